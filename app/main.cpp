@@ -1,0 +1,68 @@
+// The game executable: window by default (when built with the window backend), --headless for a
+// run on the virtual clock with no display.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/backend/headless/headless_runner.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace {
+
+void Usage() {
+  std::printf(
+      "usage: escape-room [--headless] [--content DIR] [--data-dir DIR] [--seconds N]\n"
+      "  --headless     run on the virtual clock with no window, printing the log\n"
+      "  --content DIR  the content folder (default: content)\n"
+      "  --data-dir DIR where saves and the log go\n"
+      "  --seconds N    length of a headless run in seconds (default 10)\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string contentDir = "content";
+  std::string dataDir;
+  bool headless = false;
+  double seconds = 10;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "%s needs a value\n", a.c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--headless") headless = true;
+    else if (a == "--content") contentDir = next();
+    else if (a == "--data-dir") dataDir = next();
+    else if (a == "--seconds") seconds = std::atof(next().c_str());
+    else if (a == "--help" || a == "-h") {
+      Usage();
+      return 0;
+    } else {
+      std::fprintf(stderr, "unknown argument: %s\n", a.c_str());
+      Usage();
+      return 2;
+    }
+  }
+  if (!headless) {
+    engine::Debug::LogWarning("This build has no window backend; running headless");
+    headless = true;
+  }
+
+  engine::Engine engine;
+  const std::filesystem::path scenePath = std::filesystem::path(contentDir) / "scene.json";
+  if (!std::filesystem::exists(scenePath))
+    engine::Debug::LogError("Scene file not found: " + scenePath.string());
+  else
+    engine::Debug::Log("Scene: " + scenePath.string());
+
+  engine::HeadlessRunner runner(engine);
+  runner.RunFor(seconds);
+  engine.Quit();
+  return 0;
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+struct PointerEventData;
+
+// Base of everything attached to a scene object. Every hook is empty by default; the engine
+// calls Update, LateUpdate and FixedUpdate only on classes that override them.
+class Component : public Object {
+  ENGINE_TYPE(Component, Object)
+
+ public:
+  Component() = default;
+  ~Component() override;
+
+  // ---- lifecycle hooks ----
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // 2D contacts (delivered to every component of both objects).
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+  virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+  virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}
+  virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+
+  // Pointer events over this object's collider or UI element.
+  virtual void OnPointerDown(const PointerEventData& /*e*/) {}
+  virtual void OnPointerUp(const PointerEventData& /*e*/) {}
+  virtual void OnPointerClick(const PointerEventData& /*e*/) {}
+  virtual void OnPointerEnter(const PointerEventData& /*e*/) {}
+  virtual void OnPointerExit(const PointerEventData& /*e*/) {}
+
+  // Engine modules: called on every component of a subtree that is about to go inactive (or be
+  // destroyed), after the active flags changed and before any OnDisable of the subtree runs.
+  virtual void OnHierarchyDeactivating() {}
+
+  // ---- state ----
+  SceneObject& gameObject() const { return *object_; }
+  Transform& transform() const;
+  const std::string& name() const override;
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  // Enabled and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+  uint64_t order() const { return order_; }
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  bool CompareTag(std::string_view tag) const;
+
+  // ---- routines (owned by this component) ----
+  RoutineHandle StartRoutine(Routine routine);
+  // By registered method name (0 or 1 argument); StopRoutine(name) stops only routines started so.
+  RoutineHandle StartRoutine(std::string_view method);
+  RoutineHandle StartRoutine(std::string_view method, const Value& arg);
+  void StopRoutine(const RoutineHandle& h);
+  void StopRoutine(std::string_view method);
+  void StopAllRoutines();
+
+  // ---- delayed calls by method name, in game time ----
+  void Invoke(std::string_view method, float delay);
+  void InvokeRepeating(std::string_view method, float firstDelay, float period);
+  void CancelInvoke();
+  void CancelInvoke(std::string_view method);
+  bool IsInvoking() const;
+  bool IsInvoking(std::string_view method) const;
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  friend class Engine;
+  friend class Scheduler;
+  friend class HookList;
+
+  SceneObject* object_ = nullptr;
+  uint64_t order_ = 0;
+  uint32_t hooks_ = 0;
+  RoutineRecord* routines_ = nullptr;  // running routines (intrusive list)
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool live_ = false;  // OnEnable ran and OnDisable has not
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool destroyed_ = false;  // OnDestroy ran
+};
+
+// Hooks a class overrides, found at compile time from the member types.
+template <class T>
+constexpr uint32_t ComputeHooks() {
+  uint32_t h = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= kHookUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;
+  return h;
+}
+
+}  // namespace engine

@@ -1,0 +1,311 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+// Components taking one per-frame hook, in component order. Additions wait until the next pass
+// (what is added during a pass first runs in the next); removals blank their slot at once.
+class Engine::HookList {
+ public:
+  void Add(Component* c) {
+    if (Find(c) || std::any_of(pending_.begin(), pending_.end(), [c](const Slot& s) { return s.c == c; })) return;
+    pending_.push_back({c->order(), c});
+  }
+
+  void Remove(Component* c) {
+    for (auto it = pending_.begin(); it != pending_.end(); ++it)
+      if (it->c == c) {
+        pending_.erase(it);
+        return;
+      }
+    if (Slot* s = Find(c)) {
+      s->c = nullptr;
+      ++holes_;
+    }
+  }
+
+  template <class F>
+  void ForEach(const char* hook, F&& call) {
+    Flush();
+    const size_t n = items_.size();
+    size_t i = 0;
+    while (i < n) {
+      try {
+        for (; i < n; ++i) {
+          Component* c = items_[i].c;
+          if (c) call(c);
+        }
+      } catch (...) {
+        LogException(items_[i].c, hook, std::current_exception());
+        ++i;
+      }
+    }
+  }
+
+  size_t size() const { return items_.size() - holes_ + pending_.size(); }
+
+ private:
+  struct Slot {
+    uint64_t order;
+    Component* c;
+  };
+
+  Slot* Find(Component* c) {
+    auto it = std::lower_bound(items_.begin(), items_.end(), c->order(),
+                               [](const Slot& s, uint64_t order) { return s.order < order; });
+    return (it != items_.end() && it->c == c) ? &*it : nullptr;
+  }
+
+  void Flush() {
+    if (holes_) {
+      items_.erase(std::remove_if(items_.begin(), items_.end(), [](const Slot& s) { return !s.c; }), items_.end());
+      holes_ = 0;
+    }
+    if (!pending_.empty()) {
+      std::sort(pending_.begin(), pending_.end(), [](const Slot& a, const Slot& b) { return a.order < b.order; });
+      const size_t mid = items_.size();
+      items_.insert(items_.end(), pending_.begin(), pending_.end());
+      std::inplace_merge(items_.begin(), items_.begin() + long(mid), items_.end(),
+                         [](const Slot& a, const Slot& b) { return a.order < b.order; });
+      pending_.clear();
+    }
+  }
+
+  std::vector<Slot> items_;
+  std::vector<Slot> pending_;
+  size_t holes_ = 0;
+};
+
+Engine::Engine()
+    : scheduler_(std::make_unique<Scheduler>(time_)),
+      updates_(std::make_unique<HookList>()),
+      lateUpdates_(std::make_unique<HookList>()),
+      fixedUpdates_(std::make_unique<HookList>()) {
+  previous_ = g_current;
+  g_current = this;
+  scene_ = std::make_unique<Scene>(*this);
+}
+
+Engine::~Engine() {
+  if (!torndown_) Quit();
+  scene_.reset();
+  scheduler_.reset();
+  systems_.clear();
+  if (g_current == this) g_current = previous_;
+}
+
+Engine* Engine::current() { return g_current; }
+
+Engine& Engine::get() {
+  if (!g_current) throw std::logic_error("no engine is running");
+  return *g_current;
+}
+
+void Engine::ComponentWentLive(Component& c) {
+  if (!c.started_) {
+    if (!c.startQueued_) {
+      c.startQueued_ = true;
+      pendingStarts_.emplace_back(&c);
+    }
+    return;
+  }
+  if (c.hooks_ & kHookUpdate) updates_->Add(&c);
+  if (c.hooks_ & kHookLateUpdate) lateUpdates_->Add(&c);
+  if (c.hooks_ & kHookFixedUpdate) fixedUpdates_->Add(&c);
+}
+
+void Engine::ComponentLeftLive(Component& c) {
+  if (c.hooks_ & kHookUpdate) updates_->Remove(&c);
+  if (c.hooks_ & kHookLateUpdate) lateUpdates_->Remove(&c);
+  if (c.hooks_ & kHookFixedUpdate) fixedUpdates_->Remove(&c);
+}
+
+void Engine::ForgetComponent(Component& c) {
+  ComponentLeftLive(c);
+  if (c.startQueued_) {
+    for (Ref<Component>& r : pendingStarts_)
+      if (r.raw() == &c) r.reset();
+    c.startQueued_ = false;
+  }
+}
+
+void Engine::RunStarts() {
+  // Starts queued while starting run in this same phase, in component order.
+  while (!pendingStarts_.empty()) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStarts_);
+    std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+      return (a ? a->order() : 0) < (b ? b->order() : 0);
+    });
+    for (const Ref<Component>& r : batch) {
+      Component* c = r.get();
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_ || !c->live_) continue;
+      c->started_ = true;
+      Guarded(c, "Start", [c] { c->Start(); });
+      if (r && c->live_) ComponentWentLive(*c);
+    }
+  }
+}
+
+template <class F>
+void Engine::ForEachSystem(F&& f) {
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    System* s = systems_[i].get();
+    try {
+      f(*s);
+    } catch (...) {
+      LogException(nullptr, "engine system", std::current_exception());
+    }
+  }
+}
+
+void Engine::RunFixedSteps() {
+  const double step = time_.fixedDeltaTime;
+  if (step <= 0) return;
+  while (time_.fixedTime + step <= time_.time + 1e-7) {
+    time_.fixedTime += step;
+    ++time_.fixedStepCount;
+    const double frameDelta = time_.deltaTime;
+    time_.deltaTime = step;
+    time_.inFixedStep = true;
+    time_.phase = FramePhase::FixedStep;
+    fixedUpdates_->ForEach("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+    ForEachSystem([](System& s) { s.OnFixedStep(); });
+    scheduler_->RunFixedStep();
+    time_.inFixedStep = false;
+    time_.deltaTime = frameDelta;
+  }
+}
+
+void Engine::Step(double dt) {
+  if (torndown_) return;
+  if (dt < 0) dt = 0;
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.unscaledTime += dt;
+  time_.realtimeSinceStartup += dt;
+  time_.time += time_.deltaTime;
+
+  RunFixedSteps();
+  time_.phase = FramePhase::Input;
+  ForEachSystem([](System& s) { s.OnPoll(); });
+  time_.phase = FramePhase::Start;
+  RunStarts();
+  time_.phase = FramePhase::Update;
+  updates_->ForEach("Update", [](Component* c) { c->Update(); });
+  time_.phase = FramePhase::FrameWaits;
+  scheduler_->RunFrameWaits();
+  time_.phase = FramePhase::Tweens;
+  ForEachSystem([](System& s) { s.OnAfterRoutines(); });
+  time_.phase = FramePhase::LateUpdate;
+  lateUpdates_->ForEach("LateUpdate", [](Component* c) { c->LateUpdate(); });
+  time_.phase = FramePhase::Render;
+  ForEachSystem([](System& s) { s.OnRender(); });
+  time_.phase = FramePhase::EndOfFrame;
+  scheduler_->RunEndOfFrame();
+  ForEachSystem([](System& s) { s.OnEndOfFrame(); });
+  time_.phase = FramePhase::Destroy;
+  scene_->ProcessDestroyQueue();
+  time_.phase = FramePhase::Idle;
+}
+
+void Engine::RunFrames(int frames, double dt) {
+  for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+void Engine::RunFor(double seconds, double dt) {
+  double left = seconds;
+  while (left > 1e-9) {
+    const double d = std::min(dt, left);
+    Step(d);
+    left -= d;
+  }
+}
+
+namespace {
+template <class F>
+void ForEachLive(Scene& scene, F&& f) {
+  std::vector<Ref<Component>> live;
+  scene.ForEachObject(false, [&](SceneObject& o) {
+    for (Component* c : o.components())
+      if (c->isActiveAndEnabled()) live.emplace_back(c);
+  });
+  for (const Ref<Component>& r : live)
+    if (Component* c = r.get()) f(*c);
+}
+}  // namespace
+
+void Engine::SetPaused(bool paused) {
+  paused_ = paused;
+  ForEachLive(*scene_, [&](Component& c) { Guarded(&c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
+  ForEachSystem([&](System& s) { s.OnPause(paused); });
+}
+
+void Engine::SetFocused(bool focused) {
+  ForEachLive(*scene_, [&](Component& c) { Guarded(&c, "OnApplicationFocus", [&] { c.OnApplicationFocus(focused); }); });
+  ForEachSystem([&](System& s) { s.OnFocus(focused); });
+}
+
+void Engine::Quit() {
+  if (torndown_) return;
+  quitting_ = true;
+  ForEachLive(*scene_, [](Component& c) { Guarded(&c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
+  ForEachSystem([](System& s) { s.OnQuit(); });
+  scene_->DestroyAll();
+  scheduler_->Clear();
+  torndown_ = true;
+}
+
+// ---- free functions ----
+
+SceneObject* CreateObject(std::string name, SceneObject* parent) {
+  return Engine::get().scene().CreateObject(std::move(name), parent);
+}
+SceneObject* Find(std::string_view name) { return Engine::get().scene().Find(name); }
+void Destroy(Object* object, float delay) { Engine::get().scene().Destroy(object, delay); }
+void DestroyImmediate(Object* object) { Engine::get().scene().DestroyImmediate(object); }
+SceneObject* Instantiate(const SceneObject& original, SceneObject* parent) {
+  return Engine::get().scene().Instantiate(original, parent);
+}
+SceneObject* Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation, SceneObject* parent) {
+  return Engine::get().scene().Instantiate(original, position, rotation, parent);
+}
+
+void LogException(const Object* context, const char* what, const std::exception_ptr& e) {
+  std::string msg;
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& ex) {
+    if (dynamic_cast<const std::out_of_range*>(&ex)) msg = std::string("out of range: ") + ex.what();
+    else if (dynamic_cast<const MissingReferenceError*>(&ex)) msg = std::string("missing reference: ") + ex.what();
+    else msg = std::string("error: ") + ex.what();
+  } catch (...) {
+    msg = "unknown error";
+  }
+  std::string where;
+  if (context && context->alive()) where = " in " + context->GetType().name() + " on '" + context->name() + "'";
+  Debug::LogError(std::string("Exception") + where + " (" + what + "): " + msg);
+}
+
+bool Guarded(const Object* context, const char* what, const std::function<void()>& f) {
+  try {
+    f();
+    return true;
+  } catch (...) {
+    LogException(context, what, std::current_exception());
+    return false;
+  }
+}
+
+}  // namespace engine

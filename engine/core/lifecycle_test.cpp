@@ -1,0 +1,237 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/registration.h"
+#include "engine/testing/engine_fixture.h"
+
+namespace engine {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+std::vector<std::string> g_calls;
+
+// Records every lifecycle hook as "<object>.<Hook>".
+class Recorder : public Component {
+  ENGINE_TYPE(Recorder, Component)
+
+ public:
+  std::string tagText;
+  std::function<void(Recorder&)> onUpdate;
+
+  std::string Who() const { return tagText.empty() ? name() : tagText; }
+  void Awake() override { g_calls.push_back(Who() + ".Awake"); }
+  void OnEnable() override { g_calls.push_back(Who() + ".OnEnable"); }
+  void Start() override { g_calls.push_back(Who() + ".Start"); }
+  void Update() override {
+    g_calls.push_back(Who() + ".Update");
+    if (onUpdate) onUpdate(*this);
+  }
+  void LateUpdate() override { g_calls.push_back(Who() + ".LateUpdate"); }
+  void OnDisable() override { g_calls.push_back(Who() + ".OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(Who() + ".OnDestroy"); }
+};
+
+ENGINE_REGISTER_TYPE(Recorder) {}
+
+// A component with no per-frame hooks: it must never be dispatched to.
+class Passive : public Component {};
+
+class LifecycleTest : public testing::EngineFixture {
+ protected:
+  LifecycleTest() { g_calls.clear(); }
+  std::vector<std::string> Take() {
+    auto out = g_calls;
+    g_calls.clear();
+    return out;
+  }
+};
+
+TEST_F(LifecycleTest, CreateActivateDeactivateReactivateDestroy) {
+  SceneObject* a = Create("A");
+  a->AddComponent<Recorder>();
+  SceneObject* b = Create("B", a);
+  b->AddComponent<Recorder>();
+  // Awake and OnEnable run inside AddComponent on an active object; Start waits for the frame.
+  EXPECT_THAT(Take(), ElementsAre("A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable"));
+
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"));
+
+  a->SetActive(false);
+  EXPECT_THAT(Take(), ElementsAre("A.OnDisable", "B.OnDisable"));
+  EXPECT_FALSE(b->activeInHierarchy());
+  EXPECT_TRUE(b->activeSelf());
+  Step();
+  EXPECT_TRUE(Take().empty());
+
+  a->SetActive(true);
+  EXPECT_THAT(Take(), ElementsAre("A.OnEnable", "B.OnEnable"));  // no second Awake or Start
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"));
+
+  Destroy(a);
+  EXPECT_TRUE(Take().empty());  // queued until the end of the frame
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "A.OnDisable",
+                                  "B.OnDisable", "A.OnDestroy", "B.OnDestroy"));
+  EXPECT_EQ(scene().objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, ComponentsOnInactiveObjectsWakeWhenFirstActivated) {
+  SceneObject* root = Create("Root");
+  root->SetActive(false);
+  SceneObject* child = Create("Child", root);
+  child->AddComponent<Recorder>();
+  Step();
+  EXPECT_TRUE(Take().empty());
+  root->SetActive(true);
+  EXPECT_THAT(Take(), ElementsAre("Child.Awake", "Child.OnEnable"));
+}
+
+TEST_F(LifecycleTest, DisabledComponentWakesButDoesNotStartUntilEnabled) {
+  SceneObject* root = Create("Root");
+  root->SetActive(false);
+  auto* r = root->AddComponent<Recorder>();
+  r->SetEnabled(false);
+  root->SetActive(true);
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("Root.Awake"));
+  r->SetEnabled(true);
+  EXPECT_THAT(Take(), ElementsAre("Root.OnEnable"));
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("Root.Start", "Root.Update", "Root.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, AddedAndDestroyedDuringUpdatePass) {
+  auto* first = CreateWith<Recorder>("First");
+  auto* second = CreateWith<Recorder>("Second");
+  auto* third = CreateWith<Recorder>("Third");
+  Step();
+  Take();
+
+  // First adds a component to a new object and destroys Third at once during the pass.
+  first->onUpdate = [&](Recorder& self) {
+    self.onUpdate = nullptr;
+    Create("Late")->AddComponent<Recorder>();
+    DestroyImmediate(&third->gameObject());
+  };
+  (void)second;
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("First.Update", "Late.Awake", "Late.OnEnable", "Third.OnDisable", "Third.OnDestroy",
+                                  "Second.Update", "First.LateUpdate", "Second.LateUpdate"));
+  // What was added during frame N first updates in frame N+1.
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("Late.Start", "First.Update", "Second.Update", "Late.Update", "First.LateUpdate",
+                                  "Second.LateUpdate", "Late.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, QueuedDestroyKeepsObjectValidUntilEndOfFrame) {
+  SceneObject* a = Create("A");
+  a->AddComponent<Recorder>();
+  Ref<SceneObject> ref(a);
+  Ref<Recorder> comp(a->GetComponent<Recorder>());
+  Step();
+  Destroy(a);
+  EXPECT_TRUE(ref);
+  EXPECT_EQ(scene().Find("A"), a);
+  EXPECT_TRUE(a->destroyPending());
+  Step();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(comp);
+  EXPECT_EQ(scene().Find("A"), nullptr);
+  EXPECT_THROW(comp->name(), MissingReferenceError);
+}
+
+TEST_F(LifecycleTest, DestroyAfterDelayUsesGameTime) {
+  SceneObject* a = Create("A");
+  Ref<SceneObject> ref(a);
+  Destroy(a, 0.5f);
+  RunFor(0.25);
+  EXPECT_TRUE(ref);
+  RunFor(0.25);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, ErrorInOneUpdateIsLoggedAndOthersStillUpdate) {
+  auto* a = CreateWith<Recorder>("A");
+  CreateWith<Recorder>("B");
+  Step();
+  Take();
+  a->onUpdate = [](Recorder&) { throw std::out_of_range("bad index"); };
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"));
+  EXPECT_EQ(log.ErrorCount(), 1);
+  EXPECT_TRUE(log.Contains("out of range: bad index"));
+  EXPECT_TRUE(log.Contains("Recorder on 'A'"));
+}
+
+TEST_F(LifecycleTest, QuitRunsDisableAndDestroyWithQuittingFlag) {
+  CreateWith<Recorder>("A");
+  Step();
+  Take();
+  bool sawQuitting = false;
+  class QuitWatcher : public Component {
+   public:
+    bool* saw = nullptr;
+    void OnDestroy() override { *saw = Engine::get().isQuitting(); }
+  };
+  Create("W")->AddComponent<QuitWatcher>()->saw = &sawQuitting;
+  engine().Quit();
+  EXPECT_THAT(Take(), ElementsAre("A.OnDisable", "A.OnDestroy"));
+  EXPECT_TRUE(sawQuitting);
+}
+
+TEST_F(LifecycleTest, ReparentingIntoInactiveParentDisables) {
+  SceneObject* off = Create("Off");
+  off->SetActive(false);
+  SceneObject* a = Create("A");
+  a->AddComponent<Recorder>();
+  Take();
+  a->transform().SetParent(&off->transform());
+  EXPECT_THAT(Take(), ElementsAre("A.OnDisable"));
+  EXPECT_FALSE(a->activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, FindsObjectsByNameTagAndType) {
+  SceneObject* a = Create("A");
+  SceneObject* b = Create("B", a);
+  b->SetTag("colliderTag");
+  b->AddComponent<Recorder>();
+  SceneObject* hidden = Create("Hidden");
+  hidden->AddComponent<Recorder>();
+  hidden->SetActive(false);
+
+  EXPECT_EQ(scene().Find("B"), b);
+  EXPECT_EQ(scene().Find("Hidden"), nullptr);  // active objects only
+  EXPECT_EQ(scene().FindWithTag("colliderTag"), b);
+  EXPECT_EQ(scene().FindObjectsOfType<Recorder>().size(), 1u);
+  EXPECT_EQ(scene().FindObjectsOfType<Recorder>(true).size(), 2u);
+  EXPECT_EQ(a->GetComponentInChildren<Recorder>(), b->GetComponent<Recorder>());
+  EXPECT_EQ(b->GetComponentInParent<Recorder>(), b->GetComponent<Recorder>());
+  EXPECT_EQ(a->transform().Find("B"), &b->transform());
+}
+
+class Base : public Component {};
+class Derived : public Base {};
+
+TEST_F(LifecycleTest, ExactClassLookupIgnoresSubclasses) {
+  SceneObject* o = Create("O");
+  o->AddComponent<Derived>();
+  EXPECT_NE(o->GetComponent<Base>(), nullptr);
+  EXPECT_EQ(o->GetComponentExact<Base>(), nullptr);
+  EXPECT_NE(o->GetComponentExact<Derived>(), nullptr);
+}
+
+TEST_F(LifecycleTest, PassiveComponentsAreNotDispatched) {
+  Create("P")->AddComponent<Passive>();
+  EXPECT_EQ(ComputeHooks<Passive>(), 0u);
+  EXPECT_EQ(ComputeHooks<Recorder>(), uint32_t(kHookUpdate | kHookLateUpdate));
+}
+
+}  // namespace
+}  // namespace engine

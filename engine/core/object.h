@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+class TypeInfo;
+class Object;
+
+namespace detail {
+// Shared between an object and every handle to it; cleared when the object is really destroyed.
+struct LifeBlock {
+  Object* target = nullptr;
+};
+}  // namespace detail
+
+// Raised when code dereferences a handle whose target is gone ("a missing instance").
+class MissingReferenceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Base of scene objects, components and data assets.
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  // The registered type of the most derived registered class.
+  virtual const TypeInfo& GetType() const;
+  virtual const std::string& name() const = 0;
+
+  uint64_t instanceId() const { return id_; }
+  const std::shared_ptr<detail::LifeBlock>& life() const { return life_; }
+  // False once the object has been removed (after a queued destroy, at the end of the frame).
+  bool alive() const { return life_->target != nullptr; }
+  // Set by Destroy until the end of the frame removes it.
+  bool destroyPending() const { return destroyPending_; }
+
+ protected:
+  friend class Scene;
+  friend class Engine;
+  void MarkDead() { life_->target = nullptr; }
+
+ private:
+  std::shared_ptr<detail::LifeBlock> life_;
+  uint64_t id_;
+  bool destroyPending_ = false;
+};
+
+// A weak handle to an object, component or asset; tests false once the target is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT
+  Ref(T* p) : ptr_(p) {   // NOLINT: handles are made from raw pointers everywhere
+    if (p) life_ = static_cast<const Object*>(p)->life();
+  }
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  Ref(const Ref<U>& o) : ptr_(o.raw()), life_(o.lifeBlock()) {}  // NOLINT
+
+  T* get() const { return (life_ && life_->target) ? ptr_ : nullptr; }
+  explicit operator bool() const { return get() != nullptr; }
+  T* operator->() const { return &**this; }
+  T& operator*() const {
+    T* p = get();
+    if (!p) throw MissingReferenceError("The object of type reference has been destroyed or was never set");
+    return *p;
+  }
+  void reset() {
+    ptr_ = nullptr;
+    life_.reset();
+  }
+
+  // The pointer as stored, valid or not (for identity only).
+  T* raw() const { return ptr_; }
+  const std::shared_ptr<detail::LifeBlock>& lifeBlock() const { return life_; }
+
+  template <class U>
+  bool operator==(const Ref<U>& o) const {
+    return static_cast<const void*>(get()) == static_cast<const void*>(o.get());
+  }
+  bool operator==(const T* p) const { return get() == p; }
+  bool operator==(std::nullptr_t) const { return get() == nullptr; }
+
+ private:
+  T* ptr_ = nullptr;
+  std::shared_ptr<detail::LifeBlock> life_;
+};
+
+template <class U, class T>
+Ref<U> RefCast(const Ref<T>& r) {
+  return Ref<U>(dynamic_cast<U*>(r.get()));
+}
+
+}  // namespace engine

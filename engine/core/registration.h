@@ -1,0 +1,55 @@
+#pragma once
+
+// Registration blocks (one per class, in the class's .cpp):
+//   ENGINE_REGISTER_TYPE(Keypad) { t.Field("code", &Keypad::code); }
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+
+#include "engine/core/asset.h"
+#include "engine/core/component.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+template <class T>
+concept HasSuper = requires { typename T::Super; };
+
+template <class T>
+class TypeRegistrar {
+ public:
+  explicit TypeRegistrar(const char* qualifiedName) {
+    TypeKind kind = TypeKind::Record;
+    if constexpr (std::is_base_of_v<Component, T>)
+      kind = TypeKind::Component;
+    else if constexpr (std::is_base_of_v<Asset, T>)
+      kind = TypeKind::Asset;
+    else if constexpr (std::is_same_v<SceneObject, T>)
+      kind = TypeKind::SceneObject;
+    else if constexpr (std::is_base_of_v<Object, T>)
+      kind = TypeKind::Object;
+    std::optional<std::type_index> base;
+    if constexpr (HasSuper<T>) base = std::type_index(typeid(typename T::Super));
+    auto info = std::make_unique<TypeInfo>(qualifiedName, kind, std::type_index(typeid(T)), base);
+    if constexpr (std::is_base_of_v<Component, T>) info->SetHooks(ComputeHooks<T>());
+    if constexpr ((std::is_base_of_v<Component, T> || std::is_base_of_v<Asset, T>) && !std::is_abstract_v<T> &&
+                  std::is_default_constructible_v<T>) {
+      info->SetFactory([]() -> std::unique_ptr<Object> { return std::make_unique<T>(); });
+    }
+    if constexpr (!std::is_base_of_v<Object, T> && std::is_default_constructible_v<T>) {
+      info->defaultValue = [] { return ToValue(T{}); };
+    }
+    TypeInfo& registered = TypeRegistry::Add(std::move(info));
+    TypeBuilder<T> builder(registered);
+    T::DescribeType(builder);
+  }
+};
+
+}  // namespace engine
+
+#define ENGINE_REGISTER_TYPE(T)                                                                 \
+  static const ::engine::TypeRegistrar<T> ENGINE_UNIQUE(engine_type_registrar_)(#T);           \
+  void T::DescribeType([[maybe_unused]] ::engine::TypeBuilder<T>& t)

@@ -1,0 +1,317 @@
+#include "engine/core/registry.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/core/registration.h"
+
+namespace engine {
+
+namespace {
+
+struct RegistryState {
+  std::vector<std::unique_ptr<TypeInfo>> types;
+  std::unordered_map<std::type_index, TypeInfo*> byCpp;
+  std::unordered_map<std::string, std::vector<TypeInfo*>> byName;  // short and qualified names
+  std::unordered_map<std::type_index, EnumInfo> enums;
+};
+
+RegistryState& State() {
+  static RegistryState s;
+  return s;
+}
+
+std::string ShortName(std::string_view full) {
+  auto p = full.rfind("::");
+  return std::string(p == std::string_view::npos ? full : full.substr(p + 2));
+}
+
+std::string Dotted(std::string_view full) {
+  std::string out;
+  for (size_t i = 0; i < full.size(); ++i) {
+    if (full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') {
+      out += '.';
+      ++i;
+    } else {
+      out += full[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TypeInfo::TypeInfo(std::string fullName, TypeKind kind, std::type_index cpp, std::optional<std::type_index> base)
+    : fullName_(std::move(fullName)), name_(ShortName(fullName_)), kind_(kind), cpp_(cpp), baseIndex_(base) {}
+
+const TypeInfo* TypeInfo::base() const {
+  if (!baseResolved_) {
+    if (baseIndex_) base_ = TypeRegistry::Find(*baseIndex_);
+    baseResolved_ = true;
+  }
+  return base_;
+}
+
+bool TypeInfo::Is(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->base())
+    if (t == &other) return true;
+  return false;
+}
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+  std::vector<const TypeInfo*> chain;
+  for (const TypeInfo* t = this; t; t = t->base()) chain.push_back(t);
+  std::vector<const FieldInfo*> out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    for (const FieldInfo& f : (*it)->fields_) out.push_back(&f);
+  return out;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+  for (const TypeInfo* t = this; t; t = t->base())
+    for (const FieldInfo& f : t->fields_)
+      if (f.name == name) return &f;
+  return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view name, int argCount) const {
+  for (const TypeInfo* t = this; t; t = t->base())
+    for (const MethodInfo& m : t->methods_)
+      if (m.name == name && m.argCount() == argCount) return &m;
+  return nullptr;
+}
+
+std::vector<const MethodInfo*> TypeInfo::FindMethods(std::string_view name) const {
+  std::vector<const MethodInfo*> out;
+  for (const TypeInfo* t = this; t; t = t->base())
+    for (const MethodInfo& m : t->methods_)
+      if (m.name == name) out.push_back(&m);
+  return out;
+}
+
+std::unique_ptr<Object> TypeInfo::Create() const { return factory_ ? factory_() : nullptr; }
+
+TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
+  RegistryState& s = State();
+  TypeInfo* raw = info.get();
+  if (s.byCpp.count(raw->cppType())) {
+    Debug::LogError("Type registered twice: " + raw->fullName());
+    return *s.byCpp[raw->cppType()];
+  }
+  s.types.push_back(std::move(info));
+  s.byCpp[raw->cppType()] = raw;
+  s.byName[raw->name()].push_back(raw);
+  if (raw->fullName() != raw->name()) {
+    s.byName[raw->fullName()].push_back(raw);
+    s.byName[Dotted(raw->fullName())].push_back(raw);
+  }
+  return *raw;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index cpp) {
+  RegistryState& s = State();
+  auto it = s.byCpp.find(cpp);
+  return it == s.byCpp.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) {
+  RegistryState& s = State();
+  auto it = s.byName.find(std::string(name));
+  if (it == s.byName.end() || it->second.size() != 1) return nullptr;
+  return it->second.front();
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() {
+  std::vector<const TypeInfo*> out;
+  for (const auto& t : State().types) out.push_back(t.get());
+  return out;
+}
+
+const TypeInfo& UnregisteredType() {
+  static const TypeInfo info("(unregistered)", TypeKind::Object, std::type_index(typeid(void)), std::nullopt);
+  return info;
+}
+
+const std::string* EnumInfo::NameOf(int64_t v) const {
+  for (const auto& [n, x] : values)
+    if (x == v) return &n;
+  return nullptr;
+}
+
+std::optional<int64_t> EnumInfo::Parse(std::string_view name) const {
+  for (const auto& [n, x] : values)
+    if (n == name) return x;
+  return std::nullopt;
+}
+
+void EnumRegistry::Add(std::type_index cpp, EnumInfo info) { State().enums[cpp] = std::move(info); }
+
+const EnumInfo* EnumRegistry::Find(std::type_index cpp) {
+  RegistryState& s = State();
+  auto it = s.enums.find(cpp);
+  return it == s.enums.end() ? nullptr : &it->second;
+}
+
+namespace detail {
+
+Object* FindComponentOn(Object* o, bool (*test)(const Object*)) {
+  auto* so = dynamic_cast<SceneObject*>(o);
+  if (!so) {
+    if (auto* c = dynamic_cast<Component*>(o)) so = &c->gameObject();
+  }
+  if (!so) return nullptr;
+  for (Component* c : so->components())
+    if (test(c)) return c;
+  return nullptr;
+}
+
+std::string ExpectMessage(const char* what, const Value& v) {
+  return std::string("expected ") + what + ", got " + v.kindName();
+}
+
+Value RecordTo(const TypeInfo& type, const void* self) {
+  Value::Record r;
+  for (const FieldInfo* f : type.AllFields()) r.emplace_back(f->name, f->get(self));
+  return r;
+}
+
+ConvertResult RecordFrom(const TypeInfo& type, const Value& v, void* self, const ConvertContext& ctx) {
+  if (v.isNull()) return {};
+  if (v.kind() != Value::Kind::Record) return ConvertFail(ExpectMessage(type.name().c_str(), v));
+  for (const auto& [key, value] : v.AsRecord()) {
+    const FieldInfo* f = type.FindField(key);
+    if (!f) {
+      if (ctx.strictFields) return ConvertError{"/" + key, "unknown field of " + type.name()};
+      continue;
+    }
+    if (auto err = f->set(self, value, ctx)) return std::move(err->Prefix("/" + key));
+  }
+  return {};
+}
+
+namespace {
+
+ConvertResult FloatsFrom(const Value& v, float* out, std::initializer_list<const char*> names, size_t minCount,
+                         const char* what) {
+  const size_t n = names.size();
+  if (v.kind() == Value::Kind::Array) {
+    const auto& a = v.AsArray();
+    if (a.size() < minCount || a.size() > n) return ConvertFail(std::string("expected ") + what);
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (!a[i].isNumber()) return ConvertFail(std::string("expected ") + what);
+      out[i] = float(a[i].AsFloat());
+    }
+    return {};
+  }
+  if (v.kind() == Value::Kind::Record) {
+    size_t i = 0;
+    for (const char* name : names) {
+      if (const Value* x = v.Find(name)) {
+        if (!x->isNumber()) return ConvertError{std::string("/") + name, "expected float"};
+        out[i] = float(x->AsFloat());
+      }
+      ++i;
+    }
+    return {};
+  }
+  return ConvertFail(ExpectMessage(what, v));
+}
+
+Value FloatsTo(const float* in, size_t n) {
+  Value::Array a;
+  for (size_t i = 0; i < n; ++i) a.emplace_back(double(in[i]));
+  return a;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+}  // namespace detail
+
+Value ValueTraits<Vector2>::To(const Vector2& s) { return detail::FloatsTo(&s.x, 2); }
+ConvertResult ValueTraits<Vector2>::From(const Value& v, Vector2& out, const ConvertContext&) {
+  float f[2] = {out.x, out.y};
+  if (auto e = detail::FloatsFrom(v, f, {"x", "y"}, 2, "Vector2")) return e;
+  out = {f[0], f[1]};
+  return {};
+}
+
+Value ValueTraits<Vector3>::To(const Vector3& s) { return detail::FloatsTo(&s.x, 3); }
+ConvertResult ValueTraits<Vector3>::From(const Value& v, Vector3& out, const ConvertContext&) {
+  float f[3] = {out.x, out.y, 0};
+  if (v.kind() != Value::Kind::Array) f[2] = out.z;
+  if (auto e = detail::FloatsFrom(v, f, {"x", "y", "z"}, 2, "Vector3")) return e;
+  out = {f[0], f[1], f[2]};
+  return {};
+}
+
+Value ValueTraits<Vector4>::To(const Vector4& s) { return detail::FloatsTo(&s.x, 4); }
+ConvertResult ValueTraits<Vector4>::From(const Value& v, Vector4& out, const ConvertContext&) {
+  float f[4] = {out.x, out.y, out.z, out.w};
+  if (auto e = detail::FloatsFrom(v, f, {"x", "y", "z", "w"}, 4, "Vector4")) return e;
+  out = {f[0], f[1], f[2], f[3]};
+  return {};
+}
+
+Value ValueTraits<Color>::To(const Color& s) { return detail::FloatsTo(&s.r, 4); }
+ConvertResult ValueTraits<Color>::From(const Value& v, Color& out, const ConvertContext&) {
+  if (v.kind() == Value::Kind::String) {
+    const std::string& s = v.AsString();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+      float c[4] = {1, 1, 1, 1};
+      for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+        const int hi = detail::HexDigit(s[1 + i * 2]), lo = detail::HexDigit(s[2 + i * 2]);
+        if (hi < 0 || lo < 0) return ConvertFail("expected colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        c[i] = float(hi * 16 + lo) / 255.0f;
+      }
+      out = {c[0], c[1], c[2], c[3]};
+      return {};
+    }
+    return ConvertFail("expected colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+  }
+  float f[4] = {out.r, out.g, out.b, v.kind() == Value::Kind::Array ? 1.0f : out.a};
+  if (auto e = detail::FloatsFrom(v, f, {"r", "g", "b", "a"}, 3, "Color")) return e;
+  out = {f[0], f[1], f[2], f[3]};
+  return {};
+}
+
+Value ValueTraits<Quaternion>::To(const Quaternion& q) {
+  const Vector3 e = q.eulerAngles();
+  return detail::FloatsTo(&e.x, 3);
+}
+ConvertResult ValueTraits<Quaternion>::From(const Value& v, Quaternion& out, const ConvertContext&) {
+  if (v.kind() == Value::Kind::Record && v.Find("w")) {
+    float f[4] = {0, 0, 0, 1};
+    if (auto e = detail::FloatsFrom(v, f, {"x", "y", "z", "w"}, 4, "Quaternion")) return e;
+    out = Quaternion{f[0], f[1], f[2], f[3]}.normalized();
+    return {};
+  }
+  float e[3] = {0, 0, 0};
+  if (v.isNumber()) {
+    e[2] = float(v.AsFloat());
+  } else if (auto err = detail::FloatsFrom(v, e, {"x", "y", "z"}, 1, "Euler angles")) {
+    return err;
+  }
+  if (v.kind() == Value::Kind::Array && v.AsArray().size() == 1) {
+    e[2] = e[0];
+    e[0] = 0;
+  }
+  out = Quaternion::Euler(e[0], e[1], e[2]);
+  return {};
+}
+
+Value ObjectFieldsToValue(const Object& o) {
+  return detail::RecordTo(o.GetType(), static_cast<const void*>(&o));
+}
+
+ConvertResult ObjectFieldsFromValue(Object& o, const Value& record, const ConvertContext& ctx) {
+  return detail::RecordFrom(o.GetType(), record, static_cast<void*>(&o), ctx);
+}
+
+}  // namespace engine

@@ -1,0 +1,589 @@
+#pragma once
+
+// The type registry: every component, data asset and plain record registers its type name,
+// base, factory, fields (in declared order) and the methods that content or code call by name.
+//
+//   // header, at the top of the class body:
+//   class Keypad : public MiniGameInputController {
+//     ENGINE_TYPE(Keypad, MiniGameInputController)
+//    public:
+//     std::string code;
+//     void SetStepDone(int index, bool done);
+//   };
+//   // source:
+//   ENGINE_REGISTER_TYPE(Keypad) {
+//     t.Field("code", &Keypad::code);
+//     t.Method("SetStepDone", &Keypad::SetStepDone);
+//   }
+//
+// Records (plain serialisable structs) use ENGINE_RECORD(T) in the body and the same
+// ENGINE_REGISTER_TYPE(T) block. Enums register with ENGINE_REGISTER_ENUM.
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/value.h"
+
+namespace engine {
+
+class Component;
+class Asset;
+class SceneObject;
+class TypeInfo;
+template <class T>
+class TypeBuilder;
+
+enum class TypeKind { Object, SceneObject, Component, Asset, Record };
+
+// Which per-frame hooks a component class overrides (only those are dispatched).
+enum HookBits : uint32_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4 };
+
+struct FieldInfo {
+  std::string name;
+  std::string typeName;
+  std::function<Value(const void* self)> get;
+  std::function<ConvertResult(void* self, const Value& v, const ConvertContext& ctx)> set;
+};
+
+struct MethodResult {
+  ConvertResult error;            // argument conversion failure
+  Value value;                    // converted return value, when it has one
+  std::optional<Routine> routine;  // the routine a routine-returning method made (not started)
+};
+
+struct MethodInfo {
+  std::string name;
+  std::vector<std::string> argTypes;
+  bool returnsRoutine = false;
+  std::function<MethodResult(Object* self, std::span<const Value> args)> call;
+  int argCount() const { return int(argTypes.size()); }
+};
+
+class TypeInfo {
+ public:
+  TypeInfo(std::string fullName, TypeKind kind, std::type_index cpp, std::optional<std::type_index> base);
+
+  // Short name (the class name without namespaces) and the qualified name.
+  const std::string& name() const { return name_; }
+  const std::string& fullName() const { return fullName_; }
+  TypeKind kind() const { return kind_; }
+  std::type_index cppType() const { return cpp_; }
+  const TypeInfo* base() const;
+
+  // Same type or derived from it.
+  bool Is(const TypeInfo& other) const;
+  // Derived from `other` and not `other` itself.
+  bool IsSubclassOf(const TypeInfo& other) const { return this != &other && Is(other); }
+
+  const std::vector<FieldInfo>& ownFields() const { return fields_; }
+  // Base fields first, then this type's, each in declared order.
+  std::vector<const FieldInfo*> AllFields() const;
+  const FieldInfo* FindField(std::string_view name) const;
+  // Own methods first, then the base's; the first with that name and argument count.
+  const MethodInfo* FindMethod(std::string_view name, int argCount) const;
+  // Every method of that name, own first, in registration order.
+  std::vector<const MethodInfo*> FindMethods(std::string_view name) const;
+  const std::vector<MethodInfo>& ownMethods() const { return methods_; }
+
+  bool canCreate() const { return bool(factory_); }
+  std::unique_ptr<Object> Create() const;
+  uint32_t hooks() const { return hooks_; }
+
+  // Record types: a default instance as a value and in-place conversion.
+  std::function<Value()> defaultValue;
+
+  // Registration internals.
+  void AddField(FieldInfo f) { fields_.push_back(std::move(f)); }
+  void AddMethod(MethodInfo m) { methods_.push_back(std::move(m)); }
+  void SetFactory(std::function<std::unique_ptr<Object>()> f) { factory_ = std::move(f); }
+  void SetHooks(uint32_t h) { hooks_ = h; }
+
+ private:
+  std::string fullName_, name_;
+  TypeKind kind_;
+  std::type_index cpp_;
+  std::optional<std::type_index> baseIndex_;
+  mutable const TypeInfo* base_ = nullptr;
+  mutable bool baseResolved_ = false;
+  std::vector<FieldInfo> fields_;
+  std::vector<MethodInfo> methods_;
+  std::function<std::unique_ptr<Object>()> factory_;
+  uint32_t hooks_ = 0;
+};
+
+class TypeRegistry {
+ public:
+  static TypeInfo& Add(std::unique_ptr<TypeInfo> info);
+  static const TypeInfo* Find(std::type_index cpp);
+  // By short name, qualified name ("Ns::T") or dotted name ("Ns.T"); a short name shared by
+  // two types finds neither (use the qualified name).
+  static const TypeInfo* Find(std::string_view name);
+  static std::vector<const TypeInfo*> All();
+};
+
+// The registered type of T; the placeholder "unregistered" type when T was never registered.
+const TypeInfo& UnregisteredType();
+template <class T>
+const TypeInfo& TypeOf() {
+  const TypeInfo* t = TypeRegistry::Find(std::type_index(typeid(T)));
+  return t ? *t : UnregisteredType();
+}
+
+// ---- enums ----
+
+struct EnumInfo {
+  std::string name;
+  std::vector<std::pair<std::string, int64_t>> values;
+  const std::string* NameOf(int64_t v) const;
+  std::optional<int64_t> Parse(std::string_view name) const;
+};
+
+class EnumRegistry {
+ public:
+  static void Add(std::type_index cpp, EnumInfo info);
+  static const EnumInfo* Find(std::type_index cpp);
+};
+
+template <class E>
+const EnumInfo* EnumOf() {
+  return EnumRegistry::Find(std::type_index(typeid(E)));
+}
+
+// The value's name; its decimal number when the enum or the value is not registered.
+template <class E>
+std::string EnumName(E v) {
+  if (const EnumInfo* info = EnumOf<E>())
+    if (const std::string* n = info->NameOf(int64_t(v))) return *n;
+  return std::to_string(int64_t(v));
+}
+
+template <class E>
+std::optional<E> EnumParse(std::string_view name) {
+  if (const EnumInfo* info = EnumOf<E>())
+    if (auto v = info->Parse(name)) return E(*v);
+  return std::nullopt;
+}
+
+template <class E>
+struct EnumRegistrar {
+  EnumRegistrar(const char* name, std::initializer_list<std::pair<const char*, E>> values) {
+    EnumInfo info;
+    std::string_view n(name);
+    if (auto p = n.rfind("::"); p != std::string_view::npos) n = n.substr(p + 2);
+    info.name = std::string(n);
+    for (const auto& [k, v] : values) info.values.emplace_back(k, int64_t(v));
+    EnumRegistry::Add(std::type_index(typeid(E)), std::move(info));
+  }
+};
+
+// ---- value conversions ----
+
+template <class T, class Enable = void>
+struct ValueTraits;  // static Value To(const T&); static ConvertResult From(const Value&, T&, const ConvertContext&);
+
+namespace detail {
+// Finds the first component on a scene object accepted by `test` (object links to a scene object
+// stand for its component when a component is expected).
+Object* FindComponentOn(Object* sceneObject, bool (*test)(const Object*));
+std::string ExpectMessage(const char* what, const Value& v);
+}  // namespace detail
+
+template <>
+struct ValueTraits<bool> {
+  static const char* Name() { return "bool"; }
+  static Value To(bool b) { return b; }
+  static ConvertResult From(const Value& v, bool& out, const ConvertContext&) {
+    if (v.kind() == Value::Kind::Bool) {
+      out = v.AsBool();
+      return {};
+    }
+    if (v.kind() == Value::Kind::Int && (v.AsInt() == 0 || v.AsInt() == 1)) {
+      out = v.AsInt() != 0;
+      return {};
+    }
+    return ConvertFail(detail::ExpectMessage("bool", v));
+  }
+};
+
+template <class T>
+struct ValueTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static const char* Name() { return "int"; }
+  static Value To(T i) { return Value(int64_t(i)); }
+  static ConvertResult From(const Value& v, T& out, const ConvertContext&) {
+    int64_t i;
+    if (v.kind() == Value::Kind::Int) {
+      i = v.AsInt();
+    } else if (v.kind() == Value::Kind::Float && std::trunc(v.AsFloat()) == v.AsFloat() &&
+               std::fabs(v.AsFloat()) < 9.0e15) {
+      i = int64_t(v.AsFloat());
+    } else {
+      return ConvertFail(detail::ExpectMessage("int", v));
+    }
+    if (i < int64_t(std::numeric_limits<T>::min()) ||
+        (i > 0 && uint64_t(i) > uint64_t(std::numeric_limits<T>::max())))
+      return ConvertFail("int out of range");
+    out = T(i);
+    return {};
+  }
+};
+
+template <class T>
+struct ValueTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static const char* Name() { return "float"; }
+  static Value To(T f) { return Value(double(f)); }
+  static ConvertResult From(const Value& v, T& out, const ConvertContext&) {
+    if (!v.isNumber()) return ConvertFail(detail::ExpectMessage("float", v));
+    out = T(v.AsFloat());
+    return {};
+  }
+};
+
+template <>
+struct ValueTraits<std::string> {
+  static const char* Name() { return "string"; }
+  static Value To(const std::string& s) { return s; }
+  static ConvertResult From(const Value& v, std::string& out, const ConvertContext&) {
+    if (v.kind() == Value::Kind::String) {
+      out = v.AsString();
+      return {};
+    }
+    if (v.isNull()) {
+      out.clear();
+      return {};
+    }
+    return ConvertFail(detail::ExpectMessage("string", v));
+  }
+};
+
+template <class E>
+struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static const char* Name() { return "enum"; }
+  // Saved as the number (the JSON of records keeps enum numbers); read by name or number.
+  static Value To(E e) { return Value(int64_t(e)); }
+  static ConvertResult From(const Value& v, E& out, const ConvertContext&) {
+    const EnumInfo* info = EnumOf<E>();
+    if (v.kind() == Value::Kind::String) {
+      if (info)
+        if (auto n = info->Parse(v.AsString())) {
+          out = E(*n);
+          return {};
+        }
+      return ConvertFail("unknown " + (info ? info->name : std::string("enum")) + " value \"" + v.AsString() + "\"");
+    }
+    if (v.kind() == Value::Kind::Int) {
+      out = E(v.AsInt());
+      return {};
+    }
+    return ConvertFail(detail::ExpectMessage(info ? info->name.c_str() : "enum", v));
+  }
+};
+
+template <>
+struct ValueTraits<Vector2> {
+  static const char* Name() { return "Vector2"; }
+  static Value To(const Vector2& s);
+  static ConvertResult From(const Value& v, Vector2& out, const ConvertContext&);
+};
+template <>
+struct ValueTraits<Vector3> {
+  static const char* Name() { return "Vector3"; }
+  static Value To(const Vector3& s);
+  static ConvertResult From(const Value& v, Vector3& out, const ConvertContext&);
+};
+template <>
+struct ValueTraits<Vector4> {
+  static const char* Name() { return "Vector4"; }
+  static Value To(const Vector4& s);
+  static ConvertResult From(const Value& v, Vector4& out, const ConvertContext&);
+};
+template <>
+struct ValueTraits<Color> {
+  static const char* Name() { return "Color"; }
+  static Value To(const Color& s);
+  // [r, g, b(, a)], {"r":..}, or "#RRGGBB(AA)".
+  static ConvertResult From(const Value& v, Color& out, const ConvertContext&);
+};
+template <>
+struct ValueTraits<Quaternion> {
+  static const char* Name() { return "Quaternion"; }
+  // Written as Euler degrees [x, y, z]; read from three Euler degrees or {x,y,z,w}.
+  static Value To(const Quaternion& q);
+  static ConvertResult From(const Value& v, Quaternion& out, const ConvertContext&);
+};
+
+template <class T>
+struct ValueTraits<std::vector<T>> {
+  static std::string Name() { return std::string("array of ") + ValueTraits<T>::Name(); }
+  static Value To(const std::vector<T>& vec) {
+    Value::Array a;
+    a.reserve(vec.size());
+    for (const auto& e : vec) a.push_back(ValueTraits<T>::To(e));
+    return a;
+  }
+  static ConvertResult From(const Value& v, std::vector<T>& out, const ConvertContext& ctx) {
+    if (v.isNull()) {
+      out.clear();
+      return {};
+    }
+    if (v.kind() != Value::Kind::Array) return ConvertFail(detail::ExpectMessage("array", v));
+    std::vector<T> result;
+    result.resize(v.AsArray().size());
+    for (size_t i = 0; i < result.size(); ++i) {
+      if (auto err = ValueTraits<T>::From(v.AsArray()[i], result[i], ctx))
+        return std::move(err->Prefix("/" + std::to_string(i)));
+    }
+    out = std::move(result);
+    return {};
+  }
+};
+
+template <class T>
+struct ValueTraits<Ref<T>> {
+  static std::string Name() { return "reference"; }
+  static Value To(const Ref<T>& r) { return Value::FromObject(const_cast<std::remove_const_t<T>*>(r.get())); }
+  static ConvertResult From(const Value& v, Ref<T>& out, const ConvertContext&) {
+    if (v.isNull()) {
+      out.reset();
+      return {};
+    }
+    if (v.kind() != Value::Kind::Object) return ConvertFail(detail::ExpectMessage("reference", v));
+    Object* o = v.AsObject();
+    if (!o) {
+      out.reset();
+      return {};
+    }
+    if (auto* p = dynamic_cast<T*>(o)) {
+      out = Ref<T>(p);
+      return {};
+    }
+    if constexpr (std::is_base_of_v<Object, T>) {
+      Object* c = detail::FindComponentOn(o, [](const Object* x) { return dynamic_cast<const T*>(x) != nullptr; });
+      if (auto* p = dynamic_cast<T*>(c)) {
+        out = Ref<T>(p);
+        return {};
+      }
+    }
+    return ConvertFail("reference to " + o->name() + " has the wrong type");
+  }
+};
+
+// Raw object pointers are accepted as method parameters.
+template <class T>
+struct ValueTraits<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+  static std::string Name() { return "reference"; }
+  static Value To(T* p) { return Value::FromObject(const_cast<std::remove_const_t<T>*>(p)); }
+  static ConvertResult From(const Value& v, T*& out, const ConvertContext& ctx) {
+    Ref<T> r;
+    if (auto err = ValueTraits<Ref<T>>::From(v, r, ctx)) return err;
+    out = r.get();
+    return {};
+  }
+};
+
+// Registered plain records (ENGINE_RECORD): a record of their fields.
+template <class T>
+concept RegisteredRecord = requires(TypeBuilder<T>& b) { T::DescribeType(b); } && !std::is_base_of_v<Object, T>;
+
+namespace detail {
+Value RecordTo(const TypeInfo& type, const void* self);
+ConvertResult RecordFrom(const TypeInfo& type, const Value& v, void* self, const ConvertContext& ctx);
+}  // namespace detail
+
+template <RegisteredRecord T>
+struct ValueTraits<T> {
+  static std::string Name() { return TypeOf<T>().name(); }
+  static Value To(const T& r) { return detail::RecordTo(TypeOf<T>(), &r); }
+  static ConvertResult From(const Value& v, T& out, const ConvertContext& ctx) {
+    return detail::RecordFrom(TypeOf<T>(), v, &out, ctx);
+  }
+};
+
+template <class T>
+concept Convertible = requires(const T& c, T& m, const Value& v, const ConvertContext& ctx) {
+  { ValueTraits<T>::To(c) } -> std::convertible_to<Value>;
+  { ValueTraits<T>::From(v, m, ctx) } -> std::same_as<ConvertResult>;
+};
+
+// Serialise a record, component or asset's registered fields; read them back in place.
+template <class T>
+Value ToValue(const T& x) {
+  return ValueTraits<T>::To(x);
+}
+template <class T>
+ConvertResult FromValue(const Value& v, T& out, const ConvertContext& ctx = {}) {
+  return ValueTraits<T>::From(v, out, ctx);
+}
+// All registered fields of an object (component or asset) as a record.
+Value ObjectFieldsToValue(const Object& o);
+// Sets fields named in a record; unknown names fail when `ctx.strictFields`.
+ConvertResult ObjectFieldsFromValue(Object& o, const Value& record, const ConvertContext& ctx);
+
+// ---- registration ----
+
+namespace detail {
+// Field accessors receive `self` as an Object* for objects (so base-class offsets are honoured)
+// and as a T* for plain records.
+template <class T>
+const T* SelfCast(const void* self) {
+  if constexpr (std::is_base_of_v<Object, T>)
+    return dynamic_cast<const T*>(static_cast<const Object*>(self));
+  else
+    return static_cast<const T*>(self);
+}
+template <class T>
+T* SelfCast(void* self) {
+  if constexpr (std::is_base_of_v<Object, T>)
+    return dynamic_cast<T*>(static_cast<Object*>(self));
+  else
+    return static_cast<T*>(self);
+}
+}  // namespace detail
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class M>
+  TypeBuilder& Field(std::string name, M T::*member) {
+    static_assert(Convertible<M>, "field type has no value conversion");
+    FieldInfo f;
+    f.name = std::move(name);
+    f.typeName = TypeNameOf<M>();
+    f.get = [member](const void* self) { return ValueTraits<M>::To(detail::SelfCast<T>(self)->*member); };
+    f.set = [member](void* self, const Value& v, const ConvertContext& ctx) {
+      return ValueTraits<M>::From(v, detail::SelfCast<T>(self)->*member, ctx);
+    };
+    info_.AddField(std::move(f));
+    return *this;
+  }
+
+  // A field read and written through accessors.
+  template <class V>
+  TypeBuilder& Property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
+    using D = std::remove_cvref_t<V>;
+    FieldInfo f;
+    f.name = std::move(name);
+    f.typeName = TypeNameOf<D>();
+    f.get = [getter](const void* self) { return ValueTraits<D>::To((detail::SelfCast<T>(self)->*getter)()); };
+    f.set = [setter](void* self, const Value& v, const ConvertContext& ctx) -> ConvertResult {
+      D d{};
+      if (auto err = ValueTraits<D>::From(v, d, ctx)) return err;
+      (detail::SelfCast<T>(self)->*setter)(d);
+      return {};
+    };
+    info_.AddField(std::move(f));
+    return *this;
+  }
+
+  template <class R, class... A>
+  TypeBuilder& Method(std::string name, R (T::*fn)(A...)) {
+    AddMethod<R, A...>(std::move(name), [fn](T* self, std::remove_cvref_t<A>&... a) -> R { return (self->*fn)(a...); });
+    return *this;
+  }
+  template <class R, class... A>
+  TypeBuilder& Method(std::string name, R (T::*fn)(A...) const) {
+    AddMethod<R, A...>(std::move(name), [fn](T* self, std::remove_cvref_t<A>&... a) -> R { return (self->*fn)(a...); });
+    return *this;
+  }
+
+ private:
+  template <class M>
+  static std::string TypeNameOf() {
+    return std::string(ValueTraits<M>::Name());
+  }
+
+  template <class R, class... A, class F>
+  void AddMethod(std::string name, F f) {
+    static_assert((Convertible<std::remove_cvref_t<A>> && ...), "method parameter has no value conversion");
+    MethodInfo m;
+    m.name = std::move(name);
+    (m.argTypes.push_back(TypeNameOf<std::remove_cvref_t<A>>()), ...);
+    m.returnsRoutine = std::is_same_v<R, Routine>;
+    m.call = [f](Object* self, std::span<const Value> args) -> MethodResult {
+      MethodResult res;
+      T* typed = dynamic_cast<T*>(self);
+      if (!typed) {
+        res.error = ConvertFail("target has the wrong type");
+        return res;
+      }
+      if (args.size() != sizeof...(A)) {
+        res.error = ConvertFail("expected " + std::to_string(sizeof...(A)) + " arguments");
+        return res;
+      }
+      std::tuple<std::remove_cvref_t<A>...> values{};
+      ConvertResult err;
+      ConvertContext ctx;
+      size_t i = 0;
+      std::apply(
+          [&](auto&... v) {
+            ((err ? void() : void(err = ValueTraits<std::remove_cvref_t<decltype(v)>>::From(args[i], v, ctx)), ++i),
+             ...);
+          },
+          values);
+      if (err) {
+        res.error = std::move(err);
+        return res;
+      }
+      std::apply(
+          [&](auto&... v) {
+            if constexpr (std::is_same_v<R, void>) {
+              f(typed, v...);
+            } else if constexpr (std::is_same_v<R, Routine>) {
+              res.routine.emplace(f(typed, v...));
+            } else if constexpr (Convertible<std::remove_cvref_t<R>>) {
+              res.value = ValueTraits<std::remove_cvref_t<R>>::To(f(typed, v...));
+            } else {
+              (void)f(typed, v...);
+            }
+          },
+          values);
+      return res;
+    };
+    info_.AddMethod(std::move(m));
+  }
+
+  TypeInfo& info_;
+};
+
+#define ENGINE_CONCAT_INNER(a, b) a##b
+#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
+#define ENGINE_UNIQUE(prefix) ENGINE_CONCAT(prefix, __COUNTER__)
+
+// In the body of a registered component, asset or scene-object class. Leaves access public.
+#define ENGINE_TYPE(T, BASE)                                          \
+ public:                                                              \
+  using Super = BASE;                                                 \
+  static void DescribeType(::engine::TypeBuilder<T>& t);              \
+  const ::engine::TypeInfo& GetType() const override { return ::engine::TypeOf<T>(); }
+
+// In the body of a registered plain record. Leaves access public.
+#define ENGINE_RECORD(T) \
+ public:                 \
+  static void DescribeType(::engine::TypeBuilder<T>& t);
+
+// A record deriving from another registered record.
+#define ENGINE_RECORD_DERIVED(T, BASE) \
+ public:                               \
+  using Super = BASE;                  \
+  static void DescribeType(::engine::TypeBuilder<T>& t);
+
+#define ENGINE_REGISTER_ENUM(E, ...) \
+  static const ::engine::EnumRegistrar<E> ENGINE_UNIQUE(engine_enum_registrar_)(#E, {__VA_ARGS__});
+
+}  // namespace engine

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/registration.h"
+#include "engine/testing/engine_fixture.h"
+
+namespace engine {
+namespace {
+
+enum class Mood { Calm = 0, Angry = 3 };
+ENGINE_REGISTER_ENUM(Mood, {"Calm", Mood::Calm}, {"Angry", Mood::Angry})
+
+struct Entry {
+  ENGINE_RECORD(Entry)
+  std::string id;
+  int amount = 1;
+  Mood mood = Mood::Calm;
+};
+ENGINE_REGISTER_TYPE(Entry) {
+  t.Field("id", &Entry::id);
+  t.Field("amount", &Entry::amount);
+  t.Field("mood", &Entry::mood);
+}
+
+struct Sheet {
+  ENGINE_RECORD(Sheet)
+  std::vector<Entry> entries;
+  std::vector<std::string> names;
+  Vector3 offset{1, 2, 3};
+  Color tint = Color::white();
+  float speed = 0.5f;
+};
+ENGINE_REGISTER_TYPE(Sheet) {
+  t.Field("entries", &Sheet::entries);
+  t.Field("names", &Sheet::names);
+  t.Field("offset", &Sheet::offset);
+  t.Field("tint", &Sheet::tint);
+  t.Field("speed", &Sheet::speed);
+}
+
+class Holder : public Component {
+  ENGINE_TYPE(Holder, Component)
+
+ public:
+  Ref<SceneObject> target;
+  Ref<Holder> peer;
+  std::vector<Ref<SceneObject>> parts;
+  Sheet sheet;
+  int count = 0;
+};
+ENGINE_REGISTER_TYPE(Holder) {
+  t.Field("target", &Holder::target);
+  t.Field("peer", &Holder::peer);
+  t.Field("parts", &Holder::parts);
+  t.Field("sheet", &Holder::sheet);
+  t.Field("count", &Holder::count);
+}
+
+class SpecialHolder : public Holder {
+  ENGINE_TYPE(SpecialHolder, Holder)
+
+ public:
+  bool special = true;
+};
+ENGINE_REGISTER_TYPE(SpecialHolder) { t.Field("special", &SpecialHolder::special); }
+
+using RegistryTest = testing::EngineFixture;
+
+TEST_F(RegistryTest, TypesKnowTheirBaseFieldsAndNames) {
+  const TypeInfo* t = TypeRegistry::Find("SpecialHolder");
+  ASSERT_NE(t, nullptr);
+  EXPECT_TRUE(t->IsSubclassOf(TypeOf<Holder>()));
+  EXPECT_TRUE(t->Is(TypeOf<Component>()));
+  EXPECT_FALSE(TypeOf<Holder>().IsSubclassOf(TypeOf<Holder>()));
+  std::vector<std::string> names;
+  for (const FieldInfo* f : t->AllFields()) names.push_back(f->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"target", "peer", "parts", "sheet", "count", "special"}));
+  EXPECT_EQ(t->kind(), TypeKind::Component);
+  EXPECT_EQ(TypeOf<Entry>().kind(), TypeKind::Record);
+  EXPECT_EQ(EnumName(Mood::Angry), "Angry");
+  EXPECT_EQ(EnumParse<Mood>("Calm"), Mood::Calm);
+  EXPECT_EQ(EnumName(Mood(9)), "9");
+}
+
+TEST_F(RegistryTest, RecordsKeepDefaultsForMissingFieldsAndIgnoreUnknownKeys) {
+  Sheet s;
+  Value v(Value::Record{{"entries", Value::Array{Value(Value::Record{{"id", "a"}, {"mood", "Angry"}}),
+                                                 Value(Value::Record{{"id", "b"}, {"amount", 4}, {"mood", 3}})}},
+                        {"unknown", 1},
+                        {"tint", "#FF000080"}});
+  ASSERT_FALSE(FromValue(v, s));
+  ASSERT_EQ(s.entries.size(), 2u);
+  EXPECT_EQ(s.entries[0].amount, 1);
+  EXPECT_EQ(s.entries[0].mood, Mood::Angry);
+  EXPECT_EQ(s.entries[1].amount, 4);
+  EXPECT_EQ(s.offset, Vector3(1, 2, 3));
+  EXPECT_FLOAT_EQ(s.tint.r, 1.0f);
+  EXPECT_NEAR(s.tint.a, 0.502f, 0.001f);
+
+  ConvertContext strict;
+  strict.strictFields = true;
+  auto err = FromValue(v, s, strict);
+  ASSERT_TRUE(err);
+  EXPECT_EQ(err->ToString(), "/unknown: unknown field of Sheet");
+}
+
+TEST_F(RegistryTest, ConversionErrorsNameThePath) {
+  struct Case {
+    Value value;
+    std::string error;
+  };
+  const Case cases[] = {
+      {Value(Value::Record{{"entries", Value::Array{Value(Value::Record{{"amount", "x"}})}}}),
+       "/entries/0/amount: expected int, got string"},
+      {Value(Value::Record{{"speed", true}}), "/speed: expected float, got bool"},
+      {Value(Value::Record{{"offset", Value::Array{Value(1)}}}), "/offset: expected Vector3"},
+      {Value(Value::Record{{"entries", Value::Array{Value(Value::Record{{"mood", "Sad"}})}}}),
+       "/entries/0/mood: unknown Mood value \"Sad\""},
+      {Value(Value::Record{{"entries", Value::Array{Value(Value::Record{{"amount", 1.5}})}}}),
+       "/entries/0/amount: expected int, got float"},
+  };
+  for (const Case& c : cases) {
+    Sheet s;
+    auto err = FromValue(c.value, s);
+    ASSERT_TRUE(err) << c.error;
+    EXPECT_EQ(err->ToString(), c.error);
+  }
+}
+
+TEST_F(RegistryTest, RecordRoundTripsThroughValue) {
+  Sheet s;
+  s.entries.push_back({"x", 2, Mood::Angry});
+  s.names = {"a", "b"};
+  Sheet copy;
+  ASSERT_FALSE(FromValue(ToValue(s), copy));
+  EXPECT_EQ(copy.entries[0].id, "x");
+  EXPECT_EQ(copy.entries[0].mood, Mood::Angry);
+  EXPECT_EQ(copy.names, s.names);
+}
+
+TEST_F(RegistryTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
+  SceneObject* tmpl = Create("Crate");
+  SceneObject* lid = Create("Lid", tmpl);
+  SceneObject* outside = Create("Outside");
+  auto* h = tmpl->AddComponent<SpecialHolder>();
+  auto* h2 = lid->AddComponent<Holder>();
+  h->target = lid;
+  h->peer = h2;
+  h->parts = {Ref<SceneObject>(lid), Ref<SceneObject>(outside)};
+  h->count = 4;
+  h->special = false;
+  h->sheet.names = {"n"};
+  tmpl->transform().SetLocalPosition({1, 2, 3});
+
+  SceneObject* parent = Create("Parent");
+  parent->transform().SetPosition({10, 0, 0});
+  SceneObject* copy = scene().Instantiate(*tmpl, parent);
+  EXPECT_EQ(copy->name(), "Crate(Clone)");
+  ASSERT_EQ(copy->transform().childCount(), 1);
+  SceneObject* copyLid = &copy->transform().GetChild(0)->gameObject();
+  EXPECT_EQ(copyLid->name(), "Lid");
+  auto* ch = copy->GetComponent<SpecialHolder>();
+  ASSERT_NE(ch, nullptr);
+  EXPECT_EQ(ch->target.get(), copyLid);
+  EXPECT_EQ(ch->peer.get(), copyLid->GetComponent<Holder>());
+  EXPECT_EQ(ch->parts[0].get(), copyLid);
+  EXPECT_EQ(ch->parts[1].get(), outside);  // outside the tree: kept
+  EXPECT_EQ(ch->count, 4);
+  EXPECT_FALSE(ch->special);
+  EXPECT_EQ(ch->sheet.names, std::vector<std::string>{"n"});
+  EXPECT_EQ(copy->transform().position(), Vector3(11, 2, 3));
+
+  SceneObject* placed = scene().Instantiate(*tmpl, Vector3(5, 5, 0), Quaternion::identity());
+  EXPECT_EQ(placed->transform().position(), Vector3(5, 5, 0));
+  EXPECT_EQ(placed->transform().parent(), nullptr);
+}
+
+TEST_F(RegistryTest, MethodsCallableByNameConvertArguments) {
+  struct Counter : Component {
+    int total = 0;
+  };
+  auto* h = CreateWith<Holder>("H");
+  const MethodInfo* m = TypeOf<SceneObject>().FindMethod("SetActive", 1);
+  ASSERT_NE(m, nullptr);
+  Value arg(false);
+  EXPECT_FALSE(m->call(&h->gameObject(), std::span<const Value>(&arg, 1)).error);
+  EXPECT_FALSE(h->gameObject().activeSelf());
+  Value wrong("yes");
+  EXPECT_TRUE(m->call(&h->gameObject(), std::span<const Value>(&wrong, 1)).error);
+}
+
+}  // namespace
+}  // namespace engine

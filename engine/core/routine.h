@@ -1,0 +1,173 @@
+#pragma once
+
+// Timed routines: C++20 coroutines owned by a component.
+//
+//   Routine Fade(float duration) {          // parameters are copied into the frame
+//     for (float t = 0; t < duration; t += Time::deltaTime()) {
+//       ...;
+//       co_await WaitForFrame();
+//     }
+//     co_await WaitForSeconds(0.5f);
+//     co_await Other();                      // nested: runs at once, this one waits for it
+//   }
+//   RoutineHandle h = StartRoutine(Fade(1));  // runs up to its first wait inside the call
+//
+// A routine ends when its owner is destroyed or its object becomes inactive in the hierarchy
+// (not when the owner is merely disabled), or when stopped. Never write a coroutine lambda with
+// captures (the captures die with the lambda object); pass what it needs as parameters.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+class Component;
+struct RoutineRecord;
+
+class Routine {
+ public:
+  struct NestedAwaiter;
+  struct promise_type {
+    RoutineRecord* record = nullptr;
+    std::exception_ptr error;
+
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+
+    NestedAwaiter await_transform(Routine&& nested);
+    NestedAwaiter await_transform(Routine& nested);
+    template <class A>
+    A&& await_transform(A&& awaitable) {
+      return std::forward<A>(awaitable);
+    }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  struct NestedAwaiter {
+    Handle child;
+    bool await_ready() const noexcept { return !child; }
+    void await_suspend(Handle parent);
+    void await_resume() const noexcept {}
+  };
+
+  Routine() = default;
+  explicit Routine(Handle h) : h_(h) {}
+  Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Routine& operator=(Routine&& o) noexcept;
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine();
+
+  bool valid() const { return bool(h_); }
+  Handle release() { return std::exchange(h_, {}); }
+
+ private:
+  Handle h_;
+};
+
+// A handle to a started routine; tests false and stops nothing once the routine has ended.
+class RoutineHandle {
+ public:
+  RoutineHandle() = default;
+  explicit RoutineHandle(std::shared_ptr<RoutineRecord> r) : record_(std::move(r)) {}
+  bool running() const;
+  explicit operator bool() const { return running(); }
+  const std::shared_ptr<RoutineRecord>& record() const { return record_; }
+  bool operator==(const RoutineHandle& o) const { return record_ == o.record_; }
+
+  // Waiting on a handle resumes once that routine has ended (checked with the frame's waits).
+  bool await_ready() const noexcept { return !running(); }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+
+ private:
+  std::shared_ptr<RoutineRecord> record_;
+};
+
+// Something a routine can wait for: content and web requests derive from it.
+class AsyncOperation {
+ public:
+  virtual ~AsyncOperation() = default;
+  virtual bool isDone() const = 0;
+  virtual float progress() const { return isDone() ? 1.0f : 0.0f; }
+};
+
+struct AsyncAwaiter {
+  std::shared_ptr<AsyncOperation> op;
+  bool await_ready() const noexcept { return !op || op->isDone(); }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+template <class Op>
+  requires std::is_base_of_v<AsyncOperation, Op>
+AsyncAwaiter operator co_await(const std::shared_ptr<Op>& op) {
+  return AsyncAwaiter{op};
+}
+
+// Game-time seconds: resumes in the first later frame whose game time reaches start + seconds.
+// A wait of 0 lasts until the next frame.
+struct WaitForSeconds {
+  double seconds;
+  explicit WaitForSeconds(double s) : seconds(s) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Unscaled real-time seconds since start-up.
+struct WaitForSecondsRealtime {
+  double seconds;
+  explicit WaitForSecondsRealtime(double s) : seconds(s) {}
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// One frame: resumes after the updates of the next frame.
+struct WaitForFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// The end of the current frame (after late updates and rendering); from inside an
+// end-of-frame resumption, the end of the next frame.
+struct WaitForEndOfFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// The next fixed step.
+struct WaitForFixedUpdate {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Tested at once, then after the updates of every later frame.
+struct WaitUntil {
+  std::function<bool()> predicate;
+  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+  bool await_ready() const { return predicate(); }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+struct WaitWhile {
+  std::function<bool()> predicate;
+  explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+  bool await_ready() const { return !predicate(); }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+}  // namespace engine

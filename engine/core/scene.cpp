@@ -1,0 +1,317 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/asset.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+Scene::Scene(Engine& engine) : engine_(engine) {}
+
+Scene::~Scene() { DestroyAll(); }
+
+SceneObject* Scene::NewObject(std::string name, SceneObject* parent, bool active) {
+  auto o = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject* raw = o.get();
+  raw->order_ = nextOrder_++;
+  raw->storageIndex_ = storage_.size();
+  raw->activeSelf_ = active;
+  storage_.push_back(std::move(o));
+  Link(raw, parent);
+  raw->activeInHierarchy_ = active && (!parent || parent->activeInHierarchy_);
+  return raw;
+}
+
+SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) { return NewObject(std::move(name), parent, true); }
+
+SceneObject* Scene::CreateInactiveObject(std::string name, SceneObject* parent) {
+  return NewObject(std::move(name), parent, false);
+}
+
+void Scene::Link(SceneObject* o, SceneObject* parent, int index) {
+  auto& list = parent ? parent->transform_.children_ : roots_;
+  if (index < 0 || index > int(list.size()))
+    list.push_back(o);
+  else
+    list.insert(list.begin() + index, o);
+  o->transform_.parent_ = parent;
+}
+
+void Scene::Unlink(SceneObject* o) {
+  auto& list = o->transform_.parent_ ? o->transform_.parent_->transform_.children_ : roots_;
+  // Searched from the back: the common removals are of the latest objects.
+  auto it = std::find(list.rbegin(), list.rend(), o);
+  if (it != list.rend()) list.erase(std::next(it).base());
+  o->transform_.parent_ = nullptr;
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+  SceneObject* found = nullptr;
+  for (SceneObject* r : roots_) {
+    r->VisitTree(false, [&](const SceneObject& o) {
+      if (o.name() == name) found = const_cast<SceneObject*>(&o);
+      return found == nullptr;
+    });
+    if (found) break;
+  }
+  return found;
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+  SceneObject* found = nullptr;
+  for (SceneObject* r : roots_) {
+    r->VisitTree(false, [&](const SceneObject& o) {
+      if (o.CompareTag(tag)) found = const_cast<SceneObject*>(&o);
+      return found == nullptr;
+    });
+    if (found) break;
+  }
+  return found;
+}
+
+std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  ForEachObject(false, [&](SceneObject& o) {
+    if (o.CompareTag(tag)) out.push_back(&o);
+  });
+  return out;
+}
+
+void Scene::ForEachObject(bool includeInactive, const std::function<void(SceneObject&)>& f) const {
+  const std::vector<SceneObject*> roots = roots_;
+  for (SceneObject* r : roots)
+    r->VisitTree(includeInactive, [&](const SceneObject& o) {
+      f(const_cast<SceneObject&>(o));
+      return true;
+    });
+}
+
+namespace {
+
+void Remap(Value& v, const std::unordered_map<const Object*, Object*>& map) {
+  switch (v.kind()) {
+    case Value::Kind::Object: {
+      auto it = map.find(v.ObjectIdentity());
+      if (it != map.end()) v = Value::FromObject(it->second);
+      break;
+    }
+    case Value::Kind::Array:
+      for (Value& e : v.AsArray()) Remap(e, map);
+      break;
+    case Value::Kind::Record:
+      for (auto& [k, e] : v.AsRecord()) Remap(e, map);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, const Vector3* worldPos,
+                              std::unordered_map<const Object*, Object*>* mapOut, const Quaternion* worldRot) {
+  std::unordered_map<const Object*, Object*> localMap;
+  auto& map = mapOut ? *mapOut : localMap;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+
+  // Structure first, with the root inactive so nothing wakes before its fields are set.
+  auto build = [&](auto&& self, const SceneObject& src, SceneObject* dstParent, bool isRoot) -> SceneObject* {
+    SceneObject* dst = NewObject(isRoot ? src.name() + "(Clone)" : src.name(), dstParent,
+                                 isRoot ? false : src.activeSelf());
+    map[&src] = dst;
+    dst->tag_ = src.tag_;
+    dst->layer_ = src.layer_;
+    dst->transform_.localPosition_ = src.transform_.localPosition_;
+    dst->transform_.localRotation_ = src.transform_.localRotation_;
+    dst->transform_.localScale_ = src.transform_.localScale_;
+    dst->transform_.localEuler_ = src.transform_.localEuler_;
+    dst->transform_.eulerValid_ = src.transform_.eulerValid_;
+    for (const auto& c : src.components_) {
+      const TypeInfo& type = c->GetType();
+      if (!type.canCreate() || type.cppType() != std::type_index(typeid(*c))) {
+        Debug::LogWarning("Cannot copy a component of unregistered type on '" + src.name() + "'");
+        continue;
+      }
+      Component* copy = dst->AddComponent(type);
+      if (!copy) continue;
+      copy->enabled_ = c->enabled_;
+      map[c.get()] = copy;
+      pairs.emplace_back(c.get(), copy);
+    }
+    for (SceneObject* child : src.transform_.children_) self(self, *child, dst, false);
+    return dst;
+  };
+  SceneObject* root = build(build, original, parent, true);
+
+  ConvertContext ctx;
+  for (const auto& [src, dst] : pairs) {
+    for (const FieldInfo* f : src->GetType().AllFields()) {
+      Value v = f->get(static_cast<const Object*>(src));
+      Remap(v, map);
+      if (auto err = f->set(static_cast<Object*>(dst), v, ctx))
+        Debug::LogError("Copying " + src->GetType().name() + "." + f->name + " of '" + original.name() +
+                        "': " + err->ToString());
+    }
+  }
+
+  if (worldPos) root->transform_.SetPosition(*worldPos);
+  if (worldRot) root->transform_.SetRotation(*worldRot);
+  if (original.activeSelf()) root->SetActive(true);
+  return root;
+}
+
+SceneObject* Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
+  return CloneTree(original, parent, nullptr, nullptr);
+}
+
+SceneObject* Scene::Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                                SceneObject* parent) {
+  return CloneTree(original, parent, &position, nullptr, &rotation);
+}
+
+void Scene::Destroy(Object* object, float delay) {
+  if (!object || !object->alive()) return;
+  if (dynamic_cast<Asset*>(object)) {
+    Debug::LogWarning("Destroying the asset '" + object->name() + "' is not supported; ignored");
+    return;
+  }
+  if (delay > 0) {
+    timedDestroys_.push_back({engine_.time().time + delay, Ref<Object>(object)});
+    return;
+  }
+  if (object->destroyPending_) return;
+  object->destroyPending_ = true;
+  destroyQueue_.emplace_back(object);
+}
+
+void Scene::DestroyImmediate(Object* object) {
+  if (!object || !object->alive()) return;
+  if (auto* o = dynamic_cast<SceneObject*>(object))
+    DestroyObjectNow(o);
+  else if (auto* c = dynamic_cast<Component*>(object))
+    DestroyComponentNow(c);
+  else
+    Debug::LogWarning("Destroying the asset '" + object->name() + "' is not supported; ignored");
+}
+
+void Scene::ProcessDestroyQueue() {
+  if (!timedDestroys_.empty()) {
+    const double now = engine_.time().time + 1e-7;
+    std::vector<Timed> due;
+    auto it = std::stable_partition(timedDestroys_.begin(), timedDestroys_.end(),
+                                    [&](const Timed& t) { return t.due > now && t.target; });
+    due.assign(it, timedDestroys_.end());
+    timedDestroys_.erase(it, timedDestroys_.end());
+    for (const Timed& t : due)
+      if (Object* o = t.target.get()) Destroy(o);
+  }
+  while (!destroyQueue_.empty()) {
+    std::vector<Ref<Object>> batch;
+    batch.swap(destroyQueue_);
+    for (const Ref<Object>& r : batch)
+      if (Object* o = r.get()) DestroyImmediate(o);
+  }
+}
+
+void Scene::DestroyComponentNow(Component* c) {
+  Ref<Component> ref(c);
+  if (c->live_) {
+    Guarded(c, "OnHierarchyDeactivating", [c] { c->OnHierarchyDeactivating(); });
+    if (!ref) return;
+    c->live_ = false;
+    engine_.ComponentLeftLive(*c);
+    Guarded(c, "OnDisable", [c] { c->OnDisable(); });
+    if (!ref) return;
+  }
+  if (c->awoken_ && !c->destroyed_) {
+    c->destroyed_ = true;
+    Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+    if (!ref) return;
+  }
+  c->destroyed_ = true;
+  engine_.scheduler().StopAll(c);
+  engine_.scheduler().CancelInvoke(c);
+  engine_.ForgetComponent(*c);
+  SceneObject* o = c->object_;
+  auto it = std::find_if(o->components_.begin(), o->components_.end(),
+                         [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  if (it == o->components_.end()) return;
+  std::unique_ptr<Component> owned = std::move(*it);
+  o->components_.erase(it);
+  owned->MarkDead();
+  owned.reset();
+}
+
+void Scene::DestroyObjectNow(SceneObject* o) {
+  Ref<SceneObject> ref(o);
+  // The subtree in hierarchy order.
+  std::vector<Ref<SceneObject>> subtree;
+  o->VisitTree(true, [&](const SceneObject& x) {
+    subtree.emplace_back(const_cast<SceneObject*>(&x));
+    return true;
+  });
+
+  // Disable what is live, as a deactivation would (exits first, then OnDisable).
+  if (o->activeInHierarchy_) {
+    const bool self = o->activeSelf_;
+    o->activeSelf_ = false;
+    o->RefreshHierarchyState(true);
+    if (ref) o->activeSelf_ = self;
+  }
+  for (const Ref<SceneObject>& r : subtree) {
+    SceneObject* x = r.get();
+    if (!x) continue;
+    std::vector<Ref<Component>> comps;
+    for (auto& c : x->components_) comps.emplace_back(c.get());
+    for (const Ref<Component>& rc : comps) {
+      Component* c = rc.get();
+      if (!c || !c->awoken_ || c->destroyed_) continue;
+      c->destroyed_ = true;
+      Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+    }
+  }
+  if (!ref) return;
+
+  for (const Ref<SceneObject>& r : subtree) {
+    SceneObject* x = r.get();
+    if (!x) continue;
+    for (auto& c : x->components_) {
+      c->destroyed_ = true;
+      engine_.scheduler().StopAll(c.get());
+      engine_.scheduler().CancelInvoke(c.get());
+      engine_.ForgetComponent(*c);
+    }
+  }
+  Unlink(o);
+  // Mark everything dead first, so destructors see dead handles, then free deepest first.
+  for (const Ref<SceneObject>& r : subtree) {
+    SceneObject* x = r.get();
+    if (!x) continue;
+    for (auto& c : x->components_) c->MarkDead();
+  }
+  std::vector<SceneObject*> raws;
+  for (const Ref<SceneObject>& r : subtree)
+    if (SceneObject* x = r.get()) raws.push_back(x);
+  for (SceneObject* x : raws) x->MarkDead();
+  for (auto it = raws.rbegin(); it != raws.rend(); ++it) {
+    SceneObject* x = *it;
+    const size_t idx = x->storageIndex_;
+    std::unique_ptr<SceneObject> owned = std::move(storage_[idx]);
+    if (idx != storage_.size() - 1) {
+      storage_[idx] = std::move(storage_.back());
+      storage_[idx]->storageIndex_ = idx;
+    }
+    storage_.pop_back();
+    owned->transform_.children_.clear();
+    owned.reset();
+  }
+}
+
+void Scene::DestroyAll() {
+  while (!roots_.empty()) DestroyObjectNow(roots_.back());
+  destroyQueue_.clear();
+  timedDestroys_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+class Engine;
+
+// The one scene: owns every scene object, keeps root order, finds objects and components,
+// instantiates copies and destroys objects (queued to the end of the frame, or at once).
+class Scene {
+ public:
+  explicit Scene(Engine& engine);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& engine() const { return engine_; }
+
+  // A new active, empty object, last child of `parent` (a root when null), local values zero.
+  SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+  // A new object that starts inactive (used to build a tree before it wakes).
+  SceneObject* CreateInactiveObject(std::string name, SceneObject* parent = nullptr);
+
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+  size_t objectCount() const { return storage_.size(); }
+
+  // Active objects only, in hierarchy order.
+  SceneObject* Find(std::string_view name) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    std::vector<T*> all = FindObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+  }
+  // Components of type T in hierarchy order; without includeInactive only enabled components on
+  // active objects.
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (SceneObject* r : roots_)
+      for (T* c : r->GetComponentsInChildren<T>(includeInactive))
+        if (includeInactive || c->enabled()) out.push_back(c);
+    return out;
+  }
+
+  // Depth-first over every object (inactive ones only when asked).
+  void ForEachObject(bool includeInactive, const std::function<void(SceneObject&)>& f) const;
+
+  // A copy of the template's tree with its registered field values, references inside the tree
+  // pointing at the copies. The copy's name is the template's + "(Clone)". Keeps the template's
+  // local placement under `parent`.
+  SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+  // Placed at a world position and rotation (under `parent` when given).
+  SceneObject* Instantiate(const SceneObject& original, Vector3 position, Quaternion rotation,
+                           SceneObject* parent = nullptr);
+  // Copies a component's object and returns the copy's matching component.
+  template <class T>
+  T* Instantiate(const T& component, SceneObject* parent = nullptr) {
+    std::unordered_map<const Object*, Object*> map;
+    SceneObject* copy = CloneTree(component.gameObject(), parent, nullptr, &map);
+    (void)copy;
+    auto it = map.find(&component);
+    return it == map.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // Queued destruction: the object stays valid until the end of this frame (or until `delay`
+  // seconds of game time have passed), then its hooks run and it goes.
+  void Destroy(Object* object, float delay = 0);
+  void DestroyImmediate(Object* object);
+  // Runs the queued destructions (end of frame).
+  void ProcessDestroyQueue();
+  // Destroys every object (shutdown), roots last to first.
+  void DestroyAll();
+
+ private:
+  friend class SceneObject;
+  friend class Transform;
+
+  SceneObject* NewObject(std::string name, SceneObject* parent, bool active);
+  SceneObject* CloneTree(const SceneObject& original, SceneObject* parent, const Vector3* worldPos,
+                         std::unordered_map<const Object*, Object*>* map, const Quaternion* worldRot = nullptr);
+  void DestroyObjectNow(SceneObject* o);
+  void DestroyComponentNow(Component* c);
+  void Unlink(SceneObject* o);
+  void Link(SceneObject* o, SceneObject* parent, int index = -1);
+
+  Engine& engine_;
+  std::vector<std::unique_ptr<SceneObject>> storage_;
+  std::vector<SceneObject*> roots_;
+  std::vector<Ref<Object>> destroyQueue_;
+  struct Timed {
+    double due;
+    Ref<Object> target;
+  };
+  std::vector<Timed> timedDestroys_;
+  uint64_t nextOrder_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,357 @@
+#include "engine/core/scene_object.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/registration.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+ENGINE_REGISTER_TYPE(SceneObject) { t.Method("SetActive", &SceneObject::SetActive); }
+
+namespace {
+
+bool IsPlanar(const Vector3& e) {
+  return mathf::NormalizeAngle(e.x) == 0.0f && mathf::NormalizeAngle(e.y) == 0.0f;
+}
+
+// The z angle of a rotation about z alone, or false.
+bool PureZAngle(Quaternion q, float& degrees) {
+  q = q.normalized();
+  if (std::fabs(q.x) > 1e-6f || std::fabs(q.y) > 1e-6f) return false;
+  degrees = mathf::NormalizeAngle(float(2.0 * std::atan2(double(q.z), double(q.w)) * 180.0 / 3.14159265358979323846));
+  return true;
+}
+
+float SafeDiv(float a, float b) { return std::fabs(b) < 1e-5f ? 0.0f : a / b; }
+
+}  // namespace
+
+// ---- Transform ----
+
+Vector3 Transform::TransformPoint(Vector3 p) const {
+  for (const Transform* t = this; t; t = t->parent()) {
+    p = t->localPosition_ + t->localRotation_ * Vector3::Scale(t->localScale_, p);
+  }
+  return p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  const Vector3 inParent = parent_ ? parent_->transform_.InverseTransformPoint(world) : world;
+  const Vector3 v = Quaternion::Inverse(localRotation_) * (inParent - localPosition_);
+  return {SafeDiv(v.x, localScale_.x), SafeDiv(v.y, localScale_.y), SafeDiv(v.z, localScale_.z)};
+}
+
+Vector3 Transform::position() const { return parent_ ? parent_->transform_.TransformPoint(localPosition_) : localPosition_; }
+
+void Transform::SetPosition(Vector3 world) {
+  localPosition_ = parent_ ? parent_->transform_.InverseTransformPoint(world) : world;
+}
+
+void Transform::SetLocalRotation(Quaternion q) {
+  localRotation_ = q.normalized();
+  float z;
+  if (PureZAngle(localRotation_, z)) {
+    localEuler_ = {0, 0, z};
+    eulerValid_ = true;
+  } else {
+    eulerValid_ = false;
+  }
+}
+
+Quaternion Transform::rotation() const {
+  Quaternion q = localRotation_;
+  for (const Transform* t = parent(); t; t = t->parent()) q = t->localRotation_ * q;
+  return q;
+}
+
+void Transform::SetRotation(Quaternion world) {
+  world = world.normalized();
+  if (!parent_) {
+    SetLocalRotation(world);
+    return;
+  }
+  SetLocalRotation(Quaternion::Inverse(parent_->transform_.rotation()) * world);
+}
+
+Vector3 Transform::localEulerAngles() const {
+  if (eulerValid_)
+    return {mathf::NormalizeAngle(localEuler_.x), mathf::NormalizeAngle(localEuler_.y),
+            mathf::NormalizeAngle(localEuler_.z)};
+  return localRotation_.eulerAngles();
+}
+
+void Transform::SetLocalEulerAngles(Vector3 e) {
+  localRotation_ = Quaternion::Euler(e);
+  localEuler_ = e;
+  eulerValid_ = true;
+}
+
+Vector3 Transform::eulerAngles() const {
+  // A chain of turns about z alone adds up exactly.
+  float z = 0;
+  bool planar = true;
+  for (const Transform* t = this; t && planar; t = t->parent()) {
+    if (!t->eulerValid_ || !IsPlanar(t->localEuler_)) planar = false;
+    else z += t->localEuler_.z;
+  }
+  if (planar) return {0, 0, mathf::NormalizeAngle(z)};
+  return rotation().eulerAngles();
+}
+
+void Transform::SetEulerAngles(Vector3 e) {
+  if (IsPlanar(e)) {
+    const float parentZ = parent_ ? parent_->transform_.eulerAngles().z : 0.0f;
+    const Quaternion parentRot = parent_ ? parent_->transform_.rotation() : Quaternion::identity();
+    float pz;
+    if (PureZAngle(parentRot, pz)) {
+      SetLocalEulerAngles({0, 0, mathf::NormalizeAngle(e.z - parentZ)});
+      return;
+    }
+  }
+  SetRotation(Quaternion::Euler(e));
+}
+
+Vector3 Transform::lossyScale() const {
+  Vector3 s = localScale_;
+  for (const Transform* t = parent(); t; t = t->parent()) s = Vector3::Scale(t->localScale_, s);
+  return s;
+}
+
+void Transform::Rotate(Vector3 e) {
+  if (eulerValid_ && IsPlanar(localEuler_) && IsPlanar(e)) {
+    SetLocalEulerAngles({0, 0, localEuler_.z + e.z});
+    return;
+  }
+  SetLocalRotation(localRotation_ * Quaternion::Euler(e));
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+  const Quaternion q = Quaternion::AngleAxis(degrees, axis);
+  SetPosition(point + q * (position() - point));
+  const Vector3 n = axis.normalized();
+  if (std::fabs(n.x) < 1e-6f && std::fabs(n.y) < 1e-6f && n.z != 0) {
+    const Vector3 e = eulerAngles();
+    if (IsPlanar(e)) {
+      SetEulerAngles({0, 0, e.z + (n.z > 0 ? degrees : -degrees)});
+      return;
+    }
+  }
+  SetRotation(q * rotation());
+}
+
+Transform* Transform::parent() const { return parent_ ? &parent_->transform_ : nullptr; }
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  SceneObject* np = newParent ? &newParent->owner_ : nullptr;
+  if (np == parent_) {
+    if (np) SetAsLastSibling();
+    return;
+  }
+  if (np && newParent->IsChildOf(*this)) {
+    Debug::LogError("Cannot make '" + owner_.name() + "' a child of its own descendant '" + np->name() + "'");
+    return;
+  }
+  const Vector3 worldPos = position();
+  const Quaternion worldRot = rotation();
+  const Vector3 worldScale = lossyScale();
+  const Vector3 worldEuler = eulerAngles();
+
+  Scene& scene = owner_.scene_;
+  scene.Unlink(&owner_);
+  scene.Link(&owner_, np);
+
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    if (IsPlanar(worldEuler) && eulerValid_ && IsPlanar(localEuler_) && (!np || IsPlanar(np->transform_.eulerAngles())))
+      SetEulerAngles(worldEuler);
+    else
+      SetRotation(worldRot);
+    const Vector3 ps = np ? np->transform_.lossyScale() : Vector3::one();
+    localScale_ = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
+  }
+  owner_.RefreshHierarchyState(!np || np->activeInHierarchy_);
+}
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= int(children_.size())) return nullptr;
+  return &children_[size_t(index)]->transform_;
+}
+
+int Transform::GetSiblingIndex() const {
+  const auto& list = parent_ ? parent_->transform_.children_ : owner_.scene_.roots_;
+  auto it = std::find(list.begin(), list.end(), &owner_);
+  return it == list.end() ? -1 : int(it - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto& list = parent_ ? parent_->transform_.children_ : owner_.scene_.roots_;
+  auto it = std::find(list.begin(), list.end(), &owner_);
+  if (it == list.end()) return;
+  list.erase(it);
+  index = std::clamp(index, 0, int(list.size()));
+  list.insert(list.begin() + index, &owner_);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent())
+    if (t == &other) return true;
+  return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (SceneObject* c : cur->children_)
+      if (c->name() == part) {
+        next = &c->transform_;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(cur);
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent()) t = t->parent();
+  return *t;
+}
+
+// ---- SceneObject ----
+
+SceneObject::SceneObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+std::vector<Component*> SceneObject::components() const {
+  std::vector<Component*> out;
+  out.reserve(components_.size());
+  for (const auto& c : components_) out.push_back(c.get());
+  return out;
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  const bool parentActive = !transform_.parent_ || transform_.parent_->activeInHierarchy_;
+  RefreshHierarchyState(parentActive);
+}
+
+// Brings the cached hierarchy flags of this subtree up to date and runs the hooks of what changed.
+void SceneObject::RefreshHierarchyState(bool parentActive) {
+  const bool now = activeSelf_ && parentActive;
+  if (now == activeInHierarchy_) return;
+  Engine& engine = scene_.engine();
+
+  std::vector<Ref<SceneObject>> changed;
+  // Collect the objects whose state flips: this one and descendants with their own flag set.
+  std::vector<SceneObject*> stack{this};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o != this && !o->activeSelf_) continue;
+    if (o->activeInHierarchy_ == now) continue;
+    o->activeInHierarchy_ = now;
+    changed.emplace_back(o);
+    for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it) stack.push_back(*it);
+  }
+
+  auto eachComponent = [&](auto&& f) {
+    for (const Ref<SceneObject>& ro : changed) {
+      SceneObject* o = ro.get();
+      if (!o) continue;
+      std::vector<Ref<Component>> comps;
+      comps.reserve(o->components_.size());
+      for (auto& c : o->components_) comps.emplace_back(c.get());
+      for (const Ref<Component>& rc : comps)
+        if (Component* c = rc.get()) f(*o, *c);
+    }
+  };
+
+  if (now) {
+    eachComponent([&](SceneObject& o, Component& c) {
+      if (!o.activeInHierarchy_ || c.destroyed_) return;
+      if (!c.awoken_) {
+        c.awoken_ = true;
+        Guarded(&c, "Awake", [&] { c.Awake(); });
+      }
+      if (c.enabled_ && !c.live_ && o.activeInHierarchy_ && c.alive()) {
+        c.live_ = true;
+        Guarded(&c, "OnEnable", [&] { c.OnEnable(); });
+        if (c.live_) engine.ComponentWentLive(c);
+      }
+    });
+  } else {
+    eachComponent([&](SceneObject&, Component& c) {
+      if (c.live_) Guarded(&c, "OnHierarchyDeactivating", [&] { c.OnHierarchyDeactivating(); });
+    });
+    eachComponent([&](SceneObject&, Component& c) {
+      if (!c.live_) return;
+      c.live_ = false;
+      engine.ComponentLeftLive(c);
+      Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
+    });
+    eachComponent([&](SceneObject&, Component& c) {
+      if (c.routines_) engine.scheduler().StopAll(&c);
+    });
+  }
+}
+
+void SceneObject::Attach(std::unique_ptr<Component> c, uint32_t hooks) {
+  Component* raw = c.get();
+  raw->object_ = this;
+  raw->order_ = scene_.nextOrder_++;
+  raw->hooks_ = hooks;
+  components_.push_back(std::move(c));
+  if (!activeInHierarchy_) return;
+  Ref<Component> ref(raw);
+  raw->awoken_ = true;
+  Guarded(raw, "Awake", [raw] { raw->Awake(); });
+  if (!ref || raw->destroyed_) return;
+  if (raw->enabled_ && activeInHierarchy_ && !raw->live_) {
+    raw->live_ = true;
+    Guarded(raw, "OnEnable", [raw] { raw->OnEnable(); });
+    if (ref && raw->live_) scene_.engine().ComponentWentLive(*raw);
+  }
+}
+
+Component* SceneObject::AddComponent(const TypeInfo& type) {
+  if (type.kind() != TypeKind::Component || !type.canCreate()) {
+    Debug::LogError("Cannot add a component of type " + type.name());
+    return nullptr;
+  }
+  std::unique_ptr<Object> o = type.Create();
+  auto* c = dynamic_cast<Component*>(o.get());
+  if (!c) return nullptr;
+  o.release();
+  Attach(std::unique_ptr<Component>(c), type.hooks());
+  return c;
+}
+
+void SceneObject::SendMessage(std::string_view method) {
+  std::vector<Ref<Component>> comps;
+  for (auto& c : components_) comps.emplace_back(c.get());
+  for (const Ref<Component>& rc : comps) {
+    Component* c = rc.get();
+    if (!c) continue;
+    const MethodInfo* m = c->GetType().FindMethod(method, 0);
+    if (!m) continue;
+    MethodResult r;
+    Guarded(c, m->name.c_str(), [&] { r = m->call(c, {}); });
+    if (r.routine && c->gameObject().activeInHierarchy())
+      scene_.engine().scheduler().Start(c, std::move(*r.routine), std::string(method));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,240 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+
+// Placement of a scene object: local position, rotation and scale, with world values derived
+// through the parent chain. Children are kept in order (child order is layout order).
+class Transform {
+ public:
+  explicit Transform(SceneObject& owner) : owner_(owner) {}
+
+  SceneObject& gameObject() const { return owner_; }
+
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion q);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion world);
+  // Euler degrees, each in [0, 360). A rotation set from Euler angles reads them back exactly.
+  Vector3 localEulerAngles() const;
+  void SetLocalEulerAngles(Vector3 e);
+  Vector3 eulerAngles() const;
+  void SetEulerAngles(Vector3 e);
+
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  // World scale as the product of the chain's scales.
+  Vector3 lossyScale() const;
+
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
+
+  // Moves by a world-space offset.
+  void Translate(Vector3 worldDelta) { SetPosition(position() + worldDelta); }
+  // Turns about the object's own axes by Euler degrees.
+  void Rotate(Vector3 eulerDegrees);
+  // Turns position and rotation about a world point.
+  void RotateAround(Vector3 point, Vector3 axis, float degrees);
+
+  Transform* parent() const;
+  // With worldPositionStays the world position, rotation and scale are kept; otherwise the
+  // local values are. The object becomes the last child of its new parent.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const { return int(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<SceneObject*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  // True when this is `other` or lies under it.
+  bool IsChildOf(const Transform& other) const;
+  // Direct child by name; "a/b" walks a path.
+  Transform* Find(std::string_view path) const;
+  Transform& root();
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+
+  SceneObject& owner_;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  Vector3 localPosition_{};
+  Quaternion localRotation_{};
+  Vector3 localScale_{1, 1, 1};
+  Vector3 localEuler_{};
+  bool eulerValid_ = true;
+};
+
+// An object of the scene: name, tag, layer, its own active flag, a transform, ordered children
+// and ordered components.
+class SceneObject final : public Object {
+  ENGINE_TYPE(SceneObject, Object)
+
+ public:
+  SceneObject(Scene& scene, std::string name);
+  ~SceneObject() override;
+
+  const std::string& name() const override { return name_; }
+  void SetName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string t) { tag_ = std::move(t); }
+  bool CompareTag(std::string_view t) const { return tag_ == t; }
+  int layer() const { return layer_; }
+  void SetLayer(int l) { layer_ = l; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Synchronous: the enable or disable hooks of the subtree run before this returns.
+  void SetActive(bool active);
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  Scene& scene() const { return scene_; }
+  uint64_t order() const { return order_; }
+
+  template <class T>
+  T* AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>();
+    T* raw = c.get();
+    Attach(std::move(c), ComputeHooks<T>());
+    return raw;
+  }
+  // A component of a registered type (content loading); null when the type cannot be made.
+  Component* AddComponent(const TypeInfo& type);
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* p = dynamic_cast<T*>(c.get())) return p;
+    return nullptr;
+  }
+  // The first component whose class is exactly T (subclasses do not count).
+  template <class T>
+  T* GetComponentExact() const {
+    for (const auto& c : components_)
+      if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+    return out;
+  }
+  // This object and its descendants in hierarchy order; inactive ones only when asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    T* found = nullptr;
+    VisitTree(includeInactive, [&](const SceneObject& o) {
+      found = o.GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    VisitTree(includeInactive, [&](const SceneObject& o) {
+      for (const auto& c : o.components_)
+        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+      return true;
+    });
+    return out;
+  }
+  // This object, then its parents.
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->transform_.parent_)
+      if (T* p = o->GetComponent<T>()) return p;
+    return nullptr;
+  }
+  std::vector<Component*> components() const;
+  int componentCount() const { return int(components_.size()); }
+
+  // Calls every registered method of that name taking no arguments on each component, in order.
+  // Routine methods start as routines of their component. No receiver is no error.
+  void SendMessage(std::string_view method);
+
+  // Depth-first over this object and its descendants; `visit` returns false to stop. Inactive
+  // subtrees are skipped unless `includeInactive`.
+  template <class F>
+  bool VisitTree(bool includeInactive, F&& visit) const {
+    if (!includeInactive && !activeInHierarchy_) return true;
+    if (!visit(*this)) return false;
+    for (SceneObject* child : transform_.children_)
+      if (!child->VisitTree(includeInactive, visit)) return false;
+    return true;
+  }
+
+ private:
+  friend class Scene;
+  friend class Transform;
+  friend class Component;
+  friend class Engine;
+
+  void Attach(std::unique_ptr<Component> c, uint32_t hooks);
+  void RefreshHierarchyState(bool parentActive);
+
+  Scene& scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  uint64_t order_ = 0;
+  size_t storageIndex_ = 0;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+inline Transform& Component::transform() const { return object_->transform(); }
+
+template <class T>
+T* Component::GetComponent() const {
+  return object_->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+  return object_->GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return object_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+  return object_->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+  return object_->GetComponentInParent<T>();
+}
+
+}  // namespace engine

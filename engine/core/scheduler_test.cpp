@@ -1,0 +1,273 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/registration.h"
+#include "engine/testing/engine_fixture.h"
+
+namespace engine {
+namespace {
+
+using ::testing::ElementsAre;
+
+// A component whose routines and delayed calls write what happened, with the frame number.
+class Timer : public Component {
+  ENGINE_TYPE(Timer, Component)
+
+ public:
+  std::vector<std::string> events;
+  int fired = 0;
+
+  void Record(const std::string& what) { events.push_back(what + "@" + std::to_string(Time::frameCount())); }
+  void Fire() {
+    ++fired;
+    Record("Fire");
+  }
+  void Update() override { Record("Update"); }
+
+  Routine NoWait() {
+    Record("body");
+    co_return;
+  }
+  Routine Seconds(double s) {
+    co_await WaitForSeconds(s);
+    Record("seconds");
+  }
+  Routine Realtime(double s) {
+    co_await WaitForSecondsRealtime(s);
+    Record("realtime");
+  }
+  Routine Frames(int n) {
+    for (int i = 0; i < n; ++i) co_await WaitForFrame();
+    Record("frames");
+  }
+  Routine EndOfFrame() {
+    co_await WaitForEndOfFrame();
+    Record("end");
+    co_await WaitForEndOfFrame();
+    Record("end2");
+  }
+  Routine Until(const bool* flag) {
+    co_await WaitUntil([flag] { return *flag; });
+    Record("until");
+  }
+  Routine Inner() {
+    Record("inner-start");
+    co_await WaitForFrame();
+    Record("inner-end");
+  }
+  Routine Outer() {
+    Record("outer-start");
+    co_await Inner();
+    Record("outer-end");
+  }
+  Routine Forever() {
+    while (true) co_await WaitForFrame();
+  }
+  Routine Named() {
+    while (true) {
+      Record("named");
+      co_await WaitForFrame();
+    }
+  }
+  Routine Throws() {
+    co_await WaitForFrame();
+    throw std::out_of_range("step");
+  }
+};
+
+ENGINE_REGISTER_TYPE(Timer) {
+  t.Method("Fire", &Timer::Fire);
+  t.Method("Named", &Timer::Named);
+}
+
+class SchedulerTest : public testing::EngineFixture {
+ protected:
+  Timer* timer = CreateWith<Timer>("T");
+  std::vector<std::string> Events(const std::string& exclude = "Update") {
+    std::vector<std::string> out;
+    for (const auto& e : timer->events)
+      if (e.rfind(exclude, 0) != 0) out.push_back(e);
+    return out;
+  }
+};
+
+TEST_F(SchedulerTest, RoutineWithNoWaitCompletesInsideStart) {
+  RoutineHandle h = timer->StartRoutine(timer->NoWait());
+  EXPECT_THAT(timer->events, ElementsAre("body@0"));
+  EXPECT_FALSE(h.running());
+}
+
+TEST_F(SchedulerTest, GameTimeWaitsFollowTimeScale) {
+  struct Case {
+    double scale;
+    double wait;
+    int expectFrame;  // frame of 1/64 s in which the routine resumes
+  };
+  for (const Case c : {Case{1, 0.25, 16}, Case{0.5, 0.25, 32}, Case{1, 0, 1}}) {
+    RestartEngine();
+    timer = CreateWith<Timer>("T");
+    Time::SetTimeScale(float(c.scale));
+    timer->StartRoutine(timer->Seconds(c.wait));
+    RunFrames(40);
+    EXPECT_THAT(Events(), ElementsAre("seconds@" + std::to_string(c.expectFrame))) << "scale " << c.scale;
+  }
+}
+
+TEST_F(SchedulerTest, ZeroTimeScaleStallsGameTimeButNotRealTime) {
+  Time::SetTimeScale(0);
+  timer->StartRoutine(timer->Seconds(0.25));
+  timer->StartRoutine(timer->Realtime(0.25));
+  RunFrames(40);
+  EXPECT_THAT(Events(), ElementsAre("realtime@16"));
+}
+
+TEST_F(SchedulerTest, FrameEndOfFrameAndUntil) {
+  bool flag = false;
+  timer->StartRoutine(timer->Frames(2));
+  timer->StartRoutine(timer->EndOfFrame());
+  timer->StartRoutine(timer->Until(&flag));
+  Step();  // frame 1: the end-of-frame wait started before it resumes at its end
+  Step();  // frame 2
+  flag = true;
+  Step();  // frame 3
+  EXPECT_THAT(timer->events, ElementsAre("Update@1", "end@1", "Update@2", "frames@2", "end2@2", "Update@3", "until@3"));
+}
+
+TEST_F(SchedulerTest, NestedRoutineRunsAtOnceAndParentResumesWhenItEnds) {
+  timer->StartRoutine(timer->Outer());
+  EXPECT_THAT(Events(), ElementsAre("outer-start@0", "inner-start@0"));
+  Step();
+  EXPECT_THAT(Events(), ElementsAre("outer-start@0", "inner-start@0", "inner-end@1", "outer-end@1"));
+}
+
+TEST_F(SchedulerTest, RoutineEndsWithObjectDeactivationButNotComponentDisable) {
+  RoutineHandle h = timer->StartRoutine(timer->Forever());
+  timer->SetEnabled(false);
+  Step();
+  EXPECT_TRUE(h.running());
+  timer->SetEnabled(true);
+  timer->gameObject().SetActive(false);
+  EXPECT_FALSE(h.running());
+  timer->gameObject().SetActive(true);
+  Step();
+  EXPECT_FALSE(h.running());  // does not come back
+}
+
+TEST_F(SchedulerTest, StartOnInactiveObjectIsRefused) {
+  timer->gameObject().SetActive(false);
+  RoutineHandle h = timer->StartRoutine(timer->Forever());
+  EXPECT_FALSE(h.running());
+  EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+TEST_F(SchedulerTest, StopByHandleByNameAndAll) {
+  RoutineHandle a = timer->StartRoutine(timer->Forever());
+  RoutineHandle byName = timer->StartRoutine("Named");
+  RoutineHandle b = timer->StartRoutine(timer->Forever());
+  timer->StopRoutine(a);
+  EXPECT_FALSE(a.running());
+  timer->StopRoutine("Forever");  // only routines started by that name
+  EXPECT_TRUE(b.running());
+  timer->StopRoutine("Named");
+  EXPECT_FALSE(byName.running());
+  timer->StopAllRoutines();
+  EXPECT_FALSE(b.running());
+  EXPECT_EQ(engine().scheduler().routineCount(), 0u);
+}
+
+TEST_F(SchedulerTest, RoutineStoppingItselfAndStartingAnotherKeepsTheNewOne) {
+  struct Self : Component {
+    RoutineHandle next;
+    Routine Loop() {
+      while (true) co_await WaitForFrame();
+    }
+    Routine Swap() {
+      co_await WaitForFrame();
+      StopAllRoutines();  // includes this one
+      next = StartRoutine(Loop());
+      co_await WaitForFrame();
+      ADD_FAILURE() << "a stopped routine resumed";
+    }
+  };
+  auto* s = CreateWith<Self>("S");
+  s->StartRoutine(s->Swap());
+  RunFrames(3);
+  EXPECT_TRUE(s->next.running());
+  EXPECT_EQ(engine().scheduler().routineCount(), 1u);
+}
+
+TEST_F(SchedulerTest, ErrorInRoutineStepIsLoggedAndEndsIt) {
+  RoutineHandle h = timer->StartRoutine(timer->Throws());
+  RunFrames(2);
+  EXPECT_FALSE(h.running());
+  EXPECT_TRUE(log.Contains("out of range: step"));
+}
+
+TEST_F(SchedulerTest, RoutineDiesWithDestroyedOwner) {
+  RoutineHandle h = timer->StartRoutine(timer->Forever());
+  Destroy(&timer->gameObject());
+  Step();
+  EXPECT_FALSE(h.running());
+}
+
+TEST_F(SchedulerTest, InvokeZeroFiresNextFrameEvenWhileDisabled) {
+  timer->Invoke("Fire", 0);
+  EXPECT_EQ(timer->fired, 0);  // never inside the call
+  EXPECT_TRUE(timer->IsInvoking("Fire"));
+  timer->SetEnabled(false);
+  timer->gameObject().SetActive(false);
+  Step();
+  EXPECT_EQ(timer->fired, 1);
+  EXPECT_FALSE(timer->IsInvoking());
+}
+
+TEST_F(SchedulerTest, CancelInvokeAndLaterInvokeWins) {
+  timer->Invoke("Fire", 0.25f);
+  timer->CancelInvoke();
+  timer->Invoke("Fire", 0.5f);
+  RunFor(0.25);
+  EXPECT_EQ(timer->fired, 0);
+  RunFor(0.25);
+  EXPECT_EQ(timer->fired, 1);
+  timer->Invoke("Fire", 0.1f);
+  timer->CancelInvoke("Fire");
+  RunFor(0.5);
+  EXPECT_EQ(timer->fired, 1);
+}
+
+TEST_F(SchedulerTest, InvokeUnknownMethodIsAnError) {
+  timer->Invoke("Missing", 0);
+  EXPECT_EQ(log.CountContaining("Trying to Invoke method: Timer.Missing couldn't be called."), 1);
+  EXPECT_FALSE(timer->IsInvoking());
+}
+
+TEST_F(SchedulerTest, InvokeRepeatingKeepsPeriodOverUnevenFrames) {
+  // First at 0.25, then every 0.5: due at 0.25, 0.75, 1.25, 1.75.
+  timer->InvokeRepeating("Fire", 0.25f, 0.5f);
+  std::vector<double> firedAt;
+  const double frames[] = {0.125, 0.1875, 0.25, 0.0625, 0.5, 0.125, 0.125, 0.375, 0.0625};
+  int last = 0;
+  for (double dt : frames) {
+    Step(dt);
+    if (timer->fired != last) {
+      firedAt.push_back(now());
+      last = timer->fired;
+    }
+  }
+  // Frame ends: .125 .3125 .5625 .625 1.125 1.25 1.375 1.75 1.8125; at most one per frame.
+  EXPECT_THAT(firedAt, ElementsAre(0.3125, 1.125, 1.25, 1.75));
+}
+
+TEST_F(SchedulerTest, RealTimeWaitIgnoresTimeScaleAndGameTimeFollowsIt) {
+  Time::SetTimeScale(0.5f);
+  RunFor(1);
+  EXPECT_DOUBLE_EQ(engine().time().time, 0.5);
+  EXPECT_DOUBLE_EQ(engine().time().realtimeSinceStartup, 1.0);
+  EXPECT_EQ(engine().time().fixedStepCount, 25u);  // 0.02 s steps of game time
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/math.h"
+#include "engine/core/random.h"
+#include "engine/testing/engine_fixture.h"
+
+namespace engine {
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(MathTest, EulerRoundTrips) {
+  const Vector3 cases[] = {{0, 0, 90}, {0, 0, 359}, {10, 20, 30}, {45, 0, 0}, {0, 270, 0}, {300, 45, 180}};
+  for (Vector3 e : cases) {
+    const Vector3 back = Quaternion::Euler(e).eulerAngles();
+    // Same rotation (Euler triples are not unique near the poles).
+    EXPECT_LT(Quaternion::Angle(Quaternion::Euler(back), Quaternion::Euler(e)), 1e-3f);
+  }
+  EXPECT_EQ(Quaternion::Euler(0, 0, 90).eulerAngles(), Vector3(0, 0, 90));
+  EXPECT_EQ(Quaternion::Euler(0, 0, -90).eulerAngles(), Vector3(0, 0, 270));
+  ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3(1, 0, 0), {0, 1, 0});
+}
+
+TEST(MathTest, Helpers) {
+  EXPECT_EQ(mathf::RoundToInt(2.5f), 2);
+  EXPECT_EQ(mathf::RoundToInt(3.5f), 4);
+  EXPECT_EQ(mathf::PositiveMod(-1, 5), 4);
+  EXPECT_FLOAT_EQ(mathf::DeltaAngle(350, 10), 20);
+  EXPECT_FLOAT_EQ(mathf::MoveTowards(0, 10, 3), 3);
+  EXPECT_EQ(Vector3::MoveTowards({0, 0, 0}, {1, 0, 0}, 5), Vector3(1, 0, 0));
+  EXPECT_FLOAT_EQ(Vector2::SignedAngle({1, 0}, {0, 1}), 90);
+  ExpectNear(Vector3::Slerp({2, 0, 0}, {0, 0, 0}, 0.5f), {1, 0, 0});
+  EXPECT_FLOAT_EQ(Quaternion::Angle(Quaternion::Euler(0, 0, 10), Quaternion::Euler(0, 0, 200)), 170);
+}
+
+TEST(RandomTest, SeededSequenceRepeatsAndRangesHold) {
+  Random::InitState(42);
+  std::vector<int> first;
+  for (int i = 0; i < 5; ++i) first.push_back(Random::Range(0, 10));
+  Random::InitState(42);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::Range(0, 10), first[size_t(i)]);
+  for (int i = 0; i < 1000; ++i) {
+    const int v = Random::Range(3, 5);
+    EXPECT_TRUE(v == 3 || v == 4);
+    const float f = Random::Range(1.0f, 2.0f);
+    EXPECT_TRUE(f >= 1.0f && f <= 2.0f);
+  }
+  EXPECT_EQ(Random::Range(7, 7), 7);
+}
+
+using TransformTest = testing::EngineFixture;
+
+TEST_F(TransformTest, WorldValuesFollowParents) {
+  SceneObject* p = Create("P");
+  p->transform().SetPosition({10, 0, 0});
+  p->transform().SetLocalEulerAngles({0, 0, 90});
+  p->transform().SetLocalScale({2, 2, 1});
+  SceneObject* c = Create("C", p);
+  c->transform().SetLocalPosition({1, 0, 0});
+  ExpectNear(c->transform().position(), {10, 2, 0});
+  ExpectNear(c->transform().InverseTransformPoint({10, 2, 0}), {0, 0, 0});
+  c->transform().SetPosition({10, 4, 5});
+  ExpectNear(c->transform().localPosition(), {2, 0, 5});
+  EXPECT_EQ(c->transform().lossyScale(), Vector3(2, 2, 1));
+  c->transform().SetLocalEulerAngles({0, 0, 45});
+  EXPECT_EQ(c->transform().eulerAngles(), Vector3(0, 0, 135));
+}
+
+TEST_F(TransformTest, ReparentKeepsWorldPoseOrLocalValues) {
+  SceneObject* a = Create("A");
+  a->transform().SetPosition({5, 5, 0});
+  a->transform().SetLocalEulerAngles({0, 0, 30});
+  SceneObject* b = Create("B");
+  b->transform().SetPosition({1, 1, 0});
+  b->transform().SetLocalEulerAngles({0, 0, 100});
+
+  b->transform().SetParent(&a->transform());
+  ExpectNear(b->transform().position(), {1, 1, 0});
+  EXPECT_EQ(b->transform().eulerAngles().z, 100);
+  EXPECT_EQ(b->transform().localEulerAngles().z, 70);
+  EXPECT_EQ(a->transform().GetChild(0), &b->transform());
+
+  b->transform().SetParent(nullptr, false);
+  EXPECT_EQ(b->transform().localEulerAngles().z, 70);
+  EXPECT_EQ(scene().roots().back(), b);
+}
+
+TEST_F(TransformTest, SiblingOrderAndCycleGuard) {
+  SceneObject* p = Create("P");
+  SceneObject* a = Create("A", p);
+  SceneObject* b = Create("B", p);
+  SceneObject* c = Create("C", p);
+  c->transform().SetSiblingIndex(0);
+  EXPECT_EQ(c->transform().GetSiblingIndex(), 0);
+  EXPECT_EQ(a->transform().GetSiblingIndex(), 1);
+  a->transform().SetAsLastSibling();
+  EXPECT_EQ(&p->transform().GetChild(2)->gameObject(), a);
+  (void)b;
+  p->transform().SetParent(&a->transform());  // a descendant: refused
+  EXPECT_EQ(p->transform().parent(), nullptr);
+  EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+TEST_F(TransformTest, TurnsAboutZReadBackWholeDegrees) {
+  SceneObject* o = Create("O");
+  for (int i = 0; i < 36; ++i) o->transform().Rotate({0, 0, 10});
+  EXPECT_EQ(o->transform().eulerAngles().z, 0);
+  o->transform().RotateAround({0, 0, 0}, {0, 0, 1}, 90);
+  EXPECT_EQ(o->transform().eulerAngles().z, 90);
+  o->transform().SetRotation(Quaternion::Euler(0, 0, 270));
+  EXPECT_EQ(o->transform().localEulerAngles().z, 270);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,31 @@
+# Debian packages the project needs; sourced by ./play, ./test and .ci/run.
+# ensure_packages PKG...: installs what is missing (as root, after one apt-get update), or prints
+# the exact install line and fails when not root.
+
+BUILD_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libpugixml-dev libbox2d-dev libfribidi-dev libcurl4-openssl-dev
+)
+WINDOW_PACKAGES=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core)
+
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q >/dev/null && apt-get install -y -q "${missing[@]}" >/dev/null || {
+      echo "apt-get install failed for: ${missing[*]}" >&2
+      return 1
+    }
+  else
+    echo "Missing packages. Install them with:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    return 1
+  fi
+}
