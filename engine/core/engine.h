@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/project_settings.h"
 #include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/time.h"
@@ -49,6 +50,8 @@ class Engine {
   TimeState& time() { return time_; }
   const TimeState& time() const { return time_; }
   Scheduler& scheduler() { return *scheduler_; }
+  // Tags, layers and sorting layers (filled from the scene file).
+  ProjectSettings& settings() { return settings_; }
 
   // One frame of `dt` seconds (game time advances by dt * timeScale, real time by dt).
   void Step(double dt);
@@ -96,6 +99,7 @@ class Engine {
   void ForEachSystem(F&& f);
 
   TimeState time_;
+  ProjectSettings settings_;
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<HookList> updates_, lateUpdates_, fixedUpdates_;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/asset.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+// A picture: a rectangle of an image file, its pivot and its scale in pixels per world unit.
+// A sprite with no image file draws as a labelled coloured box.
+class Sprite : public Asset {
+  ENGINE_TYPE(Sprite, Asset)
+
+ public:
+  std::string image;              // image file inside the content folder, may be empty
+  Vector2 size{100, 100};         // pixels
+  Vector2 pivot{0.5f, 0.5f};      // normalized, (0,0) bottom left
+  float pixelsPerUnit = 100;
+  Color color = Color::white();   // fill of the box drawn when there is no image
+
+  // Size in world units.
+  Vector2 worldSize() const { return pixelsPerUnit > 0 ? size / pixelsPerUnit : Vector2{}; }
+};
+
+}  // namespace engine
