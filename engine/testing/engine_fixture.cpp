@@ -1,5 +1,8 @@
 #include "engine/testing/engine_fixture.h"
 
+#include "engine/core/paths.h"
+#include "engine/render/screen.h"
+
 namespace engine::testing {
 
 EngineFixture::EngineFixture() {
@@ -7,6 +10,9 @@ EngineFixture::EngineFixture() {
   Debug::SetEnabled(true);
   Debug::SetStderr(true, LogLevel::Warning);
   Random::InitState(1);
+  // Memory-only saves and a fixed screen unless a test says otherwise.
+  Paths::SetDataFolder({});
+  Screen::SetSize(1920, 1080);
   engine_ = std::make_unique<Engine>();
 }
 
