@@ -1,0 +1,303 @@
+#include "level/reaction_object.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/registration.h"
+#include "level/custom_animation_object.h"
+#include "level/input_manager.h"
+#include "level/reaction_controller.h"
+#include "level/single_level_controller.h"
+#include "level/zoom_zone_controller.h"
+#include "presentation/sound_manager.h"
+#include "shell/single_level.h"
+
+namespace {
+
+using Entry = ReactionObject::ReactionEvent;
+
+engine::Routine AfterDelay(float delay, std::function<void()> action) {
+  co_await engine::WaitForSeconds(delay);  // a delay of 0 still waits for the next frame
+  action();
+}
+
+// Entries run on the reaction controller so that they outlive this object's deactivation.
+void StartOnController(engine::Routine routine) {
+  ReactionController* rc = ReactionController::instance.get();
+  if (!rc) {
+    engine::Debug::LogError("ReactionObject: no ReactionController to run the reaction on");
+    return;
+  }
+  rc->StartRoutine(std::move(routine));
+}
+
+void StartAfterDelay(float delay, std::function<void()> action) {
+  StartOnController(AfterDelay(delay, std::move(action)));
+}
+
+const std::string* CurrentLevelName() {
+  Interfaces::SingleLevelController* controller = Interfaces::SingleLevelController::instance.get();
+  if (!controller || !controller->level) return nullptr;
+  return &controller->level->levelName;
+}
+
+float SpineAnimationLength(const Entry& /*e*/) { return 0; }
+
+}  // namespace
+
+void ReactionObject::OnDestroy() {
+  if (!engine::Engine::get().isQuitting()) RemoveListeners();
+}
+
+void ReactionObject::InitializeListeners() {
+  ReactionController* rc = ReactionController::instance.get();
+  if (!rc) return;
+  if (subscribedTo_ == rc && rc->hint.HasListener(listenerId_)) return;
+  RemoveListeners();
+  listenerId_ = rc->hint.AddListener(
+      [this](std::string reactionId, CompletionType completionType) { PlayHint(std::move(reactionId), completionType); },
+      this);
+  subscribedTo_ = rc;
+}
+
+void ReactionObject::RemoveListeners() {
+  if (ReactionController* rc = subscribedTo_.get()) rc->hint.RemoveListener(listenerId_);
+  subscribedTo_.reset();
+  listenerId_ = 0;
+}
+
+void ReactionObject::PlayHint(std::string reactionId, CompletionType completionType) {
+  // Indexed: a starter may run a scene event at once, and that may add entries to this list.
+  for (size_t i = 0; i < reactionEvents.size(); ++i) {
+    ReactionEvent& e = reactionEvents[i];
+    if (e.reactionId != reactionId || e.completionType != completionType) continue;
+    if (e.isLevelDependant) {
+      const std::string* level = CurrentLevelName();
+      if (!level || *level != e.levelName) continue;
+    }
+    switch (e.reactionType) {
+      case ReactionType::Toggle: ToggleObject(e); break;
+      case ReactionType::Animation: PlayAnimation(e); break;
+      case ReactionType::Event: MultiEvent(e); break;
+      case ReactionType::CustomAnimation: PlayCustomAnimation(e); break;
+      case ReactionType::PlaySound: PlaySound(e); break;
+      case ReactionType::SendMessage: SendMessageEvent(e); break;
+      case ReactionType::BlockClick: BlockClickEvent(e); break;
+      case ReactionType::SpineAnimation: PlaySpineAnimation(e); break;
+      case ReactionType::CloseZoomZone: CloseLastZoomZone(e); break;
+      case ReactionType::KvEvent: KvEvent(e); break;
+      case ReactionType::StopSound: StopSound(e); break;
+      case ReactionType::BlockCloseZoomZone: BlockCloseZoomZone(e); break;
+      case ReactionType::CustomAction:
+      default: engine::Debug::LogError("This hint type doesn't exist"); break;
+    }
+  }
+}
+
+float ReactionObject::CalculateDelay(const std::string& reactionId) const {
+  float longest = 0;
+  for (const ReactionEvent& e : reactionEvents) {
+    if (e.reactionId != reactionId) continue;
+    float length = e.delay;
+    switch (e.reactionType) {
+      case ReactionType::Animation: length += 2; break;
+      case ReactionType::BlockClick: length += e.blockClickFor; break;
+      case ReactionType::CustomAnimation: {
+        const CustomAnimationObject* custom = GetComponent<CustomAnimationObject>();
+        if (!custom) continue;  // counts nothing at all, not even its delay
+        float longestStep = 0;
+        for (const CustomAnimationObject::AnimationType& step : custom->animations)
+          if (step.reactionId == reactionId) longestStep = std::max(longestStep, step.timeLength);
+        length += longestStep;
+        break;
+      }
+      case ReactionType::SpineAnimation: length += SpineAnimationLength(e); break;
+      case ReactionType::PlaySound:
+        if (const SoundManager* sounds = SoundManager::instance.get()) length += sounds->GetSoundLength(e.soundItem);
+        break;
+      default: break;
+    }
+    longest = std::max(longest, length);
+  }
+  return longest;
+}
+
+bool ReactionObject::HasReactionWithID(const std::string& id) const {
+  return std::any_of(reactionEvents.begin(), reactionEvents.end(),
+                     [&](const ReactionEvent& e) { return e.reactionId == id; });
+}
+
+void ReactionObject::AddReactionEvent() {
+  ReactionEvent e;
+  e.folded = true;
+  reactionEvents.push_back(std::move(e));
+}
+
+void ReactionObject::ToggleObject(ReactionEvent& reactionEvent) {
+  engine::Ref<engine::SceneObject> target =
+      reactionEvent.toogleSelf ? engine::Ref<engine::SceneObject>(&gameObject()) : reactionEvent.objectToToggle;
+  const bool missing = !reactionEvent.toogleSelf && !reactionEvent.objectToToggle;
+  StartAfterDelay(reactionEvent.delay, [target, missing] {
+    if (missing) {
+      engine::Debug::LogError("Reaction object to toggle is empty!");
+      return;
+    }
+    target->SetActive(!target->activeSelf());
+  });
+}
+
+void ReactionObject::PlayAnimation(ReactionEvent& /*reactionEvent*/) {}
+
+void ReactionObject::PlaySpineAnimation(ReactionEvent& /*reactionEvent*/) {}
+
+void ReactionObject::MultiEvent(ReactionEvent& reactionEvent) {
+  StartAfterDelay(reactionEvent.delay, [list = reactionEvent.multiEvent] { list.Invoke(); });
+}
+
+void ReactionObject::PlayCustomAnimation(ReactionEvent& reactionEvent) {
+  engine::Ref<engine::SceneObject> self(&gameObject());
+  StartAfterDelay(reactionEvent.delay, [self, id = reactionEvent.reactionId] {
+    CustomAnimationObject* custom = self->GetComponent<CustomAnimationObject>();
+    if (!custom) {
+      engine::Debug::LogError("Missing CustomAnimationObject on " + self->name());
+      return;
+    }
+    custom->PlayCustomAnimation(id);
+  });
+}
+
+void ReactionObject::PlaySound(ReactionEvent& reactionEvent) {
+  StartAfterDelay(reactionEvent.delay, [e = reactionEvent] {
+    if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlayReactionSound(e);
+  });
+}
+
+void ReactionObject::SendMessageEvent(ReactionEvent& reactionEvent) {
+  StartAfterDelay(reactionEvent.delay, [name = reactionEvent.scriptName, method = reactionEvent.functionName] {
+    if (engine::SceneObject* receiver = engine::Find(name)) receiver->SendMessage(method);
+  });
+}
+
+void ReactionObject::BlockClickEvent(ReactionEvent& reactionEvent) {
+  StartAfterDelay(reactionEvent.delay, [seconds = reactionEvent.blockClickFor] {
+    if (InputManager* input = InputManager::instance.get())
+      input->DisableInputsForDuration(seconds);
+    else
+      engine::Debug::LogError("ReactionObject: no InputManager to block clicks");
+  });
+}
+
+void ReactionObject::CloseLastZoomZone(ReactionEvent& reactionEvent) {
+  StartAfterDelay(reactionEvent.delay, [all = reactionEvent.closeAllZoomZones, active = !reactionEvent.disableZoomZone] {
+    ZoomZoneController* zones = ZoomZoneController::instance.get();
+    if (!zones) return;
+    if (all)
+      zones->CloseAllZoomZones(nullptr, active, true);
+    else
+      zones->CloseLastZoomZone(active);
+  });
+}
+
+void ReactionObject::KvEvent(ReactionEvent& reactionEvent) {
+  // The scene event applies its own delay; the entry's is not waited for.
+  const ::KvEvent event = reactionEvent.kvEvent;
+  StartOnController(event.InvokeDelayed(nullptr));
+}
+
+void ReactionObject::StopSound(ReactionEvent& reactionEvent) {
+  StartAfterDelay(reactionEvent.delay, [e = reactionEvent] {
+    if (SoundManager* sounds = SoundManager::instance.get()) sounds->StopReactionSound(e);
+  });
+}
+
+void ReactionObject::BlockCloseZoomZone(ReactionEvent& reactionEvent) {
+  StartAfterDelay(reactionEvent.delay, [seconds = reactionEvent.blockClickFor] {
+    if (ZoomZoneController* zones = ZoomZoneController::instance.get()) zones->DisableCloseZoomZoneForDuration(seconds);
+  });
+}
+
+ENGINE_REGISTER_ENUM(ReactionObject::CompletionType, {"Normal", ReactionObject::CompletionType::Normal},
+                     {"BeforeHint", ReactionObject::CompletionType::BeforeHint},
+                     {"Undone", ReactionObject::CompletionType::Undone})
+
+ENGINE_REGISTER_ENUM(ReactionObject::ReactionType, {"Toggle", ReactionObject::ReactionType::Toggle},
+                     {"Animation", ReactionObject::ReactionType::Animation},
+                     {"Event", ReactionObject::ReactionType::Event},
+                     {"CustomAnimation", ReactionObject::ReactionType::CustomAnimation},
+                     {"PlaySound", ReactionObject::ReactionType::PlaySound},
+                     {"SendMessage", ReactionObject::ReactionType::SendMessage},
+                     {"BlockClick", ReactionObject::ReactionType::BlockClick},
+                     {"CustomAction", ReactionObject::ReactionType::CustomAction},
+                     {"SpineAnimation", ReactionObject::ReactionType::SpineAnimation},
+                     {"CloseZoomZone", ReactionObject::ReactionType::CloseZoomZone},
+                     {"KvEvent", ReactionObject::ReactionType::KvEvent},
+                     {"StopSound", ReactionObject::ReactionType::StopSound},
+                     {"BlockCloseZoomZone", ReactionObject::ReactionType::BlockCloseZoomZone})
+
+ENGINE_REGISTER_TYPE(ReactionObject::ReactionEvent::RandomSpineSound) {
+  t.Field("randomSoundItem", &RandomSpineSound::randomSoundItem);
+  t.Field("randomDelay", &RandomSpineSound::randomDelay);
+}
+
+ENGINE_REGISTER_TYPE(ReactionObject::ReactionEvent) {
+  t.Field("isLevelDependant", &ReactionEvent::isLevelDependant);
+  t.Field("levelName", &ReactionEvent::levelName);
+  t.Field("completionType", &ReactionEvent::completionType);
+  t.Field("reactionType", &ReactionEvent::reactionType);
+  t.Field("reactionId", &ReactionEvent::reactionId);
+  t.Field("folded", &ReactionEvent::folded);
+  t.Field("parameterType", &ReactionEvent::parameterType);
+  t.Field("parameterName", &ReactionEvent::parameterName);
+  t.Field("parameterValue", &ReactionEvent::parameterValue);
+  t.Field("delay", &ReactionEvent::delay);
+  t.Field("blockClickFor", &ReactionEvent::blockClickFor);
+  t.Field("closeAllZoomZones", &ReactionEvent::closeAllZoomZones);
+  t.Field("disableZoomZone", &ReactionEvent::disableZoomZone);
+  t.Field("soundItem", &ReactionEvent::soundItem);
+  t.Field("soundVolume", &ReactionEvent::soundVolume);
+  t.Field("loopSound", &ReactionEvent::loopSound);
+  t.Field("disableSoundAfter", &ReactionEvent::disableSoundAfter);
+  t.Field("fadeInSound", &ReactionEvent::fadeInSound);
+  t.Field("fadeOutSound", &ReactionEvent::fadeOutSound);
+  t.Field("fadeInSoundLength", &ReactionEvent::fadeInSoundLength);
+  t.Field("fadeOutSoundAfter", &ReactionEvent::fadeOutSoundAfter);
+  t.Field("fadeOutSoundLength", &ReactionEvent::fadeOutSoundLength);
+  t.Field("stopOtherSounds", &ReactionEvent::stopOtherSounds);
+  t.Field("toogleSelf", &ReactionEvent::toogleSelf);
+  t.Field("objectToToggle", &ReactionEvent::objectToToggle);
+  t.Field("scriptName", &ReactionEvent::scriptName);
+  t.Field("functionName", &ReactionEvent::functionName);
+  t.Field("spineAnimationOnThisObject", &ReactionEvent::spineAnimationOnThisObject);
+  t.Field("animationName", &ReactionEvent::animationName);
+  t.Field("skinName", &ReactionEvent::skinName);
+  t.Field("loop", &ReactionEvent::loop);
+  t.Field("playOnAwake", &ReactionEvent::playOnAwake);
+  t.Field("playRandomAnimations", &ReactionEvent::playRandomAnimations);
+  t.Field("playRandomSpineSound", &ReactionEvent::playRandomSpineSound);
+  t.Field("randomSpineSounds", &ReactionEvent::randomSpineSounds);
+  t.Field("randomAnimationNames", &ReactionEvent::randomAnimationNames);
+  t.Field("fadeIn", &ReactionEvent::fadeIn);
+  t.Field("disableAfterFadeOut", &ReactionEvent::disableAfterFadeOut);
+  t.Field("fadeOutAfter", &ReactionEvent::fadeOutAfter);
+  t.Field("fadeSpeed", &ReactionEvent::fadeSpeed);
+  t.Field("startFromFrame", &ReactionEvent::startFromFrame);
+  t.Field("timeScale", &ReactionEvent::timeScale);
+  t.Field("customAction", &ReactionEvent::customAction);
+  t.Field("animationSpeed", &ReactionEvent::animationSpeed);
+  t.Field("secounds", &ReactionEvent::secounds);
+  t.Field("multiEvent", &ReactionEvent::multiEvent);
+  t.Field("kvEvent", &ReactionEvent::kvEvent);
+}
+
+ENGINE_REGISTER_TYPE(ReactionObject) {
+  t.Field("reactionEvents", &ReactionObject::reactionEvents);
+  t.Method("InitializeListeners", &ReactionObject::InitializeListeners);
+  t.Method("RemoveListeners", &ReactionObject::RemoveListeners);
+  t.Method("PlayHint", &ReactionObject::PlayHint);
+  t.Method("CalculateDelay", &ReactionObject::CalculateDelay);
+  t.Method("HasReactionWithID", &ReactionObject::HasReactionWithID);
+  t.Method("AddReactionEvent", &ReactionObject::AddReactionEvent);
+}
