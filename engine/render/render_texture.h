@@ -9,6 +9,10 @@ class RenderTexture : public Asset {
   ENGINE_TYPE(RenderTexture, Asset)
 
  public:
+  RenderTexture() = default;
+  RenderTexture(int w, int h, int depthBits = 24, std::string colorFormat = "RGBA8")
+      : width(w), height(h), depth(depthBits), format(std::move(colorFormat)) {}
+
   int width = 256;
   int height = 256;
   int depth = 24;

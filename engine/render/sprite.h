@@ -4,6 +4,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/math.h"
+#include "engine/render/bounds.h"
 
 namespace engine {
 
@@ -13,6 +14,9 @@ class Sprite : public Asset {
   ENGINE_TYPE(Sprite, Asset)
 
  public:
+  Sprite() = default;
+  explicit Sprite(std::string name) : Asset(std::move(name)) {}
+
   std::string image;              // image file inside the content folder, may be empty
   Vector2 size{100, 100};         // pixels
   Vector2 pivot{0.5f, 0.5f};      // normalized, (0,0) bottom left
@@ -21,6 +25,11 @@ class Sprite : public Asset {
 
   // Size in world units.
   Vector2 worldSize() const { return pixelsPerUnit > 0 ? size / pixelsPerUnit : Vector2{}; }
+  // The picture's own box in world units around its pivot (unscaled by any transform).
+  Bounds bounds() const {
+    const Vector2 s = worldSize();
+    return Bounds(Vector3((0.5f - pivot.x) * s.x, (0.5f - pivot.y) * s.y, 0), Vector3(s.x / 2, s.y / 2, 0));
+  }
 };
 
 }  // namespace engine
