@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
+#include "engine/render/animation_clip.h"
 #include "level/controller.h"
 #include "level/interactable_collection.h"
 #include "level/mini_game_input_controller.h"
@@ -43,6 +44,18 @@ void InputManager::DisableInputsForDuration(float secounds) {
   Invoke("EnableInputs", secounds);
 }
 
+void InputManager::DisableInputsForAnimationTime(engine::AnimationClip* animationClip) {
+  DisableInputsForAnimationTime(animationClip, 1);
+}
+
+void InputManager::DisableInputsForAnimationTime(engine::AnimationClip* animationClip, float speed) {
+  if (!animationClip || speed <= 0) {
+    engine::Debug::LogError("InputManager.DisableInputsForAnimationTime: no clip or no positive speed; input left as it is");
+    return;
+  }
+  DisableInputsForDuration(animationClip->length / speed);
+}
+
 ENGINE_REGISTER_TYPE(InputManager) {
   t.Field("UI_blocker", &InputManager::UI_blocker);
   t.Field("levelZ", &InputManager::levelZ);
@@ -61,4 +74,8 @@ ENGINE_REGISTER_TYPE(InputManager) {
   t.Method("DisableInputs", &InputManager::DisableInputs);
   t.Method("isBlockerActive", &InputManager::isBlockerActive);
   t.Method("DisableInputsForDuration", &InputManager::DisableInputsForDuration);
+  t.Method("DisableInputsForAnimationTime",
+           static_cast<void (InputManager::*)(engine::AnimationClip*)>(&InputManager::DisableInputsForAnimationTime));
+  t.Method("DisableInputsForAnimationTime", static_cast<void (InputManager::*)(engine::AnimationClip*, float)>(
+                                                &InputManager::DisableInputsForAnimationTime));
 }

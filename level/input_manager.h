@@ -11,6 +11,9 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
 
+namespace engine {
+class AnimationClip;
+}
 class Controller;
 class MiniGameInputController;
 namespace Interfaces::Interactable {
@@ -52,6 +55,9 @@ class InputManager : public engine::Component {
   bool isBlockerActive() const;
   // Disables input and re-enables it after `secounds` of game time; the latest call wins.
   void DisableInputsForDuration(float secounds);
+  // For the clip's length (over `speed`).
+  void DisableInputsForAnimationTime(engine::AnimationClip* animationClip);
+  void DisableInputsForAnimationTime(engine::AnimationClip* animationClip, float speed);
 
  private:
   void SetReaderActive(bool active);

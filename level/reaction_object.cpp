@@ -1,17 +1,23 @@
 #include "level/reaction_object.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <functional>
 #include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/registration.h"
+#include "engine/render/animation_clip.h"
+#include "engine/render/animator.h"
 #include "level/custom_animation_object.h"
 #include "level/input_manager.h"
 #include "level/reaction_controller.h"
 #include "level/single_level_controller.h"
 #include "level/zoom_zone_controller.h"
+#include "presentation/custom_skeleton_animation.h"
 #include "presentation/sound_manager.h"
 #include "shell/single_level.h"
 
@@ -44,7 +50,75 @@ const std::string* CurrentLevelName() {
   return &controller->level->levelName;
 }
 
-float SpineAnimationLength(const Entry& /*e*/) { return 0; }
+// The animation a skeletal entry plays when not random, or the first of its random names.
+const std::string& FirstSpineAnimation(const Entry& e) {
+  if (e.playRandomAnimations && !e.randomAnimationNames.empty()) return e.randomAnimationNames.front();
+  return e.animationName;
+}
+
+// The length of a skeletal entry's animation over its time scale; 0 while its skeleton is not
+// known yet or lacks the animation.
+float SpineAnimationLength(const Entry& e) {
+  const CustomSkeletonAnimation* skeleton = e.objectWithSpineAnimation.get();
+  const std::string& name = FirstSpineAnimation(e);
+  if (!skeleton || !skeleton->FindAnimation(name) || e.timeScale <= 0) return 0;
+  return skeleton->AnimationLenght(name) / e.timeScale;
+}
+
+// A whole decimal number, optionally signed, nothing else.
+template <class T>
+std::optional<T> ParseNumber(std::string text) {
+  auto first = text.find_first_not_of(" \t");
+  auto last = text.find_last_not_of(" \t");
+  if (first == std::string::npos) return std::nullopt;
+  text = text.substr(first, last - first + 1);
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.erase(0, 1);
+  T value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+void ApplyAnimatorParameter(engine::Animator& animator, const Entry& e) {
+  using ParameterType = Interfaces::InteractableEvents::_Events::ActionsToPerform::AnimationToPerform::AnimParameterType;
+  switch (e.parameterType) {
+    case ParameterType::Trigger: animator.SetTrigger(e.parameterName); break;
+    case ParameterType::Bool: animator.SetBool(e.parameterName, !animator.GetBool(e.parameterName)); break;
+    case ParameterType::Integer:
+      if (auto v = ParseNumber<int>(e.parameterValue)) animator.SetInteger(e.parameterName, *v);
+      break;
+    case ParameterType::Float:
+      if (auto v = ParseNumber<float>(e.parameterValue)) animator.SetFloat(e.parameterName, *v);
+      break;
+  }
+}
+
+engine::Routine PlaySpine(Entry e) {
+  co_await engine::WaitForSeconds(e.delay);
+  std::string animation = e.animationName;
+  int drawn = -1;
+  if (e.playRandomAnimations) {
+    if (e.randomAnimationNames.empty()) {
+      engine::Debug::LogWarning("ReactionObject: no random animation names for \"" + e.reactionId +
+                                "\"; playing \"" + e.animationName + "\"");
+    } else {
+      drawn = engine::Random::Range(0, int(e.randomAnimationNames.size()));
+      animation = e.randomAnimationNames[size_t(drawn)];
+    }
+  }
+  e.objectWithSpineAnimation->PlayCustomSpineAnimation(e.fadeIn, e.fadeSpeed, e.fadeOutAfter, e.startFromFrame,
+                                                       e.disableAfterFadeOut, e.loop, e.playOnAwake, animation,
+                                                       e.skinName, e.maskInteraction, e.timeScale);
+  if (drawn < 0 || !e.playRandomSpineSound) co_return;
+  if (size_t(drawn) >= e.randomSpineSounds.size()) {
+    engine::Debug::LogWarning("ReactionObject: no random sound for animation \"" + animation + "\"");
+    co_return;
+  }
+  const Entry::RandomSpineSound sound = e.randomSpineSounds[size_t(drawn)];
+  co_await engine::WaitForSeconds(sound.randomDelay);
+  if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlaySound(sound.randomSoundItem);
+}
 
 }  // namespace
 
@@ -149,9 +223,35 @@ void ReactionObject::ToggleObject(ReactionEvent& reactionEvent) {
   });
 }
 
-void ReactionObject::PlayAnimation(ReactionEvent& /*reactionEvent*/) {}
+void ReactionObject::PlayAnimation(ReactionEvent& reactionEvent) {
+  engine::Animator* animator = GetComponent<engine::Animator>();
+  if (!animator) {
+    engine::Debug::Log("animator je null " + gameObject().name());
+    return;
+  }
+  if (!animator->hasController()) {
+    engine::Debug::Log("animator controller je null " + gameObject().name());
+    return;
+  }
+  StartAfterDelay(reactionEvent.delay, [target = engine::Ref<engine::Animator>(animator), e = reactionEvent] {
+    ApplyAnimatorParameter(*target, e);
+  });
+}
 
-void ReactionObject::PlaySpineAnimation(ReactionEvent& /*reactionEvent*/) {}
+void ReactionObject::PlaySpineAnimation(ReactionEvent& reactionEvent) {
+  if (reactionEvent.spineAnimationOnThisObject) {
+    CustomSkeletonAnimation* own = GetComponent<CustomSkeletonAnimation>();
+    if (!own) {
+      engine::Debug::LogError("Can't find spine animation on this object");
+      return;
+    }
+    reactionEvent.objectWithSpineAnimation = own;
+  } else if (!reactionEvent.objectWithSpineAnimation) {
+    engine::Debug::LogError("Object with spine animation is empty");
+    return;
+  }
+  StartOnController(PlaySpine(reactionEvent));
+}
 
 void ReactionObject::MultiEvent(ReactionEvent& reactionEvent) {
   StartAfterDelay(reactionEvent.delay, [list = reactionEvent.multiEvent] { list.Invoke(); });
@@ -271,6 +371,7 @@ ENGINE_REGISTER_TYPE(ReactionObject::ReactionEvent) {
   t.Field("scriptName", &ReactionEvent::scriptName);
   t.Field("functionName", &ReactionEvent::functionName);
   t.Field("spineAnimationOnThisObject", &ReactionEvent::spineAnimationOnThisObject);
+  t.Field("objectWithSpineAnimation", &ReactionEvent::objectWithSpineAnimation);
   t.Field("animationName", &ReactionEvent::animationName);
   t.Field("skinName", &ReactionEvent::skinName);
   t.Field("loop", &ReactionEvent::loop);
@@ -285,7 +386,9 @@ ENGINE_REGISTER_TYPE(ReactionObject::ReactionEvent) {
   t.Field("fadeSpeed", &ReactionEvent::fadeSpeed);
   t.Field("startFromFrame", &ReactionEvent::startFromFrame);
   t.Field("timeScale", &ReactionEvent::timeScale);
+  t.Field("maskInteraction", &ReactionEvent::maskInteraction);
   t.Field("customAction", &ReactionEvent::customAction);
+  t.Field("animationClip", &ReactionEvent::animationClip);
   t.Field("animationSpeed", &ReactionEvent::animationSpeed);
   t.Field("secounds", &ReactionEvent::secounds);
   t.Field("multiEvent", &ReactionEvent::multiEvent);

@@ -10,12 +10,17 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
+#include "engine/render/renderer.h"
 #include "level/animation_to_perform.h"
 #include "level/custom_action.h"
 #include "level/kv_event.h"
 #include "presentation/sound_item.h"
 
 class ReactionController;
+class CustomSkeletonAnimation;
+namespace engine {
+class AnimationClip;
+}
 
 // A component of level content holding reaction entries: each answers one reaction id and
 // completion type with a timed action (toggle, animator parameter, event list, sound, message,
@@ -88,6 +93,8 @@ class ReactionObject : public engine::Component {
     std::string scriptName;
     std::string functionName;
     bool spineAnimationOnThisObject = true;
+    // Also filled in from the reaction object's own component when that one is used.
+    engine::Ref<CustomSkeletonAnimation> objectWithSpineAnimation;
     std::string animationName;
     std::string skinName;
     bool loop = false;
@@ -102,7 +109,9 @@ class ReactionObject : public engine::Component {
     float fadeSpeed = 0.03f;
     float startFromFrame = 0;
     float timeScale = 1;
+    engine::SpriteMaskInteraction maskInteraction = engine::SpriteMaskInteraction::None;
     Interfaces::InteractableEvents::_Events::ActionsToPerform::CustomAction customAction;
+    engine::Ref<engine::AnimationClip> animationClip;
     float animationSpeed = 1;
     float secounds = 0;
     engine::EventList<> multiEvent;
