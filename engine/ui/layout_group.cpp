@@ -4,7 +4,6 @@
 
 #include "engine/core/registration.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -47,14 +46,6 @@ ENGINE_REGISTER_TYPE(GridLayoutGroup) {
   t.Field("startAxis", &GridLayoutGroup::startAxis);
   t.Field("constraint", &GridLayoutGroup::constraint);
   t.Field("constraintCount", &GridLayoutGroup::constraintCount);
-}
-
-ENGINE_REGISTER_ENUM(ContentSizeFitter::FitMode, {"Unconstrained", ContentSizeFitter::FitMode::Unconstrained},
-                     {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize})
-
-ENGINE_REGISTER_TYPE(ContentSizeFitter) {
-  t.Field("horizontalFit", &ContentSizeFitter::horizontalFit);
-  t.Field("verticalFit", &ContentSizeFitter::verticalFit);
 }
 
 // ---- LayoutGroup ----
@@ -192,24 +183,6 @@ void GridLayoutGroup::Arrange() {
     Place(*children[i], {x0 + float(col) * (cellSize.x + spacing.x), y0 + float(row) * (cellSize.y + spacing.y)},
           cellSize);
   }
-}
-
-// ---- fitter ----
-
-void ContentSizeFitter::Fit() {
-  if (horizontalFit == FitMode::Unconstrained && verticalFit == FitMode::Unconstrained) return;
-  RectTransform& rt = RectTransform::Of(gameObject());
-  Vector2 preferred;
-  if (auto* group = GetComponent<LayoutGroup>(); group && group->enabled()) {
-    preferred = group->PreferredSize();
-  } else if (auto* text = GetComponent<Text>()) {
-    preferred = {text->preferredWidth(), text->preferredHeight()};
-  } else {
-    return;
-  }
-  if (horizontalFit == FitMode::PreferredSize)
-    rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, preferred.x);
-  if (verticalFit == FitMode::PreferredSize) rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, preferred.y);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/testing/engine_fixture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/layout_group.h"
 
 namespace engine {

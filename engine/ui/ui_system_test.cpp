@@ -8,11 +8,13 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_bar.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -161,6 +163,31 @@ TEST_F(UiPointerTest, MousePointerHoversWithoutPressing) {
   Step();
   EXPECT_EQ(events, (std::vector<std::string>{"A:enter", "A:exit"}));
   EXPECT_FALSE(ui().IsPointerOverUI());
+}
+
+TEST_F(UiPointerTest, SliderFollowsThePressAndDrag) {
+  SceneObject* canvas = MakeCanvas("Canvas", 0);
+  Image* track = MakeImage("Track", canvas, {200, 20});
+  auto* slider = track->gameObject().AddComponent<Slider>();
+  slider->minValue = 0;
+  slider->maxValue = 10;
+  std::vector<float> changes;
+  slider->onValueChanged.AddListener([&](float v) { changes.push_back(v); });
+  Step();
+  ui().SetPointer(0, {960 - 50, 540}, true);  // a quarter along the track
+  Step();
+  EXPECT_FLOAT_EQ(slider->value(), 2.5f);
+  ui().SetPointer(0, {960 + 100, 540}, true);  // dragged to the right end
+  Step();
+  Step();
+  ui().SetPointer(0, {960 + 100, 540}, false);
+  Step();
+  EXPECT_FLOAT_EQ(slider->value(), 10);
+  EXPECT_EQ(changes, (std::vector<float>{2.5f, 10}));
+  slider->wholeNumbers = true;
+  slider->SetValueWithoutNotify(3.4f);
+  EXPECT_FLOAT_EQ(slider->value(), 3);
+  EXPECT_EQ(changes.size(), 2u);
 }
 
 // A vertical list of five 100-high buttons in a 200-high clipped window with a scroll bar.
