@@ -69,6 +69,8 @@ class Component : public Object {
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
   uint64_t order() const { return order_; }
+  // The HookBits of the hooks this component's class overrides.
+  uint32_t hookBits() const { return hooks_; }
 
   template <class T>
   T* GetComponent() const;
@@ -125,6 +127,12 @@ constexpr uint32_t ComputeHooks() {
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= kHookUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;
+  using PointerHook = void (Component::*)(const PointerEventData&);
+  if constexpr (!std::is_same_v<decltype(&T::OnPointerDown), PointerHook>) h |= kHookPointerDown;
+  if constexpr (!std::is_same_v<decltype(&T::OnPointerUp), PointerHook>) h |= kHookPointerUp;
+  if constexpr (!std::is_same_v<decltype(&T::OnPointerClick), PointerHook>) h |= kHookPointerClick;
+  if constexpr (!std::is_same_v<decltype(&T::OnPointerEnter), PointerHook>) h |= kHookPointerEnter;
+  if constexpr (!std::is_same_v<decltype(&T::OnPointerExit), PointerHook>) h |= kHookPointerExit;
   return h;
 }
 

@@ -51,7 +51,17 @@ class TypeBuilder;
 enum class TypeKind { Object, SceneObject, Component, Asset, Record };
 
 // Which per-frame hooks a component class overrides (only those are dispatched).
-enum HookBits : uint32_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookFixedUpdate = 4 };
+enum HookBits : uint32_t {
+  kHookUpdate = 1,
+  kHookLateUpdate = 2,
+  kHookFixedUpdate = 4,
+  // Pointer hooks a class overrides: pointer events bubble up to the first object that handles them.
+  kHookPointerDown = 8,
+  kHookPointerUp = 16,
+  kHookPointerClick = 32,
+  kHookPointerEnter = 64,
+  kHookPointerExit = 128,
+};
 
 struct FieldInfo {
   std::string name;

@@ -1,0 +1,125 @@
+#include "engine/platform/curl_web_transport.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+struct CurlWebTransport::Transfer {
+  std::weak_ptr<WebRequest> request;
+  WebRequest* raw = nullptr;
+  CURL* easy = nullptr;
+  std::vector<uint8_t> body;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+size_t Collect(char* data, size_t size, size_t count, void* user) {
+  auto* body = static_cast<std::vector<uint8_t>*>(user);
+  body->insert(body->end(), data, data + size * count);
+  return size * count;
+}
+
+struct CurlGlobal {
+  CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+};
+}  // namespace
+
+CurlWebTransport::CurlWebTransport() {
+  static CurlGlobal global;
+  multi_ = curl_multi_init();
+}
+
+CurlWebTransport::~CurlWebTransport() {
+  for (auto& t : transfers_) {
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+    curl_easy_cleanup(t->easy);
+    if (auto r = t->request.lock()) r->Fail(WebRequest::Result::Aborted, "aborted");
+  }
+  transfers_.clear();
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void CurlWebTransport::Start(const std::shared_ptr<WebRequest>& request) {
+  auto t = std::make_unique<Transfer>();
+  t->request = request;
+  t->raw = request.get();
+  t->easy = curl_easy_init();
+  if (!t->easy || !multi_) {
+    request->Fail(WebRequest::Result::ConnectionError, "cannot start a transfer");
+    return;
+  }
+  const char* protocols = allowFileUrls ? "http,https,file" : "http,https";
+  curl_easy_setopt(t->easy, CURLOPT_URL, request->url.c_str());
+  curl_easy_setopt(t->easy, CURLOPT_PROTOCOLS_STR, protocols);
+  curl_easy_setopt(t->easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(t->easy, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(t->easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(t->easy, CURLOPT_WRITEFUNCTION, &Collect);
+  curl_easy_setopt(t->easy, CURLOPT_WRITEDATA, &t->body);
+  curl_easy_setopt(t->easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+  curl_easy_setopt(t->easy, CURLOPT_PRIVATE, t.get());
+  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy) != CURLM_OK) {
+    curl_easy_cleanup(t->easy);
+    request->Fail(WebRequest::Result::ConnectionError, "cannot start a transfer");
+    return;
+  }
+  transfers_.push_back(std::move(t));
+}
+
+void CurlWebTransport::Abort(WebRequest& request) {
+  auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t->raw == &request; });
+  if (it == transfers_.end()) return;
+  curl_multi_remove_handle(static_cast<CURLM*>(multi_), (*it)->easy);
+  curl_easy_cleanup((*it)->easy);
+  transfers_.erase(it);
+  request.Fail(WebRequest::Result::Aborted, "aborted");
+}
+
+void CurlWebTransport::Finish(Transfer& t, int curlCode) {
+  auto r = t.request.lock();
+  if (!r) return;
+  long code = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+  if (curlCode != CURLE_OK) {
+    std::string message = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(CURLcode(curlCode));
+    r->Fail(WebRequest::Result::ConnectionError, std::move(message), code);
+    return;
+  }
+  // A file address has no status; it succeeded when it was read.
+  r->Succeed(code == 0 ? 200 : code, std::move(t.body));
+}
+
+void CurlWebTransport::Poll() {
+  if (transfers_.empty()) return;
+  auto* multi = static_cast<CURLM*>(multi_);
+  int running = 0;
+  curl_multi_perform(multi, &running);
+  int left = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    Transfer* t = nullptr;
+    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+    const int result = msg->data.result;
+    curl_multi_remove_handle(multi, msg->easy_handle);
+    if (t) Finish(*t, result);
+    curl_easy_cleanup(msg->easy_handle);
+    std::erase_if(transfers_, [&](const auto& x) { return x.get() == t; });
+  }
+  // Requests nobody holds any more are dropped.
+  for (auto it = transfers_.begin(); it != transfers_.end();) {
+    if ((*it)->request.expired()) {
+      curl_multi_remove_handle(multi, (*it)->easy);
+      curl_easy_cleanup((*it)->easy);
+      it = transfers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#include "engine/ui/content_size_fitter.h"
+
+#include "engine/core/registration.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+
+ENGINE_REGISTER_ENUM(ContentSizeFitter::FitMode, {"Unconstrained", ContentSizeFitter::FitMode::Unconstrained},
+                     {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize})
+
+ENGINE_REGISTER_TYPE(ContentSizeFitter) {
+  t.Field("horizontalFit", &ContentSizeFitter::horizontalFit);
+  t.Field("verticalFit", &ContentSizeFitter::verticalFit);
+}
+
+void ContentSizeFitter::Fit() {
+  if (horizontalFit == FitMode::Unconstrained && verticalFit == FitMode::Unconstrained) return;
+  RectTransform& rt = RectTransform::Of(gameObject());
+  Vector2 preferred;
+  if (auto* group = GetComponent<LayoutGroup>(); group && group->enabled()) {
+    preferred = group->PreferredSize();
+  } else if (auto* text = GetComponent<Text>()) {
+    preferred = {text->preferredWidth(), text->preferredHeight()};
+  } else {
+    return;
+  }
+  if (horizontalFit == FitMode::PreferredSize)
+    rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, preferred.x);
+  if (verticalFit == FitMode::PreferredSize) rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, preferred.y);
+}
+
+}  // namespace engine

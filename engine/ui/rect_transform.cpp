@@ -1,0 +1,152 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/core/registration.h"
+
+namespace engine {
+
+ENGINE_REGISTER_TYPE(RectTransform) {
+  t.Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin);
+  t.Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax);
+  t.Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot);
+  t.Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta);
+  t.Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
+}
+
+namespace {
+Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+}  // namespace
+
+void RectTransform::Absorb() const {
+  const Vector2 local = transform().localPosition().xy();
+  if (!synced_) {
+    synced_ = true;
+    written_ = local;
+    return;
+  }
+  if (local != written_) {
+    anchoredPosition_ += local - written_;
+    written_ = local;
+  }
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+  Absorb();
+  return anchoredPosition_;
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+  Absorb();
+  anchoredPosition_ = v;
+  Apply();
+}
+void RectTransform::SetAnchorMin(Vector2 v) {
+  Absorb();
+  anchorMin_ = v;
+  Apply();
+}
+void RectTransform::SetAnchorMax(Vector2 v) {
+  Absorb();
+  anchorMax_ = v;
+  Apply();
+}
+void RectTransform::SetSizeDelta(Vector2 v) {
+  Absorb();
+  sizeDelta_ = v;
+  Apply();
+}
+void RectTransform::SetPivot(Vector2 v) {
+  Absorb();
+  pivot_ = v;
+  Apply();
+}
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(sizeDelta_, pivot_); }
+Vector2 RectTransform::offsetMax() const { return anchoredPosition() + Mul(sizeDelta_, Vector2{1, 1} - pivot_); }
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+  const Vector2 d = v - offsetMin();
+  sizeDelta_ -= d;
+  SetAnchoredPosition(anchoredPosition_ + Mul(d, Vector2{1, 1} - pivot_));
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+  const Vector2 d = v - offsetMax();
+  sizeDelta_ += d;
+  SetAnchoredPosition(anchoredPosition_ + Mul(d, pivot_));
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  const Vector2 parent = parentRect().size();
+  Vector2 d = sizeDelta_;
+  if (axis == Axis::Horizontal)
+    d.x = size - parent.x * (anchorMax_.x - anchorMin_.x);
+  else
+    d.y = size - parent.y * (anchorMax_.y - anchorMin_.y);
+  SetSizeDelta(d);
+}
+
+UiRect RectTransform::parentRect() const {
+  Transform* p = transform().parent();
+  if (!p) return {};
+  if (auto* rt = p->gameObject().GetComponent<RectTransform>()) return rt->rect();
+  return {};
+}
+
+UiRect RectTransform::rect() const {
+  const Vector2 parent = parentRect().size();
+  const Vector2 size = Mul(parent, anchorMax_ - anchorMin_) + sizeDelta_;
+  return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+void RectTransform::Apply() {
+  Absorb();
+  const UiRect p = parentRect();
+  const Vector2 ref = p.min() + Mul(p.size(), Lerp2(anchorMin_, anchorMax_, pivot_));
+  const Vector2 local = ref + anchoredPosition_;
+  const Vector3 old = transform().localPosition();
+  transform().SetLocalPosition({local.x, local.y, old.z});
+  written_ = local;
+}
+
+void RectTransform::PlaceAt(Vector3 worldPosition, Vector2 size, float scale) {
+  anchorMin_ = anchorMax_ = Vector2{0, 0};
+  pivot_ = {0.5f, 0.5f};
+  sizeDelta_ = size;
+  transform().SetLocalScale({scale, scale, 1});
+  transform().SetPosition(worldPosition);
+  written_ = transform().localPosition().xy();
+  anchoredPosition_ = written_;
+  synced_ = true;
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+  const UiRect r = rect();
+  const Transform& t = transform();
+  return {t.TransformPoint({r.x, r.y, 0}), t.TransformPoint({r.x, r.y + r.height, 0}),
+          t.TransformPoint({r.x + r.width, r.y + r.height, 0}), t.TransformPoint({r.x + r.width, r.y, 0})};
+}
+
+UiRect RectTransform::worldRect() const {
+  const auto c = GetWorldCorners();
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vector3& v : c) {
+    x0 = std::min(x0, v.x);
+    x1 = std::max(x1, v.x);
+    y0 = std::min(y0, v.y);
+    y1 = std::max(y1, v.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool RectTransform::ContainsWorldPoint(Vector3 world) const {
+  world.z = transform().position().z;
+  return rect().Contains(transform().InverseTransformPoint(world).xy());
+}
+
+RectTransform& RectTransform::Of(SceneObject& object) {
+  if (auto* rt = object.GetComponent<RectTransform>()) return *rt;
+  return *object.AddComponent<RectTransform>();
+}
+
+}  // namespace engine

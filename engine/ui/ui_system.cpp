@@ -1,0 +1,299 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
+
+namespace engine {
+
+UiSystem& UiSystem::get() { return Engine::get().GetSystem<UiSystem>(); }
+
+void UiSystem::OnRender() { UpdateCanvases(); }
+
+std::vector<Canvas*> UiSystem::RootCanvases() const {
+  std::vector<Canvas*> out;
+  Engine::get().scene().ForEachObject(false, [&](SceneObject& o) {
+    for (Canvas* c : o.GetComponents<Canvas>())
+      if (c->enabled() && c->isRootCanvas()) out.push_back(c);
+  });
+  return out;
+}
+
+namespace {
+
+// Children fitted first, so a parent's preferred size sees their final sizes.
+void FitTree(SceneObject& o) {
+  for (SceneObject* child : o.transform().children())
+    if (child->activeSelf()) FitTree(*child);
+  for (ContentSizeFitter* f : o.GetComponents<ContentSizeFitter>())
+    if (f->enabled()) f->Fit();
+}
+
+void ArrangeTree(SceneObject& o, bool isRoot) {
+  if (!isRoot)
+    if (auto* rt = o.GetComponent<RectTransform>()) rt->Apply();
+  for (LayoutGroup* g : o.GetComponents<LayoutGroup>())
+    if (g->enabled()) g->Arrange();
+  for (SceneObject* child : o.transform().children())
+    if (child->activeSelf()) ArrangeTree(*child, false);
+}
+
+}  // namespace
+
+void UiSystem::UpdateCanvases() {
+  const Vector2 screen{float(Screen::width()), float(Screen::height())};
+  for (Canvas* canvas : RootCanvases()) {
+    SceneObject& o = canvas->gameObject();
+    if (canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
+      if (auto* scaler = o.GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        canvas->scaleFactor = scaler->ComputeScaleFactor(screen);
+      const float sf = canvas->scaleFactor > 0 ? canvas->scaleFactor : 1;
+      RectTransform::Of(o).PlaceAt({screen.x * 0.5f, screen.y * 0.5f, 0}, screen / sf, sf);
+    }
+    FitTree(o);
+    ArrangeTree(o, canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay);
+  }
+  for (ScrollView* sv : Engine::get().scene().FindObjectsOfType<ScrollView>()) sv->UpdateScrollbars();
+}
+
+std::optional<Vector3> UiSystem::ScreenToCanvasWorld(const Canvas& canvas, Vector2 screen) const {
+  Canvas& root = const_cast<Canvas&>(canvas).rootCanvas();
+  if (root.renderMode == CanvasRenderMode::ScreenSpaceOverlay) return Vector3{screen.x, screen.y, 0};
+  if (screenToWorld) return screenToWorld(screen);
+  return std::nullopt;
+}
+
+std::vector<Graphic*> UiSystem::RaycastAll(Vector2 screen) const {
+  using Key = std::tuple<int, int, int, int>;  // overlay, sorting layer, sorting order, hierarchy order
+  std::vector<std::pair<Key, Graphic*>> hits;
+  int order = 0;
+  const ProjectSettings& settings = Engine::get().settings();
+  for (Canvas* root : RootCanvases()) {
+    root->gameObject().VisitTree(false, [&](const SceneObject& o) {
+      ++order;
+      for (Graphic* g : o.GetComponents<Graphic>()) {
+        if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
+        if (!g->ContainsScreenPoint(screen)) continue;
+        if (!CanvasGroup::AllowsRaycasts(o)) continue;
+        bool clipped = false;
+        for (const Transform* t = &o.transform(); t && !clipped; t = t->parent())
+          if (auto* m = t->gameObject().GetComponent<RectMask>(); m && m->enabled()) {
+            Canvas* c = g->canvas();
+            auto world = c ? ScreenToCanvasWorld(*c, screen) : std::nullopt;
+            clipped = !world || !RectTransform::Of(t->gameObject()).ContainsWorldPoint(*world);
+          }
+        if (clipped) continue;
+        Canvas& sorting = g->canvas()->sortingCanvas();
+        const bool overlay = root->renderMode == CanvasRenderMode::ScreenSpaceOverlay;
+        const int layer = overlay ? 0 : settings.SortingLayerIndex(sorting.sortingLayerName).value_or(0);
+        hits.push_back({Key{overlay ? 1 : 0, layer, sorting.sortingOrder, order}, g});
+      }
+      return true;
+    });
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<Graphic*> out;
+  out.reserve(hits.size());
+  for (auto& h : hits) out.push_back(h.second);
+  return out;
+}
+
+SceneObject* UiSystem::Raycast(Vector2 screen) const {
+  auto all = RaycastAll(screen);
+  return all.empty() ? nullptr : &all.front()->gameObject();
+}
+
+bool UiSystem::IsPointerOverUI(int id) const {
+  for (const auto& [pid, st] : pointers_)
+    if ((id < 0 || pid == id) && st.seen && st.data.pointerEnter) return true;
+  return false;
+}
+
+const PointerEventData* UiSystem::pointerData(int id) const {
+  auto it = pointers_.find(id);
+  return it == pointers_.end() ? nullptr : &it->second.data;
+}
+
+void UiSystem::SetPointer(int id, Vector2 position, bool held, bool touch) {
+  fed_[id] = PointerSample{id, position, held, touch};
+}
+void UiSystem::RemovePointer(int id) { fed_.erase(id); }
+void UiSystem::SetPointerSource(std::function<std::vector<PointerSample>()> source) { source_ = std::move(source); }
+
+namespace {
+
+// The first object from `o` upward with an active, enabled component overriding the hook.
+SceneObject* HandlerOf(SceneObject* o, uint32_t hook) {
+  for (; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+    for (Component* c : o->components())
+      if ((c->hookBits() & hook) && c->isActiveAndEnabled()) return o;
+  return nullptr;
+}
+
+SceneObject* DragHandlerOf(SceneObject* o) {
+  for (; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+    for (Component* c : o->components())
+      if (dynamic_cast<UiDragHandler*>(c) && c->isActiveAndEnabled()) return o;
+  return nullptr;
+}
+
+template <class F>
+void Send(SceneObject* o, uint32_t hook, const char* what, F&& f) {
+  if (!o) return;
+  std::vector<Ref<Component>> targets;
+  for (Component* c : o->components())
+    if (c->hookBits() & hook) targets.emplace_back(c);
+  for (const Ref<Component>& r : targets)
+    if (Component* c = r.get(); c && c->isActiveAndEnabled()) Guarded(c, what, [&] { f(*c); });
+}
+
+template <class F>
+void SendDrag(SceneObject* o, const char* what, F&& f) {
+  if (!o) return;
+  std::vector<Ref<Component>> targets;
+  for (Component* c : o->components())
+    if (dynamic_cast<UiDragHandler*>(c)) targets.emplace_back(c);
+  for (const Ref<Component>& r : targets)
+    if (Component* c = r.get(); c && c->isActiveAndEnabled())
+      Guarded(c, what, [&] { f(*dynamic_cast<UiDragHandler*>(c)); });
+}
+
+std::vector<SceneObject*> Chain(SceneObject* o) {
+  std::vector<SceneObject*> out;
+  for (; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr) out.push_back(o);
+  return out;
+}
+
+}  // namespace
+
+void UiSystem::Hover(PointerState& st, SceneObject* hit) {
+  std::vector<SceneObject*> now = Chain(hit);
+  auto contains = [](const std::vector<SceneObject*>& v, SceneObject* o) {
+    return std::find(v.begin(), v.end(), o) != v.end();
+  };
+  std::vector<Ref<SceneObject>> before = st.hovered;
+  st.data.pointerEnter = hit;
+  for (const Ref<SceneObject>& r : before)
+    if (SceneObject* o = r.get(); o && !contains(now, o))
+      Send(o, kHookPointerExit, "OnPointerExit", [&](Component& c) { c.OnPointerExit(st.data); });
+  std::vector<SceneObject*> old;
+  for (const Ref<SceneObject>& r : before)
+    if (r) old.push_back(r.get());
+  st.hovered.clear();
+  for (SceneObject* o : now) st.hovered.emplace_back(o);
+  for (auto it = now.rbegin(); it != now.rend(); ++it)
+    if (!contains(old, *it))
+      Send(*it, kHookPointerEnter, "OnPointerEnter", [&](Component& c) { c.OnPointerEnter(st.data); });
+}
+
+void UiSystem::Release(PointerState& st, SceneObject* hit) {
+  PointerEventData& d = st.data;
+  d.pointerPress = st.press.get();
+  Send(st.press.get(), kHookPointerUp, "OnPointerUp", [&](Component& c) { c.OnPointerUp(d); });
+  SceneObject* upClick = HandlerOf(hit, kHookPointerClick);
+  if (st.click && st.click.get() == upClick && d.eligibleForClick)
+    Send(upClick, kHookPointerClick, "OnPointerClick", [&](Component& c) { c.OnPointerClick(d); });
+  if (d.dragging) SendDrag(st.drag.get(), "OnEndDrag", [&](UiDragHandler& h) { h.OnEndDrag(d); });
+  d.dragging = false;
+  d.eligibleForClick = false;
+  d.pointerPress = d.pointerDrag = d.rawPointerPress = nullptr;
+  st.press.reset();
+  st.click.reset();
+  st.drag.reset();
+  st.raw.reset();
+}
+
+void UiSystem::Process(const PointerSample& s, PointerState& st) {
+  PointerEventData& d = st.data;
+  d.pointerId = s.id;
+  d.button = PointerButton::Left;
+  d.delta = st.tracked ? s.position - d.position : Vector2{};
+  d.position = s.position;
+  st.seen = st.tracked = true;
+  SceneObject* hit = Raycast(s.position);
+  const bool pressed = s.held && !st.held;
+  const bool released = !s.held && st.held;
+  st.held = s.held;
+
+  if (!s.touch || s.held || released) Hover(st, hit);
+
+  if (pressed) {
+    d.pressPosition = s.position;
+    d.eligibleForClick = true;
+    d.dragging = false;
+    SceneObject* down = HandlerOf(hit, kHookPointerDown);
+    SceneObject* click = HandlerOf(hit, kHookPointerClick);
+    st.raw = hit;
+    st.press = down ? down : click;
+    st.click = click;
+    st.drag = DragHandlerOf(hit);
+    d.rawPointerPress = hit;
+    d.pointerPress = st.press.get();
+    d.pointerDrag = st.drag.get();
+    Send(down, kHookPointerDown, "OnPointerDown", [&](Component& c) { c.OnPointerDown(d); });
+    return;
+  }
+
+  if (s.held) {
+    if (st.drag && !d.dragging && (s.position - d.pressPosition).magnitude() >= dragThreshold) {
+      d.dragging = true;
+      d.pointerDrag = st.drag.get();
+      SendDrag(st.drag.get(), "OnBeginDrag", [&](UiDragHandler& h) { h.OnBeginDrag(d); });
+      if (st.press.get() != st.drag.get()) {
+        d.pointerPress = st.press.get();
+        Send(st.press.get(), kHookPointerUp, "OnPointerUp", [&](Component& c) { c.OnPointerUp(d); });
+        st.press.reset();
+        d.pointerPress = nullptr;
+        d.eligibleForClick = false;
+      }
+    }
+    if (d.dragging && (d.delta.x != 0 || d.delta.y != 0))
+      SendDrag(st.drag.get(), "OnDrag", [&](UiDragHandler& h) { h.OnDrag(d); });
+    return;
+  }
+
+  if (released) {
+    Release(st, hit);
+    if (s.touch) Hover(st, nullptr);
+  }
+}
+
+void UiSystem::OnPoll() {
+  std::vector<PointerSample> samples;
+  if (source_) {
+    samples = source_();
+  } else {
+    for (const auto& [id, s] : fed_) samples.push_back(s);
+  }
+  for (auto& entry : pointers_) entry.second.seen = false;
+  std::vector<int> present;
+  for (const PointerSample& s : samples) {
+    present.push_back(s.id);
+    Process(s, pointers_[s.id]);
+  }
+  // Pointers that are gone: a held one is released where it was last seen, and hovering ends.
+  for (auto it = pointers_.begin(); it != pointers_.end();) {
+    if (std::find(present.begin(), present.end(), it->first) != present.end()) {
+      ++it;
+      continue;
+    }
+    PointerState& st = it->second;
+    if (st.held) Release(st, Raycast(st.data.position));
+    Hover(st, nullptr);
+    it = pointers_.erase(it);
+  }
+}
+
+}  // namespace engine

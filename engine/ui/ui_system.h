@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/ui/pointer_event_data.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class SceneObject;
+
+// One pointer as the input side reports it at a poll.
+struct PointerSample {
+  int id = 0;
+  Vector2 position;  // screen pixels
+  bool held = false;
+  // A touch leaves when lifted (its hover ends); a mouse pointer stays and keeps hovering.
+  bool touch = true;
+};
+
+// The UI module of the frame: lays out every canvas after LateUpdate (so layout is done by the
+// end of the frame) and turns pointer input into UI pointer events at the input poll.
+//
+// Pointer events go to the topmost raycast target under the pointer: screen-space canvases above
+// world-space ones, then by sorting layer, sorting order and hierarchy order (later is on top).
+// Each event bubbles from the element hit up to the first object with a component that handles
+// it. A press goes down to its handler; the release goes up to the pressed object; a click
+// follows when the release is over the same click handler and the press did not become a drag.
+// A drag starts once the pointer has moved `dragThreshold` pixels and goes to the nearest
+// UiDragHandler above the element hit; it cancels the click, and an element pressed inside the
+// dragged one gets its release at once. Enter and exit follow the element under the pointer;
+// a touch enters at its press and exits when lifted. This path is separate from the game's own
+// touch polling.
+class UiSystem : public System {
+ public:
+  static UiSystem& get();
+
+  void OnPoll() override;
+  void OnRender() override;
+
+  // Lays out every active canvas now.
+  void UpdateCanvases();
+
+  // ---- pointer input ----
+  // Sets a pointer's state for the following polls (the feed for tests and the input wiring).
+  void SetPointer(int id, Vector2 position, bool held, bool touch = true);
+  void RemovePointer(int id);
+  // Replaces the fed pointers by a source read at every poll.
+  void SetPointerSource(std::function<std::vector<PointerSample>()> source);
+  float dragThreshold = 10;
+
+  // Screen to world for world-space canvases (the camera side installs it); without it
+  // world-space canvases are not hit.
+  std::function<std::optional<Vector3>(Vector2 screen)> screenToWorld;
+  std::optional<Vector3> ScreenToCanvasWorld(const Canvas& canvas, Vector2 screen) const;
+
+  // The raycast targets under a screen point, topmost first.
+  std::vector<Graphic*> RaycastAll(Vector2 screen) const;
+  SceneObject* Raycast(Vector2 screen) const;
+  // Whether a pointer (any when -1) is over a raycast target.
+  bool IsPointerOverUI(int id = -1) const;
+  // The event data of a pointer seen at the last poll, or null.
+  const PointerEventData* pointerData(int id) const;
+
+ private:
+  struct PointerState {
+    PointerEventData data;
+    bool held = false;
+    bool seen = false;     // reported at this poll
+    bool tracked = false;  // has a previous position
+    Ref<SceneObject> press, click, drag, raw;
+    std::vector<Ref<SceneObject>> hovered;  // the element under the pointer and its parents
+  };
+  void Process(const PointerSample& s, PointerState& st);
+  void Release(PointerState& st, SceneObject* hit);
+  void Hover(PointerState& st, SceneObject* hit);
+  std::vector<Canvas*> RootCanvases() const;
+
+  std::map<int, PointerSample> fed_;
+  std::function<std::vector<PointerSample>()> source_;
+  std::map<int, PointerState> pointers_;
+};
+
+}  // namespace engine

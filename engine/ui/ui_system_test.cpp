@@ -1,0 +1,305 @@
+#include "engine/ui/ui_system.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/testing/engine_fixture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_bar.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+namespace {
+
+// Writes every pointer event it receives as "<object>:<event>".
+class PointerLog : public Component {
+ public:
+  std::vector<std::string>* out = nullptr;
+  void Note(const char* what) { out->push_back(gameObject().name() + ":" + what); }
+  void OnPointerDown(const PointerEventData&) override { Note("down"); }
+  void OnPointerUp(const PointerEventData&) override { Note("up"); }
+  void OnPointerClick(const PointerEventData&) override { Note("click"); }
+  void OnPointerEnter(const PointerEventData&) override { Note("enter"); }
+  void OnPointerExit(const PointerEventData&) override { Note("exit"); }
+};
+
+class UiPointerTest : public testing::EngineFixture {
+ protected:
+  SceneObject* MakeCanvas(const std::string& name, int order) {
+    SceneObject* o = Create(name);
+    o->AddComponent<Canvas>()->sortingOrder = order;
+    return o;
+  }
+  // An image of the given size centred on its parent.
+  Image* MakeImage(const std::string& name, SceneObject* parent, Vector2 size, Vector2 pos = {}) {
+    SceneObject* o = Create(name, parent);
+    auto* img = o->AddComponent<Image>();
+    img->rectTransform().SetSizeDelta(size);
+    img->rectTransform().SetAnchoredPosition(pos);
+    return img;
+  }
+  PointerLog* Log(SceneObject* o) {
+    auto* l = o->AddComponent<PointerLog>();
+    l->out = &events;
+    return l;
+  }
+  // A tap: press, one frame held, release.
+  void Tap(Vector2 p) {
+    ui().SetPointer(0, p, true);
+    Step();
+    ui().SetPointer(0, p, false);
+    Step();
+    ui().RemovePointer(0);
+    Step();
+  }
+  UiSystem& ui() { return engine().GetSystem<UiSystem>(); }
+  const Vector2 centre{960, 540};
+  std::vector<std::string> events;
+};
+
+TEST_F(UiPointerTest, ClickGoesToTopmostTargetAndNotToCoveredOne) {
+  SceneObject* low = MakeCanvas("Low", 0);
+  SceneObject* high = MakeCanvas("High", 5);
+  Image* backImage = MakeImage("Back", low, {300, 300});
+  auto* back = backImage->gameObject().AddComponent<Button>();
+  int backClicks = 0;
+  back->onClick.AddListener([&] { ++backClicks; });
+  Image* cover = MakeImage("Cover", high, {200, 200});
+  Log(&cover->gameObject());
+  Step();
+
+  Tap(centre);
+  EXPECT_EQ(backClicks, 0);
+  EXPECT_EQ(events, (std::vector<std::string>{"Cover:enter", "Cover:down", "Cover:up", "Cover:click", "Cover:exit"}));
+
+  // Outside the cover but on the back image.
+  events.clear();
+  Tap(centre + Vector2{120, 0});
+  EXPECT_EQ(backClicks, 1);
+  EXPECT_TRUE(events.empty());
+
+  // A cover that is no raycast target lets the press through.
+  cover->raycastTarget = false;
+  Tap(centre);
+  EXPECT_EQ(backClicks, 2);
+
+  // So does one under a canvas group that does not block raycasts.
+  cover->raycastTarget = true;
+  high->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+  Tap(centre);
+  EXPECT_EQ(backClicks, 3);
+}
+
+TEST_F(UiPointerTest, LaterSiblingIsOnTopAndClicksBubbleToTheHandler) {
+  SceneObject* canvas = MakeCanvas("Canvas", 0);
+  Image* first = MakeImage("First", canvas, {200, 200});
+  auto* button = first->gameObject().AddComponent<Button>();
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  // A label inside the button: the click bubbles up to the button.
+  SceneObject* label = Create("Label", &first->gameObject());
+  label->AddComponent<Text>()->rectTransform().SetSizeDelta({100, 40});
+  Step();
+  Tap(centre);
+  EXPECT_EQ(clicks, 1);
+
+  // A later sibling covers the button.
+  Image* second = MakeImage("Second", canvas, {200, 200});
+  Log(&second->gameObject());
+  Step();
+  Tap(centre);
+  EXPECT_EQ(clicks, 1);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), "Second:enter");
+
+  // Moving the button last puts it on top again; a non-interactable button ignores the click.
+  first->transform().SetAsLastSibling();
+  button->interactable = false;
+  Tap(centre);
+  EXPECT_EQ(clicks, 1);
+  button->interactable = true;
+  canvas->AddComponent<CanvasGroup>()->interactable = false;
+  Tap(centre);
+  EXPECT_EQ(clicks, 1);
+  canvas->GetComponent<CanvasGroup>()->interactable = true;
+  Tap(centre);
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiPointerTest, ReleaseAwayFromThePressedElementIsNoClick) {
+  SceneObject* canvas = MakeCanvas("Canvas", 0);
+  Image* a = MakeImage("A", canvas, {100, 100}, {-200, 0});
+  MakeImage("B", canvas, {100, 100}, {200, 0});
+  Log(&a->gameObject());
+  Step();
+  ui().SetPointer(0, centre + Vector2{-200, 0}, true);
+  Step();
+  ui().SetPointer(0, centre + Vector2{200, 0}, true);
+  Step();
+  ui().SetPointer(0, centre + Vector2{200, 0}, false);
+  Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"A:enter", "A:down", "A:exit", "A:up"}));
+}
+
+TEST_F(UiPointerTest, MousePointerHoversWithoutPressing) {
+  SceneObject* canvas = MakeCanvas("Canvas", 0);
+  Log(&MakeImage("A", canvas, {100, 100})->gameObject());
+  Step();
+  ui().SetPointer(-1, {10, 10}, false, false);
+  Step();
+  ui().SetPointer(-1, centre, false, false);
+  Step();
+  EXPECT_TRUE(ui().IsPointerOverUI());
+  ui().SetPointer(-1, {10, 10}, false, false);
+  Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"A:enter", "A:exit"}));
+  EXPECT_FALSE(ui().IsPointerOverUI());
+}
+
+TEST_F(UiPointerTest, SliderFollowsThePressAndDrag) {
+  SceneObject* canvas = MakeCanvas("Canvas", 0);
+  Image* track = MakeImage("Track", canvas, {200, 20});
+  auto* slider = track->gameObject().AddComponent<Slider>();
+  slider->minValue = 0;
+  slider->maxValue = 10;
+  std::vector<float> changes;
+  slider->onValueChanged.AddListener([&](float v) { changes.push_back(v); });
+  Step();
+  ui().SetPointer(0, {960 - 50, 540}, true);  // a quarter along the track
+  Step();
+  EXPECT_FLOAT_EQ(slider->value(), 2.5f);
+  ui().SetPointer(0, {960 + 100, 540}, true);  // dragged to the right end
+  Step();
+  Step();
+  ui().SetPointer(0, {960 + 100, 540}, false);
+  Step();
+  EXPECT_FLOAT_EQ(slider->value(), 10);
+  EXPECT_EQ(changes, (std::vector<float>{2.5f, 10}));
+  slider->wholeNumbers = true;
+  slider->SetValueWithoutNotify(3.4f);
+  EXPECT_FLOAT_EQ(slider->value(), 3);
+  EXPECT_EQ(changes.size(), 2u);
+}
+
+// A vertical list of five 100-high buttons in a 200-high clipped window with a scroll bar.
+class ScrollListTest : public UiPointerTest {
+ protected:
+  void SetUp() override {
+    SceneObject* canvas = MakeCanvas("Canvas", 0);
+    SceneObject* viewObj = Create("View", canvas);
+    view = viewObj->AddComponent<ScrollView>();
+    RectTransform::Of(*viewObj).SetSizeDelta({300, 200});
+    viewObj->AddComponent<RectMask>();
+    viewObj->AddComponent<Image>();  // the window itself takes presses between entries
+    SceneObject* contentObj = Create("Content", viewObj);
+    content = &RectTransform::Of(*contentObj);
+    content->SetAnchorMin({0, 1});
+    content->SetAnchorMax({1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 0});
+    contentObj->AddComponent<VerticalLayoutGroup>();
+    contentObj->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < 5; ++i) {
+      Image* img = MakeImage("Item" + std::to_string(i), contentObj, {300, 100});
+      auto* b = img->gameObject().AddComponent<Button>();
+      b->onClick.AddListener([this, i] { clicked.push_back(i); });
+    }
+    SceneObject* barObj = Create("Bar", canvas);
+    bar = barObj->AddComponent<ScrollBar>();
+    view->content = content;
+    view->vertical = true;
+    view->horizontal = false;
+    view->verticalScrollbar = bar;
+    // Rebind the bar now that it is set.
+    view->SetEnabled(false);
+    view->SetEnabled(true);
+    Step();
+  }
+  ScrollView* view = nullptr;
+  RectTransform* content = nullptr;
+  ScrollBar* bar = nullptr;
+  std::vector<int> clicked;
+};
+
+TEST_F(ScrollListTest, LayoutFillsTheContentAndTheBarStartsAtTheTop) {
+  EXPECT_FLOAT_EQ(content->rect().height, 500);
+  // The window shows items 0 and 1: item 0's centre is 50 below the window's top.
+  EXPECT_FLOAT_EQ(content->transform().GetChild(0)->position().y, 540 + 100 - 50);
+  EXPECT_FLOAT_EQ(view->verticalNormalizedPosition(), 1);
+  EXPECT_FLOAT_EQ(bar->value(), 1);
+  EXPECT_FLOAT_EQ(bar->size, 200.0f / 500.0f);
+}
+
+TEST_F(ScrollListTest, DragScrollsAndCancelsTheClick) {
+  const Vector2 onItem0{960, 590};
+  ui().SetPointer(0, onItem0, true);
+  Step();
+  for (int k = 1; k <= 5; ++k) {
+    ui().SetPointer(0, onItem0 + Vector2{0, 10.0f * k}, true);
+    Step();
+  }
+  ui().SetPointer(0, onItem0 + Vector2{0, 50}, false);
+  Step();
+  EXPECT_TRUE(clicked.empty());
+  EXPECT_FLOAT_EQ(content->transform().GetChild(0)->position().y, 590 + 50);
+  EXPECT_FLOAT_EQ(view->verticalNormalizedPosition(), 1 - 50.0f / 300.0f);
+  EXPECT_FLOAT_EQ(bar->value(), 1 - 50.0f / 300.0f);
+
+  // A tap without movement clicks the item now under the pointer (item 1 moved up to 590 + 50 - 100).
+  ui().RemovePointer(0);
+  Step();
+  Tap({960, 540});
+  EXPECT_EQ(clicked, std::vector<int>{1});
+}
+
+TEST_F(ScrollListTest, DragIsClampedAndScrollBarMovesTheContent) {
+  ui().SetPointer(0, {960, 500}, true);
+  Step();
+  ui().SetPointer(0, {960, 1000}, true);
+  Step();
+  ui().SetPointer(0, {960, 1000}, false);
+  Step();
+  EXPECT_FLOAT_EQ(view->verticalNormalizedPosition(), 0);
+
+  bar->SetValue(1);
+  EXPECT_FLOAT_EQ(view->verticalNormalizedPosition(), 1);
+  EXPECT_FLOAT_EQ(content->transform().GetChild(0)->position().y, 590);
+  bar->SetValue(0.5f);
+  EXPECT_FLOAT_EQ(content->transform().GetChild(0)->position().y, 590 + 150);
+
+  // Items scrolled out of the window are clipped: a tap above the window hits nothing.
+  Tap({960, 700});
+  EXPECT_TRUE(clicked.empty());
+}
+
+TEST_F(ScrollListTest, VerticalOffStillCancelsTheClickButDoesNotMove) {
+  view->vertical = false;
+  const float before = content->transform().position().y;
+  ui().SetPointer(0, {960, 590}, true);
+  Step();
+  ui().SetPointer(0, {960, 640}, true);
+  Step();
+  ui().SetPointer(0, {960, 640}, false);
+  Step();
+  EXPECT_TRUE(clicked.empty());
+  EXPECT_FLOAT_EQ(content->transform().position().y, before);
+}
+
+TEST_F(ScrollListTest, InactiveChildrenAreLeftOutOfTheLayout) {
+  content->transform().GetChild(1)->gameObject().SetActive(false);
+  Canvas::ForceUpdateCanvases();
+  EXPECT_FLOAT_EQ(content->rect().height, 400);
+  EXPECT_FLOAT_EQ(content->transform().GetChild(2)->position().y, 590 - 100);
+}
+
+}  // namespace
+}  // namespace engine
