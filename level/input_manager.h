@@ -10,10 +10,12 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/physics_2d.h"
 
 namespace engine {
 class AnimationClip;
-}
+class Camera;
+}  // namespace engine
 class Controller;
 class MiniGameInputController;
 namespace Interfaces::Interactable {
@@ -28,12 +30,19 @@ class InputManager : public engine::Component {
   ENGINE_TYPE(InputManager, engine::Component)
 
  public:
+  // The hub, published when created (no guard against a second copy).
   static inline engine::Ref<InputManager> instance;
 
+  // A camera that never moves; pan positions are measured through it.
+  engine::Ref<engine::Camera> staticCamera;
   engine::Ref<engine::SceneObject> UI_blocker;  // shown while input is disabled
+  // Depth of the level plane used for pan positions.
   float levelZ = 0;
   engine::Vector2 oldMouseAxis;
+  // Real-time stamps of the latest direction reversals.
   std::vector<float> shakeTimes;
+  static inline engine::Ref<engine::Camera> mainCam;
+  static engine::Transform* mainCamTransform();
   engine::Ref<Controller> controller;
   engine::EventList<> systemBackButton;
   std::vector<engine::Ref<MiniGameInputController>> miniGameInputControllers;
@@ -42,11 +51,18 @@ class InputManager : public engine::Component {
   float clickDelta = 0.2f;
   engine::Vector3 pressedPosition;
   engine::Vector3 pressedPositionWorld;
+  engine::RaycastHit2D pressedObject;
   static inline bool isZooming = false;
   engine::Ref<Interfaces::Interactable::InteractableCollection> activeInteractableCollection;
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
+
+  // From the touch reader; screen positions in pixels, z 0.
+  void Pressed(engine::Vector3 position);
+  void Holding(engine::Vector3 position);
+  void Relesed(engine::Vector3 position);
 
   // The input lock: input is enabled exactly while the touch reader's object is active.
   void EnableInputs();
@@ -59,8 +75,35 @@ class InputManager : public engine::Component {
   void DisableInputsForAnimationTime(engine::AnimationClip* animationClip);
   void DisableInputsForAnimationTime(engine::AnimationClip* animationClip, float speed);
 
+  // The back key: raises `systemBackButton`, then closes the top zoom zone while input is on.
+  void SystemBackButton();
+  void MiniGameSkipped(std::string miniGameId);
+
+  engine::RaycastHit2D RaycastCollider2d(engine::Vector3 pos);
+  Interfaces::Interactable::InteractableCollection* RaycastInteractable(engine::Vector3 pos);
+  // The active collection holds an active interactable of exactly the class DraggableObject.
+  bool isHoldingSomething() const;
+
+  // The room camera.
+  void StartZooming(engine::Vector3 direction);
+  void ZoomBy(float value);
+  void ZoomEnded();
+  bool IsZoomEnabled() const;
+  void MoveCameraBy(engine::Vector3 value);
+  void MoveWithInput();
+
+  void SetActiveInteractableCollection(Interfaces::Interactable::InteractableCollection* interactableCollection);
+  void ForceRelease();
+  // One horizontal direction reversal of a held finger.
+  void OneShake();
+
+  // The screen point in the world through the main camera (the point itself without one).
+  engine::Vector3 ScreenToWorld(engine::Vector3 screen);
+
  private:
   void SetReaderActive(bool active);
   // A lock change asked for before the touch reader exists, applied when it is created.
   std::optional<bool> pendingInputState_;
+  // A press was delivered and its release has not been.
+  bool pressOwed_ = false;
 };

@@ -21,6 +21,14 @@ class InteractableCollection : public engine::Component {
 
   // Refills `interactables` with the interactables of this object, in component order.
   void GetInteractables();
+
+  // A collection with a 2D collider or a keypad is a target of the hint hand while enabled.
+  void OnEnable() override;
+  void Start() override;
+  void OnDisable() override;
+
+ private:
+  bool IsHintTarget() const;
 };
 
 }  // namespace Interfaces::Interactable

@@ -31,6 +31,12 @@ class InteractableObject : public engine::Component {
 
   // The name of the collection on the same object (empty when it has none).
   std::string GetInteractableName() const;
+
+  // 2D trigger contacts, forwarded: the entry with the other object's collection, the stay and
+  // the exit only when the other object carries an interactable.
+  void OnTriggerEnter2D(engine::Collider2D& other) override;
+  void OnTriggerStay2D(engine::Collider2D& other) override;
+  void OnTriggerExit2D(engine::Collider2D& other) override;
 };
 
 }  // namespace Interfaces::Interactable

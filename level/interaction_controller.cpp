@@ -2,9 +2,19 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
+#include "level/asset_bar.h"
+#include "level/click_event_object.h"
+#include "level/collectable_object.h"
+#include "level/draggable_inventory_object.h"
+#include "level/draggable_object.h"
+#include "level/input_manager.h"
 #include "level/interactable_collection.h"
 #include "level/interactable_object_events.h"
 #include "level/inventory_object_collection.h"
+#include "level/shake_object.h"
+#include "level/zoom_zone_controller.h"
 
 namespace Interfaces::Interactable {
 
@@ -26,10 +36,55 @@ void InteractionController::SetupInteractableCollections() {
 
 void InteractionController::RegisterForShake(InteractableCollection* collection) { shakeObjects.emplace_back(collection); }
 
-void InteractionController::CameraShaked() {}
+void InteractionController::CameraShaked() {
+  InteractableObjectEvents* bus = InteractableObjectEvents::instance.get();
+  if (!bus) return;
+  // A copy: a listener may change the registry.
+  for (const auto& ref : std::vector(shakeObjects)) {
+    const InteractableCollection* collection = ref.get();
+    if (!collection) continue;
+    if (ShakeObject* shaken = collection->GetComponent<ShakeObject>()) bus->objectShaken.Invoke(shaken);
+  }
+}
 
 void InteractionController::StartDraggingFromInventory(
-    Interfaces::Inventory::InventoryObjectCollection* /*inventoryObjectCollection*/) {}
+    Interfaces::Inventory::InventoryObjectCollection* inventoryObjectCollection) {
+  if (!inventoryObjectCollection) return;
+  const std::string& name = inventoryObjectCollection->interactableName;
+  const AssetBar* bar = AssetBar::instance.get();
+  InteractableCollection* collection = bar ? bar->GetAssetInInteractables(name) : nullptr;
+  if (!collection) {
+    engine::Debug::LogError("StartDraggingFromInventory: no room object named \"" + name + "\"");
+    return;
+  }
+  engine::SceneObject& object = collection->gameObject();
+  dragObject = &object;
+
+  const auto* draggable = inventoryObjectCollection->GetComponent<Interfaces::Inventory::DraggableInventoryObject>();
+  object.transform().SetLocalScale(engine::Vector3::one() * (draggable ? draggable->fromAssetBarScale : 1.0f));
+
+  // The room object no longer collects or clicks: it is dragged now.
+  if (auto* collectable = object.GetComponent<CollectableObject>()) collectable->isActive = false;
+  if (auto* clickEvent = object.GetComponent<ClickEventObject>()) clickEvent->isActive = false;
+
+  // The room picture gives way to the dragged one.
+  engine::Transform& t = object.transform();
+  if (t.childCount() >= 1) t.GetChild(0)->gameObject().SetActive(false);
+  if (t.childCount() >= 2) {
+    engine::SceneObject& dragged = t.GetChild(1)->gameObject();
+    dragged.SetActive(true);
+    if (const ZoomZoneController* zones = ZoomZoneController::instance.get())
+      for (engine::SpriteRenderer* sprite : dragged.GetComponentsInChildren<engine::SpriteRenderer>(true))
+        sprite->sharedMaterial = zones->defaultMaterial;
+  }
+
+  for (const auto& interactable : collection->interactables)
+    if (auto* d = dynamic_cast<DraggableObject*>(interactable.get())) d->isActive = true;
+
+  object.SetActive(true);
+
+  if (InputManager* input = InputManager::instance.get()) input->activeInteractableCollection = collection;
+}
 
 }  // namespace Interfaces::Interactable
 

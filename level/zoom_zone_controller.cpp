@@ -1,6 +1,7 @@
 #include "level/zoom_zone_controller.h"
 
 #include "engine/core/registration.h"
+#include "engine/render/material.h"
 
 void ZoomZoneController::Awake() { instance = this; }
 
@@ -24,6 +25,7 @@ void ZoomZoneController::DisableCloseZoomZoneForDuration(float seconds) {
 void ZoomZoneController::UnblockClosingZoomZone() { blockClosingZoomZone = false; }
 
 ENGINE_REGISTER_TYPE(ZoomZoneController) {
+  t.Field("defaultMaterial", &ZoomZoneController::defaultMaterial);
   t.Field("blockClosingZoomZone", &ZoomZoneController::blockClosingZoomZone);
   t.Method("CloseLastZoomZone", &ZoomZoneController::CloseLastZoomZone);
   t.Method("BlockClosingZoomZone", &ZoomZoneController::BlockClosingZoomZone);

@@ -5,6 +5,9 @@
 #include "level/background.h"
 
 class ZoomZoneClickObject;
+namespace engine {
+class Material;
+}
 
 // The single manager of the stack of open zoom zones.
 class ZoomZoneController : public Background {
@@ -13,6 +16,8 @@ class ZoomZoneController : public Background {
  public:
   static inline engine::Ref<ZoomZoneController> instance;
 
+  // Given to the sprites of an item dragged out of the asset bar.
+  engine::Ref<engine::Material> defaultMaterial;
   // While set, closing is refused.
   bool blockClosingZoomZone = false;
 
