@@ -24,7 +24,10 @@ class Transform {
   SceneObject& gameObject() const { return owner_; }
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Touch();
+  }
   Vector3 position() const;
   void SetPosition(Vector3 world);
 
@@ -39,7 +42,10 @@ class Transform {
   void SetEulerAngles(Vector3 e);
 
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Touch();
+  }
   // World scale as the product of the chain's scales.
   Vector3 lossyScale() const;
 
@@ -76,9 +82,16 @@ class Transform {
   Transform* Find(std::string_view path) const;
   Transform& root();
 
+  // Advances whenever any transform's placement or parent changes (engine modules compare it to
+  // know whether cached world values may be stale).
+  static uint64_t changeEpoch() { return changeEpoch_; }
+
  private:
   friend class SceneObject;
   friend class Scene;
+
+  static void Touch() { ++changeEpoch_; }
+  static inline uint64_t changeEpoch_ = 0;
 
   SceneObject& owner_;
   SceneObject* parent_ = nullptr;

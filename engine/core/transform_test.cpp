@@ -7,11 +7,7 @@
 namespace engine {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing::ExpectNear;
 
 TEST(MathTest, EulerRoundTrips) {
   const Vector3 cases[] = {{0, 0, 90}, {0, 0, 359}, {10, 20, 30}, {45, 0, 0}, {0, 270, 0}, {300, 45, 180}};
