@@ -145,6 +145,12 @@ void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
   SetRotation(q * rotation());
 }
 
+uint64_t Transform::worldChangeStamp() const {
+  uint64_t latest = 0;
+  for (const Transform* t = this; t; t = t->parent()) latest = std::max(latest, t->changeStamp_);
+  return latest;
+}
+
 Transform* Transform::parent() const { return parent_ ? &parent_->transform_ : nullptr; }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

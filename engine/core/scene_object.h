@@ -82,15 +82,19 @@ class Transform {
   Transform* Find(std::string_view path) const;
   Transform& root();
 
-  // Advances whenever any transform's placement or parent changes (engine modules compare it to
-  // know whether cached world values may be stale).
+  // Change stamps, for engine modules that cache world values: the epoch advances whenever any
+  // transform's placement or parent changes, and a transform's stamp is the epoch of its last
+  // change. The world placement may have changed since epoch E when worldChangeStamp() > E.
   static uint64_t changeEpoch() { return changeEpoch_; }
+  uint64_t changeStamp() const { return changeStamp_; }
+  // The latest stamp of this transform and its parents.
+  uint64_t worldChangeStamp() const;
 
  private:
   friend class SceneObject;
   friend class Scene;
 
-  static void Touch() { ++changeEpoch_; }
+  void Touch() { changeStamp_ = ++changeEpoch_; }
   static inline uint64_t changeEpoch_ = 0;
 
   SceneObject& owner_;
@@ -101,6 +105,7 @@ class Transform {
   Vector3 localScale_{1, 1, 1};
   Vector3 localEuler_{};
   bool eulerValid_ = true;
+  uint64_t changeStamp_ = 0;
 };
 
 // An object of the scene: name, tag, layer, its own active flag, a transform, ordered children

@@ -22,6 +22,12 @@ void Collider2D::SetOffset(Vector2 offset) {
   ShapeChanged();
 }
 
+void Collider2D::SetIsTrigger(bool trigger) {
+  if (isTrigger_ == trigger) return;
+  isTrigger_ = trigger;
+  ShapeChanged();  // the contact kinds of its pairs change
+}
+
 void Collider2D::ShapeChanged() {
   if (world_) world_->MarkDirty(*this);
 }

@@ -30,7 +30,7 @@ class Collider2D : public Component {
   void SetOffset(Vector2 offset);
   // A trigger reports trigger contacts instead of collisions; queries hit triggers too.
   bool isTrigger() const { return isTrigger_; }
-  void SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
+  void SetIsTrigger(bool trigger);
 
   // The body on this object or, failing that, the nearest one up the parent chain.
   Rigidbody2D* attachedRigidbody() const;
@@ -61,7 +61,9 @@ class Collider2D : public Component {
   size_t slot_ = 0;
   physics::Shape2D shape_;  // cached world shape while attached
   float z_ = 0;
+  uint64_t syncedEpoch_ = 0;  // transform epoch the cached shape was read at
   bool queuedDirty_ = false;
+  bool moved_ = true;  // refreshed since the last contact step
   bool warnedNonFinite_ = false;
   Vector2 offset_{};
   bool isTrigger_ = false;

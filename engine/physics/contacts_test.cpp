@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/collision_2d.h"
@@ -251,6 +252,60 @@ TEST_F(ContactsTest, CallbacksMaySwitchCollidersOffAndThrow) {
   NextFixedStep();
   EXPECT_THAT(Take(), ElementsAre("a TriggerEnter b", "b TriggerEnter a", "b TriggerEnter a"));
   EXPECT_EQ(log.CountContaining("boom", LogLevel::Error), 1);
+}
+
+// Pairs carried over from step to step must match a full test of every pair after each step,
+// whatever moved, switched kind, switched off or joined a body.
+TEST_F(ContactsTest, TheContactSetMatchesAFullTestOfEveryPair) {
+  std::vector<Collider2D*> all;
+  for (int i = 0; i < 120; ++i) {
+    SceneObject* o = Create("c" + std::to_string(i));
+    o->transform().SetPosition({Random::Range(-20.0f, 20.0f), Random::Range(-20.0f, 20.0f), 0});
+    Collider2D* c = nullptr;
+    if (i % 2) {
+      auto* b = o->AddComponent<BoxCollider2D>();
+      b->SetSize({Random::Range(0.5f, 4.0f), Random::Range(0.5f, 4.0f)});
+      c = b;
+    } else {
+      auto* r = o->AddComponent<CircleCollider2D>();
+      r->SetRadius(Random::Range(0.3f, 2.0f));
+      c = r;
+    }
+    c->SetIsTrigger(i % 3 == 0);
+    all.push_back(c);
+  }
+  PhysicsWorld& world = Physics2D::world();
+  for (int step = 0; step < 40; ++step) {
+    for (int k = 0; k < 6; ++k) {
+      Collider2D* c = all[size_t(Random::Range(0, int(all.size())))];
+      switch (Random::Range(0, 5)) {
+        case 0: c->transform().Translate({Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), 0}); break;
+        case 1: c->SetIsTrigger(!c->isTrigger()); break;
+        case 2: c->SetEnabled(!c->enabled()); break;
+        case 3:
+          // Put it under another collider's object, or back at the root.
+          c->transform().SetParent(c->transform().parent() ? nullptr : &all[size_t(Random::Range(0, 120))]->transform());
+          break;
+        default:
+          if (auto* body = c->GetComponent<Rigidbody2D>()) DestroyImmediate(body);
+          else c->gameObject().AddComponent<Rigidbody2D>();
+          break;
+      }
+    }
+    NextFixedStep();
+    for (size_t i = 0; i < all.size(); ++i)
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        Collider2D* a = all[i];
+        Collider2D* b = all[j];
+        auto owner = [](Collider2D* c) -> const Object* {
+          if (Rigidbody2D* body = c->attachedRigidbody()) return body;
+          return &c->gameObject();
+        };
+        const bool expected = a->isActiveAndEnabled() && b->isActiveAndEnabled() && owner(a) != owner(b) &&
+                              physics::Overlap(a->WorldShape(), b->WorldShape());
+        ASSERT_EQ(world.AreTouching(*a, *b), expected) << "step " << step << ": " << a->name() << " / " << b->name();
+      }
+  }
 }
 
 }  // namespace

@@ -134,6 +134,13 @@ TEST_F(PhysicsQueryTest, ShapesFollowTransformsAndSizeChanges) {
   EXPECT_EQ(HitName(Physics2D::OverlapPoint({10, 7.5f})), "nothing");
   EXPECT_EQ(HitName(Physics2D::OverlapPoint({10, 4.5f})), "box");
 
+  // Moving under another parent moves the shape with it.
+  SceneObject* carrier = Create("carrier");
+  carrier->transform().SetPosition({100, 0, 0});
+  box->transform().SetParent(&carrier->transform(), false);
+  EXPECT_EQ(HitName(Physics2D::OverlapPoint({102, 0})), "box");
+  box->transform().SetParent(&parent->transform(), false);
+
   const Bounds b = box->bounds();
   EXPECT_NEAR(b.center.x, 10, 1e-5f);
   EXPECT_NEAR(b.center.y, 4, 1e-5f);

@@ -51,6 +51,17 @@ bool Nearer(const Collider2D& a, float az, const Collider2D& b, float bz) {
   return a.order() > b.order();
 }
 
+// Runs one report hook; an error is logged and the next receiver goes on (Guarded without the
+// function object, as this runs for every contact at every step).
+template <class F>
+void Deliver(const Component* c, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    LogException(c, hook, std::current_exception());
+  }
+}
+
 // The body a collider belongs to, or its own object when it has none.
 const Object* Owner(const Collider2D& c) {
   if (const Rigidbody2D* body = c.attachedRigidbody()) return body;
@@ -107,6 +118,8 @@ void PhysicsWorld::MarkDirty(Collider2D& c) {
 }
 
 void PhysicsWorld::Refresh(Collider2D& c) {
+  c.syncedEpoch_ = Transform::changeEpoch();
+  c.moved_ = true;
   physics::Shape2D shape = c.BuildWorldShape();
   c.z_ = c.transform().position().z;
   if (!shape.finite() || !std::isfinite(c.z_)) {
@@ -132,14 +145,16 @@ void PhysicsWorld::Refresh(Collider2D& c) {
 
 void PhysicsWorld::Sync() {
   const uint64_t epoch = Transform::changeEpoch();
-  if (epoch != syncedEpoch_) {
-    for (Collider2D* c : live_) Refresh(*c);
-    syncedEpoch_ = epoch;
-  } else {
-    for (Collider2D* c : dirty_) Refresh(*c);
+  for (Collider2D* c : dirty_) {
+    c->queuedDirty_ = false;
+    Refresh(*c);
   }
-  for (Collider2D* c : dirty_) c->queuedDirty_ = false;
   dirty_.clear();
+  if (epoch == syncedEpoch_) return;
+  // Only the colliders whose transform chain changed since they were read.
+  for (Collider2D* c : live_)
+    if (c->transform().worldChangeStamp() > c->syncedEpoch_) Refresh(*c);
+  syncedEpoch_ = epoch;
 }
 
 template <class F>
@@ -190,18 +205,31 @@ void PhysicsWorld::OnFixedStep() {
   if (live_.empty() && contacts_.empty()) return;
   Sync();
 
-  // The pairs overlapping now.
-  std::vector<const Object*> owners(live_.size());
-  for (size_t i = 0; i < live_.size(); ++i) owners[i] = Owner(*live_[i]);
+  // The pairs overlapping now: those of colliders that stayed as they were, then fresh tests
+  // of every collider that changed against the tree.
   std::vector<std::pair<PairKey, Contact>> now;
+  auto changed = [&](const Collider2D& c) { return regroup_ || c.moved_; };
+  for (const auto& entry : contacts_)
+    if (entry.second.a && entry.second.b && !changed(*entry.second.a) && !changed(*entry.second.b))
+      now.push_back(entry);
+  std::vector<const Object*> owners(live_.size(), nullptr);
+  auto owner = [&](const Collider2D& c) {
+    const Object*& o = owners[c.slot_];
+    if (!o) o = Owner(c);
+    return o;
+  };
   for (Collider2D* c : live_) {
-    if (c->proxy_ < 0) continue;
+    if (c->proxy_ < 0 || !changed(*c)) continue;
     QueryTree(tree_->tree, c->shape_.bounds().Grown(physics::kTouchSlop), [&](Collider2D* d) {
-      if (d->order() <= c->order() || owners[c->slot_] == owners[d->slot_]) return;
-      if (!physics::Overlap(c->shape_, d->shape_)) return;
-      now.push_back({{c->order(), d->order(), c->isTrigger() || d->isTrigger()}, Contact{c, d}});
+      if (d == c || (changed(*d) && d->order() < c->order())) return;  // a changed pair is tested once
+      if (owner(*c) == owner(*d) || !physics::Overlap(c->shape_, d->shape_)) return;
+      Collider2D* lo = c->order() < d->order() ? c : d;
+      Collider2D* hi = lo == c ? d : c;
+      now.push_back({{lo->order(), hi->order(), c->isTrigger() || d->isTrigger()}, Contact{lo, hi}});
     });
   }
+  for (Collider2D* c : live_) c->moved_ = false;
+  regroup_ = false;
   std::sort(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
 
   std::vector<std::pair<PairKey, Contact>> ended;
@@ -262,7 +290,7 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
     for (const Ref<Component>& r : receivers) {
       Component* c = r.get();
       if (!c || !otherRef) continue;
-      Guarded(c, name, [&] {
+      Deliver(c, name, [&] {
         switch (phase) {
           case Phase::Enter: c->OnTriggerEnter2D(other); break;
           case Phase::Stay: c->OnTriggerStay2D(other); break;
@@ -288,7 +316,7 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
   for (const Ref<Component>& r : receivers) {
     Component* c = r.get();
     if (!c) continue;
-    Guarded(c, name, [&] {
+    Deliver(c, name, [&] {
       switch (phase) {
         case Phase::Enter: c->OnCollisionEnter2D(report); break;
         case Phase::Stay: c->OnCollisionStay2D(report); break;

@@ -20,6 +20,9 @@ class Collider2D;
 // is a trigger and collisions when both are solid (a pair whose kind changes exits and enters
 // again). Colliders of the same body (or, without bodies, of the same object) never pair.
 //
+// Only colliders whose shape, place or trigger flag changed since the last step are paired
+// afresh; the contacts between the others stand as they were.
+//
 // Reports go to every component of the collider's object and, when its body sits on another
 // object, to that object's components as well. In one step exits are reported first, then
 // enters, then stays, each in the order of the pairs' component orders; within a pair the
@@ -40,6 +43,8 @@ class PhysicsWorld : public System {
   size_t contactCount() const { return contacts_.size(); }
   // Whether the two colliders were in contact after the last step.
   bool AreTouching(const Collider2D& a, const Collider2D& b) const;
+  // A body came or went: which colliders belong together may have changed.
+  void BodiesChanged() { regroup_ = true; }
 
  private:
   friend class Collider2D;
@@ -73,6 +78,7 @@ class PhysicsWorld : public System {
   std::vector<Collider2D*> dirty_;
   uint64_t syncedEpoch_ = ~uint64_t(0);
   std::map<PairKey, Contact> contacts_;
+  bool regroup_ = false;
 };
 
 }  // namespace engine

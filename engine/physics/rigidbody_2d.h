@@ -15,6 +15,9 @@ class Rigidbody2D : public Component {
 
  public:
   RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace engine
