@@ -144,8 +144,8 @@ TEST_F(PhysicsQueryTest, ShapesFollowTransformsAndSizeChanges) {
   const Bounds b = box->bounds();
   EXPECT_NEAR(b.center.x, 10, 1e-5f);
   EXPECT_NEAR(b.center.y, 4, 1e-5f);
-  EXPECT_NEAR(b.size.x, 2, 1e-5f);
-  EXPECT_NEAR(b.size.y, 2, 1e-5f);
+  EXPECT_NEAR(b.size().x, 2, 1e-5f);
+  EXPECT_NEAR(b.size().y, 2, 1e-5f);
 }
 
 TEST_F(PhysicsQueryTest, CircleCapsuleAndPolygonColliders) {
