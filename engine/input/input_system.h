@@ -35,6 +35,7 @@ class InputSystem : public System {
 
   InputSystem();
   ~InputSystem() override;
+  int order() const override { return -100; }  // polled before every other system
 
   // The device read at each poll (the scripted source, or the window backend's); may be null.
   void SetSource(std::unique_ptr<InputSource> source);
