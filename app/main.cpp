@@ -8,16 +8,19 @@
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input_source.h"
 
 namespace {
 
 void Usage() {
   std::printf(
-      "usage: escape-room [--headless] [--content DIR] [--data-dir DIR] [--seconds N]\n"
+      "usage: escape-room [--headless] [--content DIR] [--data-dir DIR] [--seconds N] [--script FILE]\n"
       "  --headless     run on the virtual clock with no window, printing the log\n"
       "  --content DIR  the content folder (default: content)\n"
       "  --data-dir DIR where saves and the log go\n"
-      "  --seconds N    length of a headless run in seconds (default 10)\n");
+      "  --seconds N    length of a headless run in seconds (default 10)\n"
+      "  --script FILE  run headless with input played from FILE (format in README.md, Running)\n");
 }
 
 }  // namespace
@@ -27,6 +30,7 @@ int main(int argc, char** argv) {
   std::string dataDir;
   bool headless = false;
   double seconds = 10;
+  std::string scriptFile;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -40,6 +44,7 @@ int main(int argc, char** argv) {
     else if (a == "--content") contentDir = next();
     else if (a == "--data-dir") dataDir = next();
     else if (a == "--seconds") seconds = std::atof(next().c_str());
+    else if (a == "--script") scriptFile = next();
     else if (a == "--help" || a == "-h") {
       Usage();
       return 0;
@@ -49,12 +54,22 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!scriptFile.empty()) headless = true;
   if (!headless) {
     engine::Debug::LogWarning("This build has no window backend; running headless");
     headless = true;
   }
 
   engine::Engine engine;
+  if (!scriptFile.empty()) {
+    std::string error;
+    auto script = engine::ScriptedInputSource::Load(scriptFile, &error);
+    if (!script) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    engine.GetSystem<engine::InputSystem>().SetSource(std::move(script));
+  }
   const std::filesystem::path scenePath = std::filesystem::path(contentDir) / "scene.json";
   if (!std::filesystem::exists(scenePath))
     engine::Debug::LogError("Scene file not found: " + scenePath.string());

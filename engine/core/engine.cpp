@@ -157,10 +157,27 @@ void Engine::RunStarts() {
   }
 }
 
+void Engine::AddSystem(std::unique_ptr<System> s) {
+  const int order = s->order();
+  auto at = std::find_if(systems_.begin(), systems_.end(),
+                         [order](const std::unique_ptr<System>& x) { return x->order() > order; });
+  systems_.insert(at, std::move(s));
+}
+
 template <class F>
 void Engine::ForEachSystem(F&& f) {
-  for (size_t i = 0; i < systems_.size(); ++i) {
-    System* s = systems_[i].get();
+  // A system made during the phase joins from the next one.
+  System* list[32];
+  std::vector<System*> more;
+  const size_t n = systems_.size();
+  System** snap = list;
+  if (n > 32) {
+    more.resize(n);
+    snap = more.data();
+  }
+  for (size_t i = 0; i < n; ++i) snap[i] = systems_[i].get();
+  for (size_t i = 0; i < n; ++i) {
+    System* s = snap[i];
     try {
       f(*s);
     } catch (...) {

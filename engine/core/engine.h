@@ -19,6 +19,8 @@ class Engine;
 class System {
  public:
   virtual ~System() = default;
+  // Systems run each phase in ascending order (then creation order); input polls first.
+  virtual int order() const { return 0; }
   virtual void OnFixedStep() {}          // after the FixedUpdate hooks of each fixed step
   virtual void OnPoll() {}               // input poll, before Start and Update
   virtual void OnAfterRoutines() {}      // tweens, after delayed calls and routines
@@ -62,17 +64,17 @@ class Engine {
   template <class S>
   S& GetSystem() {
     auto it = systemIndex_.find(std::type_index(typeid(S)));
-    if (it != systemIndex_.end()) return static_cast<S&>(*systems_[it->second]);
+    if (it != systemIndex_.end()) return static_cast<S&>(*it->second);
     auto s = std::make_unique<S>();
     S& ref = *s;
-    systemIndex_.emplace(std::type_index(typeid(S)), systems_.size());
-    systems_.push_back(std::move(s));
+    systemIndex_.emplace(std::type_index(typeid(S)), s.get());
+    AddSystem(std::move(s));
     return ref;
   }
   template <class S>
   S* FindSystem() {
     auto it = systemIndex_.find(std::type_index(typeid(S)));
-    return it == systemIndex_.end() ? nullptr : static_cast<S*>(systems_[it->second].get());
+    return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
   }
 
   // Application life cycle notifications to every enabled component on an active object.
@@ -93,6 +95,7 @@ class Engine {
 
  private:
   class HookList;
+  void AddSystem(std::unique_ptr<System> s);
   void RunStarts();
   void RunFixedSteps();
   template <class F>
@@ -105,7 +108,7 @@ class Engine {
   std::unique_ptr<HookList> updates_, lateUpdates_, fixedUpdates_;
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<std::unique_ptr<System>> systems_;
-  std::unordered_map<std::type_index, size_t> systemIndex_;
+  std::unordered_map<std::type_index, System*> systemIndex_;
   Engine* previous_ = nullptr;
   bool paused_ = false;
   bool quitting_ = false;

@@ -48,10 +48,12 @@ Vector3 Transform::position() const { return parent_ ? parent_->transform_.Trans
 
 void Transform::SetPosition(Vector3 world) {
   localPosition_ = parent_ ? parent_->transform_.InverseTransformPoint(world) : world;
+  Touch();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
   localRotation_ = q.normalized();
+  Touch();
   float z;
   if (PureZAngle(localRotation_, z)) {
     localEuler_ = {0, 0, z};
@@ -85,6 +87,7 @@ Vector3 Transform::localEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(Vector3 e) {
   localRotation_ = Quaternion::Euler(e);
+  Touch();
   localEuler_ = e;
   eulerValid_ = true;
 }
@@ -142,6 +145,12 @@ void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
   SetRotation(q * rotation());
 }
 
+uint64_t Transform::worldChangeStamp() const {
+  uint64_t latest = 0;
+  for (const Transform* t = this; t; t = t->parent()) latest = std::max(latest, t->changeStamp_);
+  return latest;
+}
+
 Transform* Transform::parent() const { return parent_ ? &parent_->transform_ : nullptr; }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -162,6 +171,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Scene& scene = owner_.scene_;
   scene.Unlink(&owner_);
   scene.Link(&owner_, np);
+  Touch();
 
   if (worldPositionStays) {
     SetPosition(worldPos);

@@ -24,7 +24,10 @@ class Transform {
   SceneObject& gameObject() const { return owner_; }
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Touch();
+  }
   Vector3 position() const;
   void SetPosition(Vector3 world);
 
@@ -39,7 +42,10 @@ class Transform {
   void SetEulerAngles(Vector3 e);
 
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Touch();
+  }
   // World scale as the product of the chain's scales.
   Vector3 lossyScale() const;
 
@@ -76,9 +82,20 @@ class Transform {
   Transform* Find(std::string_view path) const;
   Transform& root();
 
+  // Change stamps, for engine modules that cache world values: the epoch advances whenever any
+  // transform's placement or parent changes, and a transform's stamp is the epoch of its last
+  // change. The world placement may have changed since epoch E when worldChangeStamp() > E.
+  static uint64_t changeEpoch() { return changeEpoch_; }
+  uint64_t changeStamp() const { return changeStamp_; }
+  // The latest stamp of this transform and its parents.
+  uint64_t worldChangeStamp() const;
+
  private:
   friend class SceneObject;
   friend class Scene;
+
+  void Touch() { changeStamp_ = ++changeEpoch_; }
+  static inline uint64_t changeEpoch_ = 0;
 
   SceneObject& owner_;
   SceneObject* parent_ = nullptr;
@@ -88,6 +105,7 @@ class Transform {
   Vector3 localScale_{1, 1, 1};
   Vector3 localEuler_{};
   bool eulerValid_ = true;
+  uint64_t changeStamp_ = 0;
 };
 
 // An object of the scene: name, tag, layer, its own active flag, a transform, ordered children

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/testing/engine_fixture.h"
@@ -7,11 +10,7 @@
 namespace engine {
 namespace {
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using testing::ExpectNear;
 
 TEST(MathTest, EulerRoundTrips) {
   const Vector3 cases[] = {{0, 0, 90}, {0, 0, 359}, {10, 20, 30}, {45, 0, 0}, {0, 270, 0}, {300, 45, 180}};
@@ -113,6 +112,34 @@ TEST_F(TransformTest, TurnsAboutZReadBackWholeDegrees) {
   EXPECT_EQ(o->transform().eulerAngles().z, 90);
   o->transform().SetRotation(Quaternion::Euler(0, 0, 270));
   EXPECT_EQ(o->transform().localEulerAngles().z, 270);
+}
+
+TEST_F(TransformTest, ChangeStampsTellWhetherAWorldPlacementMayHaveMoved) {
+  SceneObject* p = Create("P");
+  SceneObject* c = Create("C", p);
+  SceneObject* other = Create("Other");
+  using Change = std::function<void()>;
+  const std::pair<const char*, Change> changes[] = {
+      {"parent position", [&] { p->transform().SetLocalPosition({1, 0, 0}); }},
+      {"parent scale", [&] { p->transform().SetLocalScale({2, 2, 1}); }},
+      {"parent turn", [&] { p->transform().Rotate({0, 0, 5}); }},
+      {"own world position", [&] { c->transform().SetPosition({3, 3, 0}); }},
+      {"own Euler angles", [&] { c->transform().SetLocalEulerAngles({0, 0, 30}); }},
+      {"new parent", [&] { c->transform().SetParent(&other->transform()); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    const uint64_t seen = Transform::changeEpoch();
+    EXPECT_FALSE(c->transform().worldChangeStamp() > seen);
+    change();
+    EXPECT_GT(Transform::changeEpoch(), seen);
+    EXPECT_GT(c->transform().worldChangeStamp(), seen);
+  }
+  // A change elsewhere advances the epoch but not this chain's stamp.
+  const uint64_t seen = Transform::changeEpoch();
+  p->transform().SetLocalPosition({9, 9, 9});
+  EXPECT_GT(Transform::changeEpoch(), seen);
+  EXPECT_FALSE(c->transform().worldChangeStamp() > seen);
 }
 
 }  // namespace

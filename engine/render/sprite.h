@@ -4,7 +4,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/math.h"
-#include "engine/render/bounds.h"
+#include "engine/core/bounds.h"
 
 namespace engine {
 

@@ -5,6 +5,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/input/input_system.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -72,6 +75,11 @@ std::optional<Vector3> UiSystem::ScreenToCanvasWorld(const Canvas& canvas, Vecto
   Canvas& root = const_cast<Canvas&>(canvas).rootCanvas();
   if (root.renderMode == CanvasRenderMode::ScreenSpaceOverlay) return Vector3{screen.x, screen.y, 0};
   if (screenToWorld) return screenToWorld(screen);
+  // By default through the main camera (orthographic: the point lies on the canvas plane).
+  if (Camera* cam = Camera::main()) {
+    const Vector3 p = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+    return Vector3{p.x, p.y, root.transform().position().z};
+  }
   return std::nullopt;
 }
 
@@ -270,12 +278,26 @@ void UiSystem::Process(const PointerSample& s, PointerState& st) {
   }
 }
 
+// The pointers of the input module: every touch, or the mouse when no finger is down.
+std::vector<PointerSample> UiSystem::InputPointers() {
+  std::vector<PointerSample> out;
+  const InputSystem& in = Input::system();
+  for (const Touch& t : in.touches()) {
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) continue;
+    out.push_back({t.fingerId, t.position, true, true});
+  }
+  if (out.empty() && in.touches().empty()) out.push_back({kMousePointer, in.pointerPosition(), in.button(0), false});
+  return out;
+}
+
 void UiSystem::OnPoll() {
   std::vector<PointerSample> samples;
   if (source_) {
     samples = source_();
-  } else {
+  } else if (!fed_.empty()) {
     for (const auto& [id, s] : fed_) samples.push_back(s);
+  } else {
+    samples = InputPointers();
   }
   for (auto& entry : pointers_) entry.second.seen = false;
   std::vector<int> present;

@@ -52,6 +52,9 @@ class UiSystem : public System {
   // Sets a pointer's state for the following polls (the feed for tests and the input wiring).
   void SetPointer(int id, Vector2 position, bool held, bool touch = true);
   void RemovePointer(int id);
+  // Without a source or fed pointers, the input module's touches (or its mouse) are read.
+  static constexpr int kMousePointer = -1;
+  static std::vector<PointerSample> InputPointers();
   // Replaces the fed pointers by a source read at every poll.
   void SetPointerSource(std::function<std::vector<PointerSample>()> source);
   float dragThreshold = 10;

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-// An axis-aligned box: centre and half-size (extents).
+// An axis-aligned box: centre and half-size (extents). Faces count as inside.
 struct Bounds {
   ENGINE_RECORD(Bounds)
   Vector3 center;
@@ -22,6 +22,11 @@ struct Bounds {
   Vector3 ClosestPoint(Vector3 p) const;
   // Grows the box to hold p.
   void Encapsulate(Vector3 p);
+  void SetMinMax(Vector3 lo, Vector3 hi) { *this = FromMinMax(lo, hi); }
+  bool Intersects(const Bounds& o) const {
+    const Vector3 a0 = min(), a1 = max(), b0 = o.min(), b1 = o.max();
+    return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
+  }
   static Bounds FromMinMax(Vector3 min, Vector3 max);
   bool operator==(const Bounds&) const = default;
 };

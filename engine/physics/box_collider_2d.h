@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/physics/collider_2d.h"
+
+namespace engine {
+
+// A rectangle of `size` centred on the offset, turned and scaled with its object.
+class BoxCollider2D : public Collider2D {
+  ENGINE_TYPE(BoxCollider2D, Collider2D)
+
+ public:
+  Vector2 size() const { return size_; }
+  // Negative sizes are taken as their magnitude.
+  void SetSize(Vector2 size);
+
+ protected:
+  physics::Shape2D BuildWorldShape() const override;
+
+ private:
+  Vector2 size_{1, 1};
+};
+
+}  // namespace engine

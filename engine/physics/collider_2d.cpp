@@ -1,0 +1,65 @@
+#include "engine/physics/collider_2d.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/registration.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody_2d.h"
+
+namespace engine {
+
+ENGINE_REGISTER_TYPE(Collider2D) {
+  t.Property("offset", &Collider2D::offset, &Collider2D::SetOffset);
+  t.Property("isTrigger", &Collider2D::isTrigger, &Collider2D::SetIsTrigger);
+}
+
+Collider2D::~Collider2D() {
+  // Normally gone already (OnDisable runs before any destruction); never leave a dangling proxy.
+  if (world_) world_->Detach(*this, false);
+}
+
+void Collider2D::SetOffset(Vector2 offset) {
+  offset_ = offset;
+  ShapeChanged();
+}
+
+void Collider2D::SetIsTrigger(bool trigger) {
+  if (isTrigger_ == trigger) return;
+  isTrigger_ = trigger;
+  ShapeChanged();  // the contact kinds of its pairs change
+}
+
+void Collider2D::ShapeChanged() {
+  if (world_) world_->MarkDirty(*this);
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const { return GetComponentInParent<Rigidbody2D>(); }
+
+Vector2 Collider2D::ToWorld(Vector2 local) const {
+  return transform().TransformPoint(Vector3(local.x + offset_.x, local.y + offset_.y, 0)).xy();
+}
+
+physics::Shape2D Collider2D::WorldShape() const { return BuildWorldShape(); }
+
+Bounds Collider2D::bounds() const {
+  const physics::Shape2D s = BuildWorldShape();
+  const float z = transform().position().z;
+  if (s.empty()) return Bounds(Vector3(ToWorld({}).x, ToWorld({}).y, z), Vector3::zero());
+  const physics::Aabb2 b = s.bounds();
+  Bounds out;
+  out.SetMinMax(Vector3(b.lo.x, b.lo.y, z), Vector3(b.hi.x, b.hi.y, z));
+  return out;
+}
+
+bool Collider2D::OverlapPoint(Vector2 point) const { return physics::ContainsPoint(BuildWorldShape(), point); }
+
+void Collider2D::OnEnable() { gameObject().scene().engine().GetSystem<PhysicsWorld>().Attach(*this); }
+
+void Collider2D::OnDisable() {
+  if (world_) world_->Detach(*this);
+}
+
+void Collider2D::OnHierarchyDeactivating() {
+  if (world_) world_->Detach(*this);
+}
+
+}  // namespace engine

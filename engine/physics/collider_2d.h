@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/bounds.h"
+#include "engine/core/component.h"
+#include "engine/physics/geometry_2d.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+// Base of the 2D colliders. A collider takes part in queries and contacts while it is enabled
+// and its object is active in the hierarchy; its layer is its object's. Its shape follows the
+// transform of its object (position, rotation about z and scale, through the parent chain) and
+// is re-read whenever a transform changed. No body is needed for contacts.
+//
+// Switching a collider off (disabling it, deactivating or destroying its object, or destroying
+// it) delivers the exits of its contacts at once, while it is already inactive and before the
+// OnDisable hooks of its object run.
+class Collider2D : public Component {
+  ENGINE_TYPE(Collider2D, Component)
+
+ public:
+  ~Collider2D() override;
+
+  // Shape offset in the object's local space.
+  Vector2 offset() const { return offset_; }
+  void SetOffset(Vector2 offset);
+  // A trigger reports trigger contacts instead of collisions; queries hit triggers too.
+  bool isTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool trigger);
+
+  // The body on this object or, failing that, the nearest one up the parent chain.
+  Rigidbody2D* attachedRigidbody() const;
+  // World box around the shape; its centre z is the object's world z, its depth 0.
+  Bounds bounds() const;
+  // Whether the shape holds a world point (enabled flag and layer not considered).
+  bool OverlapPoint(Vector2 point) const;
+  // The shape in world space, from the current transform.
+  physics::Shape2D WorldShape() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnHierarchyDeactivating() override;
+
+ protected:
+  // The world shape of the subclass's geometry; `offset` is already part of the local space.
+  virtual physics::Shape2D BuildWorldShape() const = 0;
+  // Subclasses call this when their geometry fields change.
+  void ShapeChanged();
+  // A local point of the shape (offset applied) in world space.
+  Vector2 ToWorld(Vector2 local) const;
+
+ private:
+  friend class PhysicsWorld;
+
+  PhysicsWorld* world_ = nullptr;  // set while attached
+  int32_t proxy_ = -1;
+  size_t slot_ = 0;
+  physics::Shape2D shape_;  // cached world shape while attached
+  float z_ = 0;
+  uint64_t syncedEpoch_ = 0;  // transform epoch the cached shape was read at
+  bool queuedDirty_ = false;
+  bool moved_ = true;  // refreshed since the last contact step
+  bool warnedNonFinite_ = false;
+  Vector2 offset_{};
+  bool isTrigger_ = false;
+};
+
+}  // namespace engine

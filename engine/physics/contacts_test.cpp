@@ -1,0 +1,312 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/physics/circle_collider_2d.h"
+#include "engine/physics/collision_2d.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/testing/engine_fixture.h"
+
+namespace engine {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct Heard {
+  std::string line;       // "<receiver> <Hook> <other>"
+  uint64_t fixedStep;     // the fixed step it came in
+  bool receiverActive;    // the receiver's object was active in the hierarchy
+};
+std::vector<Heard> g_heard;
+
+// Writes down every contact report and its disable hook.
+class ContactLog : public Component {
+ public:
+  std::function<void(ContactLog&, const std::string& hook)> react;
+
+  void Note(const std::string& hook, const std::string& other) {
+    g_heard.push_back({name() + " " + hook + " " + other, Engine::get().time().fixedStepCount,
+                       gameObject().activeInHierarchy()});
+    if (react) react(*this, hook);
+  }
+  void OnTriggerEnter2D(Collider2D& o) override { Note("TriggerEnter", o.name()); }
+  void OnTriggerStay2D(Collider2D& o) override { Note("TriggerStay", o.name()); }
+  void OnTriggerExit2D(Collider2D& o) override { Note("TriggerExit", o.name()); }
+  void OnCollisionEnter2D(const Collision2D& c) override {
+    last = c;
+    Note("CollisionEnter", c.name);
+  }
+  void OnCollisionStay2D(const Collision2D& c) override { Note("CollisionStay", c.name); }
+  void OnCollisionExit2D(const Collision2D& c) override { Note("CollisionExit", c.name); }
+  void OnDisable() override { g_heard.push_back({name() + " OnDisable", 0, gameObject().activeInHierarchy()}); }
+
+  Collision2D last;
+};
+
+class ContactsTest : public testing::EngineFixture {
+ protected:
+  ContactsTest() { g_heard.clear(); }
+
+  BoxCollider2D* Box(const std::string& name, Vector3 pos, Vector2 size, bool trigger = false,
+                     SceneObject* parent = nullptr) {
+    SceneObject* o = Create(name, parent);
+    o->transform().SetPosition(pos);
+    o->AddComponent<ContactLog>();
+    auto* box = o->AddComponent<BoxCollider2D>();
+    box->SetSize(size);
+    box->SetIsTrigger(trigger);
+    return box;
+  }
+  // The lines heard, without the step numbers; clears them.
+  std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    for (const Heard& h : g_heard) out.push_back(h.line);
+    g_heard.clear();
+    return out;
+  }
+  int Count(const std::string& line) const {
+    int n = 0;
+    for (const Heard& h : g_heard) n += h.line == line;
+    return n;
+  }
+  // Runs frames until at least one more fixed step has happened.
+  void NextFixedStep() {
+    const uint64_t before = engine().time().fixedStepCount;
+    while (engine().time().fixedStepCount == before) Step();
+  }
+};
+
+TEST_F(ContactsTest, TriggerDraggedAcrossABoxEntersOnceStaysEachStepExitsOnce) {
+  Box("wall", {0, 0, 0}, {2, 2});
+  BoxCollider2D* item = Box("item", {-5, 0, 0}, {1, 1}, true);
+  for (int frame = 0; frame < 100; ++frame) {
+    item->transform().SetPosition({-5 + 0.1f * float(frame), 0, 0});
+    Step();
+  }
+  for (const char* side : {"item", "wall"}) {
+    SCOPED_TRACE(side);
+    const std::string me = side, other = me == "item" ? "wall" : "item";
+    EXPECT_EQ(Count(me + " TriggerEnter " + other), 1);
+    EXPECT_EQ(Count(me + " TriggerExit " + other), 1);
+    std::vector<uint64_t> steps;  // enter, stays..., exit
+    for (const Heard& h : g_heard)
+      if (h.line.rfind(me + " Trigger", 0) == 0) steps.push_back(h.fixedStep);
+    ASSERT_GE(steps.size(), 3u);
+    // One report per fixed step, none skipped, from the enter to the exit.
+    for (size_t i = 1; i < steps.size(); ++i) EXPECT_EQ(steps[i], steps[i - 1] + 1);
+    EXPECT_EQ(Count(me + " TriggerStay " + other), int(steps.size()) - 2);
+  }
+  EXPECT_EQ(Count("item CollisionEnter wall"), 0);
+  // The overlap lasts while |x| <= 1.5: 30 frames of 1/64 s, about 23 fixed steps of 0.02 s.
+  EXPECT_NEAR(Count("item TriggerStay wall"), 23, 2);
+}
+
+TEST_F(ContactsTest, SolidPairsCollideAndAChangedTriggerFlagSwitchesTheKind) {
+  BoxCollider2D* a = Box("a", {0, 0, 0}, {2, 2});
+  BoxCollider2D* b = Box("b", {1.5f, 0.5f, 0}, {2, 2});
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("a CollisionEnter b", "b CollisionEnter a"));
+  const Collision2D& report = a->GetComponent<ContactLog>()->last;
+  EXPECT_EQ(report.collider.get(), b);
+  EXPECT_EQ(report.gameObject.get(), &b->gameObject());
+  EXPECT_EQ(report.ownCollider.get(), a);
+  EXPECT_EQ(report.rigidbody.get(), nullptr);
+  ASSERT_EQ(report.contactPoints.size(), 1u);
+  EXPECT_NEAR(report.contactPoints[0].x, 0.75f, 1e-5f);  // centre of the overlap x 0.5..1, y -0.5..1
+  EXPECT_NEAR(report.contactPoints[0].y, 0.25f, 1e-5f);
+  EXPECT_TRUE(Physics2D::world().AreTouching(*a, *b));
+
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("a CollisionStay b", "b CollisionStay a"));
+  b->SetIsTrigger(true);
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("a CollisionExit b", "b CollisionExit a", "a TriggerEnter b", "b TriggerEnter a"));
+  b->transform().SetPosition({5, 0, 0});
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("a TriggerExit b", "b TriggerExit a"));
+  EXPECT_FALSE(Physics2D::world().AreTouching(*a, *b));
+  EXPECT_EQ(Physics2D::world().contactCount(), 0u);
+}
+
+TEST_F(ContactsTest, DeactivatingAnObjectReportsItsExitsWhileInactiveBeforeItsDisableHooks) {
+  SceneObject* holder = Create("holder");
+  Box("a", {0, 0, 0}, {2, 2}, true, holder);
+  Box("b", {1, 0, 0}, {2, 2});
+  NextFixedStep();
+  Take();
+
+  // Through the parent: the flags change first, then the exits, then the disable hooks.
+  holder->SetActive(false);
+  ASSERT_EQ(g_heard.size(), 3u);
+  EXPECT_EQ(g_heard[0].line, "a TriggerExit b");
+  EXPECT_FALSE(g_heard[0].receiverActive);
+  EXPECT_EQ(g_heard[1].line, "b TriggerExit a");
+  EXPECT_TRUE(g_heard[1].receiverActive);
+  EXPECT_EQ(g_heard[2].line, "a OnDisable");
+  Take();
+  RunFrames(5);
+  EXPECT_TRUE(Take().empty());
+
+  holder->SetActive(true);
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("a TriggerEnter b", "b TriggerEnter a"));
+}
+
+TEST_F(ContactsTest, DisablingOrDestroyingAColliderReportsItsExitsAtOnce) {
+  BoxCollider2D* a = Box("a", {0, 0, 0}, {2, 2});
+  Box("b", {1, 0, 0}, {2, 2});
+  NextFixedStep();
+  Take();
+
+  // The collider's own switch: it is already off when its exit is heard.
+  bool offWhenHeard = false;
+  a->GetComponent<ContactLog>()->react = [&](ContactLog& log, const std::string&) {
+    offWhenHeard = !log.GetComponent<BoxCollider2D>()->enabled();
+  };
+  a->SetEnabled(false);
+  EXPECT_THAT(Take(), ElementsAre("a CollisionExit b", "b CollisionExit a"));
+  EXPECT_TRUE(offWhenHeard);
+  a->SetEnabled(true);
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("a CollisionEnter b", "b CollisionEnter a"));
+  a->GetComponent<ContactLog>()->react = nullptr;
+
+  // Removing the collider alone.
+  DestroyImmediate(a);
+  EXPECT_THAT(Take(), ElementsAre("a CollisionExit b", "b CollisionExit a"));
+
+  // A queued destruction of the object: the exits come at the end of the frame, before the
+  // object's disable hooks.
+  BoxCollider2D* c = Box("c", {-1, 0, 0}, {2, 2});
+  NextFixedStep();
+  Take();
+  Destroy(&c->gameObject());
+  EXPECT_TRUE(g_heard.empty());
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("b CollisionExit c", "c CollisionExit b", "c OnDisable"));
+  EXPECT_EQ(Physics2D::world().contactCount(), 0u);
+}
+
+TEST_F(ContactsTest, ABodyGathersChildCollidersAndHearsTheirContacts) {
+  // A gear: body and teeth trigger on the gear, a core collider on a child with no body.
+  SceneObject* gear = Create("gear");
+  gear->AddComponent<ContactLog>();
+  gear->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+  auto* teeth = gear->AddComponent<CircleCollider2D>();
+  teeth->SetRadius(2);
+  teeth->SetIsTrigger(true);
+  SceneObject* core = Create("colliderHelper", gear);
+  core->AddComponent<ContactLog>();
+  core->AddComponent<CircleCollider2D>()->SetRadius(1);
+  EXPECT_EQ(core->GetComponent<CircleCollider2D>()->attachedRigidbody(), gear->GetComponent<Rigidbody2D>());
+
+  // A screw over the core (and so the teeth); the teeth and the core overlap but belong to one body.
+  Box("screw", {0, 0.9f, 0}, {0.2f, 0.2f}, true);
+  NextFixedStep();
+  std::vector<std::string> heard = Take();
+  std::sort(heard.begin(), heard.end());
+  EXPECT_THAT(heard, ElementsAre("colliderHelper TriggerEnter screw", "gear TriggerEnter screw",
+                                 "gear TriggerEnter screw", "screw TriggerEnter colliderHelper",
+                                 "screw TriggerEnter gear"));
+
+  // A child with a body of its own reports to itself alone.
+  SceneObject* far = Create("far");
+  far->transform().SetPosition({50, 0, 0});
+  SceneObject* rider = Create("rider", far);
+  rider->AddComponent<ContactLog>();
+  rider->AddComponent<Rigidbody2D>();
+  rider->AddComponent<CircleCollider2D>();
+  far->AddComponent<ContactLog>();
+  far->AddComponent<Rigidbody2D>();
+  Box("bump", {50, 0, 0}, {0.2f, 0.2f});
+  NextFixedStep();
+  heard = Take();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "rider CollisionEnter bump"), 1);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "far CollisionEnter bump"), 0);
+}
+
+TEST_F(ContactsTest, CallbacksMaySwitchCollidersOffAndThrow) {
+  BoxCollider2D* a = Box("a", {0, 0, 0}, {2, 2}, true);
+  BoxCollider2D* b = Box("b", {1, 0, 0}, {2, 2});
+  // b's side throws in its first listener; its second still hears. a switches b off on entry:
+  // b has not heard the enter yet, so it hears no exit either.
+  b->gameObject().AddComponent<ContactLog>();
+  a->GetComponent<ContactLog>()->react = [b](ContactLog&, const std::string& hook) {
+    if (hook == "TriggerEnter") b->SetEnabled(false);
+  };
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("a TriggerEnter b", "a TriggerExit b"));
+  EXPECT_EQ(Physics2D::world().contactCount(), 0u);
+
+  a->GetComponent<ContactLog>()->react = nullptr;
+  b->GetComponent<ContactLog>()->react = [](ContactLog&, const std::string&) { throw std::runtime_error("boom"); };
+  b->SetEnabled(true);
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("a TriggerEnter b", "b TriggerEnter a", "b TriggerEnter a"));
+  EXPECT_EQ(log.CountContaining("boom", LogLevel::Error), 1);
+}
+
+// Pairs carried over from step to step must match a full test of every pair after each step,
+// whatever moved, switched kind, switched off or joined a body.
+TEST_F(ContactsTest, TheContactSetMatchesAFullTestOfEveryPair) {
+  std::vector<Collider2D*> all;
+  for (int i = 0; i < 120; ++i) {
+    SceneObject* o = Create("c" + std::to_string(i));
+    o->transform().SetPosition({Random::Range(-20.0f, 20.0f), Random::Range(-20.0f, 20.0f), 0});
+    Collider2D* c = nullptr;
+    if (i % 2) {
+      auto* b = o->AddComponent<BoxCollider2D>();
+      b->SetSize({Random::Range(0.5f, 4.0f), Random::Range(0.5f, 4.0f)});
+      c = b;
+    } else {
+      auto* r = o->AddComponent<CircleCollider2D>();
+      r->SetRadius(Random::Range(0.3f, 2.0f));
+      c = r;
+    }
+    c->SetIsTrigger(i % 3 == 0);
+    all.push_back(c);
+  }
+  PhysicsWorld& world = Physics2D::world();
+  for (int step = 0; step < 40; ++step) {
+    for (int k = 0; k < 6; ++k) {
+      Collider2D* c = all[size_t(Random::Range(0, int(all.size())))];
+      switch (Random::Range(0, 5)) {
+        case 0: c->transform().Translate({Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), 0}); break;
+        case 1: c->SetIsTrigger(!c->isTrigger()); break;
+        case 2: c->SetEnabled(!c->enabled()); break;
+        case 3:
+          // Put it under another collider's object, or back at the root.
+          c->transform().SetParent(c->transform().parent() ? nullptr : &all[size_t(Random::Range(0, 120))]->transform());
+          break;
+        default:
+          if (auto* body = c->GetComponent<Rigidbody2D>()) DestroyImmediate(body);
+          else c->gameObject().AddComponent<Rigidbody2D>();
+          break;
+      }
+    }
+    NextFixedStep();
+    for (size_t i = 0; i < all.size(); ++i)
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        Collider2D* a = all[i];
+        Collider2D* b = all[j];
+        auto owner = [](Collider2D* c) -> const Object* {
+          if (Rigidbody2D* body = c->attachedRigidbody()) return body;
+          return &c->gameObject();
+        };
+        const bool expected = a->isActiveAndEnabled() && b->isActiveAndEnabled() && owner(a) != owner(b) &&
+                              physics::Overlap(a->WorldShape(), b->WorldShape());
+        ASSERT_EQ(world.AreTouching(*a, *b), expected) << "step " << step << ": " << a->name() << " / " << b->name();
+      }
+  }
+}
+
+}  // namespace
+}  // namespace engine
