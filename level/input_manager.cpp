@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/core/time.h"

@@ -2,6 +2,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
+#include "engine/input/input.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "level/asset_bar.h"
@@ -81,14 +85,33 @@ void InteractionController::StartDraggingFromInventory(
   for (const auto& interactable : collection->interactables)
     if (auto* d = dynamic_cast<DraggableObject*>(interactable.get())) d->isActive = true;
 
+  // Under the finger, keeping its own z.
+  if (const engine::Camera* view = interactionCamera.get()) {
+    const engine::Vector3 finger = view->ScreenToWorldPoint(engine::Input::mousePosition());
+    const engine::Vector3 at = t.position();
+    t.SetPosition({finger.x, finger.y, at.z});
+  } else {
+    engine::Debug::LogError("StartDraggingFromInventory: no interaction camera to place the dragged object");
+  }
+
   object.SetActive(true);
+  if (auto* collider = object.GetComponent<engine::Collider2D>()) collider->SetEnabled(true);
 
   if (InputManager* input = InputManager::instance.get()) input->activeInteractableCollection = collection;
+}
+
+InteractableCollection* InteractionController::RaycastInteractable(engine::Vector3 pos) {
+  const engine::Camera* view = interactionCamera.get();
+  if (!view) return nullptr;
+  const engine::RaycastHit2D hit = engine::Physics2D::OverlapPoint(engine::Vector2(view->ScreenToWorldPoint(pos)));
+  return hit ? hit.gameObject->GetComponent<InteractableCollection>() : nullptr;
 }
 
 }  // namespace Interfaces::Interactable
 
 ENGINE_REGISTER_TYPE(Interfaces::Interactable::InteractionController) {
+  t.Field("interactionCamera", &InteractionController::interactionCamera);
+  t.Field("staticCamera", &InteractionController::staticCamera);
   t.Field("dragObject", &InteractionController::dragObject);
   t.Field("shakeObjects", &InteractionController::shakeObjects);
   t.Method("Setup", &InteractionController::Setup);
@@ -96,4 +119,5 @@ ENGINE_REGISTER_TYPE(Interfaces::Interactable::InteractionController) {
   t.Method("RegisterForShake", &InteractionController::RegisterForShake);
   t.Method("CameraShaked", &InteractionController::CameraShaked);
   t.Method("StartDraggingFromInventory", &InteractionController::StartDraggingFromInventory);
+  t.Method("RaycastInteractable", &InteractionController::RaycastInteractable);
 }

@@ -7,6 +7,9 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
 
+namespace engine {
+class Camera;
+}
 namespace Interfaces::Inventory {
 class InventoryObjectCollection;
 }
@@ -25,6 +28,10 @@ class InteractionController : public engine::Component {
   // Published when constructed and again when woken.
   static inline engine::Ref<InteractionController> instance;
 
+  // The camera through which interactables turn finger positions into world points.
+  engine::Ref<engine::Camera> interactionCamera;
+  // A camera that does not move (parallax layers read it).
+  engine::Ref<engine::Camera> staticCamera;
   engine::Ref<engine::SceneObject> dragObject;
   std::vector<engine::Ref<InteractableCollection>> shakeObjects;
 
@@ -43,6 +50,8 @@ class InteractionController : public engine::Component {
   // The room object of the dragged item is shown under the finger and made the active
   // collection of the input hub, so the finger that is still down drags it.
   void StartDraggingFromInventory(Interfaces::Inventory::InventoryObjectCollection* inventoryObjectCollection);
+  // The collection on the object hit at the screen position, seen through `interactionCamera`.
+  InteractableCollection* RaycastInteractable(engine::Vector3 pos);
 };
 
 }  // namespace Interfaces::Interactable

@@ -9,7 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input_source.h"
+#include "engine/physics/box_collider_2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/testing/engine_fixture.h"
+#include "level/input_manager.h"
+#include "level/interaction_controller.h"
 #include "level/camera_move_controller.h"
 #include "level/interactable_collection.h"
 #include "level/interactable_object.h"
@@ -117,6 +124,59 @@ class LevelFixture : public engine::testing::EngineFixture {
   InteractableObjectEvents* bus = nullptr;
   SingleLevelController* controller = nullptr;
   std::vector<std::string> heard;
+};
+
+// A level scene played by touch: a 1024 x 512 screen seen by a main camera of orthographic size
+// 4 at z -10 (64 pixels per world unit, exact in binary; the screen centre at the world origin), the input hub
+// and the interaction controller, and a scripted touch source that the test fills frame by frame.
+class TouchFixture : public LevelFixture {
+ public:
+  TouchFixture() {
+    engine::Screen::SetSize(1024, 512);
+    engine::SceneObject* cam = Create("Main Camera");
+    cam->SetTag(engine::Camera::kMainCameraTag);
+    cam->transform().SetPosition({0, 0, engine::Camera::kDefaultZ});
+    camera = cam->AddComponent<engine::Camera>();
+    camera->orthographicSize = 4;
+    auto source = std::make_unique<engine::ScriptedInputSource>();
+    script = source.get();
+    engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
+    input = CreateWith<InputManager>("Input");
+    interaction = CreateWith<Interfaces::Interactable::InteractionController>("Room");
+  }
+
+  // The screen point (pixels) of a world point.
+  static engine::Vector2 Px(float x, float y) { return {512 + 64 * x, 256 + 64 * y}; }
+  // The frame the next Step() plays.
+  uint64_t Next() { return engine().time().frameCount + 1; }
+
+  void Press(engine::Vector2 px, int finger = 0) {
+    script->Press(Next(), px, finger);
+    Step();
+  }
+  void Move(engine::Vector2 px, int finger = 0) {
+    script->Move(Next(), px, finger);
+    Step();
+  }
+  void Release(int finger = 0) {
+    script->Release(Next(), finger);
+    Step();
+  }
+
+  // A room object under the interaction controller: a 1 x 1 box at (x, y) with a collection of
+  // that name; interactables added later need GetInteractables().
+  engine::SceneObject* RoomObject(const std::string& name, float x, float y, float z = 0) {
+    engine::SceneObject* o = Create(name, &interaction->gameObject());
+    o->transform().SetPosition({x, y, z});
+    o->AddComponent<engine::BoxCollider2D>();
+    o->AddComponent<InteractableCollection>()->interactableName = name;
+    return o;
+  }
+
+  engine::Camera* camera = nullptr;
+  engine::ScriptedInputSource* script = nullptr;
+  InputManager* input = nullptr;
+  Interfaces::Interactable::InteractionController* interaction = nullptr;
 };
 
 }  // namespace level_testing
