@@ -1,0 +1,223 @@
+#include "engine/data/json_value.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kMaxDepth = 512;
+// Records up to this size find a repeated key by scanning; larger ones keep an index.
+constexpr size_t kScanLimit = 16;
+
+// Builds a Value straight from the parser's events (no intermediate document).
+class ValueBuilder {
+ public:
+  using json = nlohmann::json;
+
+  std::optional<Value> root;
+  std::string error;
+
+  bool null() { return Add(Value()); }
+  bool boolean(bool b) { return Add(Value(b)); }
+  bool number_integer(json::number_integer_t i) { return Add(Value(int64_t(i))); }
+  bool number_unsigned(json::number_unsigned_t u) {
+    if (u <= uint64_t(INT64_MAX)) return Add(Value(int64_t(u)));
+    return Add(Value(double(u)));
+  }
+  bool number_float(json::number_float_t f, const std::string&) { return Add(Value(double(f))); }
+  bool string(std::string& s) { return Add(Value(std::move(s))); }
+  bool binary(json::binary_t&) {
+    error = "binary values are not supported";
+    return false;
+  }
+  bool start_object(std::size_t) { return Open(Value(Value::Record{})); }
+  bool key(std::string& k) {
+    key_ = std::move(k);
+    return true;
+  }
+  bool end_object() {
+    stack_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) { return Open(Value(Value::Array{})); }
+  bool end_array() {
+    stack_.pop_back();
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
+    std::string what = ex.what();
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the tag.
+    if (!what.empty() && what[0] == '[')
+      if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+    error = what;
+    return false;
+  }
+
+ private:
+  struct Level {
+    Value* container;
+    std::unique_ptr<std::unordered_map<std::string, size_t>> index;  // key -> position, big records only
+  };
+
+  bool Open(Value v) {
+    if (stack_.size() >= kMaxDepth) {
+      error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+      return false;
+    }
+    Value* p = Place(std::move(v));
+    stack_.push_back({p, nullptr});
+    return true;
+  }
+
+  bool Add(Value v) {
+    Place(std::move(v));
+    return true;
+  }
+
+  Value* Place(Value v) {
+    if (stack_.empty()) {
+      root = std::move(v);
+      return &*root;
+    }
+    Level& top = stack_.back();
+    if (top.container->kind() == Value::Kind::Array) {
+      auto& a = top.container->AsArray();
+      a.push_back(std::move(v));
+      return &a.back();
+    }
+    auto& rec = top.container->AsRecord();
+    if (size_t* at = FindKey(top, rec)) {
+      rec[*at].second = std::move(v);
+      return &rec[*at].second;
+    }
+    if (top.index) top.index->emplace(key_, rec.size());
+    rec.emplace_back(std::move(key_), std::move(v));
+    return &rec.back().second;
+  }
+
+  size_t* FindKey(Level& level, const Value::Record& rec) {
+    if (!level.index && rec.size() < kScanLimit) {
+      for (size_t i = 0; i < rec.size(); ++i)
+        if (rec[i].first == key_) {
+          found_ = i;
+          return &found_;
+        }
+      return nullptr;
+    }
+    if (!level.index) {
+      level.index = std::make_unique<std::unordered_map<std::string, size_t>>();
+      for (size_t i = 0; i < rec.size(); ++i) level.index->emplace(rec[i].first, i);
+    }
+    auto it = level.index->find(key_);
+    return it == level.index->end() ? nullptr : &it->second;
+  }
+
+  std::vector<Level> stack_;
+  std::string key_;
+  size_t found_ = 0;
+};
+
+void AppendString(std::string& out, const std::string& s) {
+  bool plain = true;
+  for (unsigned char c : s)
+    if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
+      plain = false;
+      break;
+    }
+  if (plain) {
+    out += '"';
+    out += s;
+    out += '"';
+    return;
+  }
+  // nlohmann's escaping, with invalid UTF-8 replaced rather than refused.
+  out += nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void NewLine(std::string& out, int indent, int depth) {
+  if (indent < 0) return;
+  out += '\n';
+  out.append(size_t(indent * depth), ' ');
+}
+
+void Append(std::string& out, const Value& v, int indent, int depth) {
+  switch (v.kind()) {
+    case Value::Kind::Null:
+    case Value::Kind::Object: out += "null"; break;
+    case Value::Kind::Bool: out += v.AsBool() ? "true" : "false"; break;
+    case Value::Kind::Int: {
+      char buf[24];
+      auto r = std::to_chars(buf, buf + sizeof buf, v.AsInt());
+      out.append(buf, r.ptr);
+      break;
+    }
+    case Value::Kind::Float: out += FormatJsonFloat(v.AsFloat()); break;
+    case Value::Kind::String: AppendString(out, v.AsString()); break;
+    case Value::Kind::Array: {
+      const auto& a = v.AsArray();
+      out += '[';
+      for (size_t i = 0; i < a.size(); ++i) {
+        if (i) out += ',';
+        NewLine(out, indent, depth + 1);
+        Append(out, a[i], indent, depth + 1);
+      }
+      if (!a.empty()) NewLine(out, indent, depth);
+      out += ']';
+      break;
+    }
+    case Value::Kind::Record: {
+      const auto& r = v.AsRecord();
+      out += '{';
+      for (size_t i = 0; i < r.size(); ++i) {
+        if (i) out += ',';
+        NewLine(out, indent, depth + 1);
+        AppendString(out, r[i].first);
+        out += indent < 0 ? ":" : ": ";
+        Append(out, r[i].second, indent, depth + 1);
+      }
+      if (!r.empty()) NewLine(out, indent, depth);
+      out += '}';
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<Value> ParseJson(std::string_view text, std::string* error) {
+  ValueBuilder b;
+  const bool ok = nlohmann::json::sax_parse(text, &b);
+  if (!ok || !b.root) {
+    if (error) *error = b.error.empty() ? "not a JSON document" : b.error;
+    return std::nullopt;
+  }
+  return std::move(b.root);
+}
+
+std::string WriteJson(const Value& value, int indent) {
+  std::string out;
+  Append(out, value, indent, 0);
+  return out;
+}
+
+std::string FormatJsonFloat(double f) {
+  if (!std::isfinite(f)) return "null";
+  char buf[40];
+  std::to_chars_result r;
+  const float asFloat = float(f);
+  if (double(asFloat) == f)
+    r = std::to_chars(buf, buf + sizeof buf, asFloat);
+  else
+    r = std::to_chars(buf, buf + sizeof buf, f);
+  std::string s(buf, r.ptr);
+  if (s.find_first_of(".e") == std::string::npos) s += ".0";
+  return s;
+}
+
+}  // namespace engine
