@@ -1,5 +1,6 @@
 #include "engine/data/json_value.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -123,22 +124,77 @@ class ValueBuilder {
   size_t found_ = 0;
 };
 
-void AppendString(std::string& out, const std::string& s) {
-  bool plain = true;
-  for (unsigned char c : s)
-    if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
-      plain = false;
-      break;
-    }
-  if (plain) {
-    out += '"';
-    out += s;
-    out += '"';
-    return;
-  }
-  // nlohmann's escaping, with invalid UTF-8 replaced rather than refused.
-  out += nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+// Length of the valid UTF-8 sequence at `p` (RFC 3629: no overlong forms, no surrogates), or 0.
+size_t Utf8Sequence(const unsigned char* p, const unsigned char* end) {
+  const unsigned char c = p[0];
+  auto cont = [&](size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+    return p + i < end && p[i] >= lo && p[i] <= hi;
+  };
+  if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+  if (c == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
+  if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return cont(1) && cont(2) ? 3 : 0;
+  if (c == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+  if (c == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+  if (c >= 0xF1 && c <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+  if (c == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+  return 0;
 }
+
+}  // namespace
+
+// Bytes written as they are: printable ASCII but the quote and the backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 0x80; ++c) t[size_t(c)] = c != '"' && c != '\\';
+  return t;
+}();
+
+void AppendJsonString(std::string& out, std::string_view s) {
+  static const char* hex = "0123456789abcdef";
+  const size_t start = out.size();
+  out += '"';
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  const auto* run = p;  // bytes copied as they are, appended in one go
+  auto flush = [&] { out.append(reinterpret_cast<const char*>(run), size_t(p - run)); };
+  while (p < end) {
+    const unsigned char c = *p;
+    if (kPlain[c]) {
+      ++p;
+      continue;
+    }
+    if (c >= 0x80) {
+      const size_t n = Utf8Sequence(p, end);
+      if (n == 0) {
+        // Not UTF-8: nlohmann's escaping, with the bad bytes replaced rather than refused.
+        out.resize(start);
+        out += nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return;
+      }
+      p += n;
+      continue;
+    }
+    flush();
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      default:
+        out += "\\u00";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    run = ++p;
+  }
+  flush();
+  out += '"';
+}
+
+namespace {
 
 void NewLine(std::string& out, int indent, int depth) {
   if (indent < 0) return;
@@ -158,7 +214,7 @@ void Append(std::string& out, const Value& v, int indent, int depth) {
       break;
     }
     case Value::Kind::Float: out += FormatJsonFloat(v.AsFloat()); break;
-    case Value::Kind::String: AppendString(out, v.AsString()); break;
+    case Value::Kind::String: AppendJsonString(out, v.AsString()); break;
     case Value::Kind::Array: {
       const auto& a = v.AsArray();
       out += '[';
@@ -177,7 +233,7 @@ void Append(std::string& out, const Value& v, int indent, int depth) {
       for (size_t i = 0; i < r.size(); ++i) {
         if (i) out += ',';
         NewLine(out, indent, depth + 1);
-        AppendString(out, r[i].first);
+        AppendJsonString(out, r[i].first);
         out += indent < 0 ? ":" : ": ";
         Append(out, r[i].second, indent, depth + 1);
       }

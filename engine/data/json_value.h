@@ -22,6 +22,9 @@ std::optional<Value> ParseJson(std::string_view text, std::string* error = nullp
 // written as null. Strings that are not valid UTF-8 have the bad bytes replaced by U+FFFD.
 std::string WriteJson(const Value& value, int indent = -1);
 
+// Appends `s` as a JSON string, quoted and escaped as WriteJson writes it.
+void AppendJsonString(std::string& out, std::string_view s);
+
 // The text form of one float as WriteJson writes it ("0.1", "2.0", "1e-07").
 std::string FormatJsonFloat(double f);
 

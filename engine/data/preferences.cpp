@@ -1,5 +1,6 @@
 #include "engine/data/preferences.h"
 
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -74,7 +75,8 @@ void PreferencesStore::Load() {
     SetAside(reason);
     return;
   }
-  values_ = std::move(read);
+  for (auto& [key, value] : read) Put(key, std::move(value));
+  dirty_ = false;
 }
 
 bool PreferencesStore::Parse(std::string_view text, std::map<std::string, Entry, std::less<>>& out,
@@ -127,20 +129,48 @@ void PreferencesStore::SetAside(const std::string& reason) {
     Debug::LogError("Preferences file " + file_.string() + " could not be read (" + reason + "); moved to " +
                     aside.filename().string() + " and starting with empty preferences");
   values_.clear();
+  jsonBytes_ = 0;
+}
+
+std::string PreferencesStore::SlotJson(std::string_view key, const Entry& value) {
+  std::string out;
+  AppendJsonString(out, key);
+  out += ':';
+  if (const int* i = std::get_if<int>(&value)) {
+    char buf[16];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, *i).ptr);
+  } else if (const float* f = std::get_if<float>(&value)) {
+    out += std::isfinite(*f) ? FormatJsonFloat(*f) : WriteJson(NonFinite(*f));
+  } else {
+    AppendJsonString(out, std::get<std::string>(value));
+  }
+  return out;
+}
+
+void PreferencesStore::Put(std::string_view key, Entry value) {
+  std::string json = SlotJson(key, value);
+  jsonBytes_ += json.size();
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    values_.emplace(std::string(key), Slot{std::move(value), std::move(json)});
+  } else {
+    jsonBytes_ -= it->second.json.size();
+    it->second = Slot{std::move(value), std::move(json)};
+  }
+  dirty_ = true;
 }
 
 std::string PreferencesStore::Serialise() const {
-  Value::Record values;
-  values.reserve(values_.size());
-  for (const auto& [key, entry] : values_) {
-    if (const int* i = std::get_if<int>(&entry))
-      values.emplace_back(key, Value(*i));
-    else if (const float* f = std::get_if<float>(&entry))
-      values.emplace_back(key, std::isfinite(*f) ? Value(*f) : NonFinite(*f));
-    else
-      values.emplace_back(key, Value(std::get<std::string>(entry)));
+  std::string out = "{\"format\":" + std::to_string(kFormat) + ",\"values\":{";
+  out.reserve(out.size() + jsonBytes_ + values_.size() + 2);
+  bool first = true;
+  for (const auto& [key, slot] : values_) {
+    if (!first) out += ',';
+    first = false;
+    out += slot.json;
   }
-  return WriteJson(Value(Value::Record{{"format", Value(kFormat)}, {"values", Value(std::move(values))}}));
+  out += "}}";
+  return out;
 }
 
 bool PreferencesStore::Save() {
@@ -164,46 +194,37 @@ void PreferencesStore::OnPause(bool paused) {
 
 void PreferencesStore::OnQuit() { Save(); }
 
-int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
+template <class T>
+const T* PreferencesStore::Find(std::string_view key) const {
   auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  const int* v = std::get_if<int>(&it->second);
+  return it == values_.end() ? nullptr : std::get_if<T>(&it->second.value);
+}
+
+int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
+  const int* v = Find<int>(key);
   return v ? *v : defaultValue;
 }
 
 float PreferencesStore::GetFloat(std::string_view key, float defaultValue) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
-  const float* v = std::get_if<float>(&it->second);
+  const float* v = Find<float>(key);
   return v ? *v : defaultValue;
 }
 
 std::string PreferencesStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::string(defaultValue);
-  const std::string* v = std::get_if<std::string>(&it->second);
+  const std::string* v = Find<std::string>(key);
   return v ? *v : std::string(defaultValue);
 }
 
-template <class T>
-void PreferencesStore::Set(std::string_view key, T value) {
-  auto it = values_.find(key);
-  if (it == values_.end())
-    values_.emplace(std::string(key), Entry(std::move(value)));
-  else
-    it->second = Entry(std::move(value));
-  dirty_ = true;
-}
-
-void PreferencesStore::SetInt(std::string_view key, int value) { Set(key, value); }
-void PreferencesStore::SetFloat(std::string_view key, float value) { Set(key, value); }
-void PreferencesStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void PreferencesStore::SetInt(std::string_view key, int value) { Put(key, value); }
+void PreferencesStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void PreferencesStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 
 bool PreferencesStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void PreferencesStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
+  jsonBytes_ -= it->second.json.size();
   values_.erase(it);
   dirty_ = true;
 }
@@ -211,6 +232,7 @@ void PreferencesStore::DeleteKey(std::string_view key) {
 void PreferencesStore::DeleteAll() {
   if (values_.empty()) return;
   values_.clear();
+  jsonBytes_ = 0;
   dirty_ = true;
 }
 

@@ -58,15 +58,24 @@ class PreferencesStore : public System {
 
  private:
   using Entry = std::variant<int, float, std::string>;
+  // A value with its text in the file ("\"key\":value"), made when it is set so that a save
+  // only joins texts.
+  struct Slot {
+    Entry value;
+    std::string json;
+  };
 
+  static std::string SlotJson(std::string_view key, const Entry& value);
+  void Put(std::string_view key, Entry value);
   void Load();
   // Reads a file's text into `out`; false with a reason when it is not a store.
   static bool Parse(std::string_view text, std::map<std::string, Entry, std::less<>>& out, std::string& reason);
   void SetAside(const std::string& reason);
   template <class T>
-  void Set(std::string_view key, T value);
+  const T* Find(std::string_view key) const;
 
-  std::map<std::string, Entry, std::less<>> values_;
+  std::map<std::string, Slot, std::less<>> values_;
+  size_t jsonBytes_ = 0;
   std::filesystem::path file_;
   bool dirty_ = false;
 };
