@@ -69,7 +69,7 @@ bool HasMethodOrField(Object& target, const std::string& name) {
 
 class Builder {
  public:
-  Builder(const ContentTargets& targets) : t_(targets), settings_(targets.settings ? *targets.settings : ProjectSettings{}) {}
+  explicit Builder(const ContentTargets& targets) : t_(targets), settings_(targets.settings ? *targets.settings : ProjectSettings{}) {}
 
   BuiltContent Run(const Value& doc) {
     if (doc.kind() != Value::Kind::Record) throw LoadError{"", "expected a content document (an object)"};

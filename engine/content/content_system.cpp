@@ -195,6 +195,9 @@ ContentSystem::Document* ContentSystem::LoadLocationDocument(const ContentLocati
   }
   Document& doc = documents_.at(key);  // references stay valid while other documents load
   doc.entries = std::move(built->entries);
+  for (const auto& [name, o] : doc.entries)
+    if (auto* asset = dynamic_cast<Asset*>(o))
+      asset->SetAddress(doc.entries.size() == 1 ? location.address : location.address + "#" + name);
   doc.loading = false;
   Adopt(*built);
   return &doc;

@@ -103,6 +103,20 @@ TEST_F(ContentSystemTest, ReleasingAnInstanceDestroysItAtTheEndOfTheFrame) {
   EXPECT_EQ(holder->transform().childCount(), 1);
 }
 
+TEST_F(ContentSystemTest, ABrokenLocationFileFailsItsRequestAndLoadsNothing) {
+  WriteBuiltIn();
+  folder.Write("rooms/office_02.json", R"({"templates": [{"name": "Room", "components": [{"type": "Probe",
+    "fields": {"speed": "fast"}}]}]})");
+  SceneObject* holder = Create("Holder");
+  auto broken = content().Instantiate("Office_02/Room", holder);
+  auto fine = content().Instantiate("Office_01/Room", holder);
+  Step();
+  ASSERT_EQ(broken->status(), OperationStatus::Failed);
+  EXPECT_EQ(broken->error(), Shown("rooms/office_02.json") + ": /templates/0/components/0/fields/speed: expected float, got string");
+  EXPECT_TRUE(fine->succeeded());
+  EXPECT_EQ(holder->transform().childCount(), 1);
+}
+
 TEST_F(ContentSystemTest, AssetsLoadOncePerRunAndHearDisableAtQuit) {
   WriteBuiltIn();
   auto a = content().LoadAsset("items");
@@ -113,6 +127,7 @@ TEST_F(ContentSystemTest, AssetsLoadOncePerRunAndHearDisableAtQuit) {
   ASSERT_TRUE(a->succeeded());
   EXPECT_EQ(a->result(), b->result());
   EXPECT_EQ(a->ResultAs<Item>()->price, 5);
+  EXPECT_EQ(a->result()->address(), "items");
   EXPECT_EQ(wrong->error(), "Office_01/Room is a template, not a data asset");
   EXPECT_EQ(missing->status(), OperationStatus::Failed);
   EXPECT_EQ(content().Find<Item>("items"), a->result());

@@ -24,20 +24,20 @@ class ValueBuilder {
   std::optional<Value> root;
   std::string error;
 
-  bool null() { return Add(Value()); }
-  bool boolean(bool b) { return Add(Value(b)); }
-  bool number_integer(json::number_integer_t i) { return Add(Value(int64_t(i))); }
+  bool null() { return Add(nullptr); }
+  bool boolean(bool b) { return Add(b); }
+  bool number_integer(json::number_integer_t i) { return Add(int64_t(i)); }
   bool number_unsigned(json::number_unsigned_t u) {
-    if (u <= uint64_t(INT64_MAX)) return Add(Value(int64_t(u)));
-    return Add(Value(double(u)));
+    if (u <= uint64_t(INT64_MAX)) return Add(int64_t(u));
+    return Add(double(u));
   }
-  bool number_float(json::number_float_t f, const std::string&) { return Add(Value(double(f))); }
-  bool string(std::string& s) { return Add(Value(std::move(s))); }
+  bool number_float(json::number_float_t f, const std::string&) { return Add(double(f)); }
+  bool string(std::string& s) { return Add(std::move(s)); }
   bool binary(json::binary_t&) {
     error = "binary values are not supported";
     return false;
   }
-  bool start_object(std::size_t) { return Open(Value(Value::Record{})); }
+  bool start_object(std::size_t) { return Open(Value::Record{}); }
   bool key(std::string& k) {
     key_ = std::move(k);
     return true;
@@ -46,7 +46,7 @@ class ValueBuilder {
     stack_.pop_back();
     return true;
   }
-  bool start_array(std::size_t) { return Open(Value(Value::Array{})); }
+  bool start_array(std::size_t) { return Open(Value::Array{}); }
   bool end_array() {
     stack_.pop_back();
     return true;
@@ -66,40 +66,36 @@ class ValueBuilder {
     std::unique_ptr<std::unordered_map<std::string, size_t>> index;  // key -> position, big records only
   };
 
-  bool Open(Value v) {
+  template <class T>
+  bool Open(T&& container) {
     if (stack_.size() >= kMaxDepth) {
       error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
       return false;
     }
-    Value* p = Place(std::move(v));
+    Value* p = Place(std::forward<T>(container));
     stack_.push_back({p, nullptr});
     return true;
   }
 
-  bool Add(Value v) {
-    Place(std::move(v));
+  template <class T>
+  bool Add(T&& x) {
+    Place(std::forward<T>(x));
     return true;
   }
 
-  Value* Place(Value v) {
-    if (stack_.empty()) {
-      root = std::move(v);
-      return &*root;
-    }
+  // Makes the value in its place (the root, the end of the open array, or the open object's key).
+  template <class T>
+  Value* Place(T&& x) {
+    if (stack_.empty()) return &root.emplace(std::forward<T>(x));
     Level& top = stack_.back();
-    if (top.container->kind() == Value::Kind::Array) {
-      auto& a = top.container->AsArray();
-      a.push_back(std::move(v));
-      return &a.back();
-    }
+    if (top.container->kind() == Value::Kind::Array) return &top.container->AsArray().emplace_back(std::forward<T>(x));
     auto& rec = top.container->AsRecord();
     if (size_t* at = FindKey(top, rec)) {
-      rec[*at].second = std::move(v);
+      rec[*at].second = Value(std::forward<T>(x));
       return &rec[*at].second;
     }
     if (top.index) top.index->emplace(key_, rec.size());
-    rec.emplace_back(std::move(key_), std::move(v));
-    return &rec.back().second;
+    return &rec.emplace_back(std::move(key_), std::forward<T>(x)).second;
   }
 
   size_t* FindKey(Level& level, const Value::Record& rec) {

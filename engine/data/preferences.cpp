@@ -122,12 +122,15 @@ void PreferencesStore::SetAside(const std::string& reason) {
   for (int i = 2; std::filesystem::exists(aside, ec); ++i)
     aside = file_.string() + ".corrupt-" + TimeStamp() + "-" + std::to_string(i);
   std::filesystem::rename(file_, aside, ec);
-  if (ec)
-    Debug::LogError("Preferences file " + file_.string() + " could not be read (" + reason +
-                    ") nor moved aside (" + ec.message() + "); starting with empty preferences");
-  else
+  if (ec) {
+    // Saving over it would lose it: this run keeps its preferences in memory only.
+    Debug::LogError("Preferences file " + file_.string() + " could not be read (" + reason + ") nor moved aside (" +
+                    ec.message() + "); starting with empty preferences that are not saved");
+    file_.clear();
+  } else {
     Debug::LogError("Preferences file " + file_.string() + " could not be read (" + reason + "); moved to " +
                     aside.filename().string() + " and starting with empty preferences");
+  }
   values_.clear();
   jsonBytes_ = 0;
 }

@@ -23,7 +23,10 @@ namespace fs = std::filesystem;
 class PreferencesTest : public testing::EngineFixture {
  protected:
   PreferencesTest() { Paths::SetDataFolder(folder.path()); }
-  ~PreferencesTest() override { Paths::SetDataFolder({}); }
+  ~PreferencesTest() override {
+    Paths::SetDataFolder({});
+    RestartEngine();  // quit, and save, while the folder still exists
+  }
 
   std::vector<std::string> CorruptFiles() const {
     std::vector<std::string> out;
