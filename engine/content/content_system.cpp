@@ -1,5 +1,8 @@
 #include "engine/content/content_system.h"
 
+#include "engine/content/web_content_fetcher.h"
+#include "engine/platform/device.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -52,6 +55,9 @@ std::string UrlOf(const std::string& base, const std::string& file) {
 ContentSystem::ContentSystem()
     : engine_(&Engine::get()), contentFolder_(Paths::contentFolder()), source_(std::make_unique<NextFrameContentSource>()) {
   if (!Paths::dataFolder().empty()) cacheFolder_ = Paths::dataFolder() / kCacheFolder;
+  // Remote locations come over the engine's web requests while the device has a network.
+  fetcher_ = std::make_unique<WebContentFetcher>();
+  networkAvailable = [] { return Device::reachability() != NetworkReachability::NotReachable; };
 }
 
 ContentSystem::~ContentSystem() = default;

@@ -50,7 +50,8 @@ class ContentSystem : public System, private ContentResolver {
   // Read on first use; empty (and every request fails) when the file is broken.
   const ContentCatalog& catalog();
   // Answers whether a network is there; remote fetches fail at once without one.
-  std::function<bool()> networkAvailable = [] { return true; };
+  // Defaults to the device's network reachability.
+  std::function<bool()> networkAvailable;
   void SetFetcher(std::unique_ptr<ContentFetcher> fetcher) { fetcher_ = std::move(fetcher); }
   // Replaces the source that decides when requests go ahead (tests install the scripted one).
   template <class S>

@@ -4,6 +4,8 @@
 
 #include "engine/content/content_test_types.h"
 #include "engine/content/sha256.h"
+#include "engine/platform/scripted_web_transport.h"
+#include "engine/platform/web_request.h"
 
 namespace engine::content_test {
 namespace {
@@ -275,9 +277,14 @@ TEST_F(ContentSystemTest, AWebRemoteGoesThroughTheFetcher) {
   folder.Write("catalog.json", R"({"remote": {"url": "https://cdn.example/er"}, "locations": [
     {"address": "shared", "file": "levels/shared items.json", "remote": true, "size": )" +
                                    std::to_string(body.size()) + "}]}");
-  auto noFetcher = content().LoadAsset("shared");
-  Step();
-  EXPECT_EQ(noFetcher->error(), "download of shared failed: no web fetcher for https://cdn.example/er");
+  // By default remote files come over the engine's web requests (a scripted transport here).
+  auto& web = static_cast<ScriptedWebTransport&>(WebSystem::get().transport());
+  web.Respond("https://cdn.example/er/levels/shared%20items.json", body);
+  auto viaWeb = content().LoadAsset("shared");
+  RunFrames(3);
+  ASSERT_TRUE(viaWeb->succeeded()) << viaWeb->error();
+  EXPECT_EQ(web.requested(), std::vector<std::string>{"https://cdn.example/er/levels/shared%20items.json"});
+  content().ClearCache();
 
   auto fetcher = std::make_unique<FakeFetcher>();
   FakeFetcher* f = fetcher.get();
