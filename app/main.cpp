@@ -6,8 +6,11 @@
 #include <string>
 
 #include "engine/backend/headless/headless_runner.h"
+#include "engine/content/content_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/data/preferences.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
 
@@ -21,6 +24,16 @@ void Usage() {
       "  --data-dir DIR where saves and the log go\n"
       "  --seconds N    length of a headless run in seconds (default 10)\n"
       "  --script FILE  run headless with input played from FILE (format in README.md, Running)\n");
+}
+
+// --data-dir, else $XDG_DATA_HOME/escape-room, else ~/.local/share/escape-room.
+std::filesystem::path DataFolder(const std::string& given) {
+  if (!given.empty()) return given;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') return std::filesystem::path(xdg) / "escape-room";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::filesystem::path(home) / ".local/share/escape-room";
+  return {};
 }
 
 }  // namespace
@@ -60,6 +73,17 @@ int main(int argc, char** argv) {
     headless = true;
   }
 
+  const std::filesystem::path data = DataFolder(dataDir);
+  std::error_code ec;
+  if (!data.empty()) std::filesystem::create_directories(data, ec);
+  if (data.empty() || ec) {
+    engine::Debug::LogWarning("No data folder (" + (data.empty() ? "no HOME" : ec.message()) + "); nothing will be saved");
+  } else {
+    engine::Paths::SetDataFolder(data);
+    engine::Debug::SetFile((data / "escape-room.log").string());
+  }
+  engine::Paths::SetContentFolder(contentDir);
+
   engine::Engine engine;
   if (!scriptFile.empty()) {
     std::string error;
@@ -70,11 +94,8 @@ int main(int argc, char** argv) {
     }
     engine.GetSystem<engine::InputSystem>().SetSource(std::move(script));
   }
-  const std::filesystem::path scenePath = std::filesystem::path(contentDir) / "scene.json";
-  if (!std::filesystem::exists(scenePath))
-    engine::Debug::LogError("Scene file not found: " + scenePath.string());
-  else
-    engine::Debug::Log("Scene: " + scenePath.string());
+  engine.GetSystem<engine::PreferencesStore>();  // the saves are read at start
+  if (engine.GetSystem<engine::ContentSystem>().LoadScene()) engine::Debug::Log("Scene loaded from " + contentDir);
 
   engine::HeadlessRunner runner(engine);
   runner.RunFor(seconds);

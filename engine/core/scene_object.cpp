@@ -262,10 +262,25 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::RefreshHierarchyState(bool parentActive) {
   const bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
-  Engine& engine = scene_.engine();
-
   std::vector<Ref<SceneObject>> changed;
-  // Collect the objects whose state flips: this one and descendants with their own flag set.
+  CollectHierarchyChanges(now, changed);
+  RunHierarchyHooks(scene_.engine(), changed, now);
+}
+
+void SceneObject::ActivateTogether(const std::vector<SceneObject*>& objects) {
+  std::vector<Ref<SceneObject>> changed;
+  for (SceneObject* o : objects) {
+    if (!o || o->activeSelf_) continue;
+    o->activeSelf_ = true;
+    const bool parentActive = !o->transform_.parent_ || o->transform_.parent_->activeInHierarchy_;
+    if (parentActive && !o->activeInHierarchy_) o->CollectHierarchyChanges(true, changed);
+  }
+  if (!changed.empty()) RunHierarchyHooks(changed.front()->scene_.engine(), changed, true);
+}
+
+// Flips the flags of this object and of the descendants with their own flag set, in hierarchy
+// order, appending each to `changed`.
+void SceneObject::CollectHierarchyChanges(bool now, std::vector<Ref<SceneObject>>& changed) {
   std::vector<SceneObject*> stack{this};
   while (!stack.empty()) {
     SceneObject* o = stack.back();
@@ -276,7 +291,9 @@ void SceneObject::RefreshHierarchyState(bool parentActive) {
     changed.emplace_back(o);
     for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it) stack.push_back(*it);
   }
+}
 
+void SceneObject::RunHierarchyHooks(Engine& engine, const std::vector<Ref<SceneObject>>& changed, bool now) {
   auto eachComponent = [&](auto&& f) {
     for (const Ref<SceneObject>& ro : changed) {
       SceneObject* o = ro.get();

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Engine;
 class Scene;
 class SceneObject;
 
@@ -129,6 +130,10 @@ class SceneObject final : public Object {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   // Synchronous: the enable or disable hooks of the subtree run before this returns.
   void SetActive(bool active);
+  // Sets several objects active as one change: every flag flips first, then the Awake and
+  // OnEnable hooks run in the order of the list (hierarchy order inside each object), so a hook
+  // of the first finds the last already active (content loading wakes a document's roots so).
+  static void ActivateTogether(const std::vector<SceneObject*>& objects);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -219,6 +224,8 @@ class SceneObject final : public Object {
 
   void Attach(std::unique_ptr<Component> c, uint32_t hooks);
   void RefreshHierarchyState(bool parentActive);
+  void CollectHierarchyChanges(bool now, std::vector<Ref<SceneObject>>& changed);
+  static void RunHierarchyHooks(Engine& engine, const std::vector<Ref<SceneObject>>& changed, bool now);
 
   Scene& scene_;
   std::string name_;

@@ -107,12 +107,14 @@ bool InputSystem::Apply(const InputEvent& e) {
     case T::MouseMove:
       mousePosition_ = e.position;
       mouseActed_ = true;
+      mouseSeen_ = true;
       return true;
     case T::MouseDown:
     case T::MouseUp: {
       if (e.id < 0 || e.id >= kButtons) return true;
       Edges& b = mouse_[size_t(e.id)];
       mouseActed_ = true;
+      mouseSeen_ = true;
       if (e.type == T::MouseDown && !b.held) {
         b.held = true;
         b.down = true;

@@ -57,6 +57,8 @@ class InputSystem : public System {
   Vector2 axes() const { return axes_; }
   // Wheel notches this frame.
   Vector2 scroll() const { return scroll_; }
+  // Whether a mouse has reported anything (touch-only devices never do).
+  bool mouseSeen() const { return mouseSeen_; }
 
  private:
   static constexpr size_t kKeys = 512;
@@ -89,6 +91,7 @@ class InputSystem : public System {
   int pointerFinger_ = -1;  // finger driving the pointer, or -1
   bool pointerFingerHeld_ = false;
   bool mouseActed_ = false;  // the mouse moved or a button changed this frame
+  bool mouseSeen_ = false;   // the mouse has reported anything at all
 };
 
 }  // namespace engine

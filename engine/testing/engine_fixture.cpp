@@ -1,6 +1,8 @@
 #include "engine/testing/engine_fixture.h"
 
 #include "engine/core/paths.h"
+#include "engine/platform/scripted_web_transport.h"
+#include "engine/platform/web_request.h"
 #include "engine/render/screen.h"
 
 namespace engine::testing {
@@ -14,6 +16,7 @@ EngineFixture::EngineFixture() {
   Paths::SetDataFolder({});
   Screen::SetSize(1920, 1080);
   engine_ = std::make_unique<Engine>();
+  NoNetwork();
 }
 
 EngineFixture::~EngineFixture() { engine_.reset(); }
@@ -21,6 +24,11 @@ EngineFixture::~EngineFixture() { engine_.reset(); }
 void EngineFixture::RestartEngine() {
   engine_.reset();
   engine_ = std::make_unique<Engine>();
+  NoNetwork();
 }
+
+// Tests never reach the real network: web requests go to a scripted transport that answers only
+// what a test tells it to.
+void EngineFixture::NoNetwork() { engine_->GetSystem<WebSystem>().SetTransport(std::make_unique<ScriptedWebTransport>()); }
 
 }  // namespace engine::testing

@@ -57,6 +57,7 @@ class EngineFixture : public ::testing::Test {
   LogCapture log;
 
  private:
+  void NoNetwork();
   std::unique_ptr<Engine> engine_;
 };
 

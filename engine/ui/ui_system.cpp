@@ -286,7 +286,7 @@ std::vector<PointerSample> UiSystem::InputPointers() {
     if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled) continue;
     out.push_back({t.fingerId, t.position, true, true});
   }
-  if (out.empty() && in.touches().empty()) out.push_back({kMousePointer, in.pointerPosition(), in.button(0), false});
+  if (out.empty() && in.touches().empty() && in.mouseSeen()) out.push_back({kMousePointer, in.pointerPosition(), in.button(0), false});
   return out;
 }
 

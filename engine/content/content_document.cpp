@@ -1,0 +1,408 @@
+#include "engine/content/content_document.h"
+
+#include <deque>
+#include <initializer_list>
+#include <unordered_map>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/data/json_value.h"
+
+namespace engine {
+
+namespace {
+
+// A place in the document, formatted only when an error needs it: "/key/index" or "/key".
+struct PathNode {
+  const PathNode* parent;
+  const char* key;
+  long index;
+};
+
+void AppendPath(std::string& out, const PathNode* n) {
+  if (!n) return;
+  AppendPath(out, n->parent);
+  if (n->key) {
+    out += '/';
+    out += n->key;
+  }
+  if (n->index >= 0) {
+    out += '/';
+    out += std::to_string(n->index);
+  }
+}
+
+struct LoadError {
+  std::string path;
+  std::string message;
+};
+
+bool IsRefRecord(const Value& v, const char* key) {
+  return v.kind() == Value::Kind::Record && v.AsRecord().size() == 1 && v.AsRecord()[0].first == key &&
+         v.AsRecord()[0].second.kind() == Value::Kind::String;
+}
+
+// True when a value holds a reference or an authored call, which need resolving.
+bool NeedsResolving(const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::Array:
+      for (const Value& e : v.AsArray())
+        if (NeedsResolving(e)) return true;
+      return false;
+    case Value::Kind::Record:
+      for (const auto& [k, e] : v.AsRecord())
+        if (k == "ref" || k == "address" || k == "method" || NeedsResolving(e)) return true;
+      return false;
+    default: return false;
+  }
+}
+
+bool HasMethodOrField(Object& target, const std::string& name) {
+  std::vector<Object*> candidates{&target};
+  if (auto* so = dynamic_cast<SceneObject*>(&target))
+    for (Component* c : so->components()) candidates.push_back(c);
+  for (Object* o : candidates)
+    if (!o->GetType().FindMethods(name).empty() || o->GetType().FindField(name)) return true;
+  return false;
+}
+
+class Builder {
+ public:
+  explicit Builder(const ContentTargets& targets) : t_(targets), settings_(targets.settings ? *targets.settings : ProjectSettings{}) {}
+
+  BuiltContent Run(const Value& doc) {
+    if (doc.kind() != Value::Kind::Record) throw LoadError{"", "expected a content document (an object)"};
+    Keys(doc, nullptr, {"objects", "assets", "templates", "tags", "layers", "sortingLayers"});
+    Registries(doc);
+    if (const Value* assets = doc.Find("assets")) ForEach(*assets, nullptr, "assets", [&](const Value& v, const PathNode* at) { BuildAsset(v, at); });
+    if (const Value* templates = doc.Find("templates")) {
+      if (!t_.templateScene || !t_.templateHolder) throw LoadError{"/templates", "templates cannot be loaded here"};
+      ForEach(*templates, nullptr, "templates", [&](const Value& v, const PathNode* at) {
+        SceneObject* o = BuildObject(v, at, *t_.templateScene, t_.templateHolder);
+        out_.templates.push_back(o);
+        out_.entries.emplace_back(o->name(), o);
+      });
+    }
+    if (const Value* objects = doc.Find("objects")) {
+      if (!t_.scene) throw LoadError{"/objects", "objects cannot be loaded here"};
+      ForEach(*objects, nullptr, "objects", [&](const Value& v, const PathNode* at) {
+        bool active = true;
+        SceneObject* o = BuildObject(v, at, *t_.scene, t_.parent, &active);
+        out_.roots.emplace_back(o, active);
+      });
+    }
+    for (const Pending& p : pending_) SetFields(p);
+    if (t_.settings) *t_.settings = settings_;
+    return std::move(out_);
+  }
+
+  void Rollback() {
+    for (const Ref<SceneObject>& o : created_)
+      if (o) o->scene().DestroyImmediate(o.get());
+    out_ = {};
+  }
+
+ private:
+  struct Pending {
+    Object* target;
+    const Value* fields;
+    const PathNode* at;
+  };
+
+  [[noreturn]] void Fail(const PathNode* at, std::string message, std::string_view sub = {}) {
+    LoadError e;
+    AppendPath(e.path, at);
+    e.path += sub;
+    e.message = std::move(message);
+    throw e;
+  }
+
+  const PathNode* Node(const PathNode* parent, const char* key, long index = -1) {
+    nodes_.push_back({parent, key, index});
+    return &nodes_.back();
+  }
+
+  void Keys(const Value& record, const PathNode* at, std::initializer_list<std::string_view> allowed) {
+    for (const auto& [k, v] : record.AsRecord()) {
+      bool ok = false;
+      for (std::string_view a : allowed) ok = ok || k == a;
+      if (!ok) Fail(at, "unknown key \"" + k + "\"");
+    }
+  }
+
+  template <class F>
+  void ForEach(const Value& list, const PathNode* at, const char* key, F&& f) {
+    if (list.kind() != Value::Kind::Array) Fail(Node(at, key), detail::ExpectMessage("array", list));
+    const auto& a = list.AsArray();
+    for (size_t i = 0; i < a.size(); ++i) {
+      const PathNode* item = Node(at, key, long(i));
+      if (a[i].kind() != Value::Kind::Record) Fail(item, detail::ExpectMessage("object", a[i]));
+      f(a[i], item);
+    }
+  }
+
+  template <class T>
+  T Read(const Value& v, const PathNode* at, const char* key) {
+    T out{};
+    if (auto err = FromValue(v, out)) Fail(Node(at, key), err->message, err->path);
+    return out;
+  }
+
+  const std::string& ReadString(const Value& record, const PathNode* at, const char* key) {
+    const Value* v = record.Find(key);
+    if (!v || v->kind() != Value::Kind::String)
+      Fail(Node(at, key), v ? detail::ExpectMessage("string", *v) : std::string("missing"));
+    return v->AsString();
+  }
+
+  // ---- registries ----
+
+  void Registries(const Value& doc) {
+    const bool any = doc.Find("tags") || doc.Find("layers") || doc.Find("sortingLayers");
+    if (any && !t_.allowRegistries) {
+      const char* key = doc.Find("tags") ? "tags" : doc.Find("layers") ? "layers" : "sortingLayers";
+      Fail(Node(nullptr, key), "only the scene file holds tags, layers and sorting layers");
+    }
+    if (const Value* tags = doc.Find("tags"))
+      for (const std::string& tag : Read<std::vector<std::string>>(*tags, nullptr, "tags"))
+        if (!settings_.HasTag(tag)) settings_.tags.push_back(tag);
+    if (const Value* layers = doc.Find("layers")) Layers(*layers);
+    if (const Value* sorting = doc.Find("sortingLayers")) {
+      settings_.sortingLayers = Read<std::vector<std::string>>(*sorting, nullptr, "sortingLayers");
+      if (!settings_.SortingLayerIndex("Default")) settings_.sortingLayers.insert(settings_.sortingLayers.begin(), "Default");
+    }
+  }
+
+  void Layers(const Value& v) {
+    const PathNode* at = Node(nullptr, "layers");
+    if (v.kind() == Value::Kind::Array) {
+      const auto names = Read<std::vector<std::string>>(v, nullptr, "layers");
+      if (names.size() > settings_.layers.size()) Fail(at, "at most 32 layers");
+      for (size_t i = 0; i < names.size(); ++i) settings_.layers[i] = names[i];
+      return;
+    }
+    if (v.kind() != Value::Kind::Record) Fail(at, detail::ExpectMessage("array or object of layer names", v));
+    for (const auto& [k, name] : v.AsRecord()) {
+      size_t used = 0;
+      int index = -1;
+      try {
+        index = std::stoi(k, &used);
+      } catch (...) {
+      }
+      if (used != k.size() || index < 0 || index >= int(settings_.layers.size()))
+        Fail(at, "layer index \"" + k + "\" is not 0 to 31");
+      if (name.kind() != Value::Kind::String) Fail(at, detail::ExpectMessage("string", name), "/" + k);
+      settings_.layers[size_t(index)] = name.AsString();
+    }
+  }
+
+  // ---- building ----
+
+  const TypeInfo& TypeOfEntry(const Value& record, const PathNode* at, TypeKind kind, const char* what) {
+    const std::string& name = ReadString(record, at, "type");
+    const TypeInfo* type = TypeRegistry::Find(name);
+    if (!type) Fail(Node(at, "type"), std::string("unknown ") + what + " type \"" + name + "\"");
+    if (type->kind() != kind) Fail(Node(at, "type"), "\"" + name + "\" is not a " + what + " type");
+    if (!type->canCreate()) Fail(Node(at, "type"), std::string(what) + " type \"" + name + "\" cannot be created");
+    return *type;
+  }
+
+  void Id(const Value& record, const PathNode* at, Object* o) {
+    if (!record.Find("id")) return;
+    const std::string& id = ReadString(record, at, "id");
+    if (id.empty() || !ids_.emplace(id, o).second) Fail(Node(at, "id"), "local id \"" + id + "\" is empty or used twice");
+  }
+
+  void Fields(const Value& record, const PathNode* at, Object* o, const char* key = "fields") {
+    const Value* fields = record.Find(key);
+    if (!fields) return;
+    if (fields->kind() != Value::Kind::Record) Fail(Node(at, key), detail::ExpectMessage("object", *fields));
+    pending_.push_back({o, fields, Node(at, key)});
+  }
+
+  void BuildAsset(const Value& v, const PathNode* at) {
+    Keys(v, at, {"type", "id", "name", "fields"});
+    const TypeInfo& type = TypeOfEntry(v, at, TypeKind::Asset, "asset");
+    std::unique_ptr<Object> made = type.Create();
+    std::unique_ptr<Asset> asset(dynamic_cast<Asset*>(made.get()));
+    if (!asset) Fail(Node(at, "type"), "asset type \"" + type.name() + "\" cannot be created");
+    made.release();
+    asset->SetName(v.Find("name") ? ReadString(v, at, "name") : v.Find("id") ? ReadString(v, at, "id") : type.name());
+    Id(v, at, asset.get());
+    Fields(v, at, asset.get());
+    out_.entries.emplace_back(asset->name(), asset.get());
+    out_.assets.push_back(std::move(asset));
+  }
+
+  // An object and its subtree. A root of the objects is built inactive (its own flag goes to
+  // `rootActive`) so that nothing wakes before the whole document is in place; templates and
+  // children keep their flags (their parents are inactive).
+  SceneObject* BuildObject(const Value& v, const PathNode* at, Scene& scene, SceneObject* parent,
+                           bool* rootActive = nullptr) {
+    Keys(v, at, {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "rect", "components", "children"});
+    bool active = true;
+    if (const Value* a = v.Find("active")) active = Read<bool>(*a, at, "active");
+    std::string name = v.Find("name") ? ReadString(v, at, "name") : std::string("Object");
+    SceneObject* o = (active && !rootActive) ? scene.CreateObject(std::move(name), parent)
+                                             : scene.CreateInactiveObject(std::move(name), parent);
+    if (rootActive) *rootActive = active;
+    if (rootActive || parent == t_.templateHolder) created_.emplace_back(o);
+    Id(v, at, o);
+    if (v.Find("tag")) {
+      const std::string& tag = ReadString(v, at, "tag");
+      if (!settings_.HasTag(tag)) Fail(Node(at, "tag"), "unknown tag \"" + tag + "\"");
+      o->SetTag(tag);
+    }
+    if (const Value* layer = v.Find("layer")) o->SetLayer(Layer(*layer, at));
+    Transform& tr = o->transform();
+    if (const Value* p = v.Find("position")) tr.SetLocalPosition(Read<Vector3>(*p, at, "position"));
+    if (const Value* r = v.Find("rotation"))
+      tr.SetLocalEulerAngles(r->isNumber() ? Vector3(0, 0, float(r->AsFloat())) : Read<Vector3>(*r, at, "rotation"));
+    if (const Value* s = v.Find("scale")) tr.SetLocalScale(Scale(*s, at));
+    if (v.Find("rect")) {
+      const TypeInfo* rect = TypeRegistry::Find("RectTransform");
+      if (!rect || rect->kind() != TypeKind::Component || !rect->canCreate())
+        Fail(Node(at, "rect"), "rect values need the RectTransform component type");
+      Fields(v, at, o->AddComponent(*rect), "rect");
+    }
+    if (const Value* comps = v.Find("components"))
+      ForEach(*comps, at, "components", [&](const Value& cv, const PathNode* cat) { BuildComponent(cv, cat, *o); });
+    if (const Value* children = v.Find("children"))
+      ForEach(*children, at, "children",
+              [&](const Value& child, const PathNode* cat) { BuildObject(child, cat, scene, o); });
+    return o;
+  }
+
+  int Layer(const Value& v, const PathNode* at) {
+    if (v.kind() == Value::Kind::String) {
+      const int l = settings_.NameToLayer(v.AsString());
+      if (l < 0) Fail(Node(at, "layer"), "unknown layer \"" + v.AsString() + "\"");
+      return l;
+    }
+    const int l = Read<int>(v, at, "layer");
+    if (l < 0 || l > 31) Fail(Node(at, "layer"), "layer " + std::to_string(l) + " is not 0 to 31");
+    return l;
+  }
+
+  Vector3 Scale(const Value& v, const PathNode* at) {
+    if (v.isNumber()) return Vector3(float(v.AsFloat()), float(v.AsFloat()), float(v.AsFloat()));
+    Vector3 s = Read<Vector3>(v, at, "scale");
+    if (v.kind() == Value::Kind::Array && v.AsArray().size() == 2) s.z = 1;
+    return s;
+  }
+
+  void BuildComponent(const Value& v, const PathNode* at, SceneObject& o) {
+    Keys(v, at, {"type", "id", "enabled", "fields"});
+    const TypeInfo& type = TypeOfEntry(v, at, TypeKind::Component, "component");
+    Component* c = o.AddComponent(type);
+    if (!c) Fail(Node(at, "type"), "component type \"" + type.name() + "\" cannot be created");
+    if (const Value* e = v.Find("enabled")) c->SetEnabled(Read<bool>(*e, at, "enabled"));
+    Id(v, at, c);
+    Fields(v, at, c);
+  }
+
+  // ---- fields and references ----
+
+  void SetFields(const Pending& p) {
+    ConvertContext strict;
+    strict.strictFields = true;
+    ConvertResult err;
+    if (NeedsResolving(*p.fields)) {
+      Value resolved = *p.fields;
+      std::string path;
+      Resolve(resolved, path, p.at);
+      err = ObjectFieldsFromValue(*p.target, resolved, strict);
+    } else {
+      err = ObjectFieldsFromValue(*p.target, *p.fields, strict);
+    }
+    if (err) Fail(p.at, err->message, err->path);
+  }
+
+  // Replaces {"ref": id} and {"address": a} with links, and checks the method of every authored
+  // call ({"target": ..., "method": ...}) exists on its target.
+  void Resolve(Value& v, std::string& path, const PathNode* at) {
+    if (IsRefRecord(v, "ref")) {
+      const std::string id = v.AsRecord()[0].second.AsString();
+      auto it = ids_.find(id);
+      if (it == ids_.end()) Fail(at, "unknown local id \"" + id + "\"", path);
+      v = Value::FromObject(it->second);
+      return;
+    }
+    if (IsRefRecord(v, "address")) {
+      const std::string address = v.AsRecord()[0].second.AsString();
+      std::string why = "no content resolver";
+      Object* o = t_.resolver ? t_.resolver->ResolveAddress(address, why) : nullptr;
+      if (!o) Fail(at, "address \"" + address + "\": " + why, path);
+      v = Value::FromObject(o);
+      return;
+    }
+    const size_t mark = path.size();
+    if (v.kind() == Value::Kind::Array) {
+      auto& a = v.AsArray();
+      for (size_t i = 0; i < a.size(); ++i) {
+        path += '/';
+        path += std::to_string(i);
+        Resolve(a[i], path, at);
+        path.resize(mark);
+      }
+    } else if (v.kind() == Value::Kind::Record) {
+      for (auto& [k, e] : v.AsRecord()) {
+        path += '/';
+        path += k;
+        Resolve(e, path, at);
+        path.resize(mark);
+      }
+      CheckCall(v, path, at);
+    }
+  }
+
+  void CheckCall(const Value& v, const std::string& path, const PathNode* at) {
+    const Value* method = v.Find("method");
+    const Value* target = v.Find("target");
+    if (!method || !target || method->kind() != Value::Kind::String || target->kind() != Value::Kind::Object) return;
+    for (const auto& [k, e] : v.AsRecord())
+      if (k != "target" && k != "method" && k != "arg") return;
+    Object* o = target->AsObject();
+    if (o && !HasMethodOrField(*o, method->AsString()))
+      Fail(at, "no method or field \"" + method->AsString() + "\" on '" + o->name() + "'", path);
+  }
+
+  const ContentTargets& t_;
+  ProjectSettings settings_;
+  BuiltContent out_;
+  std::vector<Pending> pending_;
+  std::vector<Ref<SceneObject>> created_;  // roots built so far, for the rollback
+  std::unordered_map<std::string, Object*> ids_;
+  std::deque<PathNode> nodes_;
+};
+
+}  // namespace
+
+std::optional<BuiltContent> ContentDocument::Build(std::string_view text, const std::string& fileName,
+                                                   const ContentTargets& targets, std::string& error) {
+  std::string parseError;
+  std::optional<Value> doc = ParseJson(text, &parseError);
+  if (!doc) {
+    error = fileName + ": " + parseError;
+    return std::nullopt;
+  }
+  Builder builder(targets);
+  try {
+    return builder.Run(*doc);
+  } catch (const LoadError& e) {
+    builder.Rollback();
+    error = fileName + ": " + (e.path.empty() ? std::string() : e.path + ": ") + e.message;
+    return std::nullopt;
+  }
+}
+
+void ContentDocument::Wake(const std::vector<Asset*>& assets, const std::vector<std::pair<SceneObject*, bool>>& roots) {
+  for (Asset* a : assets) Guarded(a, "OnEnable", [a] { a->OnEnable(); });
+  std::vector<SceneObject*> active;
+  for (const auto& [o, on] : roots)
+    if (on) active.push_back(o);
+  SceneObject::ActivateTogether(active);
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/content/content_path.h"
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+bool IsPlainRelativePath(std::string_view name) {
+  if (name.empty() || name.front() == '/') return false;
+  for (char c : name)
+    if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    const size_t slash = name.find('/', start);
+    const std::string_view seg = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (seg.empty() || seg == "." || seg == "..") return false;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& folder, std::string_view name,
+                                                   std::string_view what) {
+  auto refuse = [&](const char* why) -> std::optional<std::filesystem::path> {
+    Debug::LogError("Refused " + std::string(what) + " path \"" + std::string(name) + "\": " + why);
+    return std::nullopt;
+  };
+  if (!IsPlainRelativePath(name)) return refuse("not a plain relative path inside its folder");
+  const std::filesystem::path full = folder / std::filesystem::path(std::string(name));
+  std::error_code ec;
+  const std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) return refuse("its folder cannot be resolved");
+  const std::filesystem::path real = std::filesystem::weakly_canonical(full, ec);
+  if (ec) return refuse("it cannot be resolved");
+  // Compare whole segments: "content2" is not inside "content".
+  auto b = base.begin(), r = real.begin();
+  for (; b != base.end(); ++b, ++r) {
+    if (b->empty() && std::next(b) == base.end()) break;  // a trailing separator
+    if (r == real.end() || *b != *r) return refuse("it leaves its folder");
+  }
+  return full;
+}
+
+}  // namespace engine

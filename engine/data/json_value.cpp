@@ -1,0 +1,275 @@
+#include "engine/data/json_value.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kMaxDepth = 512;
+// Records up to this size find a repeated key by scanning; larger ones keep an index.
+constexpr size_t kScanLimit = 16;
+
+// Builds a Value straight from the parser's events (no intermediate document).
+class ValueBuilder {
+ public:
+  using json = nlohmann::json;
+
+  std::optional<Value> root;
+  std::string error;
+
+  bool null() { return Add(nullptr); }
+  bool boolean(bool b) { return Add(b); }
+  bool number_integer(json::number_integer_t i) { return Add(int64_t(i)); }
+  bool number_unsigned(json::number_unsigned_t u) {
+    if (u <= uint64_t(INT64_MAX)) return Add(int64_t(u));
+    return Add(double(u));
+  }
+  bool number_float(json::number_float_t f, const std::string&) { return Add(double(f)); }
+  bool string(std::string& s) { return Add(std::move(s)); }
+  bool binary(json::binary_t&) {
+    error = "binary values are not supported";
+    return false;
+  }
+  bool start_object(std::size_t) { return Open(Value::Record{}); }
+  bool key(std::string& k) {
+    key_ = std::move(k);
+    return true;
+  }
+  bool end_object() {
+    stack_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) { return Open(Value::Array{}); }
+  bool end_array() {
+    stack_.pop_back();
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
+    std::string what = ex.what();
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the tag.
+    if (!what.empty() && what[0] == '[')
+      if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+    error = what;
+    return false;
+  }
+
+ private:
+  struct Level {
+    Value* container;
+    std::unique_ptr<std::unordered_map<std::string, size_t>> index;  // key -> position, big records only
+  };
+
+  template <class T>
+  bool Open(T&& container) {
+    if (stack_.size() >= kMaxDepth) {
+      error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+      return false;
+    }
+    Value* p = Place(std::forward<T>(container));
+    stack_.push_back({p, nullptr});
+    return true;
+  }
+
+  template <class T>
+  bool Add(T&& x) {
+    Place(std::forward<T>(x));
+    return true;
+  }
+
+  // Makes the value in its place (the root, the end of the open array, or the open object's key).
+  template <class T>
+  Value* Place(T&& x) {
+    if (stack_.empty()) return &root.emplace(std::forward<T>(x));
+    Level& top = stack_.back();
+    if (top.container->kind() == Value::Kind::Array) return &top.container->AsArray().emplace_back(std::forward<T>(x));
+    auto& rec = top.container->AsRecord();
+    if (size_t* at = FindKey(top, rec)) {
+      rec[*at].second = Value(std::forward<T>(x));
+      return &rec[*at].second;
+    }
+    if (top.index) top.index->emplace(key_, rec.size());
+    return &rec.emplace_back(std::move(key_), std::forward<T>(x)).second;
+  }
+
+  size_t* FindKey(Level& level, const Value::Record& rec) {
+    if (!level.index && rec.size() < kScanLimit) {
+      for (size_t i = 0; i < rec.size(); ++i)
+        if (rec[i].first == key_) {
+          found_ = i;
+          return &found_;
+        }
+      return nullptr;
+    }
+    if (!level.index) {
+      level.index = std::make_unique<std::unordered_map<std::string, size_t>>();
+      for (size_t i = 0; i < rec.size(); ++i) level.index->emplace(rec[i].first, i);
+    }
+    auto it = level.index->find(key_);
+    return it == level.index->end() ? nullptr : &it->second;
+  }
+
+  std::vector<Level> stack_;
+  std::string key_;
+  size_t found_ = 0;
+};
+
+// Length of the valid UTF-8 sequence at `p` (RFC 3629: no overlong forms, no surrogates), or 0.
+size_t Utf8Sequence(const unsigned char* p, const unsigned char* end) {
+  const unsigned char c = p[0];
+  auto cont = [&](size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+    return p + i < end && p[i] >= lo && p[i] <= hi;
+  };
+  if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+  if (c == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
+  if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return cont(1) && cont(2) ? 3 : 0;
+  if (c == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+  if (c == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+  if (c >= 0xF1 && c <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+  if (c == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+  return 0;
+}
+
+}  // namespace
+
+// Bytes written as they are: printable ASCII but the quote and the backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 0x80; ++c) t[size_t(c)] = c != '"' && c != '\\';
+  return t;
+}();
+
+void AppendJsonString(std::string& out, std::string_view s) {
+  static const char* hex = "0123456789abcdef";
+  const size_t start = out.size();
+  out += '"';
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const auto* end = p + s.size();
+  const auto* run = p;  // bytes copied as they are, appended in one go
+  auto flush = [&] { out.append(reinterpret_cast<const char*>(run), size_t(p - run)); };
+  while (p < end) {
+    const unsigned char c = *p;
+    if (kPlain[c]) {
+      ++p;
+      continue;
+    }
+    if (c >= 0x80) {
+      const size_t n = Utf8Sequence(p, end);
+      if (n == 0) {
+        // Not UTF-8: nlohmann's escaping, with the bad bytes replaced rather than refused.
+        out.resize(start);
+        out += nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return;
+      }
+      p += n;
+      continue;
+    }
+    flush();
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      default:
+        out += "\\u00";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    run = ++p;
+  }
+  flush();
+  out += '"';
+}
+
+namespace {
+
+void NewLine(std::string& out, int indent, int depth) {
+  if (indent < 0) return;
+  out += '\n';
+  out.append(size_t(indent * depth), ' ');
+}
+
+void Append(std::string& out, const Value& v, int indent, int depth) {
+  switch (v.kind()) {
+    case Value::Kind::Null:
+    case Value::Kind::Object: out += "null"; break;
+    case Value::Kind::Bool: out += v.AsBool() ? "true" : "false"; break;
+    case Value::Kind::Int: {
+      char buf[24];
+      auto r = std::to_chars(buf, buf + sizeof buf, v.AsInt());
+      out.append(buf, r.ptr);
+      break;
+    }
+    case Value::Kind::Float: out += FormatJsonFloat(v.AsFloat()); break;
+    case Value::Kind::String: AppendJsonString(out, v.AsString()); break;
+    case Value::Kind::Array: {
+      const auto& a = v.AsArray();
+      out += '[';
+      for (size_t i = 0; i < a.size(); ++i) {
+        if (i) out += ',';
+        NewLine(out, indent, depth + 1);
+        Append(out, a[i], indent, depth + 1);
+      }
+      if (!a.empty()) NewLine(out, indent, depth);
+      out += ']';
+      break;
+    }
+    case Value::Kind::Record: {
+      const auto& r = v.AsRecord();
+      out += '{';
+      for (size_t i = 0; i < r.size(); ++i) {
+        if (i) out += ',';
+        NewLine(out, indent, depth + 1);
+        AppendJsonString(out, r[i].first);
+        out += indent < 0 ? ":" : ": ";
+        Append(out, r[i].second, indent, depth + 1);
+      }
+      if (!r.empty()) NewLine(out, indent, depth);
+      out += '}';
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<Value> ParseJson(std::string_view text, std::string* error) {
+  ValueBuilder b;
+  const bool ok = nlohmann::json::sax_parse(text, &b);
+  if (!ok || !b.root) {
+    if (error) *error = b.error.empty() ? "not a JSON document" : b.error;
+    return std::nullopt;
+  }
+  return std::move(b.root);
+}
+
+std::string WriteJson(const Value& value, int indent) {
+  std::string out;
+  Append(out, value, indent, 0);
+  return out;
+}
+
+std::string FormatJsonFloat(double f) {
+  if (!std::isfinite(f)) return "null";
+  char buf[40];
+  std::to_chars_result r;
+  const float asFloat = float(f);
+  if (double(asFloat) == f)
+    r = std::to_chars(buf, buf + sizeof buf, asFloat);
+  else
+    r = std::to_chars(buf, buf + sizeof buf, f);
+  std::string s(buf, r.ptr);
+  if (s.find_first_of(".e") == std::string::npos) s += ".0";
+  return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+// JSON text <-> engine::Value, on nlohmann-json. Objects keep their keys in document order (a
+// repeated key keeps its first place and takes the last value); integers stay integers, numbers
+// with a fraction or an exponent are floats.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/value.h"
+
+namespace engine {
+
+// The parsed value, or nullopt with `error` set to a one-line reason ("parse error at line 3,
+// column 1: ..."). Documents nested deeper than 512 levels are refused.
+std::optional<Value> ParseJson(std::string_view text, std::string* error = nullptr);
+
+// JSON text of a value: compact when `indent` < 0, else pretty with that many spaces per level.
+// Floats are written in the shortest form that reads back to the same float (with a ".0" when
+// whole); infinities and NaN, which JSON cannot hold, are written as null. Object links are
+// written as null. Strings that are not valid UTF-8 have the bad bytes replaced by U+FFFD.
+std::string WriteJson(const Value& value, int indent = -1);
+
+// Appends `s` as a JSON string, quoted and escaped as WriteJson writes it.
+void AppendJsonString(std::string& out, std::string_view s);
+
+// The text form of one float as WriteJson writes it ("0.1", "2.0", "1e-07").
+std::string FormatJsonFloat(double f);
+
+}  // namespace engine

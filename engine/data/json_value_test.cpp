@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/core/registration.h"
+#include "engine/data/json_records.h"
+#include "engine/data/json_value.h"
+#include "engine/testing/engine_fixture.h"
+
+namespace engine {
+namespace {
+
+enum class Currency { Coins = 0, Hints = 1, Skips = 2 };
+ENGINE_REGISTER_ENUM(Currency, {"Coins", Currency::Coins}, {"Hints", Currency::Hints}, {"Skips", Currency::Skips})
+
+struct OneReward {
+  ENGINE_RECORD(OneReward)
+  Currency currency = Currency::Coins;
+  int amount = 1;
+};
+ENGINE_REGISTER_TYPE(OneReward) {
+  t.Field("currency", &OneReward::currency);
+  t.Field("amount", &OneReward::amount);
+}
+
+struct Wallet {
+  ENGINE_RECORD(Wallet)
+  int coinsBalance = 100;
+  int hintsBalance = 1;
+  bool adsAreRemoved = false;
+  float multiplier = 1.5f;
+  std::vector<std::string> levelNames;
+  std::vector<OneReward> rewards;
+};
+ENGINE_REGISTER_TYPE(Wallet) {
+  t.Field("coinsBalance", &Wallet::coinsBalance);
+  t.Field("hintsBalance", &Wallet::hintsBalance);
+  t.Field("adsAreRemoved", &Wallet::adsAreRemoved);
+  t.Field("multiplier", &Wallet::multiplier);
+  t.Field("levelNames", &Wallet::levelNames);
+  t.Field("rewards", &Wallet::rewards);
+}
+
+class Achievement : public Asset {
+  ENGINE_TYPE(Achievement, Asset)
+
+ public:
+  std::string id = "first";
+  int progress = 0;
+  bool reported = false;
+};
+ENGINE_REGISTER_TYPE(Achievement) {
+  t.Field("id", &Achievement::id);
+  t.Field("progress", &Achievement::progress);
+  t.Field("reported", &Achievement::reported);
+}
+
+using JsonValueTest = testing::EngineFixture;
+
+TEST_F(JsonValueTest, ParsesKindsAndKeepsKeyOrder) {
+  std::string error;
+  auto v = ParseJson(R"({"b":1,"a":2.5,"s":"x\"y","n":null,"t":true,"l":[1,[2]],"b":3,"big":18446744073709551615})",
+                     &error);
+  ASSERT_TRUE(v) << error;
+  const auto& r = v->AsRecord();
+  ASSERT_EQ(r.size(), 7u);
+  EXPECT_EQ(r[0].first, "b");  // a repeated key keeps its place and takes the last value
+  EXPECT_EQ(r[0].second.kind(), Value::Kind::Int);
+  EXPECT_EQ(r[0].second.AsInt(), 3);
+  EXPECT_EQ(r[1].second.kind(), Value::Kind::Float);
+  EXPECT_EQ(v->Find("s")->AsString(), "x\"y");
+  EXPECT_TRUE(v->Find("n")->isNull());
+  EXPECT_EQ(v->Find("l")->AsArray()[1].AsArray()[0].AsInt(), 2);
+  EXPECT_EQ(v->Find("big")->kind(), Value::Kind::Float);
+  EXPECT_EQ(WriteJson(*v), R"({"b":3,"a":2.5,"s":"x\"y","n":null,"t":true,"l":[1,[2]],"big":1.8446744e+19})");
+}
+
+TEST_F(JsonValueTest, RepeatedKeysInLargeRecordsTakeTheLastValue) {
+  std::string text = "{";
+  for (int i = 0; i < 40; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  text += "\"k3\":99}";
+  auto v = ParseJson(text);
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->AsRecord().size(), 40u);
+  EXPECT_EQ(v->Find("k3")->AsInt(), 99);
+  EXPECT_EQ(v->AsRecord()[3].first, "k3");
+}
+
+TEST_F(JsonValueTest, ErrorsAreOneLineWithThePlace) {
+  struct Case {
+    std::string text;
+    std::string fragment;
+  };
+  const Case cases[] = {
+      {"{\"a\":\n[1,2", "line 2, column 5"},
+      {"", "unexpected end of input"},
+      {"{\"a\" 1}", "line 1, column 6"},
+      {std::string(600, '[') + std::string(600, ']'), "nested deeper than 512 levels"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseJson(c.text, &error));
+    EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_NE(error.rfind("[json.exception", 0), 0u) << error;
+  }
+}
+
+TEST_F(JsonValueTest, FloatsUseTheShortestFormThatReadsBack) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {double(0.1f), "0.1"}, {2.0, "2.0"}, {0.1, "0.1"}, {1.0 / 3, "0.3333333333333333"}, {double(1e-7f), "1e-07"},
+      {-0.0, "-0.0"},        {std::numeric_limits<double>::infinity(), "null"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatJsonFloat(c.value), c.text) << c.value;
+  for (float f : {0.1f, 3.14159f, 1e-7f, 123456.79f, -2.5e30f}) {
+    auto back = ParseJson(FormatJsonFloat(f));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(float(back->AsFloat()), f);
+    EXPECT_EQ(back->kind(), Value::Kind::Float);
+  }
+}
+
+TEST_F(JsonValueTest, StringsAreEscapedAndBadUtf8Replaced) {
+  EXPECT_EQ(WriteJson(Value("tab\there\n\x01 é")), "\"tab\\there\\n\\u0001 é\"");
+  EXPECT_EQ(WriteJson(Value(std::string("a\xff" "b"))), "\"a\xEF\xBF\xBD" "b\"");
+  EXPECT_TRUE(ParseJson(WriteJson(Value(std::string("a\xff" "b")))));
+}
+
+TEST_F(JsonValueTest, PrettyOutputIndents) {
+  Value v(Value::Record{{"a", Value::Array{Value(1), Value(2)}}, {"b", Value(Value::Record{})}});
+  EXPECT_EQ(WriteJson(v, 2), "{\n  \"a\": [\n    1,\n    2\n  ],\n  \"b\": {}\n}");
+}
+
+TEST_F(JsonValueTest, RecordsAreCompactInDeclaredOrder) {
+  Wallet w;
+  w.levelNames = {"Office_01", "Office_02"};
+  w.rewards = {{Currency::Hints, 2}};
+  EXPECT_EQ(JsonRecords::ToJson(w),
+            R"({"coinsBalance":100,"hintsBalance":1,"adsAreRemoved":false,"multiplier":1.5,)"
+            R"("levelNames":["Office_01","Office_02"],"rewards":[{"currency":1,"amount":2}]})");
+  const Wallet back = JsonRecords::FromJson<Wallet>(JsonRecords::ToJson(w, true));
+  EXPECT_EQ(back.levelNames, w.levelNames);
+  ASSERT_EQ(back.rewards.size(), 1u);
+  EXPECT_EQ(back.rewards[0].currency, Currency::Hints);
+}
+
+TEST_F(JsonValueTest, ReadingKeepsWhatTheJsonLeavesOut) {
+  Wallet w;
+  w.hintsBalance = 7;
+  ASSERT_TRUE(JsonRecords::FromJsonOverwrite(R"({"coinsBalance":250,"unknownKey":[1,2],"rewards":[{"amount":5}]})", w));
+  EXPECT_EQ(w.coinsBalance, 250);
+  EXPECT_EQ(w.hintsBalance, 7);        // kept: not named
+  EXPECT_FLOAT_EQ(w.multiplier, 1.5f);  // code default
+  ASSERT_EQ(w.rewards.size(), 1u);
+  EXPECT_EQ(w.rewards[0].currency, Currency::Coins);  // default inside a nested record
+  EXPECT_EQ(w.rewards[0].amount, 5);
+
+  const Wallet fresh = JsonRecords::FromJson<Wallet>(R"({"hintsBalance":3})");
+  EXPECT_EQ(fresh.coinsBalance, 100);
+  EXPECT_EQ(fresh.hintsBalance, 3);
+}
+
+TEST_F(JsonValueTest, BadJsonLeavesTheTargetAsItWas) {
+  const char* bad[] = {R"({"coinsBalance":250,"hintsBalance":"many"})", R"({"coinsBalance":25)", "[1,2]"};
+  for (const char* text : bad) {
+    Wallet w;
+    w.coinsBalance = 5;
+    log.Clear();
+    EXPECT_FALSE(JsonRecords::FromJsonOverwrite(text, w)) << text;
+    EXPECT_EQ(w.coinsBalance, 5) << text;
+    EXPECT_EQ(log.CountContaining("JSON of Wallet not read", LogLevel::Error), 1) << text;
+  }
+}
+
+TEST_F(JsonValueTest, DataAssetsReadAndWriteInPlace) {
+  Achievement a;
+  a.progress = 40;
+  EXPECT_EQ(JsonRecords::ToJson(a), R"({"id":"first","progress":40,"reported":false})");
+  ASSERT_TRUE(JsonRecords::FromJsonOverwrite(R"({"reported":true})", a));
+  EXPECT_TRUE(a.reported);
+  EXPECT_EQ(a.progress, 40);
+  // A failure half-way restores the fields already set.
+  EXPECT_FALSE(JsonRecords::FromJsonOverwrite(R"({"progress":90,"reported":"no"})", a));
+  EXPECT_EQ(a.progress, 40);
+}
+
+}  // namespace
+}  // namespace engine

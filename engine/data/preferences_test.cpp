@@ -1,0 +1,269 @@
+#include "engine/data/preferences.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "engine/core/paths.h"
+#include "engine/data/preferences_extension.h"
+#include "engine/testing/engine_fixture.h"
+#include "engine/testing/temp_folder.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Preferences on a temporary data folder.
+class PreferencesTest : public testing::EngineFixture {
+ protected:
+  PreferencesTest() { Paths::SetDataFolder(folder.path()); }
+  ~PreferencesTest() override {
+    Paths::SetDataFolder({});
+    RestartEngine();  // quit, and save, while the folder still exists
+  }
+
+  std::vector<std::string> CorruptFiles() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder.path()))
+      if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) out.push_back(e.path().filename());
+    return out;
+  }
+
+  testing::TempFolder folder;
+};
+
+TEST_F(PreferencesTest, EveryTypeSurvivesARestart) {
+  Preferences::SetInt("level_Office_01", 3);
+  Preferences::SetInt("negative", std::numeric_limits<int>::min());
+  Preferences::SetFloat("volume", 0.1f);
+  Preferences::SetFloat("whole", 2.0f);
+  Preferences::SetFloat("inf", std::numeric_limits<float>::infinity());
+  Preferences::SetString("LocalUserInventory", R"({"coinsBalance":250})");
+  Preferences::SetString("unicode", "Zdravo \"svete\" \xD0\xBF\n");
+  Preferences::SetString("empty", "");
+  PreferencesExtension::SetLong("disableBannerTimeEnd", 1700000000123LL);
+  ASSERT_TRUE(PreferencesExtension::SetStringArray("placement_times", {"638400000000000000", "", "x|y"}));
+  RestartEngine();  // the quit saves, the new engine's store reads the file
+
+  EXPECT_EQ(Preferences::GetInt("level_Office_01"), 3);
+  EXPECT_EQ(Preferences::GetInt("negative"), std::numeric_limits<int>::min());
+  EXPECT_EQ(Preferences::GetFloat("volume"), 0.1f);
+  EXPECT_EQ(Preferences::GetFloat("whole"), 2.0f);
+  EXPECT_EQ(Preferences::GetFloat("inf"), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"), R"({"coinsBalance":250})");
+  EXPECT_EQ(Preferences::GetString("unicode"), "Zdravo \"svete\" \xD0\xBF\n");
+  EXPECT_TRUE(Preferences::HasKey("empty"));
+  EXPECT_EQ(PreferencesExtension::GetLong("disableBannerTimeEnd"), 1700000000123LL);
+  EXPECT_EQ(PreferencesExtension::GetStringArray("placement_times"),
+            (std::vector<std::string>{"638400000000000000", "", "x|y"}));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+TEST_F(PreferencesTest, PresenceIsIndependentOfType) {
+  Preferences::SetString("introShown", "sss");
+  EXPECT_TRUE(Preferences::HasKey("introShown"));
+  EXPECT_EQ(Preferences::GetInt("introShown", -1), -1);  // another type answers the default
+  EXPECT_EQ(Preferences::GetFloat("introShown", 0.5f), 0.5f);
+  Preferences::SetInt("introShown", 1);  // a set replaces the type
+  EXPECT_EQ(Preferences::GetString("introShown", "none"), "none");
+  EXPECT_EQ(Preferences::GetInt("introShown"), 1);
+  EXPECT_EQ(Preferences::GetInt("missing", 7), 7);
+  EXPECT_EQ(Preferences::GetString("missing", "d"), "d");
+  EXPECT_FALSE(Preferences::HasKey("missing"));
+}
+
+TEST_F(PreferencesTest, DeletionsAreSaved) {
+  Preferences::SetInt("a", 1);
+  Preferences::SetInt("b", 2);
+  Preferences::SetInt("c", 3);
+  ASSERT_TRUE(Preferences::Save());
+  Preferences::DeleteKey("b");
+  RestartEngine();
+  EXPECT_TRUE(Preferences::HasKey("a"));
+  EXPECT_FALSE(Preferences::HasKey("b"));
+  Preferences::DeleteAll();
+  RestartEngine();
+  EXPECT_EQ(Preferences::store().size(), 0u);
+}
+
+TEST_F(PreferencesTest, PauseSavesAndAnUnchangedStoreIsNotRewritten) {
+  Preferences::SetInt("score", 12);
+  EXPECT_FALSE(fs::exists(folder.path() / "prefs.json"));
+  engine().SetPaused(true);
+  ASSERT_TRUE(fs::exists(folder.path() / "prefs.json"));
+  EXPECT_EQ(folder.Read("prefs.json"), R"({"format":1,"values":{"score":12}})");
+  fs::remove(folder.path() / "prefs.json");
+  EXPECT_TRUE(Preferences::Save());
+  EXPECT_FALSE(fs::exists(folder.path() / "prefs.json"));
+  EXPECT_FALSE(fs::exists(folder.path() / "prefs.json.tmp"));
+}
+
+TEST_F(PreferencesTest, WithoutADataFolderNothingIsWritten) {
+  Paths::SetDataFolder({});
+  RestartEngine();
+  Preferences::SetInt("score", 1);
+  EXPECT_TRUE(Preferences::Save());
+  EXPECT_TRUE(Preferences::store().file().empty());
+  EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+TEST_F(PreferencesTest, AFailedWriteKeepsTheChangesForTheNextSave) {
+  folder.Write("blocker", "a file where the data folder should be");
+  PreferencesStore store(folder.path() / "blocker");
+  store.SetInt("score", 5);
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(log.CountContaining("Preferences not saved", LogLevel::Error), 1);
+  EXPECT_TRUE(store.dirty());
+  fs::remove(folder.path() / "blocker");
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(PreferencesStore(folder.path() / "blocker").GetInt("score"), 5);
+}
+
+TEST_F(PreferencesTest, ACorruptFileIsSetAsideAndPlayStartsEmpty) {
+  const char* files[] = {
+      "{\"format\":1,\"values\":{\"a\":1",         // truncated
+      "not json at all",                          // garbage
+      "",                                         // empty
+      "{\"format\":2,\"values\":{}}",             // unknown format
+      "{\"format\":1,\"values\":{\"a\":[1]}}",    // a value of no known form
+      "{\"format\":1,\"values\":{\"a\":4294967296}}",  // an int out of range
+  };
+  int n = 0;
+  for (const char* text : files) {
+    SCOPED_TRACE(text);
+    Paths::SetDataFolder({});
+    RestartEngine();
+    for (const auto& e : fs::directory_iterator(folder.path())) fs::remove(e.path());
+    folder.Write("prefs.json", text);
+    Paths::SetDataFolder(folder.path());
+    log.Clear();
+    RestartEngine();
+    EXPECT_FALSE(Preferences::HasKey("a"));
+    EXPECT_EQ(log.CountContaining("could not be read", LogLevel::Error), 1) << log.Dump();
+    const auto aside = CorruptFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(folder.Read(aside[0]), text);  // the old file is kept, unchanged
+    EXPECT_FALSE(fs::exists(folder.path() / "prefs.json"));
+    Preferences::SetInt("fresh", ++n);
+    EXPECT_TRUE(Preferences::Save());
+    EXPECT_EQ(PreferencesStore(folder.path()).GetInt("fresh"), n);
+  }
+}
+
+TEST_F(PreferencesTest, LongsAreTwoIntHalves) {
+  struct Case {
+    int64_t value;
+    int low, high;
+  };
+  const Case cases[] = {
+      {0, 0, 0},
+      {1, 1, 0},
+      {-1, -1, -1},
+      {0x00000001FFFFFFFFLL, -1, 1},
+      {std::numeric_limits<int64_t>::min(), 0, std::numeric_limits<int>::min()},
+      {1700000000LL, 1700000000, 0},
+  };
+  for (const Case& c : cases) {
+    PreferencesExtension::SetLong("t", c.value);
+    EXPECT_EQ(Preferences::GetInt("t_lowBits"), c.low) << c.value;
+    EXPECT_EQ(Preferences::GetInt("t_highBits"), c.high) << c.value;
+    EXPECT_EQ(PreferencesExtension::GetLong("t"), c.value);
+  }
+  EXPECT_EQ(PreferencesExtension::GetLong("absent"), 0);
+  EXPECT_EQ(PreferencesExtension::GetLong("absent", -5), -5);
+  Preferences::SetInt("half_lowBits", 7);  // a missing half reads as the default's half
+  EXPECT_EQ(PreferencesExtension::GetLong("half", int64_t(3) << 32), (int64_t(3) << 32) | 7);
+}
+
+TEST_F(PreferencesTest, StringArraysUseTheStoredLayout) {
+  struct Case {
+    std::vector<std::string> values;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {{}, "Aw==|"},
+      {{"12", "345"}, "AwID|12345"},
+      {{"a"}, "AwE=|a"},
+      {{"\xC5\xA1" "a", "\xF0\x9F\x98\x80"}, "AwIC|\xC5\xA1" "a\xF0\x9F\x98\x80"},  // lengths in UTF-16 units
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(PreferencesExtension::SetStringArray("k", c.values));
+    EXPECT_EQ(Preferences::GetString("k"), c.stored);
+    EXPECT_EQ(PreferencesExtension::GetStringArray("k"), c.values);
+  }
+  // Stored by an earlier run: three dates in their packed decimal form.
+  Preferences::SetString("old", "AxISEg==|638400000000000001638400000000000002638400000000000003");
+  EXPECT_EQ(PreferencesExtension::GetStringArray("old"),
+            (std::vector<std::string>{"638400000000000001", "638400000000000002", "638400000000000003"}));
+  EXPECT_TRUE(PreferencesExtension::GetStringArray("absent").empty());
+  EXPECT_EQ(log.ErrorCount(), 0);
+
+  EXPECT_FALSE(PreferencesExtension::SetStringArray("k", {std::string(256, 'x')}));
+  EXPECT_EQ(Preferences::GetString("k"), cases[3].stored);  // unchanged
+  for (const char* bad : {"no bar", "AwID|1234", "BAID|12345", "Aw=|", "AwID|123456"}) {
+    Preferences::SetString("bad", bad);
+    log.Clear();
+    EXPECT_TRUE(PreferencesExtension::GetStringArray("bad").empty()) << bad;
+    EXPECT_EQ(log.CountContaining("is not a string array", LogLevel::Error), 1) << bad;
+  }
+}
+
+// A child process saves in a loop and is killed at seeded random moments; the file must always
+// load and hold at least the last save the child reported complete.
+TEST_F(PreferencesTest, KillingAProcessMidSaveNeverLosesACompletedSave) {
+  std::mt19937 rng(20240611);
+  int lastSeen = 0;
+  for (int round = 0; round < 25; ++round) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(pipeFds[0]);
+      Debug::SetStderr(false);
+      PreferencesStore store(folder.path());
+      for (int counter = store.GetInt("counter");;) {
+        ++counter;
+        store.SetInt("counter", counter);
+        for (int i = 0; i < 200; ++i) store.SetString("pad" + std::to_string(i), std::to_string(counter) + std::string(40, 'p'));
+        if (!store.Save()) _exit(3);
+        if (write(pipeFds[1], &counter, sizeof counter) != sizeof counter) _exit(4);
+      }
+    }
+    close(pipeFds[1]);
+    const int savesBeforeKill = std::uniform_int_distribution<int>(1, 12)(rng);
+    int reported = 0, value = 0;
+    while (reported < savesBeforeKill && read(pipeFds[0], &value, sizeof value) == sizeof value) {
+      ++reported;
+      lastSeen = value;
+    }
+    ASSERT_EQ(reported, savesBeforeKill) << "the child stopped early";
+    // Land somewhere inside the next save.
+    volatile unsigned spin = 0;
+    const unsigned spins = std::uniform_int_distribution<unsigned>(0, 400000)(rng);
+    for (unsigned i = 0; i < spins; ++i) spin = spin + 1;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+    while (read(pipeFds[0], &value, sizeof value) == sizeof value) lastSeen = value;
+    close(pipeFds[0]);
+
+    PreferencesStore reread(folder.path());
+    const int stored = reread.GetInt("counter");
+    EXPECT_GE(stored, lastSeen) << "round " << round;
+    // One whole save, never a mix of two.
+    EXPECT_EQ(reread.GetString("pad199"), std::to_string(stored) + std::string(40, 'p'));
+    ASSERT_TRUE(CorruptFiles().empty()) << "round " << round;
+  }
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+}  // namespace
+}  // namespace engine
