@@ -13,7 +13,10 @@
 #include "level/mini_game_input_controller.h"
 #include "level/mobile_controller.h"
 #include "level/shake_object.h"
+#include "engine/data/preferences.h"
 #include "level/zoom_zone_controller.h"
+#include "services/audio_ads_manager.h"
+#include "shell/ui_manager.h"
 
 namespace level_testing {
 namespace {
@@ -430,6 +433,37 @@ TEST_F(InputTest, SceneEventsChangeTheInputLockWhenTheyFire) {
   unlock.inputState = KvEvent::InputState::Active;
   reactions->StartRoutine(unlock.InvokeDelayed(nullptr));  // no delay: fires inside the call
   EXPECT_TRUE(input->isBlockerActive());
+}
+
+}  // namespace
+}  // namespace level_testing
+
+namespace level_testing {
+namespace {
+
+TEST_F(InputTest, AClickOnAnAudioAdRadioShowsItsDialogOnceThenMarksTheLevel) {
+  auto* dialogs = CreateWith<UIManager>("Dialogs");
+  std::vector<DialogIDs> shown;
+  dialogs->showDialog.AddListener([&](DialogIDs id) { shown.push_back(id); });
+  auto* ads = CreateWith<AudioAdsManager>("Ads");
+  ads->placements.emplace_back(RoomObject("Radio", 0, 0));
+  CreateWith<ProbeGame>("Game");
+  Press(Px(0, 0));
+  HoldAndRelease(0.5);  // no click: the radio is not told
+  EXPECT_THAT(shown, IsEmpty());
+
+  Press(Px(0, 0));
+  Release();
+  EXPECT_THAT(shown, ElementsAre(DialogIDs::AudioAdRewardedDialog));
+  EXPECT_EQ(engine::Preferences::GetString("shown_audio_ads_dialog"), "asa");
+  EXPECT_FALSE(ads->audioAdsClickedOnLevel);
+  Press(Px(0, 0));
+  Release();
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(ads->audioAdsClickedOnLevel);
+  Press(Px(3, 0));  // a click elsewhere changes nothing
+  Release();
+  EXPECT_EQ(shown.size(), 1u);
 }
 
 }  // namespace

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
 #include "engine/core/registration.h"
+#include "engine/data/preferences.h"
 #include "shell/dialog_ids.h"
 #include "shell/ui_manager.h"
 
+namespace {
+constexpr const char* kDialogShownKey = "shown_audio_ads_dialog";
+}
+
 void AudioAdsManager::Awake() {
-  if (instance && instance != this) {
-    engine::Destroy(&gameObject());  // at the end of the frame: it is still being created
-    return;
-  }
-  instance = this;
+  if (!instance) instance = this;
 }
 
 void AudioAdsManager::OnDestroy() {
@@ -23,23 +23,16 @@ void AudioAdsManager::ClickedObject(engine::RaycastHit2D releasedObject) {
   const engine::SceneObject* hit = releasedObject.gameObject.get();
   if (!hit) return;
   if (std::none_of(placements.begin(), placements.end(), [hit](const auto& p) { return p.get() == hit; })) return;
-  if (showDialogFirstTime && !shownDialog_) {
-    shownDialog_ = true;
+  if (showDialogFirstTime && !engine::Preferences::HasKey(kDialogShownKey)) {
+    engine::Preferences::SetString(kDialogShownKey, "asa");
     if (UIManager* dialogs = UIManager::instance.get()) dialogs->showDialog.Invoke(DialogIDs::AudioAdRewardedDialog);
     return;
   }
   audioAdsClickedOnLevel = true;
 }
 
-void AudioAdsManager::RegisterPlacement(engine::SceneObject* placement) {
-  if (!placement) return;
-  if (std::none_of(placements.begin(), placements.end(), [placement](const auto& p) { return p == placement; }))
-    placements.emplace_back(placement);
-}
-
 ENGINE_REGISTER_TYPE(AudioAdsManager) {
   t.Field("audioAdsClickedOnLevel", &AudioAdsManager::audioAdsClickedOnLevel);
   t.Field("placements", &AudioAdsManager::placements);
   t.Field("showDialogFirstTime", &AudioAdsManager::showDialogFirstTime);
-  t.Method("RegisterPlacement", &AudioAdsManager::RegisterPlacement);
 }

@@ -13,7 +13,7 @@ class AudioAdsManager : public engine::Component {
   ENGINE_TYPE(AudioAdsManager, engine::Component)
 
  public:
-  // The first manager; a later copy removes its own object.
+  // The first manager created.
   static inline engine::Ref<AudioAdsManager> instance;
 
   // A radio was tapped on the current level.
@@ -29,9 +29,4 @@ class AudioAdsManager : public engine::Component {
   // A release that counted as a click, with its 2D hit: a tap on a registered radio shows the
   // explanation dialog once ever, else marks the level.
   void ClickedObject(engine::RaycastHit2D releasedObject);
-  // Adds a radio once.
-  void RegisterPlacement(engine::SceneObject* placement);
-
- private:
-  bool shownDialog_ = false;
 };
