@@ -39,6 +39,8 @@ struct NextCase {
   bool finishNext;
 };
 
+void PrintTo(const NextCase& c, std::ostream* os) { *os << c.name; }
+
 TaskCollection& Add(std::vector<std::unique_ptr<TaskCollection>>& groups, std::vector<SingleTask> tasks) {
   groups.push_back(std::make_unique<TaskCollection>());
   groups.back()->isActive = true;

@@ -179,6 +179,26 @@ TEST_F(InputTest, ALostFingerIsReleasedAtItsLastHoldPosition) {
   EXPECT_TRUE(log.Contains("mobile relesed2"));
 }
 
+TEST_F(InputTest, PauseAndForcedReleaseDeliverTheOwedRelease) {
+  Probe(RoomObject("A", 0, 0), "A");
+  Press(Px(0, 0));
+  script->Pause(Next());
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("A.Down", "A.Up click=1"));
+  script->Resume(Next());
+  Step();
+  Release();
+  Take();
+  Press(Px(0, 0));
+  RunFor(0.5);
+  input->ForceRelease();
+  input->ForceRelease();  // nothing more is owed
+  const auto calls = Take();
+  EXPECT_EQ(calls.front(), "A.Down");
+  EXPECT_EQ(calls.back(), "A.Up click=0");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "A.Up click=0"), 1);
+}
+
 // ---- the input lock ----
 
 TEST_F(InputTest, TheLatestTimedDisableWins) {

@@ -119,6 +119,8 @@ struct DelayCase {
   int framesUntilFired;
 };
 
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << "delay " << c.delay; }
+
 class ReactionDelayTest : public ReactionTest, public ::testing::WithParamInterface<DelayCase> {};
 
 TEST_P(ReactionDelayTest, RunsAfterItsDelayAndNeverInsideTheAnnouncement) {
@@ -253,6 +255,8 @@ struct ParameterCase {
   // The parameters after one and after two announcements.
   std::string afterOne, afterTwo;
 };
+
+void PrintTo(const ParameterCase& c, std::ostream* os) { *os << c.name; }
 
 class AnimatorEntryTest : public ReactionTest, public ::testing::WithParamInterface<ParameterCase> {
  protected:
@@ -515,6 +519,8 @@ struct DelayTableCase {
   float soundLength;
   float expected;
 };
+
+void PrintTo(const DelayTableCase& c, std::ostream* os) { *os << c.name; }
 
 Entry With(Entry e, std::function<void(Entry&)> f) {
   f(e);

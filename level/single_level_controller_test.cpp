@@ -39,6 +39,8 @@ struct ScriptCase {
   std::vector<std::string> expected;
 };
 
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
 class TaskScriptTest : public LevelFixture, public ::testing::WithParamInterface<ScriptCase> {
  protected:
   void Perform(const Action& a) {
