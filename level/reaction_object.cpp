@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "engine/core/engine.h"
@@ -65,7 +65,8 @@ float SpineAnimationLength(const Entry& e) {
   return skeleton->AnimationLenght(name) / e.timeScale;
 }
 
-// A whole decimal number, optionally signed, nothing else.
+// A decimal number (a whole one for int) with an optional sign and surrounding blanks; anything
+// else reads as no number.
 template <class T>
 std::optional<T> ParseNumber(std::string text) {
   auto first = text.find_first_not_of(" \t");
