@@ -47,6 +47,7 @@ class EventList {
   // Removes the code listeners only; the authored calls stay.
   void RemoveAllListeners() { listeners_.RemoveAllListeners(); }
   size_t listenerCount() const { return listeners_.listenerCount(); }
+  bool HasListener(ListenerId id) const { return listeners_.HasListener(id); }
   int GetPersistentEventCount() const { return int(persistentCalls.size()); }
 
   void Invoke(Args... args) const {

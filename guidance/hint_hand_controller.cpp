@@ -1,0 +1,37 @@
+#include "guidance/hint_hand_controller.h"
+
+#include <algorithm>
+
+#include "engine/core/registration.h"
+#include "level/interactable_collection.h"
+
+using Interfaces::Interactable::InteractableCollection;
+
+void HintHandController::Awake() { instance = this; }
+
+void HintHandController::OnDestroy() {
+  if (instance == this) instance.reset();
+}
+
+void HintHandController::StopHint() {
+  StopRoutine(currentHintHandCoroutine);
+  hintActive = false;
+}
+
+void HintHandController::AddInteractableCollection(InteractableCollection* collection) {
+  interactableCollections.emplace_back(collection);
+}
+
+void HintHandController::RemoveInteractableCollection(InteractableCollection* collection) {
+  auto it = std::find_if(interactableCollections.begin(), interactableCollections.end(),
+                         [collection](const auto& r) { return r.raw() == collection; });
+  if (it != interactableCollections.end()) interactableCollections.erase(it);
+}
+
+ENGINE_REGISTER_TYPE(HintHandController) {
+  t.Field("hintActive", &HintHandController::hintActive);
+  t.Field("interactableCollections", &HintHandController::interactableCollections);
+  t.Method("StopHint", &HintHandController::StopHint);
+  t.Method("AddInteractableCollection", &HintHandController::AddInteractableCollection);
+  t.Method("RemoveInteractableCollection", &HintHandController::RemoveInteractableCollection);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/core/routine.h"
+
+namespace Interfaces::Interactable {
+class InteractableCollection;
+}
+
+// The pointing hint hand; room objects register as its targets.
+class HintHandController : public engine::Component {
+  ENGINE_TYPE(HintHandController, engine::Component)
+
+ public:
+  static inline engine::Ref<HintHandController> instance;
+
+  bool hintActive = false;
+  engine::RoutineHandle currentHintHandCoroutine;
+  // Room objects the hand can point at, by name; the same collection may be listed twice.
+  std::vector<engine::Ref<Interfaces::Interactable::InteractableCollection>> interactableCollections;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Stops the running hand routine and clears the hand's active flag.
+  virtual void StopHint();
+  void AddInteractableCollection(Interfaces::Interactable::InteractableCollection* collection);
+  // Removes the first occurrence.
+  void RemoveInteractableCollection(Interfaces::Interactable::InteractableCollection* collection);
+};

@@ -1,0 +1,70 @@
+#include "guidance/hint_manager.h"
+
+#include <string>
+
+#include "engine/core/registration.h"
+#include "level/single_level_controller.h"
+#include "level/task_collection.h"
+#include "shell/level_manager.h"
+#include "shell/single_level.h"
+
+namespace {
+constexpr const char* kFinishLevel = "Finish level";
+
+SingleLevel* ControllerLevel() {
+  Interfaces::SingleLevelController* controller = Interfaces::SingleLevelController::instance.get();
+  return controller ? controller->level.get() : nullptr;
+}
+}  // namespace
+
+void HintManager::Awake() { instance = this; }
+
+void HintManager::Start() { currentLevel = ControllerLevel(); }
+
+void HintManager::OnDestroy() {
+  if (instance == this) instance.reset();
+}
+
+void HintManager::Setup() {
+  activeHintGroup = -1;
+  currentLevel = ControllerLevel();
+}
+
+void HintManager::HintButtonClicked() {}
+
+void HintManager::TasksChanged() {}
+
+bool HintManager::CheckIfTutorialLevel() const {
+  const LevelManager* loader = LevelManager::instance.get();
+  if (!loader || !loader->singleLevel) return false;
+  const std::string& name = loader->singleLevel->levelName;
+  return name == "Office_19_6" || name == "Office_T2_01" || name == "Office_T3_01" || name == "Office_T04_01";
+}
+
+bool HintManager::IsFinishLevelNext() {
+  SingleLevel* level = currentLevel.get();
+  if (!level) return false;
+  for (const auto& ref : std::vector(level->taskCollection)) {
+    Interfaces::Tasks::TaskCollection* group = ref.get();
+    if (!group || !group->isActive || group->isFinished || group->skipHint) continue;
+    for (Interfaces::Tasks::SingleTask& task : group->tasks) {
+      if (task.zoomZone.empty()) task.zoomZone = "default";
+      if (task.isCompleted) continue;
+      if (task.reactionID == kFinishLevel) return true;
+      // The first open task with conditions decides, by its first condition (done or not).
+      if (!task.conditions.empty()) return task.conditions.front().reactionID == kFinishLevel;
+    }
+  }
+  return false;
+}
+
+ENGINE_REGISTER_TYPE(HintManager) {
+  t.Field("currentLevel", &HintManager::currentLevel);
+  t.Field("activeHintGroup", &HintManager::activeHintGroup);
+  t.Field("hintEnabled", &HintManager::hintEnabled);
+  t.Method("Setup", &HintManager::Setup);
+  t.Method("HintButtonClicked", &HintManager::HintButtonClicked);
+  t.Method("TasksChanged", &HintManager::TasksChanged);
+  t.Method("CheckIfTutorialLevel", &HintManager::CheckIfTutorialLevel);
+  t.Method("IsFinishLevelNext", &HintManager::IsFinishLevelNext);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+
+class SingleLevel;
+
+// The hint and skip entry points; walks the current level's task script for the next step.
+class HintManager : public engine::Component {
+  ENGINE_TYPE(HintManager, engine::Component)
+
+ public:
+  static inline engine::Ref<HintManager> instance;
+
+  // The level being played; its task script is what the hints walk.
+  engine::Ref<SingleLevel> currentLevel;
+  // Number of the hint group opened (paid for) on this level; -1 for none.
+  int activeHintGroup = -1;
+  // False while hints are held back.
+  bool hintEnabled = true;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Per-level reset: no hint group open, the current level taken from the level controller.
+  void Setup();
+  // The player's hint button.
+  virtual void HintButtonClicked();
+  // Shows the next open condition when it lies in the hint group already open.
+  virtual void TasksChanged();
+  // True when the current level is one of the tutorial levels.
+  bool CheckIfTutorialLevel() const;
+  // True when the next open step carries the reaction "Finish level".
+  bool IsFinishLevelNext();
+};

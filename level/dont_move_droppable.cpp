@@ -1,0 +1,5 @@
+#include "level/dont_move_droppable.h"
+
+#include "engine/core/registration.h"
+
+ENGINE_REGISTER_TYPE(DontMoveDroppable) {}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/event_list.h"
+#include "engine/core/registry.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+
+// One timed action of the scene event layer: after `delayTime` seconds of game time it changes
+// the input lock, announces its reaction ids and fires its event list.
+struct KvEvent {
+  ENGINE_RECORD(KvEvent)
+
+  enum class InputState : int32_t {
+    Current = 0,   // leave the input lock unchanged
+    Active = 1,    // unlock input
+    Inactive = 2,  // lock input
+  };
+
+  float delayTime = 0;
+  InputState inputState = InputState::Current;
+  std::vector<std::string> reactionId;
+  engine::EventList<> eventToInvoke;
+
+  // The event's routine, over a copy of the event. While waiting it ends without firing when
+  // `objToCheck` is given, still exists and is inactive in the hierarchy. With no delay it
+  // fires inside the call that starts it.
+  engine::Routine InvokeDelayed(engine::SceneObject* objToCheck) const;
+  // Input state, then the reaction ids in order (Normal), then the event list.
+  void Fire() const;
+};

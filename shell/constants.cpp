@@ -1,0 +1,5 @@
+#include "shell/constants.h"
+
+#include "engine/core/registration.h"
+
+ENGINE_REGISTER_TYPE(Constants) {}
