@@ -15,6 +15,11 @@ void AssetBar::OnDestroy() {
 
 void AssetBar::MoveToAssetbar(Interfaces::Interactable::InteractableObject* /*obj*/) {}
 
+void AssetBar::Setup() {}
+void AssetBar::ShowAssetBar() {}
+void AssetBar::HideAssetBar() {}
+void AssetBar::Deselect(bool /*fadeIn*/) {}
+
 InteractableCollection* AssetBar::GetAssetInInteractables(const std::string& interactableName) const {
   const InteractionController* interaction = InteractionController::instance.get();
   if (!interaction) return nullptr;
@@ -25,5 +30,9 @@ InteractableCollection* AssetBar::GetAssetInInteractables(const std::string& int
 
 ENGINE_REGISTER_TYPE(AssetBar) {
   t.Method("MoveToAssetbar", &AssetBar::MoveToAssetbar);
+  t.Method("Setup", &AssetBar::Setup);
+  t.Method("ShowAssetBar", &AssetBar::ShowAssetBar);
+  t.Method("HideAssetBar", &AssetBar::HideAssetBar);
+  t.Method("Deselect", &AssetBar::Deselect);
   t.Method("GetAssetInInteractables", &AssetBar::GetAssetInInteractables);
 }

@@ -14,6 +14,8 @@ void CameraMoveController::ChangeOrtographicSizeBy(float /*ortographicChange*/) 
 void CameraMoveController::StopZoom() {}
 void CameraMoveController::CheckCameraMoveWithAssetDrag() {}
 void CameraMoveController::ResetCameraPostionAndZoomWithEvent() {}
+void CameraMoveController::Setup() {}
+void CameraMoveController::ReturnToDefault() {}
 
 ENGINE_REGISTER_TYPE(CameraMoveController) {
   t.Method("MoveBy", &CameraMoveController::MoveBy);
@@ -22,4 +24,6 @@ ENGINE_REGISTER_TYPE(CameraMoveController) {
   t.Method("StopZoom", &CameraMoveController::StopZoom);
   t.Method("CheckCameraMoveWithAssetDrag", &CameraMoveController::CheckCameraMoveWithAssetDrag);
   t.Method("ResetCameraPostionAndZoomWithEvent", &CameraMoveController::ResetCameraPostionAndZoomWithEvent);
+  t.Method("Setup", &CameraMoveController::Setup);
+  t.Method("ReturnToDefault", &CameraMoveController::ReturnToDefault);
 }

@@ -28,4 +28,8 @@ class CameraMoveController : public engine::Component {
   virtual void CheckCameraMoveWithAssetDrag();
   // Eases back to the room's centre at the widest view.
   virtual void ResetCameraPostionAndZoomWithEvent();
+  // At level load: the pan and zoom switches.
+  virtual void Setup();
+  // At once back to the room's default place and size.
+  virtual void ReturnToDefault();
 };

@@ -14,6 +14,8 @@ void ZoomZoneController::CloseLastZoomZone(bool /*isActiveZoomZone*/) {}
 void ZoomZoneController::CloseAllZoomZones(ZoomZoneClickObject* /*zzco*/, bool /*isActiveZoomZone*/,
                                            bool /*closeAllDefault*/) {}
 
+void ZoomZoneController::Setup() {}
+
 void ZoomZoneController::BlockClosingZoomZone(bool b) { blockClosingZoomZone = b; }
 
 void ZoomZoneController::DisableCloseZoomZoneForDuration(float seconds) {
@@ -28,6 +30,7 @@ ENGINE_REGISTER_TYPE(ZoomZoneController) {
   t.Field("defaultMaterial", &ZoomZoneController::defaultMaterial);
   t.Field("blockClosingZoomZone", &ZoomZoneController::blockClosingZoomZone);
   t.Method("CloseLastZoomZone", &ZoomZoneController::CloseLastZoomZone);
+  t.Method("Setup", &ZoomZoneController::Setup);
   t.Method("BlockClosingZoomZone", &ZoomZoneController::BlockClosingZoomZone);
   t.Method("DisableCloseZoomZoneForDuration", &ZoomZoneController::DisableCloseZoomZoneForDuration);
   t.Method("UnblockClosingZoomZone", &ZoomZoneController::UnblockClosingZoomZone);

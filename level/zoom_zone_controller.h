@@ -28,6 +28,8 @@ class ZoomZoneController : public Background {
   virtual void CloseLastZoomZone(bool isActiveZoomZone);
   // Starts a close chain.
   virtual void CloseAllZoomZones(ZoomZoneClickObject* zzco, bool isActiveZoomZone, bool closeAllDefault);
+  // At level load, once the reactions of the new content are gathered.
+  virtual void Setup();
   void BlockClosingZoomZone(bool b);
   // Refuses to close zones for `seconds` of game time; cancels every pending delayed call.
   void DisableCloseZoomZoneForDuration(float seconds);

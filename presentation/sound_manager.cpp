@@ -18,6 +18,10 @@ void SoundManager::StopReactionSound(const ReactionObject::ReactionEvent& /*reac
 
 float SoundManager::GetSoundLength(SoundItem /*soundId*/) const { return 0; }
 
+void SoundManager::LoadSoundsForLevel(std::string /*levelName*/) {}
+
+void SoundManager::LoadMusicForWorld(std::string /*levelName*/) {}
+
 ENGINE_REGISTER_TYPE(SoundManager) {
   t.Method("PlaySound", &SoundManager::PlaySound);
   t.Method("GetSoundLength", &SoundManager::GetSoundLength);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
@@ -24,4 +26,7 @@ class SoundManager : public engine::Component {
   virtual void StopReactionSound(const ReactionObject::ReactionEvent& reactionEvent);
   // Length in seconds of the id's loaded clip; 0 when it is not loaded.
   virtual float GetSoundLength(SoundItem soundId) const;
+  // At each level load: the level's effect sounds and its music.
+  virtual void LoadSoundsForLevel(std::string levelName);
+  virtual void LoadMusicForWorld(std::string levelName);
 };

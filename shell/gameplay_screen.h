@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
+
+// The gameplay screen: the heads-up layer over the room.
+class GameplayScreen : public engine::Component {
+  ENGINE_TYPE(GameplayScreen, engine::Component)
+
+ public:
+  // Published when the component is created.
+  static inline engine::Ref<GameplayScreen> instance;
+
+  engine::Ref<engine::SceneObject> helpButton;
+  engine::Ref<engine::Button> exitZoomZoneButton;
+  engine::Ref<engine::SceneObject> settingsButton;
+  engine::Ref<engine::SceneObject> coinBalanceButton;
+
+  GameplayScreen();
+  void OnDestroy() override;
+
+  // A level is starting.
+  virtual void LevelStarting();
+  // Whether the help, settings and coin-balance buttons (and, when `includeExitZoomZone`, the
+  // exit-zoom-zone button) can be pressed; the level loader holds them while a level loads.
+  void SetLevelButtonsInteractable(bool interactable, bool includeExitZoomZone);
+};
