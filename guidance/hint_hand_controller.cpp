@@ -26,6 +26,12 @@ void HintHandController::Setup() {
 
 void HintHandController::LevelFinished() { disableHintCompletely = true; }
 
+void HintHandController::ShowPointerClickOnPosition(engine::SceneObject* /*posObject*/, bool /*loop*/, bool /*ui*/,
+                                                    bool /*tutorial*/) {
+  // The hands are not part of the screen yet: there is no tap to show, only the running hint to end.
+  StopHint();
+}
+
 void HintHandController::AddInteractableCollection(InteractableCollection* collection) {
   interactableCollections.emplace_back(collection);
 }
@@ -43,6 +49,7 @@ ENGINE_REGISTER_TYPE(HintHandController) {
   t.Method("StopHint", &HintHandController::StopHint);
   t.Method("Setup", &HintHandController::Setup);
   t.Method("LevelFinished", &HintHandController::LevelFinished);
+  t.Method("ShowPointerClickOnPosition", &HintHandController::ShowPointerClickOnPosition);
   t.Method("AddInteractableCollection", &HintHandController::AddInteractableCollection);
   t.Method("RemoveInteractableCollection", &HintHandController::RemoveInteractableCollection);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
 
 namespace Interfaces::Interactable {
 class InteractableCollection;
@@ -34,6 +35,9 @@ class HintHandController : public engine::Component {
   virtual void Setup();
   // The level has ended: the hand stays off until the next Setup.
   virtual void LevelFinished();
+  // Stops the running hint, then taps on `posObject` (again and again with `loop`), with the UI
+  // hand when `ui`, else the world hand; `tutorial` is not consulted.
+  virtual void ShowPointerClickOnPosition(engine::SceneObject* posObject, bool loop, bool ui, bool tutorial);
   void AddInteractableCollection(Interfaces::Interactable::InteractableCollection* collection);
   // Removes the first occurrence.
   void RemoveInteractableCollection(Interfaces::Interactable::InteractableCollection* collection);

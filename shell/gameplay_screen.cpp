@@ -4,9 +4,21 @@
 
 GameplayScreen::GameplayScreen() { instance = this; }
 
+void GameplayScreen::OnEnable() {
+  if (skipOnEnable) {
+    skipOnEnable = false;
+    MiniGameOpen();
+  }
+}
+
 void GameplayScreen::OnDestroy() {
   if (instance == this) instance.reset();
 }
+
+// The help dialog's buttons follow these modes; until it is part of the screen there is nothing
+// to switch.
+void GameplayScreen::MiniGameOpen() {}
+void GameplayScreen::MiniGameClose() {}
 
 void GameplayScreen::LevelStarting() {}
 
@@ -22,5 +34,7 @@ ENGINE_REGISTER_TYPE(GameplayScreen) {
   t.Field("exitZoomZoneButton", &GameplayScreen::exitZoomZoneButton);
   t.Field("settingsButton", &GameplayScreen::settingsButton);
   t.Field("coinBalanceButton", &GameplayScreen::coinBalanceButton);
+  t.Method("MiniGameOpen", &GameplayScreen::MiniGameOpen);
+  t.Method("MiniGameClose", &GameplayScreen::MiniGameClose);
   t.Method("LevelStarting", &GameplayScreen::LevelStarting);
 }

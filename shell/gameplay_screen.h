@@ -6,13 +6,16 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 
-// The gameplay screen: the heads-up layer over the room.
+// The heads-up layer over the room in play.
 class GameplayScreen : public engine::Component {
   ENGINE_TYPE(GameplayScreen, engine::Component)
 
  public:
   // Published when the component is created.
   static inline engine::Ref<GameplayScreen> instance;
+  // Set when a minigame became active while no gameplay screen existed: the next enabling of
+  // the screen enters minigame mode once.
+  static inline bool skipOnEnable = false;
 
   engine::Ref<engine::SceneObject> helpButton;
   engine::Ref<engine::Button> exitZoomZoneButton;
@@ -20,8 +23,12 @@ class GameplayScreen : public engine::Component {
   engine::Ref<engine::SceneObject> coinBalanceButton;
 
   GameplayScreen();
+  void OnEnable() override;
   void OnDestroy() override;
 
+  // The help dialog's minigame mode and room mode.
+  virtual void MiniGameOpen();
+  virtual void MiniGameClose();
   // A level is starting.
   virtual void LevelStarting();
   // Whether the help, settings and coin-balance buttons (and, when `includeExitZoomZone`, the

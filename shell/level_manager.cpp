@@ -1,5 +1,6 @@
 #include "shell/level_manager.h"
 
+#include "economy/economy_manager.h"
 #include "engine/content/content_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -202,6 +203,7 @@ void LevelManager::LoadingFinished() {
   if (reactions) reactions->InvokeReaction("Level Loaded", ReactionObject::CompletionType::Normal);
   if (AssetBar* bar = AssetBar::instance.get()) bar->Setup();
   if (CameraMoveController* camera = CameraMoveController::instance.get()) camera->Setup();
+  if (Economy::EconomyManager* economy = Economy::EconomyManager::instance.get()) economy->Setup();
   level->SetLevelStartTime();
   levelStarted.Invoke();
   Debug::Log("ILateShowTutorial: level started");

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "economy/economy_manager.h"
 #include "engine/content/content_system.h"
 #include "engine/render/animator.h"
 #include "engine/render/animator_controller.h"
@@ -85,9 +86,14 @@ class RecordingBar : public AssetBar {
   void Setup() override { Trace::Note("bar setup"); }
   void Deselect(bool fadeIn) override { Trace::Note(fadeIn ? "bar deselect fading" : "bar deselect"); }
 };
+// Notes whether the per-level counters of the economy are still to be cleared.
+bool EconomyCleared() {
+  const Economy::EconomyManager* economy = Economy::EconomyManager::instance.get();
+  return economy && economy->numberOfHintsOnLevel == 0;
+}
 class RecordingCamera : public CameraMoveController {
  public:
-  void Setup() override { Trace::Note("camera setup"); }
+  void Setup() override { Trace::Note(EconomyCleared() ? "camera setup after the economy" : "camera setup"); }
 };
 class RecordingBlur : public BlurRenderer {
  public:
@@ -282,6 +288,7 @@ TEST_F(LoadingTest, OnSuccessTheWiringRunsInItsFixedOrderOneSecondLater) {
   CreateWith<RecordingBar>("Bar");
   CreateWith<RecordingCamera>("Camera");
   CreateWith<RecordingBlur>("Blur");
+  auto* economy = CreateWith<Economy::EconomyManager>("Economy");
   auto* order = CreateWith<LevelOrder>("Order");
   order->SetEnabled(false);
   Panel();
@@ -293,7 +300,9 @@ TEST_F(LoadingTest, OnSuccessTheWiringRunsInItsFixedOrderOneSecondLater) {
   });
   Step();
   Loader(level);  // wakes, emptying the loader's events
-  LevelManager::levelStarted.AddListener([] { Trace::Note("level started"); });
+  LevelManager::levelStarted.AddListener(
+      [] { Trace::Note(EconomyCleared() ? "level started" : "level started before the economy"); });
+  economy->numberOfHintsOnLevel = 3;
   loader->LoadLevel();
   for (int frame = 0; frame < 30 && !log.Contains("loading.. success"); ++frame) Step();
   ASSERT_TRUE(log.Contains("loading.. success"));
