@@ -18,6 +18,16 @@ void HintHandController::StopHint() {
   hintActive = false;
 }
 
+void HintHandController::ShowHint(Interfaces::Tasks::ConditionEvent /*conditionEvent*/,
+                                  std::vector<std::string> /*interactableNames*/) {
+  StopHint();
+}
+
+void HintHandController::ShowPointerClickOnPosition(engine::SceneObject* /*target*/, bool /*loop*/, bool /*ui*/,
+                                                    bool /*tutorial*/) {
+  StopHint();
+}
+
 void HintHandController::AddInteractableCollection(InteractableCollection* collection) {
   interactableCollections.emplace_back(collection);
 }
@@ -32,6 +42,7 @@ ENGINE_REGISTER_TYPE(HintHandController) {
   t.Field("hintActive", &HintHandController::hintActive);
   t.Field("interactableCollections", &HintHandController::interactableCollections);
   t.Method("StopHint", &HintHandController::StopHint);
+  t.Method("ShowPointerClickOnPosition", &HintHandController::ShowPointerClickOnPosition);
   t.Method("AddInteractableCollection", &HintHandController::AddInteractableCollection);
   t.Method("RemoveInteractableCollection", &HintHandController::RemoveInteractableCollection);
 }

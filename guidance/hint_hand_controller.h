@@ -1,11 +1,14 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+#include "level/condition_event.h"
 
 namespace Interfaces::Interactable {
 class InteractableCollection;
@@ -28,6 +31,10 @@ class HintHandController : public engine::Component {
 
   // Stops the running hand routine and clears the hand's active flag.
   virtual void StopHint();
+  // Points the hand at the target of a condition event, named by the list's first element.
+  virtual void ShowHint(Interfaces::Tasks::ConditionEvent conditionEvent, std::vector<std::string> interactableNames);
+  // One tap of the hand (the UI hand when `ui`) on the target object; repeated with `loop`.
+  virtual void ShowPointerClickOnPosition(engine::SceneObject* target, bool loop, bool ui, bool tutorial);
   void AddInteractableCollection(Interfaces::Interactable::InteractableCollection* collection);
   // Removes the first occurrence.
   void RemoveInteractableCollection(Interfaces::Interactable::InteractableCollection* collection);
