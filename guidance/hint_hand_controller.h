@@ -33,8 +33,9 @@ class HintHandController : public engine::Component {
   virtual void StopHint();
   // Points the hand at the target of a condition event, named by the list's first element.
   virtual void ShowHint(Interfaces::Tasks::ConditionEvent conditionEvent, std::vector<std::string> interactableNames);
-  // One tap of the hand (the UI hand when `ui`) on the target object; repeated with `loop`.
-  virtual void ShowPointerClickOnPosition(engine::SceneObject* target, bool loop, bool ui, bool tutorial);
+  // Stops the running hint, then taps on `posObject` (again and again with `loop`), with the UI
+  // hand when `ui`, else the world hand; `tutorial` is not consulted.
+  virtual void ShowPointerClickOnPosition(engine::SceneObject* posObject, bool loop, bool ui, bool tutorial);
   void AddInteractableCollection(Interfaces::Interactable::InteractableCollection* collection);
   // Removes the first occurrence.
   void RemoveInteractableCollection(Interfaces::Interactable::InteractableCollection* collection);
