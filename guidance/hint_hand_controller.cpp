@@ -26,6 +26,13 @@ void HintHandController::Setup() {
 
 void HintHandController::LevelFinished() { disableHintCompletely = true; }
 
+void HintHandController::ShowHint(Interfaces::Tasks::ConditionEvent /*conditionEvent*/,
+                                  std::vector<std::string> /*interactableNames*/) {
+  // The hands are not part of the screen yet: there is nothing to point with, only the running
+  // hint to end.
+  StopHint();
+}
+
 void HintHandController::ShowPointerClickOnPosition(engine::SceneObject* /*posObject*/, bool /*loop*/, bool /*ui*/,
                                                     bool /*tutorial*/) {
   // The hands are not part of the screen yet: there is no tap to show, only the running hint to end.
