@@ -9,7 +9,7 @@
 namespace engine::sdl {
 
 std::shared_ptr<SdlFonts> SdlFonts::Open(std::string defaultFile) {
-  if (!TTF_WasInit() && TTF_Init() != 0) {
+  if (TTF_Init() != 0) {  // counted: every instance quits once
     Debug::LogError(std::string("Fonts: SDL_ttf did not start (") + TTF_GetError() + "); texts are not drawn");
     return nullptr;
   }

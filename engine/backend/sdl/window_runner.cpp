@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/audio/audio_system.h"
 #include "engine/backend/sdl/sdl_audio_output.h"
@@ -71,6 +72,10 @@ bool WindowRunner::Open(const WindowOptions& options) {
   if (auto audio = SdlAudioOutput::Open()) engine_.GetSystem<AudioSystem>().SetOutput(std::move(audio));
   engine_.GetSystem<WindowFrameSystem>().draw = [this] { DrawFrame(); };
   UpdateSize();
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  Debug::Log("Window: " + std::to_string(width_) + "x" + std::to_string(height_) + ", drawn by the " +
+             (info.name ? info.name : "unknown") + " renderer");
   return true;
 }
 
