@@ -18,6 +18,12 @@ void HintHandController::StopHint() {
   hintActive = false;
 }
 
+void HintHandController::ShowPointerClickOnPosition(engine::SceneObject* /*posObject*/, bool /*loop*/, bool /*ui*/,
+                                                    bool /*tutorial*/) {
+  // The hands are not part of the screen yet: there is no tap to show, only the running hint to end.
+  StopHint();
+}
+
 void HintHandController::AddInteractableCollection(InteractableCollection* collection) {
   interactableCollections.emplace_back(collection);
 }
@@ -32,6 +38,7 @@ ENGINE_REGISTER_TYPE(HintHandController) {
   t.Field("hintActive", &HintHandController::hintActive);
   t.Field("interactableCollections", &HintHandController::interactableCollections);
   t.Method("StopHint", &HintHandController::StopHint);
+  t.Method("ShowPointerClickOnPosition", &HintHandController::ShowPointerClickOnPosition);
   t.Method("AddInteractableCollection", &HintHandController::AddInteractableCollection);
   t.Method("RemoveInteractableCollection", &HintHandController::RemoveInteractableCollection);
 }

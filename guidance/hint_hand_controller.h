@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
 
 namespace Interfaces::Interactable {
 class InteractableCollection;
@@ -28,6 +29,9 @@ class HintHandController : public engine::Component {
 
   // Stops the running hand routine and clears the hand's active flag.
   virtual void StopHint();
+  // Stops the running hint, then taps on `posObject` (again and again with `loop`), with the UI
+  // hand when `ui`, else the world hand; `tutorial` is not consulted.
+  virtual void ShowPointerClickOnPosition(engine::SceneObject* posObject, bool loop, bool ui, bool tutorial);
   void AddInteractableCollection(Interfaces::Interactable::InteractableCollection* collection);
   // Removes the first occurrence.
   void RemoveInteractableCollection(Interfaces::Interactable::InteractableCollection* collection);

@@ -8,14 +8,10 @@
 
 namespace {
 
-engine::Routine RunDelayed(KvEvent event, engine::Ref<engine::SceneObject> watched, bool hasWatched) {
-  float elapsed = 0;
-  while (elapsed < event.delayTime) {
-    elapsed += engine::Time::deltaTime();
-    if (hasWatched && watched && !watched->activeInHierarchy()) co_return;
-    co_await engine::WaitForFrame();
-  }
-  event.Fire();
+engine::Routine RunDelayed(KvEvent event, engine::Ref<engine::SceneObject> watched) {
+  bool dropped = false;
+  co_await KvEvent::WaitDelay(event.delayTime, watched, dropped);
+  if (!dropped) event.Fire();
 }
 
 void ApplyInputState(KvEvent::InputState state) {
@@ -34,18 +30,35 @@ void ApplyInputState(KvEvent::InputState state) {
 }  // namespace
 
 engine::Routine KvEvent::InvokeDelayed(engine::SceneObject* objToCheck) const {
-  return RunDelayed(*this, engine::Ref<engine::SceneObject>(objToCheck), objToCheck != nullptr);
+  return RunDelayed(*this, engine::Ref<engine::SceneObject>(objToCheck));
+}
+
+engine::Routine KvEvent::WaitDelay(float delay, engine::Ref<engine::SceneObject> watched, bool& dropped) {
+  float elapsed = 0;
+  while (elapsed < delay) {
+    elapsed += engine::Time::deltaTime();
+    if (watched && !watched->activeInHierarchy()) {
+      dropped = true;
+      co_return;
+    }
+    co_await engine::WaitForFrame();
+  }
 }
 
 void KvEvent::Fire() const {
   ApplyInputState(inputState);
-  if (!reactionId.empty()) {
-    ReactionController* rc = ReactionController::instance.get();
-    if (!rc) engine::Debug::LogError("KvEvent: no ReactionController to announce its reactions");
-    for (const std::string& id : reactionId)
-      if (rc) rc->InvokeReaction(id, ReactionObject::CompletionType::Normal);
-  }
+  AnnounceReactions(reactionId);
   eventToInvoke.Invoke();
+}
+
+void AnnounceReactions(const std::vector<std::string>& ids) {
+  if (ids.empty()) return;
+  ReactionController* rc = ReactionController::instance.get();
+  if (!rc) {
+    engine::Debug::LogError("No ReactionController to announce the reactions of a scene event");
+    return;
+  }
+  for (const std::string& id : ids) rc->InvokeReaction(id, ReactionObject::CompletionType::Normal);
 }
 
 ENGINE_REGISTER_ENUM(KvEvent::InputState, {"Current", KvEvent::InputState::Current},

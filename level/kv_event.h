@@ -31,4 +31,12 @@ struct KvEvent {
   engine::Routine InvokeDelayed(engine::SceneObject* objToCheck) const;
   // Input state, then the reaction ids in order (Normal), then the event list.
   void Fire() const;
+
+  // Waits `delay` seconds of game time frame by frame, starting with the frame of the call; sets
+  // `dropped` and ends early when `watched` exists and is inactive in the hierarchy. For nesting
+  // (`co_await`) in a routine that owns `dropped`.
+  static engine::Routine WaitDelay(float delay, engine::Ref<engine::SceneObject> watched, bool& dropped);
 };
+
+// Announces each reaction id in order with completion type Normal.
+void AnnounceReactions(const std::vector<std::string>& ids);

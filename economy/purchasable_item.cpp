@@ -1,0 +1,31 @@
+#include "economy/purchasable_item.h"
+
+#include "engine/core/registration.h"
+
+using Economy::Items::PurchasableItem;
+
+ENGINE_REGISTER_ENUM(PurchasableItem::ItemType, {"Coins", PurchasableItem::ItemType::Coins},
+                     {"Hints", PurchasableItem::ItemType::Hints}, {"Skips", PurchasableItem::ItemType::Skips},
+                     {"SpecialOffer", PurchasableItem::ItemType::SpecialOffer},
+                     {"DurableInApp", PurchasableItem::ItemType::DurableInApp},
+                     {"RemoveAdsForXTime", PurchasableItem::ItemType::RemoveAdsForXTime},
+                     {"RVNonWatchers", PurchasableItem::ItemType::RVNonWatchers},
+                     {"BckupOffer", PurchasableItem::ItemType::BckupOffer})
+
+ENGINE_REGISTER_ENUM(PurchasableItem::PurchaseType, {"ForCoins", PurchasableItem::PurchaseType::ForCoins},
+                     {"ForVideo", PurchasableItem::PurchaseType::ForVideo})
+
+ENGINE_REGISTER_TYPE(Economy::Items::PurchasableItem) {
+  t.Field("remoteConfigId", &PurchasableItem::remoteConfigId);
+  t.Field("itemType", &PurchasableItem::itemType);
+  t.Field("purchaseType", &PurchasableItem::purchaseType);
+  t.Field("amount", &PurchasableItem::amount);
+  t.Field("priceInCoins", &PurchasableItem::priceInCoins);
+  t.Field("priceText", &PurchasableItem::priceText);
+  t.Field("removeAds", &PurchasableItem::removeAds);
+  t.Field("mostPopular", &PurchasableItem::mostPopular);
+  t.Field("bestValue", &PurchasableItem::bestValue);
+  t.Field("specialOffer", &PurchasableItem::specialOffer);
+  t.Field("free", &PurchasableItem::free);
+  t.Field("enabled", &PurchasableItem::enabled);
+}

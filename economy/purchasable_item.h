@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/asset.h"
+#include "engine/core/registry.h"
+
+namespace Economy::Items {
+
+// A shop item: what a shop card, an offer dialog or the remove-banner offer sells.
+class PurchasableItem : public engine::Asset {
+  ENGINE_TYPE(PurchasableItem, engine::Asset)
+
+ public:
+  // What a purchase grants.
+  enum class ItemType : int32_t {
+    Coins = 0,
+    Hints = 1,
+    Skips = 2,
+    SpecialOffer = 3,
+    DurableInApp = 4,
+    RemoveAdsForXTime = 5,
+    RVNonWatchers = 6,
+    BckupOffer = 7,
+  };
+  // How the item is paid; every authored item names one.
+  enum class PurchaseType : int32_t {
+    ForCoins = 1,
+    ForVideo = 2,
+  };
+
+  std::string remoteConfigId;
+  ItemType itemType = ItemType::Coins;
+  PurchaseType purchaseType{};
+  int32_t amount = 0;
+  int32_t priceInCoins = 0;
+  std::string priceText;
+  bool removeAds = false;
+  bool mostPopular = false;
+  bool bestValue = false;
+  bool specialOffer = false;
+  bool free = false;
+  bool enabled = true;
+};
+
+}  // namespace Economy::Items

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/registry.h"
+
+namespace Economy::Rewards {
+
+// A reward bundle: the entries a level, the spin wheel, a notification or an ad reward grants
+// together.
+class RewardableItem : public engine::Asset {
+  ENGINE_TYPE(RewardableItem, engine::Asset)
+
+ public:
+  struct OneReward {
+    ENGINE_RECORD(OneReward)
+
+    // A kind of its own, not the shop item's.
+    enum class ItemType : int32_t {
+      Coins = 0,
+      Hints = 1,
+      Skips = 2,
+    };
+
+    ItemType itemType = ItemType::Coins;
+    int32_t amount = 0;
+    float probability = 0;
+  };
+
+  std::string remoteConfigId;
+  // The bundle's weight in the spin wheel's draw.
+  float probability = 0;
+  std::vector<OneReward> rewards;
+};
+
+}  // namespace Economy::Rewards
