@@ -24,6 +24,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 
 namespace engine::sdl {
@@ -318,6 +319,31 @@ TEST_F(SdlSceneRendererTest, ScreenCanvasesDrawOverTheWorldInPixelsAndClipToThei
   big->AddComponent<CanvasGroup>()->alpha = 0.5f;
   Draw();
   ExpectColor(At(100, 50), {0, 128, 128, 255}, 3);
+}
+
+TEST_F(SdlSceneRendererTest, AScrollViewShowsItsContentThroughItsViewportOnly) {
+  SceneObject* canvas = Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  SceneObject* list = UiObject("List", canvas, {100, 60});  // x 50..150, y 20..80 from the top
+  auto* scroll = list->AddComponent<ScrollView>();
+  SceneObject* viewport = UiObject("Viewport", list, {60, 60});  // x 70..130
+  SceneObject* content = UiObject("Content", viewport, {300, 40});
+  content->AddComponent<Image>()->color = {0, 1, 0, 1};
+  SceneObject* bar = UiObject("Bar", list, {100, 10});  // beside the viewport: not clipped by it
+  RectTransform::Of(*bar).SetAnchoredPosition({0, -25});
+  bar->AddComponent<Image>()->color = {0, 0, 1, 1};
+  scroll->content = &RectTransform::Of(*content);
+  scroll->viewport = &RectTransform::Of(*viewport);
+  Draw();
+  ExpectColor(At(100, 50), kGreen);
+  ExpectColor(At(60, 50), kBlack);
+  ExpectColor(At(140, 50), kBlack);
+  ExpectColor(At(60, 75), kBlue);
+
+  scroll->viewport = {};  // without a viewport the scroll view's own rectangle clips
+  Draw();
+  ExpectColor(At(60, 50), kGreen);
+  ExpectColor(At(40, 50), kBlack);
 }
 
 TEST_F(SdlSceneRendererTest, ControlsThatCannotBeUsedAreGreyed) {
