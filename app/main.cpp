@@ -126,6 +126,9 @@ int main(int argc, char** argv) {
     engine.GetSystem<engine::InputSystem>().SetSource(std::move(script));
   }
   engine.GetSystem<engine::PreferencesStore>();  // the saves are read at start
+  auto loadScene = [&] {
+    if (engine.GetSystem<engine::ContentSystem>().LoadScene()) engine::Debug::Log("Scene loaded from " + contentDir);
+  };
 
 #ifdef ESCAPE_ROOM_WINDOW
   if (!headless) {
@@ -136,13 +139,14 @@ int main(int argc, char** argv) {
     options.seconds = seconds > 0 ? seconds : 0;
     options.screenshot = screenshot;
     if (!window.Open(options)) return 1;
-    if (engine.GetSystem<engine::ContentSystem>().LoadScene()) engine::Debug::Log("Scene loaded from " + contentDir);
+    loadScene();  // after the window gave the screen its size
     window.Run();
     engine.Quit();
     return 0;
   }
 #endif
-  if (engine.GetSystem<engine::ContentSystem>().LoadScene()) engine::Debug::Log("Scene loaded from " + contentDir);
+  if (!screenshot.empty()) engine::Debug::LogWarning("--screenshot needs the window; a headless run draws nothing");
+  loadScene();
   engine::HeadlessRunner runner(engine);
   runner.RunFor(seconds >= 0 ? seconds : 10);
   engine.Quit();

@@ -45,6 +45,14 @@ bool WindowRunner::Open(const WindowOptions& options) {
     return false;
   }
   videoStarted_ = true;
+  // Without a display SDL falls back to drawing off screen: nobody would see the window.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string video = driver ? driver : "";
+  if ((video == "offscreen" || video == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    Debug::LogError("Window: no display to open a window on (SDL found only its " + video +
+                    " video driver); run with --headless to play without one");
+    return false;
+  }
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -74,7 +82,7 @@ bool WindowRunner::Open(const WindowOptions& options) {
   UpdateSize();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
-  Debug::Log("Window: " + std::to_string(width_) + "x" + std::to_string(height_) + ", drawn by the " +
+  Debug::Log("Window: " + std::to_string(width_) + "x" + std::to_string(height_) + " on " + video + ", drawn by the " +
              (info.name ? info.name : "unknown") + " renderer");
   return true;
 }
