@@ -9,7 +9,7 @@ BUILD_PACKAGES=(
 )
 WINDOW_PACKAGES=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core)
 # A virtual display and a way to click on it: the window end-to-end test and tools/screenshot.
-XVFB_PACKAGES=(xvfb xdotool)
+XVFB_PACKAGES=(xvfb xauth xdotool)
 
 # have_packages PKG...: true when every one is installed (nothing is installed).
 have_packages() {

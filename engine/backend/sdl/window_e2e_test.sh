@@ -6,7 +6,7 @@
 #
 # usage: window_e2e_test.sh GAME BUILD_KIND WORK_DIR
 #   BUILD_KIND is "window" or "headless"; the test skips itself (exit 77) without a window build,
-#   without Xvfb (package xvfb) or without xdotool.
+#   without Xvfb (packages xvfb and xauth) or without xdotool.
 set -uo pipefail
 
 game=$1
@@ -18,6 +18,7 @@ skip() {
 }
 [ "$kind" = window ] || skip "this build has no window backend (configure with: cmake --preset window)"
 command -v xvfb-run >/dev/null || skip "no Xvfb (install the xvfb package)"
+command -v xauth >/dev/null || skip "no xauth, which xvfb-run needs (install the xauth package)"
 command -v xdotool >/dev/null || skip "no xdotool (install the xdotool package)"
 
 rm -rf "$work"
