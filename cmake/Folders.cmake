@@ -45,8 +45,12 @@ function(er_add_folder_tests root support libs)
       list(APPEND linked "$<LINK_LIBRARY:WHOLE_ARCHIVE,${l}>")
     endforeach()
     target_link_libraries(${name}_tests PRIVATE ${support} ${linked} GTest::gtest_main)
+    set(labels "")
+    if(rel MATCHES "^engine/backend/sdl")
+      set(labels window)
+    endif()
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-                         PROPERTIES ENVIRONMENT "ESCAPE_ROOM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                         PROPERTIES ENVIRONMENT "ESCAPE_ROOM_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS "${labels}")
   endforeach()
 endfunction()
