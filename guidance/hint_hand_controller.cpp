@@ -18,6 +18,14 @@ void HintHandController::StopHint() {
   hintActive = false;
 }
 
+void HintHandController::Setup() {
+  disableHintCompletely = false;
+  StopAllRoutines();
+  StopHint();
+}
+
+void HintHandController::LevelFinished() { disableHintCompletely = true; }
+
 void HintHandController::ShowHint(Interfaces::Tasks::ConditionEvent /*conditionEvent*/,
                                   std::vector<std::string> /*interactableNames*/) {
   // The hands are not part of the screen yet: there is nothing to point with, only the running
@@ -44,7 +52,10 @@ void HintHandController::RemoveInteractableCollection(InteractableCollection* co
 ENGINE_REGISTER_TYPE(HintHandController) {
   t.Field("hintActive", &HintHandController::hintActive);
   t.Field("interactableCollections", &HintHandController::interactableCollections);
+  t.Field("disableHintCompletely", &HintHandController::disableHintCompletely);
   t.Method("StopHint", &HintHandController::StopHint);
+  t.Method("Setup", &HintHandController::Setup);
+  t.Method("LevelFinished", &HintHandController::LevelFinished);
   t.Method("ShowPointerClickOnPosition", &HintHandController::ShowPointerClickOnPosition);
   t.Method("AddInteractableCollection", &HintHandController::AddInteractableCollection);
   t.Method("RemoveInteractableCollection", &HintHandController::RemoveInteractableCollection);

@@ -22,6 +22,8 @@ class HintHandController : public engine::Component {
   static inline engine::Ref<HintHandController> instance;
 
   bool hintActive = false;
+  // Off for the rest of the level once it has ended.
+  bool disableHintCompletely = false;
   engine::RoutineHandle currentHintHandCoroutine;
   // Room objects the hand can point at, by name; the same collection may be listed twice.
   std::vector<engine::Ref<Interfaces::Interactable::InteractableCollection>> interactableCollections;
@@ -31,6 +33,10 @@ class HintHandController : public engine::Component {
 
   // Stops the running hand routine and clears the hand's active flag.
   virtual void StopHint();
+  // Per-level reset: switched on again, every routine stopped, the hint stopped.
+  virtual void Setup();
+  // The level has ended: the hand stays off until the next Setup.
+  virtual void LevelFinished();
   // Points the hand at the target of a condition event, named by the list's first element.
   virtual void ShowHint(Interfaces::Tasks::ConditionEvent conditionEvent, std::vector<std::string> interactableNames);
   // Stops the running hint, then taps on `posObject` (again and again with `loop`), with the UI

@@ -25,7 +25,7 @@ class HintManager : public engine::Component {
   void OnDestroy() override;
 
   // Per-level reset: no hint group open, the current level taken from the level controller.
-  void Setup();
+  virtual void Setup();
   // The player's hint button.
   virtual void HintButtonClicked();
   // Shows the next open condition when it lies in the hint group already open.

@@ -16,6 +16,11 @@ void AssetBar::OnDestroy() {
 
 void AssetBar::MoveToAssetbar(Interfaces::Interactable::InteractableObject* /*obj*/) {}
 
+void AssetBar::Setup() {}
+void AssetBar::ShowAssetBar() {}
+void AssetBar::HideAssetBar() {}
+void AssetBar::Deselect(bool /*fadeIn*/) {}
+
 InteractableCollection* AssetBar::GetAssetInInteractables(const std::string& interactableName) const {
   const InteractionController* interaction = InteractionController::instance.get();
   if (!interaction) return nullptr;
@@ -46,6 +51,10 @@ ENGINE_REGISTER_TYPE(AssetBar) {
   t.Field("selected", &AssetBar::selected);
   t.Field("closeZoomZone", &AssetBar::closeZoomZone);
   t.Method("MoveToAssetbar", &AssetBar::MoveToAssetbar);
+  t.Method("Setup", &AssetBar::Setup);
+  t.Method("ShowAssetBar", &AssetBar::ShowAssetBar);
+  t.Method("HideAssetBar", &AssetBar::HideAssetBar);
+  t.Method("Deselect", &AssetBar::Deselect);
   t.Method("GetAssetbarPositionID", &AssetBar::GetAssetbarPositionID);
   t.Method("FadeBlackPanel", &AssetBar::FadeBlackPanel);
   t.Method("AddAsset", &AssetBar::AddAsset);

@@ -32,6 +32,13 @@ class AssetBar : public engine::Component {
 
   // Starts the collected object's flight into the bar.
   virtual void MoveToAssetbar(Interfaces::Interactable::InteractableObject* obj);
+  // At level load.
+  virtual void Setup();
+  // Shown and hidden with the gameplay screen.
+  virtual void ShowAssetBar();
+  virtual void HideAssetBar();
+  // Drops the selection.
+  virtual void Deselect(bool fadeIn);
   // The first collection with that name under the interaction controller's object, inactive
   // ones included, or none.
   Interfaces::Interactable::InteractableCollection* GetAssetInInteractables(const std::string& interactableName) const;

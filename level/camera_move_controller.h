@@ -91,7 +91,7 @@ class CameraMoveController : public engine::Component {
   void OnDestroy() override;
 
   // Level load: panning and zooming allowed.
-  void Setup();
+  virtual void Setup();
   // The room background registers its collider: bounds and side fillers.
   void SetupCameraForBackground(engine::BoxCollider2D* background);
 

@@ -86,7 +86,7 @@ class ZoomZoneController : public Background {
   void MouseDown(engine::Vector3 mousePosition) override;
 
   // Level load: empties the stack, frees the camera and rebuilds the entry tree.
-  void Setup();
+  virtual void Setup();
 
   // Opens the zone with that id, growing out of world position `pos` (`closeOthers` unused).
   void FindZoomZoneAndOpen(std::string zoomZoneID, engine::Vector3 pos, bool closeOthers);

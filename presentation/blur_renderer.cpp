@@ -12,7 +12,7 @@ void BlurRenderer::Start() {
   instance = this;
   engine::Camera* camera = blurCamera.get();
   engine::Material* material = blurMaterial.get();
-  if (!camera || !material) engine::Debug::LogError("BlurRenderer on " + gameObject().name() + " needs its blur camera and material");
+  if (!camera || !material) engine::Debug::LogWarning("BlurRenderer on " + gameObject().name() + " needs its blur camera and material");
   if (camera && camera->targetTexture) camera->targetTexture->Release();
   if (material) matColor = material->GetColor(kTintColor);
 
@@ -25,7 +25,8 @@ void BlurRenderer::Start() {
   if (camera) camera->targetTexture = texture_.get();
   if (material) material->SetTexture(kRenderTexture, texture_.get());
 
-  ShowBlur();
+  // The blur is on when the scene starts (the loading screen shows it).
+  BlurRenderer::ShowBlur();
 }
 
 void BlurRenderer::OnDestroy() {

@@ -35,10 +35,10 @@ class BlurRenderer : public engine::Component {
   void Start() override;
   void OnDestroy() override;
 
-  void ShowBlur();
+  virtual void ShowBlur();
   // Shows the blur and ignores the next hide request.
-  void ShowBlurAndDisableNextHideBlur();
-  void HideBlur();
+  virtual void ShowBlurAndDisableNextHideBlur();
+  virtual void HideBlur();
 
   engine::Routine ShowBlurC();
   engine::Routine HideBlurC();

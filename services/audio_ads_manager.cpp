@@ -31,7 +31,16 @@ void AudioAdsManager::ClickedObject(engine::RaycastHit2D releasedObject) {
   audioAdsClickedOnLevel = true;
 }
 
+void AudioAdsManager::ResetPlacements() {
+  placements.clear();
+  audioAdsClickedOnLevel = false;
+}
+
+void AudioAdsManager::LevelFinished() {}
+
 ENGINE_REGISTER_TYPE(AudioAdsManager) {
+  t.Method("ResetPlacements", &AudioAdsManager::ResetPlacements);
+  t.Method("LevelFinished", &AudioAdsManager::LevelFinished);
   t.Field("audioAdsClickedOnLevel", &AudioAdsManager::audioAdsClickedOnLevel);
   t.Field("placements", &AudioAdsManager::placements);
   t.Field("showDialogFirstTime", &AudioAdsManager::showDialogFirstTime);

@@ -29,4 +29,7 @@ class AudioAdsManager : public engine::Component {
   // A release that counted as a click, with its 2D hit: a tap on a registered radio shows the
   // explanation dialog once ever, else marks the level.
   void ClickedObject(engine::RaycastHit2D releasedObject);
+  // At the start of every level load: the previous level's radios and tap are forgotten.
+  virtual void ResetPlacements();
+  virtual void LevelFinished();
 };

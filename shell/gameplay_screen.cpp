@@ -2,7 +2,7 @@
 
 #include "engine/core/registration.h"
 
-void GameplayScreen::Awake() { instance = this; }
+GameplayScreen::GameplayScreen() { instance = this; }
 
 void GameplayScreen::OnEnable() {
   if (skipOnEnable) {
@@ -20,7 +20,21 @@ void GameplayScreen::OnDestroy() {
 void GameplayScreen::MiniGameOpen() {}
 void GameplayScreen::MiniGameClose() {}
 
+void GameplayScreen::LevelStarting() {}
+
+void GameplayScreen::SetLevelButtonsInteractable(bool interactable, bool includeExitZoomZone) {
+  if (includeExitZoomZone && exitZoomZoneButton) exitZoomZoneButton->interactable = interactable;
+  for (const engine::Ref<engine::SceneObject>& o : {helpButton, settingsButton, coinBalanceButton})
+    if (o)
+      if (auto* button = o->GetComponent<engine::Button>()) button->interactable = interactable;
+}
+
 ENGINE_REGISTER_TYPE(GameplayScreen) {
+  t.Field("helpButton", &GameplayScreen::helpButton);
+  t.Field("exitZoomZoneButton", &GameplayScreen::exitZoomZoneButton);
+  t.Field("settingsButton", &GameplayScreen::settingsButton);
+  t.Field("coinBalanceButton", &GameplayScreen::coinBalanceButton);
   t.Method("MiniGameOpen", &GameplayScreen::MiniGameOpen);
   t.Method("MiniGameClose", &GameplayScreen::MiniGameClose);
+  t.Method("LevelStarting", &GameplayScreen::LevelStarting);
 }

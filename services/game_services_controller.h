@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+
+// The game services: achievements and the leaderboard.
+class GameServicesController : public engine::Component {
+  ENGINE_TYPE(GameServicesController, engine::Component)
+
+ public:
+  static inline engine::Ref<GameServicesController> instance;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Every level of the play list is completed.
+  virtual void AllLevelsCompleted();
+};
