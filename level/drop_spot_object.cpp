@@ -1,9 +1,45 @@
 #include "level/drop_spot_object.h"
 
 #include "engine/core/registration.h"
+#include "engine/physics/box_collider_2d.h"
+#include "level/asset_bar.h"
+#include "level/drop_contacts.h"
+#include "level/interactable_collection.h"
+#include "level/inventory_object_collection.h"
+#include "level/single_level_controller.h"
 
-void DropSpotObject::InteractableClicked() {}
+using Interfaces::Interactable::InteractableObject;
+namespace DropContacts = Interfaces::Interactable::DropContacts;
+
+void DropSpotObject::Start() {
+  if (auto* box = GetComponent<engine::BoxCollider2D>()) box->SetIsTrigger(true);
+}
+
+InteractableObject* DropSpotObject::SelectedRoomInteractable() {
+  const AssetBar* bar = AssetBar::instance.get();
+  const engine::SceneObject* selected = bar ? bar->selected.get() : nullptr;
+  if (!selected) return nullptr;
+  const auto* entry = selected->GetComponent<Interfaces::Inventory::InventoryObjectCollection>();
+  if (!entry) return nullptr;
+  return DropContacts::Interactable(bar->GetAssetInInteractables(entry->interactableName));
+}
+
+void DropSpotObject::InteractableClicked() {
+  InteractableObject* item = SelectedRoomInteractable();
+  if (!item) return;
+  // The conflict flag follows the same room interactable the drop itself reports.
+  Interfaces::SingleLevelController* level = Interfaces::SingleLevelController::instance.get();
+  if (level && level->IsDropGood(item, this)) dropspotAndClickableConflict = true;
+  DropContacts::RaiseDroppedOn(item, this);
+}
+
+void DropSpotObject::CheckTrigger(const std::string& interactableName, bool enter) {
+  if (useEnterExitEvents) FireTriggerEvents(triggerEvents, interactableName, enter);
+}
 
 ENGINE_REGISTER_TYPE(DropSpotObject) {
+  t.Field("useEnterExitEvents", &DropSpotObject::useEnterExitEvents);
+  t.Field("triggerEvents", &DropSpotObject::triggerEvents);
   t.Field("dropspotAndClickableConflict", &DropSpotObject::dropspotAndClickableConflict);
+  t.Method("CheckTrigger", &DropSpotObject::CheckTrigger);
 }
