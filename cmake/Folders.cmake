@@ -22,6 +22,16 @@ function(er_collect_sources out folder)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# er_link_whole(<out> <lib>): <lib> with every unit linked, since registration blocks live in
+# units nothing else references. A shared library is loaded whole anyway.
+function(er_link_whole out lib)
+  if(ESCAPE_ROOM_SHARED)
+    set(${out} ${lib} PARENT_SCOPE)
+  else()
+    set(${out} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # er_add_folder_tests(<root> <support libs> <libs>): one GoogleTest executable per folder under
 # <root> holding *_test.cpp files, named after the folder path (engine/core -> engine_core_tests).
 function(er_add_folder_tests root support libs)
@@ -42,11 +52,16 @@ function(er_add_folder_tests root support libs)
     add_executable(${name}_tests ${srcs})
     set(linked "")
     foreach(l ${libs})
-      list(APPEND linked "$<LINK_LIBRARY:WHOLE_ARCHIVE,${l}>")
+      er_link_whole(whole ${l})
+      list(APPEND linked ${whole})
     endforeach()
     target_link_libraries(${name}_tests PRIVATE ${support} ${linked} GTest::gtest_main)
+    set(labels "")
+    if(rel MATCHES "^engine/backend/sdl")
+      set(labels window)
+    endif()
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
                          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-                         PROPERTIES ENVIRONMENT "ESCAPE_ROOM_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                         PROPERTIES ENVIRONMENT "ESCAPE_ROOM_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS "${labels}")
   endforeach()
 endfunction()

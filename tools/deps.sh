@@ -1,4 +1,4 @@
-# Debian packages the project needs; sourced by ./play, ./test and .ci/run.
+# Debian packages the project needs; sourced by ./play, ./test, .ci/run and tools/screenshot.
 # ensure_packages PKG...: installs what is missing (as root, after one apt-get update), or prints
 # the exact install line and fails when not root.
 
@@ -8,6 +8,16 @@ BUILD_PACKAGES=(
   nlohmann-json3-dev libpugixml-dev libbox2d-dev libfribidi-dev libcurl4-openssl-dev
 )
 WINDOW_PACKAGES=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core)
+# A virtual display and a way to click on it: the window end-to-end test and tools/screenshot.
+XVFB_PACKAGES=(xvfb xauth xdotool)
+
+# have_packages PKG...: true when every one is installed (nothing is installed).
+have_packages() {
+  local p
+  for p in "$@"; do
+    dpkg -s "$p" >/dev/null 2>&1 || return 1
+  done
+}
 
 ensure_packages() {
   local missing=()

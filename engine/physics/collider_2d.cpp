@@ -4,6 +4,7 @@
 #include "engine/core/registration.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -52,7 +53,12 @@ Bounds Collider2D::bounds() const {
 
 bool Collider2D::OverlapPoint(Vector2 point) const { return physics::ContainsPoint(BuildWorldShape(), point); }
 
-void Collider2D::OnEnable() { gameObject().scene().engine().GetSystem<PhysicsWorld>().Attach(*this); }
+void Collider2D::OnEnable() {
+  Engine& engine = gameObject().scene().engine();
+  engine.GetSystem<PhysicsWorld>().Attach(*this);
+  // Pointer events reach colliders through the UI's pointer module, so it runs from now on.
+  engine.GetSystem<UiSystem>();
+}
 
 void Collider2D::OnDisable() {
   if (world_) world_->Detach(*this);

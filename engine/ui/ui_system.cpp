@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
@@ -123,9 +124,23 @@ SceneObject* UiSystem::Raycast(Vector2 screen) const {
   return all.empty() ? nullptr : &all.front()->gameObject();
 }
 
+SceneObject* UiSystem::ColliderAt(Vector2 screen) const {
+  Camera* cam = Camera::main();
+  if (!cam) return nullptr;
+  const Vector3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
+  RaycastHit2D hit = Physics2D::OverlapPoint(world.xy(), cam->cullingMask & Physics2D::kDefaultRaycastLayers);
+  return hit ? hit.gameObject.get() : nullptr;
+}
+
+SceneObject* UiSystem::PointerTarget(Vector2 screen, bool& isUi) const {
+  SceneObject* hit = Raycast(screen);
+  isUi = hit != nullptr;
+  return hit ? hit : ColliderAt(screen);
+}
+
 bool UiSystem::IsPointerOverUI(int id) const {
   for (const auto& [pid, st] : pointers_)
-    if ((id < 0 || pid == id) && st.seen && st.data.pointerEnter) return true;
+    if ((id < 0 || pid == id) && st.seen && st.data.pointerEnter && st.overUi) return true;
   return false;
 }
 
@@ -186,13 +201,14 @@ std::vector<SceneObject*> Chain(SceneObject* o) {
 
 }  // namespace
 
-void UiSystem::Hover(PointerState& st, SceneObject* hit) {
+void UiSystem::Hover(PointerState& st, SceneObject* hit, bool hitIsUi) {
   std::vector<SceneObject*> now = Chain(hit);
   auto contains = [](const std::vector<SceneObject*>& v, SceneObject* o) {
     return std::find(v.begin(), v.end(), o) != v.end();
   };
   std::vector<Ref<SceneObject>> before = st.hovered;
   st.data.pointerEnter = hit;
+  st.overUi = hit && hitIsUi;
   for (const Ref<SceneObject>& r : before)
     if (SceneObject* o = r.get(); o && !contains(now, o))
       Send(o, kHookPointerExit, "OnPointerExit", [&](Component& c) { c.OnPointerExit(st.data); });
@@ -230,12 +246,13 @@ void UiSystem::Process(const PointerSample& s, PointerState& st) {
   d.delta = st.tracked ? s.position - d.position : Vector2{};
   d.position = s.position;
   st.seen = st.tracked = true;
-  SceneObject* hit = Raycast(s.position);
+  bool hitIsUi = false;
+  SceneObject* hit = PointerTarget(s.position, hitIsUi);
   const bool pressed = s.held && !st.held;
   const bool released = !s.held && st.held;
   st.held = s.held;
 
-  if (!s.touch || s.held || released) Hover(st, hit);
+  if (!s.touch || s.held || released) Hover(st, hit, hitIsUi);
 
   if (pressed) {
     d.pressPosition = s.position;
@@ -274,7 +291,7 @@ void UiSystem::Process(const PointerSample& s, PointerState& st) {
 
   if (released) {
     Release(st, hit);
-    if (s.touch) Hover(st, nullptr);
+    if (s.touch) Hover(st, nullptr, false);
   }
 }
 
@@ -312,8 +329,9 @@ void UiSystem::OnPoll() {
       continue;
     }
     PointerState& st = it->second;
-    if (st.held) Release(st, Raycast(st.data.position));
-    Hover(st, nullptr);
+    bool isUi = false;
+    if (st.held) Release(st, PointerTarget(st.data.position, isUi));
+    Hover(st, nullptr, false);
     it = pointers_.erase(it);
   }
 }

@@ -36,8 +36,10 @@ struct PointerSample {
 // A drag starts once the pointer has moved `dragThreshold` pixels and goes to the nearest
 // UiDragHandler above the element hit; it cancels the click, and an element pressed inside the
 // dragged one gets its release at once. Enter and exit follow the element under the pointer;
-// a touch enters at its press and exits when lifted. This path is separate from the game's own
-// touch polling.
+// a touch enters at its press and exits when lifted. Where no UI element is under the pointer, the
+// 2D collider under it (seen through the main camera) takes the events the same way, so a UI
+// element over a collider takes them first. This path is separate from the game's own touch
+// polling.
 class UiSystem : public System {
  public:
   static UiSystem& get();
@@ -67,7 +69,10 @@ class UiSystem : public System {
   // The raycast targets under a screen point, topmost first.
   std::vector<Graphic*> RaycastAll(Vector2 screen) const;
   SceneObject* Raycast(Vector2 screen) const;
-  // Whether a pointer (any when -1) is over a raycast target.
+  // The object of the 2D collider under a screen point through the main camera (the point
+  // query's winner among the layers the camera draws), or null.
+  SceneObject* ColliderAt(Vector2 screen) const;
+  // Whether a pointer (any when -1) is over a raycast target (colliders do not count).
   bool IsPointerOverUI(int id = -1) const;
   // The event data of a pointer seen at the last poll, or null.
   const PointerEventData* pointerData(int id) const;
@@ -78,12 +83,15 @@ class UiSystem : public System {
     bool held = false;
     bool seen = false;     // reported at this poll
     bool tracked = false;  // has a previous position
+    bool overUi = false;   // the hovered element is a UI element, not a collider
     Ref<SceneObject> press, click, drag, raw;
     std::vector<Ref<SceneObject>> hovered;  // the element under the pointer and its parents
   };
   void Process(const PointerSample& s, PointerState& st);
   void Release(PointerState& st, SceneObject* hit);
-  void Hover(PointerState& st, SceneObject* hit);
+  void Hover(PointerState& st, SceneObject* hit, bool hitIsUi);
+  // The UI element under a screen point, else the collider's object; `isUi` tells which.
+  SceneObject* PointerTarget(Vector2 screen, bool& isUi) const;
   std::vector<Canvas*> RootCanvases() const;
 
   std::map<int, PointerSample> fed_;

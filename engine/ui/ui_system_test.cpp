@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/box_collider_2d.h"
+#include "engine/render/camera.h"
 #include "engine/testing/engine_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -301,5 +303,65 @@ TEST_F(ScrollListTest, InactiveChildrenAreLeftOutOfTheLayout) {
   EXPECT_FLOAT_EQ(content->transform().GetChild(2)->position().y, 590 - 100);
 }
 
+
+// Colliders seen through the main camera take pointer events where no UI element is hit.
+class ColliderPointerTest : public UiPointerTest {
+ protected:
+  ColliderPointerTest() {
+    SceneObject* cam = Create("Main Camera");
+    cam->SetTag(Camera::kMainCameraTag);
+    cam->transform().SetPosition({0, 0, Camera::kDefaultZ});
+    cam->AddComponent<Camera>()->orthographicSize = 5;  // 108 pixels per world unit
+  }
+  SceneObject* MakeCollider(const std::string& name, Vector3 position) {
+    SceneObject* o = Create(name);
+    o->transform().SetPosition(position);
+    o->AddComponent<BoxCollider2D>();
+    return o;
+  }
+  static Vector2 ScreenOf(Vector2 world) { return {960 + world.x * 108, 540 + world.y * 108}; }
+};
+
+TEST_F(ColliderPointerTest, ATapOnAColliderDeliversPressReleaseAndClick) {
+  Log(MakeCollider("Box", {2, 0, 0}));
+  Step();
+  Tap(ScreenOf({2, 0}));
+  EXPECT_EQ(events, (std::vector<std::string>{"Box:enter", "Box:down", "Box:up", "Box:click", "Box:exit"}));
+  EXPECT_FALSE(ui().IsPointerOverUI());
+  events.clear();
+  Tap(ScreenOf({0, 0}));  // beside it
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(ColliderPointerTest, TheFrontColliderAndAUiElementAboveItTakeTheEventFirst) {
+  Log(MakeCollider("Back", {0, 0, 1}));
+  Log(MakeCollider("Front", {0, 0, -1}));
+  Step();
+  Tap(centre);
+  EXPECT_EQ(events, (std::vector<std::string>{"Front:enter", "Front:down", "Front:up", "Front:click", "Front:exit"}));
+
+  events.clear();
+  SceneObject* canvas = MakeCanvas("Canvas", 0);
+  Log(&MakeImage("Panel", canvas, {100, 100})->gameObject());
+  Step();
+  ui().SetPointer(0, centre, true);
+  Step();
+  EXPECT_TRUE(ui().IsPointerOverUI());
+  ui().SetPointer(0, centre, false);
+  Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"Panel:enter", "Panel:down", "Panel:up", "Panel:click", "Panel:exit"}));
+}
+
+TEST_F(ColliderPointerTest, APressMovedOffTheColliderExitsAndReleasesWithoutAClick) {
+  Log(MakeCollider("Box", {0, 0, 0}));
+  Step();
+  ui().SetPointer(0, centre, true);
+  Step();
+  ui().SetPointer(0, ScreenOf({3, 0}), true);
+  Step();
+  ui().SetPointer(0, ScreenOf({3, 0}), false);
+  Step();
+  EXPECT_EQ(events, (std::vector<std::string>{"Box:enter", "Box:down", "Box:exit", "Box:up"}));
+}
 }  // namespace
 }  // namespace engine
