@@ -48,6 +48,14 @@ int EconomyManager::GetBalance(PurchasableItem::ItemType itemType) const {
   }
 }
 
+void EconomyManager::SpendSkip(bool minigame) {
+  Inventory::UserInventory& wallet = *inventory;
+  if (wallet.skipsBalance < 1) return;
+  wallet.AddSkips(-1);
+  if (minigame) ++numberOfMinigameSkipsOnLevel;
+  ++numberOfSkipsOnLevel;
+}
+
 void EconomyManager::Setup() {
   numberOfMinigameSkipsOnLevel = 0;
   numberOfHintsOnLevel = 0;
@@ -65,5 +73,6 @@ ENGINE_REGISTER_TYPE(Economy::EconomyManager) {
   t.Field("numberOfSkipsOnLevel", &EconomyManager::numberOfSkipsOnLevel);
   t.Method("RewardItem", &EconomyManager::RewardItem);
   t.Method("GetBalance", &EconomyManager::GetBalance);
+  t.Method("SpendSkip", &EconomyManager::SpendSkip);
   t.Method("Setup", &EconomyManager::Setup);
 }

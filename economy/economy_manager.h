@@ -39,6 +39,10 @@ class EconomyManager : public engine::Component {
   void RewardItem(Rewards::RewardableItem* item);
   // Coins, paid hints or skips; 0 for every other item type.
   int GetBalance(Items::PurchasableItem::ItemType itemType) const;
+  // Takes one skip from the wallet when it holds one, counting it on this level (as a minigame
+  // skip too with `minigame`); without a skip nothing changes. The balance-changed event is not
+  // raised.
+  void SpendSkip(bool minigame);
   // Per-level reset of the spent counters (every level load).
   void Setup();
 };

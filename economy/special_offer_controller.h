@@ -41,7 +41,7 @@ class SpecialOfferController : public engine::Component {
   bool ShouldShowSpecialOfferDialog();
   // The rewarded-video offer for players who never watched a video is due; a true answer
   // activates it.
-  bool ShouldShowSpecialOfferRewardedVideoDialogNonWatchers();
+  virtual bool ShouldShowSpecialOfferRewardedVideoDialogNonWatchers();
   // Once per install: stores the activation time and makes the offer active.
   void ActivateNonWatchers();
 

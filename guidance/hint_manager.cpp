@@ -2,9 +2,15 @@
 
 #include <string>
 
+#include "economy/economy_manager.h"
 #include "engine/core/registration.h"
+#include "level/input_manager.h"
+#include "level/minigame_controller.h"
+#include "level/minigame_object.h"
+#include "level/reaction_controller.h"
 #include "level/single_level_controller.h"
 #include "level/task_collection.h"
+#include "shell/gameplay_screen.h"
 #include "shell/level_manager.h"
 #include "shell/single_level.h"
 
@@ -33,6 +39,19 @@ void HintManager::Setup() {
 void HintManager::HintButtonClicked() {}
 
 void HintManager::TasksChanged() {}
+
+void HintManager::SkipMiniGameClicked() {
+  if (GameplayScreen* screen = GameplayScreen::instance.get()) screen->SetBlackPanelSkipMini(false);
+  MinigameController* host = MinigameController::instance.get();
+  MinigameObject* current = host ? host->currentMinigame.get() : nullptr;
+  if (!current) return;
+  const std::string name = current->GetInteractableName();
+  if (Economy::EconomyManager* economy = Economy::EconomyManager::instance.get()) economy->SpendSkip(false);
+  if (ReactionController* reactions = ReactionController::instance.get())
+    reactions->InvokeReaction("MiniGame Skipped", ReactionObject::CompletionType::Normal);
+  host->Skip();
+  if (InputManager* input = InputManager::instance.get()) input->MiniGameSkipped(name);
+}
 
 bool HintManager::CheckIfTutorialLevel() const {
   const LevelManager* loader = LevelManager::instance.get();
@@ -65,6 +84,7 @@ ENGINE_REGISTER_TYPE(HintManager) {
   t.Method("Setup", &HintManager::Setup);
   t.Method("HintButtonClicked", &HintManager::HintButtonClicked);
   t.Method("TasksChanged", &HintManager::TasksChanged);
+  t.Method("SkipMiniGameClicked", &HintManager::SkipMiniGameClicked);
   t.Method("CheckIfTutorialLevel", &HintManager::CheckIfTutorialLevel);
   t.Method("IsFinishLevelNext", &HintManager::IsFinishLevelNext);
 }

@@ -28,6 +28,9 @@ class HintManager : public engine::Component {
   virtual void Setup();
   // The player's hint button.
   virtual void HintButtonClicked();
+  // The skip-minigame button: the skip buttons' dark panel goes off; with a current minigame one
+  // skip is spent, "MiniGame Skipped" is announced and the minigame is skipped.
+  virtual void SkipMiniGameClicked();
   // Shows the next open condition when it lies in the hint group already open.
   virtual void TasksChanged();
   // True when the current level is one of the tutorial levels.

@@ -23,6 +23,7 @@
 #include "level/skip_adding_zoom_zone_material.h"
 #include "level/zoom_zone_click_object.h"
 #include "shell/addressables_holder.h"
+#include "shell/gameplay_screen.h"
 #include "shell/level_manager.h"
 
 using Interfaces::Interactable::InteractableObjectEvents;
@@ -180,6 +181,7 @@ void ZoomZoneController::FindZoomZoneAndOpen(std::string zoomZoneID, engine::Vec
     return;
   }
   zone->Open();
+  if (GameplayScreen* screen = GameplayScreen::instance.get()) screen->OpeningZoomZone(zoomZoneID);
 }
 
 void ZoomZoneController::Add(ZoomZoneClickObject* zzco) {
@@ -277,6 +279,8 @@ void ZoomZoneController::CloseLastZoomZone(bool isActiveZoomZone) {
   engine::Debug::Log("Close zoom zone!");
   StopFadeCoroutine();
   currentCoroutine = StartRoutine(FadeOutSprites(int(zoomZones.size()) - 1));
+  if (GameplayScreen* screen = GameplayScreen::instance.get())
+    if (ZoomZoneClickObject* top = Top()) screen->ClosingZoomZone(top->zoomZoneId);
   if (ZoomZoneClickObject* top = Top()) top->Close(isActiveZoomZone);
   if (ZoomZoneClickObject* top = Top()) top->Refresh();
 }

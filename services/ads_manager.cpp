@@ -10,4 +10,7 @@ void AdsManager::OnDestroy() {
 
 void AdsManager::InitializeAll() {}
 
+// No ad network is part of this build: the ads never become initialised.
+void AdsManager::PlayVideoForItem(Economy::Items::PurchasableItem* /*item*/, AdPlacementSettings::Location /*location*/) {}
+
 ENGINE_REGISTER_TYPE(AdsManager) { t.Method("InitializeAll", &AdsManager::InitializeAll); }
