@@ -20,6 +20,7 @@
 namespace level_testing {
 namespace {
 
+using Interfaces::Interactable::CollectableObject;
 using Interfaces::Interactable::DraggableObject;
 using Interfaces::Interactable::DraggableOnDropObject;
 using Interfaces::Interactable::DroppableObject;
