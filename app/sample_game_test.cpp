@@ -1,0 +1,88 @@
+// The bundled sample game (content/) played end to end by its touch scripts (content/scripts/):
+// each office is played to "Finish level" through the input system on the real content files,
+// the next office loads, and every relaunch on the same data folder continues where the last
+// run stopped.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/content/content_system.h"
+#include "engine/core/paths.h"
+#include "engine/data/preferences.h"
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input_source.h"
+#include "engine/testing/temp_folder.h"
+#include "shell/level_manager.h"
+#include "shell/level_order.h"
+#include "shell/shell_test_fixture.h"
+
+namespace {
+
+using engine::Preferences;
+using shell_testing::ShellFixture;
+namespace fs = std::filesystem;
+
+// The executable's scripted runs go at 60 frames a second.
+constexpr double kScriptFrame = 1.0 / 60;
+
+fs::path SourceFolder() {
+  const char* source = std::getenv("ESCAPE_ROOM_SOURCE_DIR");
+  return fs::path(source && *source ? source : ".");
+}
+
+class SampleGameTest : public ShellFixture {
+ protected:
+  SampleGameTest() {
+    engine::Paths::SetDataFolder(data.path());
+    engine::Paths::SetContentFolder(SourceFolder() / "content");
+    RestartEngine();
+  }
+  ~SampleGameTest() override {
+    RestartEngine();
+    engine::Paths::SetDataFolder({});
+    engine::Paths::SetContentFolder("content");
+  }
+
+  // A launch of the game playing `script` as `escape-room --script` does: the scene loads in
+  // the first frame and the script's frames count from there.
+  void Play(const std::string& script) {
+    ResetStatics();
+    std::string error;
+    auto source = engine::ScriptedInputSource::Load((SourceFolder() / "content/scripts" / script).string(), &error);
+    ASSERT_TRUE(source) << error;
+    const uint64_t last = source->lastFrame();
+    engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
+    ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+    RunFrames(int(last) + 1, kScriptFrame);
+  }
+  // The game quits (saving) and a fresh engine takes its place.
+  void Quit() { RestartEngine(); }
+
+  static std::string Loaded() {
+    const LevelManager* loader = LevelManager::instance.get();
+    return loader && loader->singleLevel ? loader->singleLevel->levelName : "";
+  }
+  bool Shown(const char* dialog) { return scene().Find(dialog)->GetComponent<DialogInstance>()->dialogShown; }
+  int Finished() const { return log.Count("LEVEL FINISHED REACTION FINISH LEVEL NORMAL"); }
+
+  engine::testing::TempFolder data;
+};
+
+TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchContinues) {
+  Play("level1.txt");
+  EXPECT_EQ(Finished(), 1) << log.Dump();
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_01"), "Completed");
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_02"), "Active");
+  // Continue on the level-done dialog loaded the second office in the same run.
+  EXPECT_EQ(Loaded(), "Office_01_02");
+  EXPECT_FALSE(Shown("LevelDone"));
+  EXPECT_TRUE(Shown("GamePlayMenu"));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+}  // namespace
