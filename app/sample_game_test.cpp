@@ -83,6 +83,18 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   EXPECT_FALSE(Shown("LevelDone"));
   EXPECT_TRUE(Shown("GamePlayMenu"));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+
+  // The next launch opens the main menu over the second office; the script plays on from there.
+  Quit();
+  log.Clear();
+  Play("level2.txt");
+  EXPECT_EQ(Finished(), 1) << log.Dump();
+  EXPECT_TRUE(log.Contains("The clock runs again"));
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_01"), "Completed");
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_02"), "Completed");
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_03"), "Active");
+  EXPECT_EQ(Loaded(), "Office_01_03");
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
 }  // namespace
