@@ -95,6 +95,15 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_03"), "Active");
   EXPECT_EQ(Loaded(), "Office_01_03");
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+
+  Quit();
+  log.Clear();
+  Play("level3.txt");
+  EXPECT_EQ(Finished(), 1) << log.Dump();
+  for (const char* reaction : {"The radio plays", "The safe clicks open"}) EXPECT_TRUE(log.Contains(reaction)) << reaction;
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_03"), "FinalFinished");  // the last level
+  EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
 }  // namespace
