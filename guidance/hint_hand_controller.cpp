@@ -4,8 +4,18 @@
 
 #include "engine/core/registration.h"
 #include "level/interactable_collection.h"
+#include "level/inventory_object_collection.h"
 
 using Interfaces::Interactable::InteractableCollection;
+using Interfaces::Inventory::InventoryObjectCollection;
+
+namespace {
+template <class T>
+void RemoveFirst(std::vector<engine::Ref<T>>& list, const T* item) {
+  auto it = std::find_if(list.begin(), list.end(), [item](const auto& r) { return r.raw() == item; });
+  if (it != list.end()) list.erase(it);
+}
+}  // namespace
 
 void HintHandController::Awake() { instance = this; }
 
@@ -44,19 +54,28 @@ void HintHandController::AddInteractableCollection(InteractableCollection* colle
 }
 
 void HintHandController::RemoveInteractableCollection(InteractableCollection* collection) {
-  auto it = std::find_if(interactableCollections.begin(), interactableCollections.end(),
-                         [collection](const auto& r) { return r.raw() == collection; });
-  if (it != interactableCollections.end()) interactableCollections.erase(it);
+  RemoveFirst(interactableCollections, collection);
+}
+
+void HintHandController::AddInventoryCollection(InventoryObjectCollection* collection) {
+  inventoryCollections.emplace_back(collection);
+}
+
+void HintHandController::RemoveInventoryCollection(InventoryObjectCollection* collection) {
+  RemoveFirst(inventoryCollections, collection);
 }
 
 ENGINE_REGISTER_TYPE(HintHandController) {
   t.Field("hintActive", &HintHandController::hintActive);
   t.Field("interactableCollections", &HintHandController::interactableCollections);
   t.Field("disableHintCompletely", &HintHandController::disableHintCompletely);
+  t.Field("inventoryCollections", &HintHandController::inventoryCollections);
   t.Method("StopHint", &HintHandController::StopHint);
   t.Method("Setup", &HintHandController::Setup);
   t.Method("LevelFinished", &HintHandController::LevelFinished);
   t.Method("ShowPointerClickOnPosition", &HintHandController::ShowPointerClickOnPosition);
   t.Method("AddInteractableCollection", &HintHandController::AddInteractableCollection);
   t.Method("RemoveInteractableCollection", &HintHandController::RemoveInteractableCollection);
+  t.Method("AddInventoryCollection", &HintHandController::AddInventoryCollection);
+  t.Method("RemoveInventoryCollection", &HintHandController::RemoveInventoryCollection);
 }

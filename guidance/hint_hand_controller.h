@@ -13,6 +13,9 @@
 namespace Interfaces::Interactable {
 class InteractableCollection;
 }
+namespace Interfaces::Inventory {
+class InventoryObjectCollection;
+}
 
 // The pointing hint hand; room objects register as its targets.
 class HintHandController : public engine::Component {
@@ -27,6 +30,8 @@ class HintHandController : public engine::Component {
   engine::RoutineHandle currentHintHandCoroutine;
   // Room objects the hand can point at, by name; the same collection may be listed twice.
   std::vector<engine::Ref<Interfaces::Interactable::InteractableCollection>> interactableCollections;
+  // Asset-bar entries the hand can point at.
+  std::vector<engine::Ref<Interfaces::Inventory::InventoryObjectCollection>> inventoryCollections;
 
   void Awake() override;
   void OnDestroy() override;
@@ -45,4 +50,7 @@ class HintHandController : public engine::Component {
   void AddInteractableCollection(Interfaces::Interactable::InteractableCollection* collection);
   // Removes the first occurrence.
   void RemoveInteractableCollection(Interfaces::Interactable::InteractableCollection* collection);
+  void AddInventoryCollection(Interfaces::Inventory::InventoryObjectCollection* collection);
+  // Removes the first occurrence.
+  void RemoveInventoryCollection(Interfaces::Inventory::InventoryObjectCollection* collection);
 };

@@ -2,4 +2,4 @@
 
 #include "engine/core/registration.h"
 
-ENGINE_REGISTER_TYPE(ClickEventObject) {}
+ENGINE_REGISTER_TYPE(Interfaces::Interactable::ClickEventObject) {}

@@ -3,7 +3,12 @@
 #include "engine/core/registry.h"
 #include "level/clickable_object.h"
 
-// The plain clickable: a tap raises the clicked event.
+namespace Interfaces::Interactable {
+
+// The plain clickable: a tap raises the clicked event. The exit-button bridge and puzzles tap it
+// through InteractableClicked.
 class ClickEventObject : public ClickableObject {
   ENGINE_TYPE(ClickEventObject, ClickableObject)
 };
+
+}  // namespace Interfaces::Interactable

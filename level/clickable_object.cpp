@@ -3,10 +3,15 @@
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
+#include "level/asset_bar.h"
+#include "level/condition_event.h"
+#include "level/drop_spot_object.h"
 #include "level/input_manager.h"
+#include "level/interactable_collection.h"
 #include "level/interactable_object_events.h"
+#include "level/single_level_controller.h"
 
-using Interfaces::Interactable::InteractableObjectEvents;
+namespace Interfaces::Interactable {
 
 void ClickableObject::MouseDown(engine::Vector3 mousePosition) {
   positionOfMouseDown = mousePosition;
@@ -31,6 +36,7 @@ void ClickableObject::MouseUp(engine::Vector3 /*mousePosition*/, bool /*isClick*
 }
 
 void ClickableObject::InteractableClicked() {
+  if (CheckDropClickConflict()) return;
   if (InteractableObjectEvents* bus = InteractableObjectEvents::instance.get()) bus->interactableClicked.Invoke(this);
 }
 
@@ -38,10 +44,30 @@ void ClickableObject::ActLikePan() {
   if (InputManager* input = InputManager::instance.get()) input->MoveWithInput();
 }
 
-ENGINE_REGISTER_TYPE(ClickableObject) {
+bool ClickableObject::CheckDropClickConflict() {
+  DropSpotObject* spot = GetComponent<DropSpotObject>();
+  if (!spot) return false;
+  bool conflict = spot->dropspotAndClickableConflict;
+  if (!conflict) {
+    const AssetBar* bar = AssetBar::instance.get();
+    SingleLevelController* level = SingleLevelController::instance.get();
+    engine::SceneObject* item = bar ? bar->selected.get() : nullptr;
+    const InteractableCollection* room = item ? bar->GetAssetInInteractables(item) : nullptr;
+    conflict = room && level &&
+               level->CheckCondition(Tasks::ConditionEvent::DroppedOn, room->interactableName, spot->GetInteractableName());
+  }
+  if (!conflict) return false;
+  spot->dropspotAndClickableConflict = false;
+  return true;
+}
+
+}  // namespace Interfaces::Interactable
+
+ENGINE_REGISTER_TYPE(Interfaces::Interactable::ClickableObject) {
   t.Field("timeOfMouseDown", &ClickableObject::timeOfMouseDown);
   t.Field("positionOfMouseDown", &ClickableObject::positionOfMouseDown);
   t.Field("clickIsValid", &ClickableObject::clickIsValid);
   t.Method("InteractableClicked", &ClickableObject::InteractableClicked);
   t.Method("ActLikePan", &ClickableObject::ActLikePan);
+  t.Method("CheckDropClickConflict", &ClickableObject::CheckDropClickConflict);
 }

@@ -4,11 +4,13 @@
 #include "engine/core/registry.h"
 #include "level/interactable_object.h"
 
+namespace Interfaces::Interactable {
+
 // Base of the interactables that turn a tap into the clicked event. It decides by itself what
 // a tap is (the input hub's click flag is not used): a press that moves too far or lasts too
 // long pans the camera instead.
-class ClickableObject : public Interfaces::Interactable::InteractableObject {
-  ENGINE_TYPE(ClickableObject, Interfaces::Interactable::InteractableObject)
+class ClickableObject : public InteractableObject {
+  ENGINE_TYPE(ClickableObject, InteractableObject)
 
  public:
   // Real time of the last press.
@@ -24,8 +26,15 @@ class ClickableObject : public Interfaces::Interactable::InteractableObject {
   void MouseDown(engine::Vector3 mousePosition) override;
   void MouseDrag(engine::Vector3 mousePosition) override;
   void MouseUp(engine::Vector3 mousePosition, bool isClick) override;
-  // The tap: raises the bus's clicked event with this object.
+  // The tap: raises the bus's clicked event with this object, unless the tap is taken as a drop
+  // of the selected bar item on a drop spot of this object.
   virtual void InteractableClicked();
   // Makes the touch source pan the camera.
   virtual void ActLikePan();
+  // True (and the spot's conflict flag cleared) when a drop spot on this object has just taken
+  // a tap-to-drop, or when dropping the selected bar item on it would complete an open drop
+  // condition.
+  bool CheckDropClickConflict();
 };
+
+}  // namespace Interfaces::Interactable

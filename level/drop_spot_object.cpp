@@ -5,7 +5,6 @@
 #include "level/asset_bar.h"
 #include "level/drop_contacts.h"
 #include "level/interactable_collection.h"
-#include "level/inventory_object_collection.h"
 #include "level/single_level_controller.h"
 
 using Interfaces::Interactable::InteractableObject;
@@ -17,11 +16,7 @@ void DropSpotObject::Start() {
 
 InteractableObject* DropSpotObject::SelectedRoomInteractable() {
   const AssetBar* bar = AssetBar::instance.get();
-  const engine::SceneObject* selected = bar ? bar->selected.get() : nullptr;
-  if (!selected) return nullptr;
-  const auto* entry = selected->GetComponent<Interfaces::Inventory::InventoryObjectCollection>();
-  if (!entry) return nullptr;
-  return DropContacts::Interactable(bar->GetAssetInInteractables(entry->interactableName));
+  return bar ? DropContacts::Interactable(bar->GetAssetInInteractables(bar->selected.get())) : nullptr;
 }
 
 void DropSpotObject::InteractableClicked() {

@@ -9,8 +9,8 @@
 
 // A place in the room that items are dropped on. Its box becomes a trigger; a tap on it while an
 // item is selected in the asset bar drops that item here (tap-to-drop).
-class DropSpotObject : public ClickableObject {
-  ENGINE_TYPE(DropSpotObject, ClickableObject)
+class DropSpotObject : public Interfaces::Interactable::ClickableObject {
+  ENGINE_TYPE(DropSpotObject, Interfaces::Interactable::ClickableObject)
 
  public:
   bool useEnterExitEvents = false;

@@ -20,6 +20,7 @@
 namespace level_testing {
 namespace {
 
+using Interfaces::Interactable::CollectableObject;
 using Interfaces::Interactable::DraggableObject;
 using Interfaces::Interactable::DraggableOnDropObject;
 using Interfaces::Interactable::DroppableObject;
@@ -123,7 +124,8 @@ TEST_P(FirstEnteredTest, AnItemOverTwoGoodSpotsDropsOnTheFirstEntered) {
   EXPECT_THAT(TakeHeard(), ElementsAre(GetParam().reaction, std::string("g ") + (GetParam().drop + 4)));
   EXPECT_THAT(key->colliders, IsEmpty());
   EXPECT_FALSE(key->gameObject().activeSelf());
-  EXPECT_THAT(bar->deselects, IsEmpty());
+  // Only the bar's count-down of the last use deselects (at once); the release itself does not.
+  EXPECT_THAT(bar->deselects, ElementsAre(false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, FirstEnteredTest,

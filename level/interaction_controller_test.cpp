@@ -23,6 +23,8 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using Interfaces::Interactable::ClickEventObject;
+using Interfaces::Interactable::CollectableObject;
 
 // Records the trigger contacts it hears, by the other collection's name.
 class ContactProbe : public InteractableObject {

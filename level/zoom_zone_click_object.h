@@ -12,8 +12,8 @@
 // zone named `zoomZoneId`; as the zone object itself (under the controller's content object) its
 // first child is the zone's content, hidden at scale 0.01 while closed, which grows from the
 // tapped entry to the middle of the world when the zone opens and shrinks back when it closes.
-class ZoomZoneClickObject : public ClickableObject {
-  ENGINE_TYPE(ZoomZoneClickObject, ClickableObject)
+class ZoomZoneClickObject : public Interfaces::Interactable::ClickableObject {
+  ENGINE_TYPE(ZoomZoneClickObject, Interfaces::Interactable::ClickableObject)
 
  public:
   std::string zoomZoneId = "default";

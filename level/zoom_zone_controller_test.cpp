@@ -341,6 +341,7 @@ class CraftingTest : public ZoomZoneTest {
     crafting.zone->craftsInto = "Lamp";
     crafting.zone->craftsIntoDelay = 0.5f;
     crafting.object->AddComponent<InteractableCollection>()->interactableName = "Torch kit";
+    bar->Setup();  // the bar re-reads its entries, as at a level load
     RunFrames(2);
   }
   Zone crafting;
