@@ -1,6 +1,7 @@
 #include "level/drop_spot_object.h"
 
 #include "engine/core/registration.h"
+#include "engine/core/routine.h"
 #include "engine/physics/box_collider_2d.h"
 #include "level/asset_bar.h"
 #include "level/drop_contacts.h"
@@ -24,8 +25,16 @@ void DropSpotObject::InteractableClicked() {
   if (!item) return;
   // The conflict flag follows the same room interactable the drop itself reports.
   Interfaces::SingleLevelController* level = Interfaces::SingleLevelController::instance.get();
-  if (level && level->IsDropGood(item, this)) dropspotAndClickableConflict = true;
+  if (level && level->IsDropGood(item, this)) {
+    dropspotAndClickableConflict = true;
+    StartRoutine(ForgetConflict());
+  }
   DropContacts::RaiseDroppedOn(item, this);
+}
+
+engine::Routine DropSpotObject::ForgetConflict() {
+  co_await engine::WaitForEndOfFrame();
+  dropspotAndClickableConflict = false;
 }
 
 void DropSpotObject::CheckTrigger(const std::string& interactableName, bool enter) {
