@@ -13,3 +13,9 @@ ENGINE_REGISTER_TYPE(Interfaces::Interactable::TriggerEvent) {
   t.Field("onEnterTrigger", &TriggerEvent::onEnterTrigger);
   t.Field("onExitTrigger", &TriggerEvent::onExitTrigger);
 }
+
+ENGINE_REGISTER_TYPE(TriggerEvents) {
+  t.Field("interactableName", &TriggerEvents::interactableName);
+  t.Field("onTriggerEnter", &TriggerEvents::onTriggerEnter);
+  t.Field("onTriggerExit", &TriggerEvents::onTriggerExit);
+}
