@@ -297,7 +297,17 @@ engine::Vector3 AssetBar::GetPos(const engine::SceneObject* obj) {
   InventoryObjectCollection* item = GetAssetInAssetbar(obj);
   if (!item) return obj ? obj->transform().position() : engine::Vector3{};
   if (InventoryObjectCollection* parent = item->GetParent()) item = parent;
-  return returnPos(&item->gameObject(), false);
+  return InRoom(returnPos(&item->gameObject(), false), obj);
+}
+
+engine::Vector3 AssetBar::InRoom(engine::Vector3 barPoint, const engine::SceneObject* obj) const {
+  engine::Canvas* canvas = GetComponentInParent<engine::Canvas>();
+  if (!canvas) return barPoint;
+  const engine::Canvas& root = canvas->rootCanvas();
+  const engine::Camera* view = engine::Camera::main();
+  if (root.renderMode != engine::CanvasRenderMode::ScreenSpaceOverlay || !view) return barPoint;
+  const float depth = obj ? view->WorldToScreenPoint(obj->transform().position()).z : -view->transform().position().z;
+  return view->ScreenToWorldPoint({barPoint.x, barPoint.y, depth});
 }
 
 bool AssetBar::BelowWindow(const engine::SceneObject& obj) const {

@@ -133,7 +133,9 @@ class AssetBar : public engine::Component {
   Interfaces::Interactable::InteractableCollection* GetAssetInInteractables(const std::string& interactableName) const;
   // The same with the name of `obj`'s entry.
   Interfaces::Interactable::InteractableCollection* GetAssetInInteractables(const engine::SceneObject* obj) const;
-  // Where the flight of `obj` into the bar aims: its entry (or the composite entry it is part of).
+  // Where the flight of `obj` into the bar aims: its entry (or the composite entry it is part of),
+  // in the room's world at `obj`'s depth. An entry on a screen-space canvas is placed in pixels;
+  // its point is carried into the room through the main camera.
   engine::Vector3 GetPos(const engine::SceneObject* obj);
   // The world position of an entry; for a hint, an entry outside the window starts scrolling
   // into view and the nearer window anchor is returned.
@@ -178,6 +180,8 @@ class AssetBar : public engine::Component {
   engine::Routine ScrollIntoViewAfter(float delay, engine::Ref<InventoryObjectCollection> item);
   bool BelowWindow(const engine::SceneObject& obj) const;
   bool AboveWindow(const engine::SceneObject& obj) const;
+  // A point of the bar in the room's world at the depth of `obj`.
+  engine::Vector3 InRoom(engine::Vector3 barPoint, const engine::SceneObject* obj) const;
   void Subscribe();
   void Unsubscribe();
 };

@@ -1,11 +1,11 @@
 #include "level/drop_spot_object.h"
 
 #include "engine/core/registration.h"
+#include "engine/core/routine.h"
 #include "engine/physics/box_collider_2d.h"
 #include "level/asset_bar.h"
 #include "level/drop_contacts.h"
 #include "level/interactable_collection.h"
-#include "level/inventory_object_collection.h"
 #include "level/single_level_controller.h"
 
 using Interfaces::Interactable::InteractableObject;
@@ -17,11 +17,7 @@ void DropSpotObject::Start() {
 
 InteractableObject* DropSpotObject::SelectedRoomInteractable() {
   const AssetBar* bar = AssetBar::instance.get();
-  const engine::SceneObject* selected = bar ? bar->selected.get() : nullptr;
-  if (!selected) return nullptr;
-  const auto* entry = selected->GetComponent<Interfaces::Inventory::InventoryObjectCollection>();
-  if (!entry) return nullptr;
-  return DropContacts::Interactable(bar->GetAssetInInteractables(entry->interactableName));
+  return bar ? DropContacts::Interactable(bar->GetAssetInInteractables(bar->selected.get())) : nullptr;
 }
 
 void DropSpotObject::InteractableClicked() {
@@ -29,8 +25,16 @@ void DropSpotObject::InteractableClicked() {
   if (!item) return;
   // The conflict flag follows the same room interactable the drop itself reports.
   Interfaces::SingleLevelController* level = Interfaces::SingleLevelController::instance.get();
-  if (level && level->IsDropGood(item, this)) dropspotAndClickableConflict = true;
+  if (level && level->IsDropGood(item, this)) {
+    dropspotAndClickableConflict = true;
+    StartRoutine(ForgetConflict());
+  }
   DropContacts::RaiseDroppedOn(item, this);
+}
+
+engine::Routine DropSpotObject::ForgetConflict() {
+  co_await engine::WaitForEndOfFrame();
+  dropspotAndClickableConflict = false;
 }
 
 void DropSpotObject::CheckTrigger(const std::string& interactableName, bool enter) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/registry.h"
+#include "engine/core/routine.h"
 #include "level/clickable_object.h"
 #include "level/trigger_events.h"
 
@@ -15,8 +16,9 @@ class DropSpotObject : public Interfaces::Interactable::ClickableObject {
  public:
   bool useEnterExitEvents = false;
   std::vector<TriggerEvents> triggerEvents;
-  // A tap-to-drop on this spot has just happened: the next tap of a clickable on the same object
-  // is swallowed.
+  // A tap-to-drop on this spot has just happened: the tap of a clickable on the same object is
+  // swallowed. Cleared by that clickable, or at the end of the tap's frame when the clickable took
+  // the tap before the spot did, so that no later tap is lost.
   bool dropspotAndClickableConflict = false;
 
   void Start() override;
@@ -28,4 +30,7 @@ class DropSpotObject : public Interfaces::Interactable::ClickableObject {
   // The room interactable of the item selected in the asset bar (the collection of the entry's
   // name under the interaction controller), or none.
   static Interfaces::Interactable::InteractableObject* SelectedRoomInteractable();
+
+ private:
+  engine::Routine ForgetConflict();
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "level/asset_bar.h"
+#include "level/click_event_object.h"
 #include "level/collectable_object.h"
 #include "level/dont_move_droppable.h"
 #include "level/draggable_object.h"
@@ -20,6 +21,7 @@
 namespace level_testing {
 namespace {
 
+using Interfaces::Interactable::ClickEventObject;
 using Interfaces::Interactable::CollectableObject;
 using Interfaces::Interactable::DraggableObject;
 using Interfaces::Interactable::DraggableOnDropObject;
@@ -124,7 +126,8 @@ TEST_P(FirstEnteredTest, AnItemOverTwoGoodSpotsDropsOnTheFirstEntered) {
   EXPECT_THAT(TakeHeard(), ElementsAre(GetParam().reaction, std::string("g ") + (GetParam().drop + 4)));
   EXPECT_THAT(key->colliders, IsEmpty());
   EXPECT_FALSE(key->gameObject().activeSelf());
-  EXPECT_THAT(bar->deselects, IsEmpty());
+  // Only the bar's count-down of the last use deselects (at once); the release itself does not.
+  EXPECT_THAT(bar->deselects, ElementsAre(false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, FirstEnteredTest,
@@ -226,13 +229,61 @@ TEST_F(DragDropTest, ATapOnASpotDropsTheSelectedItemsRoomObject) {
   EXPECT_THAT(dropped, ElementsAre("Key>Window"));
   EXPECT_FALSE(window->dropspotAndClickableConflict);
 
-  // The good-drop test, like the drop, uses the room object of the selected entry.
-  Press(Px(0, 0));
-  Release();
+  // The good-drop test, like the drop, uses the room object of the selected entry. The flag
+  // holds for the frame of the tap only.
+  door->InteractableClicked();
   EXPECT_THAT(dropped, ElementsAre("Key>Window", "Key>DoorA"));
   EXPECT_TRUE(door->dropspotAndClickableConflict);
+  Step();
+  EXPECT_FALSE(door->dropspotAndClickableConflict);
   EXPECT_THAT(TakeHeard(), ElementsAre("Key on DoorA", "g DoorA"));
 }
+
+// A clickable beside a drop spot on the same object, in either order of the two components: a
+// tap that drops the selected item on the spot is not also a click, and it leaves no flag behind
+// to swallow a later tap.
+class SpotAndClickableTest : public DragDropTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SpotAndClickableTest, ATapToDropIsNotAlsoAClick) {
+  GoodDrops({{"Key", "Chest"}});
+  engine::SceneObject* chest = RoomObject("Chest", 0, 0);
+  DropSpotObject* spot = nullptr;
+  if (GetParam()) {
+    spot = chest->AddComponent<DropSpotObject>();
+    chest->AddComponent<ClickEventObject>();
+  } else {
+    chest->AddComponent<ClickEventObject>();
+    spot = chest->AddComponent<DropSpotObject>();
+  }
+  chest->GetComponent<InteractableCollection>()->GetInteractables();
+  BarItem("Key");
+  BarItem("Coin");
+  std::vector<std::string> clicked;
+  bus->interactableClicked.AddListener([&clicked](InteractableObject* o) { clicked.push_back(o->GetInteractableName()); });
+  Step();
+
+  bar->selected = &entries[0]->gameObject();  // a good drop
+  Press(Px(0, 0));
+  Release();
+  EXPECT_THAT(dropped, ElementsAre("Key>Chest"));
+  EXPECT_THAT(clicked, IsEmpty());
+  EXPECT_FALSE(spot->dropspotAndClickableConflict);
+
+  bar->selected = &entries[1]->gameObject();  // not a good drop: dropped and clicked
+  Press(Px(0, 0));
+  Release();
+  EXPECT_THAT(dropped, ElementsAre("Key>Chest", "Coin>Chest"));
+  EXPECT_THAT(clicked, ElementsAre("Chest"));
+
+  bar->selected.reset();  // nothing selected: a plain click
+  Press(Px(0, 0));
+  Release();
+  EXPECT_THAT(dropped, ElementsAre("Key>Chest", "Coin>Chest"));
+  EXPECT_THAT(clicked, ElementsAre("Chest", "Chest"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, SpotAndClickableTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "SpotFirst" : "ClickableFirst"; });
 
 // ---- draggables of the room ----
 

@@ -12,8 +12,16 @@
 #include "engine/platform/host_bridge.h"
 #include "engine/platform/scripted_host_bridge.h"
 #include "guidance/help_dialog.h"
+#include "guidance/hint_manager.h"
 #include "guidance/kv_tutorial_control.h"
 #include "guidance/kv_tutorial_dialog.h"
+#include "level/input_manager.h"
+#include "level/interactable_collection.h"
+#include "level/interactable_object_events.h"
+#include "level/mini_game_input_controller.h"
+#include "level/minigame_controller.h"
+#include "level/minigame_object.h"
+#include "level/reaction_controller.h"
 #include "level/zoom_zone_test_fixture.h"
 #include "shell/level_manager.h"
 #include "shell/level_order.h"
@@ -36,6 +44,12 @@ class RecordingTutorialControl : public KvTutorialControl {
   void ClosedPaperZoomZone() override { g_calls.push_back("closed paper"); }
   void OpenedKeyPadZoomZone() override { g_calls.push_back("opened keypad"); }
   void ClosedKeyPadZoomZone() override { g_calls.push_back("closed keypad"); }
+};
+
+// A puzzle that hears minigame skips.
+class SkipListeningPuzzle : public MiniGameInputController {
+ public:
+  void MiniGameSkipped(std::string miniGameId) override { g_calls.push_back("input skip " + miniGameId); }
 };
 
 class RecordingTutorialDialog : public KvTutorialDialog {
@@ -322,6 +336,45 @@ TEST_F(GameplayScreenTest, TheExitButtonAndTheSkipPanelFollowTheirSetters) {
   screen->SetBlackPanelSkipMini(false);
   EXPECT_FALSE(screen->blackPanelSkipMini->activeSelf());
   EXPECT_EQ(log.Count("SetBlackPanelSkipMini"), 2);
+}
+
+TEST_F(GameplayScreenTest, TheWatchedSkipVideoSpendsASkipAndSkipsTheCurrentMinigame) {
+  engine::SceneObject* level = Create("Level");
+  auto* reactions = level->AddComponent<ReactionController>();
+  auto* bus = level->AddComponent<Interfaces::Interactable::InteractableObjectEvents>();
+  auto* host = CreateWith<MinigameController>("Minigames");
+  CreateWith<HintManager>("Hints");
+  CreateWith<InputManager>("Input");
+  reactions->hint.AddListener([](std::string id, ReactionObject::CompletionType) { g_calls.push_back("reaction " + id); });
+  bus->skipMinigame.AddListener([](Interfaces::Interactable::InteractableObject* o) {
+    g_calls.push_back("skip " + (o ? o->GetInteractableName() : std::string("none")));
+  });
+  Enable();
+  wallet.skipsBalance = 2;
+
+  // No current minigame: only the dark panel goes off.
+  screen->SetBlackPanelSkipMini(true);
+  screen->VideoWatchedForSkip();
+  EXPECT_FALSE(screen->blackPanelSkipMini->activeSelf());
+  EXPECT_EQ(wallet.skipsBalance, 2);
+  EXPECT_THAT(g_calls, IsEmpty());
+
+  engine::SceneObject* safe = scene().CreateInactiveObject("Safe");
+  safe->AddComponent<Interfaces::Interactable::InteractableCollection>()->interactableName = "Safe";
+  auto* marker = safe->AddComponent<MinigameObject>();
+  safe->AddComponent<SkipListeningPuzzle>();
+  safe->GetComponent<Interfaces::Interactable::InteractableCollection>()->GetInteractables();
+  safe->SetActive(true);
+  host->SetMinigame(marker);
+  screen->SetBlackPanelSkipMini(true);
+  screen->VideoWatchedForSkip();
+  EXPECT_FALSE(screen->blackPanelSkipMini->activeSelf());
+  EXPECT_EQ(wallet.skipsBalance, 1);
+  EXPECT_EQ(economy->numberOfSkipsOnLevel, 1);
+  EXPECT_EQ(economy->numberOfMinigameSkipsOnLevel, 0);
+  EXPECT_THAT(g_calls, ElementsAre("reaction MiniGame Skipped", "skip Safe", "input skip Safe"));
+  screen->WatchVideoForMiniSkip();  // no effect
+  EXPECT_EQ(wallet.skipsBalance, 1);
 }
 
 // ---- notification rewards ----
