@@ -1,5 +1,6 @@
 // The game executable: window by default (when built with the window backend), --headless for a
 // run on the virtual clock with no display.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +27,8 @@ void Usage() {
       "  --headless        run on the virtual clock with no window, printing the log\n"
       "  --content DIR     the content folder (default: content)\n"
       "  --data-dir DIR    where saves and the log go\n"
-      "  --seconds N       length of the run in seconds (headless default 10; the window runs until closed)\n"
+      "  --seconds N       length of the run in seconds (headless default 10, or until 2 s after a\n"
+      "                    script's end; the window runs until closed)\n"
       "  --script FILE     run headless with input played from FILE (format in README.md, Running)\n"
       "  --size WxH        the window's size in pixels (default 1280x720)\n"
       "  --screenshot FILE save the window's last frame as a PNG when the run ends\n");
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
   engine::Paths::SetContentFolder(contentDir);
 
   engine::Engine engine;
+  double defaultSeconds = 10;
   if (!scriptFile.empty()) {
     std::string error;
     auto script = engine::ScriptedInputSource::Load(scriptFile, &error);
@@ -123,6 +126,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
     }
+    // Without --seconds a scripted run lasts until 2 s after the script's end.
+    defaultSeconds = std::max(defaultSeconds, static_cast<double>(script->endFrame()) / 60.0 + 2.0);
     engine.GetSystem<engine::InputSystem>().SetSource(std::move(script));
   }
   engine.GetSystem<engine::PreferencesStore>();  // the saves are read at start
@@ -148,7 +153,7 @@ int main(int argc, char** argv) {
   if (!screenshot.empty()) engine::Debug::LogWarning("--screenshot needs the window; a headless run draws nothing");
   loadScene();
   engine::HeadlessRunner runner(engine);
-  runner.RunFor(seconds >= 0 ? seconds : 10);
+  runner.RunFor(seconds >= 0 ? seconds : defaultSeconds);
   engine.Quit();
   return 0;
 }

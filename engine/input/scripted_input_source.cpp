@@ -241,6 +241,7 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
     }
     if (!ok) return fail(fault);
   }
+  script->endFrame_ = cursor;
   return script;
 }
 

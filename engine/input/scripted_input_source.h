@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,6 +47,8 @@ class ScriptedInputSource : public InputSource {
   // The frame of the last action, 0 when empty.
   uint64_t lastFrame() const { return events_.empty() ? 0 : events_.rbegin()->first; }
   size_t pending() const { return events_.size(); }
+  // The frame a parsed script ends on: its last action or the last frame of a final hold.
+  uint64_t endFrame() const { return std::max(lastFrame(), endFrame_); }
 
   // The text form; null on a fault, with `error` naming `name`, the line and the fault.
   static std::unique_ptr<ScriptedInputSource> Parse(std::string_view text, const std::string& name,
@@ -54,6 +57,7 @@ class ScriptedInputSource : public InputSource {
 
  private:
   std::multimap<uint64_t, InputEvent> events_;
+  uint64_t endFrame_ = 0;
 };
 
 }  // namespace engine

@@ -100,6 +100,17 @@ TEST(ScriptedInputSourceTest, TextFormWithAbsoluteAndRelativeFrames) {
   EXPECT_EQ(s->pending(), 0u);
 }
 
+TEST(ScriptedInputSourceTest, AScriptEndsOnItsLastActionOrTheLastFrameOfAFinalHold) {
+  std::string error;
+  auto tap = ScriptedInputSource::Parse("5 press 1 1\n+1 release\n", "a.txt", &error);
+  ASSERT_TRUE(tap) << error;
+  EXPECT_EQ(tap->endFrame(), 6u);
+  auto waits = ScriptedInputSource::Parse("5 press 1 1\n+1 release\n+100 hold 40\n", "b.txt", &error);
+  ASSERT_TRUE(waits) << error;
+  EXPECT_EQ(waits->lastFrame(), 6u);
+  EXPECT_EQ(waits->endFrame(), 145u);
+}
+
 TEST(ScriptedInputSourceTest, FaultsNameTheFileTheLineAndTheProblem) {
   const struct {
     const char* text;
