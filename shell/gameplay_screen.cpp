@@ -4,7 +4,7 @@
 
 #include "economy/economy_manager.h"
 #include "economy/rewardable_item.h"
-#include "economy/special_offer_controller.h"
+#include "economy/offer_controller.h"
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/data/preferences.h"

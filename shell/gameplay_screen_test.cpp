@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "economy/economy_manager.h"
-#include "economy/special_offer_controller.h"
+#include "economy/offer_controller.h"
 #include "engine/platform/host_bridge.h"
 #include "engine/platform/scripted_host_bridge.h"
 #include "guidance/help_dialog.h"

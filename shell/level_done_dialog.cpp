@@ -4,8 +4,8 @@
 
 #include "economy/economy_manager.h"
 #include "economy/rewardable_item.h"
-#include "economy/special_offer_controller.h"
-#include "economy/special_offer_rewarded_video_dialog.h"
+#include "economy/offer_controller.h"
+#include "economy/offer_rewarded_video_dialog.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registration.h"

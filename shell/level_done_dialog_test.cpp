@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "economy/economy_manager.h"
-#include "economy/special_offer_controller.h"
-#include "economy/special_offer_rewarded_video_dialog.h"
+#include "economy/offer_controller.h"
+#include "economy/offer_rewarded_video_dialog.h"
 #include "engine/core/time.h"
 #include "guidance/help_dialog.h"
 #include "level/reaction_controller.h"

@@ -1,4 +1,4 @@
-#include "economy/special_offer_controller.h"
+#include "economy/offer_controller.h"
 
 #include <chrono>
 #include <cstdint>

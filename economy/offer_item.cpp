@@ -1,4 +1,4 @@
-#include "economy/special_offer_item.h"
+#include "economy/offer_item.h"
 
 #include "engine/core/registration.h"
 

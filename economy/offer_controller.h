@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "economy/special_offer_item.h"
+#include "economy/offer_item.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"

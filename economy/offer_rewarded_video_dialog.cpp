@@ -1,4 +1,4 @@
-#include "economy/special_offer_rewarded_video_dialog.h"
+#include "economy/offer_rewarded_video_dialog.h"
 
 #include "engine/core/registration.h"
 
