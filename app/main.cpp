@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     // Without --seconds a scripted run lasts until 2 s after the script's end.
-    defaultSeconds = std::max(defaultSeconds, static_cast<double>(script->endFrame()) / 60.0 + 2.0);
+    defaultSeconds = std::max(defaultSeconds, static_cast<double>(script->endFrame()) * engine::HeadlessRunner::kDefaultFrame + 2.0);
     engine.GetSystem<engine::InputSystem>().SetSource(std::move(script));
   }
   engine.GetSystem<engine::PreferencesStore>();  // the saves are read at start

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/headless/headless_runner.h"
 #include "engine/content/content_system.h"
 #include "engine/core/paths.h"
 #include "engine/data/preferences.h"
@@ -27,8 +28,8 @@ using engine::Preferences;
 using shell_testing::ShellFixture;
 namespace fs = std::filesystem;
 
-// The executable's scripted runs go at 60 frames a second.
-constexpr double kScriptFrame = 1.0 / 60;
+// The executable's scripted runs go at the headless runner's frame.
+constexpr double kScriptFrame = engine::HeadlessRunner::kDefaultFrame;
 
 fs::path SourceFolder() {
   const char* source = std::getenv("ESCAPE_ROOM_SOURCE_DIR");

@@ -7,7 +7,9 @@ namespace engine {
 // Drives an engine on its virtual clock at a fixed frame length, with no display.
 class HeadlessRunner {
  public:
-  explicit HeadlessRunner(Engine& engine, double frame = 1.0 / 60) : engine_(engine), frame_(frame) {}
+  static constexpr double kDefaultFrame = 1.0 / 60;
+
+  explicit HeadlessRunner(Engine& engine, double frame = kDefaultFrame) : engine_(engine), frame_(frame) {}
 
   // Runs frames until `seconds` of real time have passed or the game asks to quit.
   void RunFor(double seconds);
