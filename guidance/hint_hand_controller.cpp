@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/registration.h"
-#include "level/interactable_collection.h"
-#include "level/inventory_object_collection.h"
+#include "level/interactables/interactable_collection.h"
+#include "level/inventory/inventory_object_collection.h"
 
 using Interfaces::Interactable::InteractableCollection;
 using Interfaces::Inventory::InventoryObjectCollection;

@@ -8,7 +8,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
-#include "level/condition_event.h"
+#include "level/tasks/condition_event.h"
 
 namespace Interfaces::Interactable {
 class InteractableCollection;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/testing/engine_fixture.h"
-#include "level/task_collection.h"
+#include "level/tasks/task_collection.h"
 #include "shell/level_manager.h"
 #include "shell/single_level.h"
 

@@ -7,10 +7,10 @@
 
 #include "engine/content/content_document.h"
 #include "engine/testing/engine_fixture.h"
-#include "level/interactable_object.h"
-#include "level/interactable_object_events.h"
-#include "level/reaction_controller.h"
-#include "level/single_level_controller.h"
+#include "level/interactables/interactable_object.h"
+#include "level/interactables/interactable_object_events.h"
+#include "level/reactions/reaction_controller.h"
+#include "level/tasks/single_level_controller.h"
 #include "shell/single_level.h"
 
 namespace level_testing {

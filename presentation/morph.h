@@ -11,7 +11,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "level/kv_event.h"
+#include "level/events/kv_event.h"
 
 // A room object that alternates endlessly between two looks while enabled: one sprite renderer
 // swapping between two sprites (`images`), or two scene objects cross-fading into each other

@@ -2,7 +2,7 @@
 
 #include "engine/core/registration.h"
 #include "engine/render/camera.h"
-#include "level/interaction_controller.h"
+#include "level/interactables/interaction_controller.h"
 
 bool ParallaxCameraObject::ToWorld(engine::Vector3 screen, engine::Vector3& world) {
   Interfaces::Interactable::InteractionController* controller =

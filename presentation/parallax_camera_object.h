@@ -4,7 +4,7 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
-#include "level/interactable_object.h"
+#include "level/interactables/interactable_object.h"
 
 // An interactable that pans a camera sideways while dragged, between two limits: the scene
 // follows the finger.

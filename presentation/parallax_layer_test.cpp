@@ -6,7 +6,7 @@
 #include "engine/testing/engine_fixture.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "level/interaction_controller.h"
+#include "level/interactables/interaction_controller.h"
 #include "presentation/parallax_camera_object.h"
 #include "presentation/parallax_editor.h"
 #include "presentation/parallax_move.h"

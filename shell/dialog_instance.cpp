@@ -4,7 +4,7 @@
 #include "engine/core/registration.h"
 #include "engine/input/input.h"
 #include "engine/render/animator.h"
-#include "level/asset_bar.h"
+#include "level/inventory/asset_bar.h"
 #include "presentation/blur_renderer.h"
 #include "presentation/sound_manager.h"
 #include "shell/constants.h"

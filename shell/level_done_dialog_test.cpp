@@ -12,7 +12,7 @@
 #include "economy/offer_rewarded_video_dialog.h"
 #include "engine/core/time.h"
 #include "guidance/help_dialog.h"
-#include "level/reaction_controller.h"
+#include "level/reactions/reaction_controller.h"
 #include "presentation/blur_renderer.h"
 #include "presentation/sound_manager.h"
 #include "services/ads_manager.h"

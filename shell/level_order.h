@@ -8,7 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/core/routine.h"
-#include "level/reaction_object.h"
+#include "level/reactions/reaction_object.h"
 #include "shell/single_level.h"
 
 class LevelManager;

@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-#include "level/reaction_controller.h"
+#include "level/reactions/reaction_controller.h"
 #include "shell/asset_management_controller.h"
 #include "shell/level_manager.h"
 #include "shell/shell_test_fixture.h"

@@ -4,7 +4,7 @@
 #include "engine/core/registration.h"
 #include "engine/data/preferences.h"
 #include "engine/render/animator.h"
-#include "level/input_manager.h"
+#include "level/input/input_manager.h"
 #include "services/ads_manager.h"
 #include "services/user_earnings_controller.h"
 #include "shell/constants.h"

@@ -12,7 +12,7 @@
 #include "engine/data/preferences.h"
 #include "engine/render/screen.h"
 #include "engine/testing/engine_fixture.h"
-#include "level/single_level_controller.h"
+#include "level/tasks/single_level_controller.h"
 #include "shell/constants.h"
 #include "shell/dialog_instance.h"
 #include "shell/level_done_dialog.h"

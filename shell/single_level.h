@@ -7,7 +7,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
-#include "level/task_collection.h"
+#include "level/tasks/task_collection.h"
 
 // The data asset of one level: its name and world, its task script, its progress and download
 // state (each kept in the preferences store under its own key, as the enum name) and the numbers

@@ -13,7 +13,7 @@
 #include "engine/platform/scripted_host_bridge.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
-#include "level/asset_bar.h"
+#include "level/inventory/asset_bar.h"
 #include "presentation/blur_renderer.h"
 #include "presentation/sound_manager.h"
 #include "shell/dialogs_dim_controller.h"

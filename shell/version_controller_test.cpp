@@ -8,10 +8,10 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "services/app_open_controller.h"
-#include "shell/choose_level_dialogi_pad_fix.h"
+#include "shell/choose_level_dialog_ipad_fix.h"
 #include "shell/game_details.h"
-#include "shell/rect_transform_positioni_pad_fix.h"
-#include "shell/safe_canvasi_pad_fix.h"
+#include "shell/rect_transform_position_ipad_fix.h"
+#include "shell/safe_canvas_ipad_fix.h"
 #include "shell/shell_test_fixture.h"
 
 namespace shell_testing {

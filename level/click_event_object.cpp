@@ -1,5 +1,0 @@
-#include "level/click_event_object.h"
-
-#include "engine/core/registration.h"
-
-ENGINE_REGISTER_TYPE(Interfaces::Interactable::ClickEventObject) {}

@@ -1,5 +1,0 @@
-#include "level/clickable_inventory_object.h"
-
-#include "engine/core/registration.h"
-
-ENGINE_REGISTER_TYPE(Interfaces::Inventory::ClickableInventoryObject) {}

@@ -1,7 +1,0 @@
-#include "level/custom_action.h"
-
-#include "engine/core/registration.h"
-
-ENGINE_REGISTER_TYPE(Interfaces::InteractableEvents::_Events::ActionsToPerform::CustomAction) {
-  t.Field("targetObject", &CustomAction::targetObject);
-}

@@ -1,5 +1,0 @@
-#include "level/dont_move_droppable.h"
-
-#include "engine/core/registration.h"
-
-ENGINE_REGISTER_TYPE(DontMoveDroppable) {}

@@ -1,5 +1,0 @@
-#include "level/interactable_pivot_offset.h"
-
-#include "engine/core/registration.h"
-
-ENGINE_REGISTER_TYPE(InteractablePivotOffset) { t.Field("pivotOffset", &InteractablePivotOffset::pivotOffset); }

@@ -1,5 +1,0 @@
-#include "level/keypad.h"
-
-#include "engine/core/registration.h"
-
-ENGINE_REGISTER_TYPE(Keypad) {}

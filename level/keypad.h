@@ -1,9 +1,0 @@
-#pragma once
-
-#include "engine/core/registry.h"
-#include "level/interactable_object.h"
-
-// The built-in code lock of the rooms.
-class Keypad : public Interfaces::Interactable::InteractableObject {
-  ENGINE_TYPE(Keypad, Interfaces::Interactable::InteractableObject)
-};

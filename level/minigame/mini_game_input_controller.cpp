@@ -1,0 +1,22 @@
+#include "level/minigame/mini_game_input_controller.h"
+
+#include <algorithm>
+
+#include "engine/core/registration.h"
+#include "level/input/input_manager.h"
+
+void MiniGameInputController::OnEnable() {
+  if (InputManager* input = InputManager::instance.get()) input->miniGameInputControllers.emplace_back(this);
+}
+
+void MiniGameInputController::OnDisable() {
+  InputManager* input = InputManager::instance.get();
+  if (!input) return;
+  auto& list = input->miniGameInputControllers;
+  auto it = std::find_if(list.begin(), list.end(), [this](const auto& r) { return r.raw() == this; });
+  if (it != list.end()) list.erase(it);
+}
+
+ENGINE_REGISTER_TYPE(MiniGameInputController) {
+  t.Method("MiniGameSkipped", &MiniGameInputController::MiniGameSkipped);
+}

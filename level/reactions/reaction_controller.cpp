@@ -1,0 +1,74 @@
+#include "level/reactions/reaction_controller.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/log.h"
+#include "engine/core/registration.h"
+#include "engine/core/time.h"
+#include "guidance/hint_manager.h"
+#include "shell/addressables_holder.h"
+#include "shell/level_manager.h"
+
+namespace {
+
+// Every reaction object under the level loader's content holders, inactive ones included.
+template <class F>
+void ForEachReactionObject(F&& f) {
+  LevelManager* loader = LevelManager::instance.get();
+  if (!loader) return;
+  for (const engine::Ref<AddressablesHolder>& holder : std::vector(loader->holders)) {
+    if (!holder) continue;
+    for (ReactionObject* r : holder->GetComponentsInChildren<ReactionObject>(true)) f(*r);
+  }
+}
+
+}  // namespace
+
+void ReactionController::Awake() { instance = this; }
+
+void ReactionController::OnDestroy() {
+  if (instance == this) instance.reset();
+}
+
+void ReactionController::InvokeReaction(std::string reactionId, ReactionObject::CompletionType completionType) {
+  if (completionType != ReactionObject::CompletionType::BeforeHint) RearmIdleHint(reactionId);
+  if (!reactionId.empty()) hint.Invoke(reactionId, completionType);
+}
+
+void ReactionController::RearmIdleHint(const std::string& reactionId) {
+  float longest = 0;
+  ForEachReactionObject([&](const ReactionObject& r) { longest = std::max(longest, r.CalculateDelay(reactionId)); });
+  const float wait = longest + 1;
+  const float due = engine::Time::realtimeSinceStartup() + wait;
+  // The timer only ever moves later: a short reaction never brings the idle hint forward.
+  if (due > nextHintTime) {
+    nextHintTime = due;
+    CancelInvoke("ScheduleHint");
+    Invoke("ScheduleHint", wait);
+  }
+}
+
+void ReactionController::FindInInteractables() {
+  try {
+    ForEachReactionObject([](ReactionObject& r) { r.InitializeListeners(); });
+  } catch (const std::exception& e) {
+    engine::Debug::Log(std::string("FindInInteractables: ") + e.what());
+  } catch (...) {
+  }
+}
+
+void ReactionController::CancelSchedule() { CancelInvoke("ScheduleHint"); }
+
+void ReactionController::ScheduleHint() {
+  if (HintManager* hints = HintManager::instance.get()) hints->TasksChanged();
+}
+
+ENGINE_REGISTER_TYPE(ReactionController) {
+  t.Field("hint", &ReactionController::hint);
+  t.Field("nextHintTime", &ReactionController::nextHintTime);
+  t.Method("InvokeReaction", &ReactionController::InvokeReaction);
+  t.Method("FindInInteractables", &ReactionController::FindInInteractables);
+  t.Method("CancelSchedule", &ReactionController::CancelSchedule);
+  t.Method("ScheduleHint", &ReactionController::ScheduleHint);
+}

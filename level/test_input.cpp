@@ -1,5 +1,0 @@
-#include "level/test_input.h"
-
-#include "engine/core/registration.h"
-
-ENGINE_REGISTER_TYPE(TestInput) {}
