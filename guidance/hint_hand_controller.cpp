@@ -4,6 +4,7 @@
 
 #include "engine/core/registration.h"
 #include "level/interactables/interactable_collection.h"
+#include "level/interactables/keypad.h"
 #include "level/inventory/inventory_object_collection.h"
 
 using Interfaces::Interactable::InteractableCollection;
@@ -36,11 +37,28 @@ void HintHandController::Setup() {
 
 void HintHandController::LevelFinished() { disableHintCompletely = true; }
 
-void HintHandController::ShowHint(Interfaces::Tasks::ConditionEvent /*conditionEvent*/,
-                                  std::vector<std::string> /*interactableNames*/) {
+void HintHandController::ShowHint(Interfaces::Tasks::ConditionEvent conditionEvent,
+                                  std::vector<std::string> interactableNames) {
   // The hands are not part of the screen yet: there is nothing to point with, only the running
-  // hint to end.
+  // hint to end and the keypads that show their own hint.
   StopHint();
+  if (conditionEvent != Interfaces::Tasks::ConditionEvent::CompleteKeypad || interactableNames.empty()) return;
+  for (const auto& ref : std::vector(interactableCollections)) {
+    InteractableCollection* collection = ref.get();
+    if (!collection || collection->interactableName != interactableNames.front()) continue;
+    if (Keypad* keypad = collection->GetComponent<Keypad>()) keypad->ShowHint();
+  }
+}
+
+void HintHandController::HandCollectedAnimation(engine::Vector3 /*position*/) {
+  currentHintHandCoroutine = StartRoutine(TapOnce());
+}
+
+engine::Routine HintHandController::TapOnce() {
+  hintActive = true;
+  co_await engine::WaitForSeconds(0.2);  // then the tap
+  co_await engine::WaitForSeconds(2);
+  hintActive = false;
 }
 
 void HintHandController::ShowPointerClickOnPosition(engine::SceneObject* /*posObject*/, bool /*loop*/, bool /*ui*/,
@@ -74,6 +92,7 @@ ENGINE_REGISTER_TYPE(HintHandController) {
   t.Method("Setup", &HintHandController::Setup);
   t.Method("LevelFinished", &HintHandController::LevelFinished);
   t.Method("ShowPointerClickOnPosition", &HintHandController::ShowPointerClickOnPosition);
+  t.Method("HandCollectedAnimation", &HintHandController::HandCollectedAnimation);
   t.Method("AddInteractableCollection", &HintHandController::AddInteractableCollection);
   t.Method("RemoveInteractableCollection", &HintHandController::RemoveInteractableCollection);
   t.Method("AddInventoryCollection", &HintHandController::AddInventoryCollection);

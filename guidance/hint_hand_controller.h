@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/core/routine.h"
@@ -42,15 +43,21 @@ class HintHandController : public engine::Component {
   virtual void Setup();
   // The level has ended: the hand stays off until the next Setup.
   virtual void LevelFinished();
-  // Points the hand at the target of a condition event, named by the list's first element.
+  // Points the hand at the target of a condition event, named by the list's first element; for
+  // CompleteKeypad the keypads of the registered collections of that name show their own hint.
   virtual void ShowHint(Interfaces::Tasks::ConditionEvent conditionEvent, std::vector<std::string> interactableNames);
   // Stops the running hint, then taps on `posObject` (again and again with `loop`), with the UI
   // hand when `ui`, else the world hand; `tutorial` is not consulted.
   virtual void ShowPointerClickOnPosition(engine::SceneObject* posObject, bool loop, bool ui, bool tutorial);
+  // One tap of the world hand at a world position; the hand is parked again 2.2 s later.
+  virtual void HandCollectedAnimation(engine::Vector3 position);
   void AddInteractableCollection(Interfaces::Interactable::InteractableCollection* collection);
   // Removes the first occurrence.
   void RemoveInteractableCollection(Interfaces::Interactable::InteractableCollection* collection);
   void AddInventoryCollection(Interfaces::Inventory::InventoryObjectCollection* collection);
   // Removes the first occurrence.
   void RemoveInventoryCollection(Interfaces::Inventory::InventoryObjectCollection* collection);
+
+ private:
+  engine::Routine TapOnce();
 };

@@ -4,6 +4,7 @@
 
 #include "economy/economy_manager.h"
 #include "engine/core/registration.h"
+#include "guidance/kv_tutorial_control.h"
 #include "level/input/input_manager.h"
 #include "level/minigame/minigame_controller.h"
 #include "level/minigame/minigame_object.h"
@@ -11,7 +12,6 @@
 #include "level/tasks/single_level_controller.h"
 #include "level/tasks/task_collection.h"
 #include "shell/gameplay_screen.h"
-#include "shell/level_manager.h"
 #include "shell/single_level.h"
 
 namespace {
@@ -38,6 +38,8 @@ void HintManager::Setup() {
 
 void HintManager::HintButtonClicked() {}
 
+void HintManager::TutorialHintButtonClicked() {}
+
 void HintManager::TasksChanged() {}
 
 void HintManager::SkipMiniGameClicked() {
@@ -53,12 +55,7 @@ void HintManager::SkipMiniGameClicked() {
   if (InputManager* input = InputManager::instance.get()) input->MiniGameSkipped(name);
 }
 
-bool HintManager::CheckIfTutorialLevel() const {
-  const LevelManager* loader = LevelManager::instance.get();
-  if (!loader || !loader->singleLevel) return false;
-  const std::string& name = loader->singleLevel->levelName;
-  return name == "Office_19_6" || name == "Office_T2_01" || name == "Office_T3_01" || name == "Office_T04_01";
-}
+bool HintManager::CheckIfTutorialLevel() const { return KvTutorialControl::CheckIfTutorialLevel(); }
 
 bool HintManager::IsFinishLevelNext() {
   SingleLevel* level = currentLevel.get();
@@ -83,6 +80,7 @@ ENGINE_REGISTER_TYPE(HintManager) {
   t.Field("hintEnabled", &HintManager::hintEnabled);
   t.Method("Setup", &HintManager::Setup);
   t.Method("HintButtonClicked", &HintManager::HintButtonClicked);
+  t.Method("TutorialHintButtonClicked", &HintManager::TutorialHintButtonClicked);
   t.Method("TasksChanged", &HintManager::TasksChanged);
   t.Method("SkipMiniGameClicked", &HintManager::SkipMiniGameClicked);
   t.Method("CheckIfTutorialLevel", &HintManager::CheckIfTutorialLevel);

@@ -28,6 +28,8 @@ class HintManager : public engine::Component {
   virtual void Setup();
   // The player's hint button.
   virtual void HintButtonClicked();
+  // The tutorial's own press: the next open condition, hinted at no cost.
+  virtual void TutorialHintButtonClicked();
   // The skip-minigame button: the skip buttons' dark panel goes off; with a current minigame one
   // skip is spent, "MiniGame Skipped" is announced and the minigame is skipped.
   virtual void SkipMiniGameClicked();

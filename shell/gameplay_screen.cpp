@@ -7,6 +7,7 @@
 #include "economy/offer_controller.h"
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
+#include "engine/core/strings.h"
 #include "engine/data/preferences.h"
 #include "engine/platform/host_bridge.h"
 #include "guidance/help_dialog.h"
@@ -29,16 +30,6 @@ constexpr const char* kTutorialLevelFour = "Office_T04_01";
 constexpr const char* kPaperZone = "crumbled_paper_item";
 constexpr const char* kKeypadZone = "ZZ_Keypad";
 constexpr const char* kChurnToken = "churn_notif_1";
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const char x = (a[i] >= 'A' && a[i] <= 'Z') ? char(a[i] - 'A' + 'a') : a[i];
-    const char y = (b[i] >= 'A' && b[i] <= 'Z') ? char(b[i] - 'A' + 'a') : b[i];
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::string RemoveAll(std::string text, std::string_view token) {
   for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at)) text.erase(at, token.size());
@@ -110,8 +101,8 @@ bool GameplayScreen::OnTutorialLevelFour() {
 
 void GameplayScreen::OpeningZoomZone(std::string zoomZoneId) {
   if (!OnTutorialLevelFour()) return;
-  const bool paper = EqualsIgnoreCase(zoomZoneId, kPaperZone);
-  if (!paper && !EqualsIgnoreCase(zoomZoneId, kKeypadZone)) return;
+  const bool paper = engine::EqualsIgnoreCase(zoomZoneId, kPaperZone);
+  if (!paper && !engine::EqualsIgnoreCase(zoomZoneId, kKeypadZone)) return;
   DisableBothEnableDisableTutButtons();
   KvTutorialControl* tutorial = KvTutorialControl::instance.get();
   if (!tutorial) return;
@@ -123,8 +114,8 @@ void GameplayScreen::OpeningZoomZone(std::string zoomZoneId) {
 
 void GameplayScreen::ClosingZoomZone(std::string zoomZoneId) {
   if (!OnTutorialLevelFour()) return;
-  const bool paper = EqualsIgnoreCase(zoomZoneId, kPaperZone);
-  if (!paper && !EqualsIgnoreCase(zoomZoneId, kKeypadZone)) return;
+  const bool paper = engine::EqualsIgnoreCase(zoomZoneId, kPaperZone);
+  if (!paper && !engine::EqualsIgnoreCase(zoomZoneId, kKeypadZone)) return;
   SetupEnableDisableTutorialButtons();
   KvTutorialControl* tutorial = KvTutorialControl::instance.get();
   if (!tutorial) return;

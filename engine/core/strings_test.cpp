@@ -1,0 +1,18 @@
+#include "engine/core/strings.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+TEST(StringsTest, EqualsIgnoreCaseFoldsOnlyAsciiLetters) {
+  EXPECT_TRUE(EqualsIgnoreCase("KeypadSlot (2)", "keypadslot (2)"));
+  EXPECT_TRUE(EqualsIgnoreCase("", ""));
+  EXPECT_FALSE(EqualsIgnoreCase("KeypadSlot (2)", "KeypadSlot (3)"));
+  EXPECT_FALSE(EqualsIgnoreCase("abc", "abcd"));
+  EXPECT_FALSE(EqualsIgnoreCase("[", "{"));  // not letters: '[' + 32 is '{'
+  EXPECT_FALSE(EqualsIgnoreCase("\xC3\x84", "\xC3\xA4"));  // non-ASCII bytes compare exactly
+}
+
+}  // namespace
+}  // namespace engine
