@@ -1,5 +1,7 @@
 #include "engine/core/strings.h"
 
+#include <charconv>
+
 namespace engine {
 
 namespace {
@@ -11,6 +13,12 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
   return true;
+}
+
+std::string FloatText(float v) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, r.ptr);
 }
 
 }  // namespace engine

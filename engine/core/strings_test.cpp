@@ -14,5 +14,12 @@ TEST(StringsTest, EqualsIgnoreCaseFoldsOnlyAsciiLetters) {
   EXPECT_FALSE(EqualsIgnoreCase("\xC3\x84", "\xC3\xA4"));  // non-ASCII bytes compare exactly
 }
 
+TEST(StringsTest, FloatTextIsTheShortestTextThatReadsBack) {
+  EXPECT_EQ(FloatText(0.5f), "0.5");
+  EXPECT_EQ(FloatText(2), "2");
+  EXPECT_EQ(FloatText(-1.25f), "-1.25");
+  EXPECT_EQ(FloatText(0.1f), "0.1");
+}
+
 }  // namespace
 }  // namespace engine
