@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/content_document.h"
 #include "engine/data/preferences.h"
 #include "guidance/hint_hand_controller.h"
 #include "guidance/hint_manager.h"
@@ -168,6 +169,36 @@ TEST_F(KeypadTest, CompletionBecomesTheConditionOfTheLevel) {
   EXPECT_THAT(TakeHeard(), IsEmpty());
   TapAndSettle(0);
   EXPECT_THAT(TakeHeard(), ::testing::Contains("door unlocked"));
+}
+
+TEST_F(KeypadTest, AKeypadAuthoredAsContentSetsItselfUp) {
+  constexpr const char* kKeypad = R"json({"objects": [
+    {"name": "Keypad", "components": [
+       {"type": "InteractableCollection", "fields": {"interactableName": "Keypad"}},
+       {"type": "Keypad", "fields": {"code": "b"}}],
+     "children": [
+       {"name": "KeypadSlot (0)", "components": [
+          {"type": "BoxCollider2D"},
+          {"type": "InteractableCollection", "fields": {"interactableName": "Wheel"}},
+          {"type": "KeypadSlot", "fields": {"startPos": {"ref": "start"}, "endPos": {"ref": "end"},
+                                            "reactionId": "wheel turned"}}],
+        "children": [
+          {"name": "Strip", "children": [{"name": "s0"}, {"name": "s1"}, {"name": "s2"}]},
+          {"id": "start", "name": "Start", "position": [0, 1, 0]},
+          {"id": "end", "name": "End"}]}]}]})json";
+  engine::ContentTargets targets;
+  targets.scene = &scene();
+  targets.settings = &engine().settings();
+  std::string error;
+  auto built = engine::ContentDocument::Build(kKeypad, "keypad.json", targets, error);
+  ASSERT_TRUE(built) << error;
+  engine::ContentDocument::Wake({}, built->roots);
+  Step();
+  Keypad* loaded = scene().Find("Keypad")->GetComponent<Keypad>();
+  ASSERT_EQ(loaded->slots.size(), 1u);
+  EXPECT_EQ(loaded->slots[0]->correctIndex, 1);
+  EXPECT_EQ(loaded->slots[0]->elements.size(), 3u);
+  EXPECT_EQ(loaded->slots[0]->reactionId, "wheel turned");
 }
 
 // ---- rolling ----
