@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/content_document.h"
 #include "engine/data/preferences.h"
 #include "guidance/hint_hand_controller.h"
 #include "guidance/hint_manager.h"
@@ -186,13 +185,7 @@ TEST_F(KeypadTest, AKeypadAuthoredAsContentSetsItselfUp) {
           {"name": "Strip", "children": [{"name": "s0"}, {"name": "s1"}, {"name": "s2"}]},
           {"id": "start", "name": "Start", "position": [0, 1, 0]},
           {"id": "end", "name": "End"}]}]}]})json";
-  engine::ContentTargets targets;
-  targets.scene = &scene();
-  targets.settings = &engine().settings();
-  std::string error;
-  auto built = engine::ContentDocument::Build(kKeypad, "keypad.json", targets, error);
-  ASSERT_TRUE(built) << error;
-  engine::ContentDocument::Wake({}, built->roots);
+  ASSERT_TRUE(LoadContent(kKeypad, "keypad.json"));
   Step();
   Keypad* loaded = scene().Find("Keypad")->GetComponent<Keypad>();
   ASSERT_EQ(loaded->slots.size(), 1u);
