@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/sdl/convex_clip.h"
@@ -25,8 +27,10 @@ class SdlFonts;
 // outlines, and the caches of image and text textures.
 //
 // Images are read once from the content folder through SDL2_image; a file that is missing or
-// unreadable is reported once and the sprite draws as a box from then on. Text textures are
-// kept while they are drawn and dropped a few seconds after their last use.
+// unreadable is reported once and the sprite draws as a box from then on. Vector pictures (SVG)
+// are rasterised at the size they are drawn at, in steps of about a fifth (so a picture is
+// never stretched up by more than that); each size is kept while it is drawn. Text textures and
+// unused sizes of vector pictures are dropped a few seconds after their last use.
 class SdlPainter {
  public:
   SdlPainter(SDL_Renderer* renderer, SdlFonts* fonts);
@@ -37,8 +41,12 @@ class SdlPainter {
   SDL_Renderer* renderer() const { return renderer_; }
   SdlFonts* fonts() const { return fonts_; }
 
-  // The picture of a sprite, or null when it has no image file (or the file cannot be read).
-  SDL_Texture* ImageOf(const Sprite& sprite);
+  // The picture of a sprite drawn `drawn` pixels wide and high (zero: at the sprite's own
+  // `size`), or null when it has no image file (or the file cannot be read).
+  SDL_Texture* ImageOf(const Sprite& sprite, Vector2 drawn = {});
+  // The raster size a vector picture of `size` pixels drawn at `drawn` pixels is made at: the
+  // smallest step of 2^(1/4) times its size that covers the drawn size, at most 4096 a side.
+  static std::pair<int, int> RasterSize(Vector2 size, Vector2 drawn);
 
   struct TextImage {
     SDL_Texture* texture = nullptr;
@@ -58,7 +66,7 @@ class SdlPainter {
   // Width and height in pixels of a line of default-font text.
   Vector2 LabelSize(const std::string& text, int pixelSize);
 
-  // Once per frame: forgets text textures not drawn for a while.
+  // Once per frame: forgets text textures and sizes of vector pictures not drawn for a while.
   void EndFrame();
 
   static SDL_Color ToSdl(Color c);
@@ -66,7 +74,17 @@ class SdlPainter {
  private:
   SDL_Renderer* renderer_;
   SdlFonts* fonts_;
-  std::unordered_map<std::string, SDL_Texture*> images_;  // by file; null when unreadable
+  // The file's bytes, read on first use; nullopt when missing or unreadable.
+  const std::optional<std::string>& SourceOf(const Sprite& sprite);
+  SDL_Texture* VectorImageOf(const Sprite& sprite, Vector2 drawn);
+
+  std::unordered_map<std::string, SDL_Texture*> images_;  // raster pictures by file; null when unreadable
+  std::unordered_map<std::string, std::optional<std::string>> sources_;  // vector pictures' files
+  struct CachedRaster {
+    SDL_Texture* texture = nullptr;  // null when the picture did not rasterise
+    uint64_t lastUsed = 0;
+  };
+  std::map<std::tuple<std::string, int, int>, CachedRaster> rasters_;  // by file, width, height
   struct CachedText {
     TextImage image;
     uint64_t lastUsed = 0;

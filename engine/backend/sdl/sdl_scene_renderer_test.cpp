@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/backend/sdl/sdl_fonts.h"
+#include "engine/backend/sdl/sdl_painter.h"
 #include "engine/backend/sdl/sdl_scene_renderer.h"
 #include "engine/core/paths.h"
 #include "engine/render/camera.h"
@@ -212,6 +213,87 @@ TEST_F(SdlSceneRendererTest, TiledSpritesRepeatTheirPicture) {
   Draw();
   for (float x : {-5.5f, -1.5f, 2.5f}) ExpectColor(AtWorld(x, 0), kRed, 40);
   for (float x : {-2.5f, 1.5f, 5.5f}) ExpectColor(AtWorld(x, 0), kBlue, 40);
+}
+
+// A vector picture of `w` x `h` pixels, red on its left half and blue on its right half.
+std::string SplitSvg(int w, int h) {
+  const std::string half = std::to_string(w / 2);
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+         std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">" +
+         "<rect x=\"0\" y=\"0\" width=\"" + half + "\" height=\"" + std::to_string(h) + "\" fill=\"#ff0000\"/>" +
+         "<rect x=\"" + half + "\" y=\"0\" width=\"" + half + "\" height=\"" + std::to_string(h) +
+         "\" fill=\"#0000ff\"/></svg>";
+}
+
+TEST_F(SdlSceneRendererTest, VectorPicturesAreRasterisedAtTheSizeTheyAreDrawnSoEdgesStaySharp) {
+  testing::TempFolder content;
+  Paths::SetContentFolder(content.path());
+  // Authored at 4 x 2 pixels, drawn 8 x 4 units = 80 x 40 pixels: stretching a 4-pixel raster
+  // would blur the red-blue edge over some ten pixels.
+  content.Write("split.svg", SplitSvg(4, 2));
+  BoxAt("Vector", 0, 0, {1, 1, 1, 1}, 8, 4);
+  sprites.back()->image = "split.svg";
+  sprites.back()->size = {4, 2};
+  sprites.back()->pixelsPerUnit = 0.5f;
+  // The same picture as a UI image 40 x 20 pixels, at the top left of the screen.
+  auto uiSprite = std::make_unique<Sprite>("Vector UI");
+  uiSprite->image = "split.svg";
+  uiSprite->size = {4, 2};
+  SceneObject* canvas = Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  SceneObject* icon = UiObject("Icon", canvas, {40, 20});
+  RectTransform::Of(*icon).SetAnchoredPosition({-70, 35});  // x 10..50, y 5..25 from the top
+  icon->AddComponent<Image>()->sprite = uiSprite.get();
+  Draw();
+  ExpectColor(At(97, 50), kRed, 8);  // 3 pixels left of the edge at x = 100
+  ExpectColor(At(102, 50), kBlue, 8);
+  ExpectColor(At(62, 50), kRed, 8);
+  ExpectColor(At(137, 50), kBlue, 8);
+  ExpectColor(At(28, 15), kRed, 8);
+  ExpectColor(At(32, 15), kBlue, 8);
+
+  // The file is read once: with it gone, the picture drawn at a new size is made from the bytes
+  // already read.
+  std::filesystem::remove(content.path() / "split.svg");
+  camera->orthographicSize = 2.5f;  // twice as large: 160 x 80 pixels, the edge still at x = 100
+  Draw();
+  ExpectColor(At(97, 50), kRed, 8);
+  ExpectColor(At(103, 50), kBlue, 8);
+  EXPECT_FALSE(log.Contains("Image file")) << log.Dump();
+}
+
+TEST_F(SdlSceneRendererTest, AVectorPictureThatCannotBeReadIsReportedOnceAndDrawnAsItsBox) {
+  testing::TempFolder content;
+  Paths::SetContentFolder(content.path());
+  content.Write("broken.svg", "this is not a picture");
+  BoxAt("Broken", 0, 0, {0, 1, 0, 1}, 8, 4);
+  sprites.back()->image = "broken.svg";
+  Draw();
+  camera->orthographicSize = 2.5f;  // another size: not tried again
+  Draw();
+  ExpectColor(AtWorld(-1.5f, 1.5f), kGreen);
+  EXPECT_EQ(log.CountContaining("Image file broken.svg (sprite 'Broken') cannot be read"), 1) << log.Dump();
+}
+
+TEST(SdlPainterRasterSizeTest, VectorPicturesAreMadeAtTheSmallestStepCoveringTheDrawnSize) {
+  struct Case {
+    Vector2 size, drawn;
+    std::pair<int, int> raster;
+  };
+  const Case cases[] = {
+      {{200, 100}, {0, 0}, {200, 100}},        // size unknown: the picture's own
+      {{200, 100}, {200, 100}, {200, 100}},    // drawn at its own size
+      {{200, 100}, {200.1f, 100}, {200, 100}}, // a hair over stays on the step
+      {{200, 100}, {210, 100}, {238, 119}},    // the next step up: 2^(1/4)
+      {{200, 100}, {400, 100}, {400, 200}},    // the larger scale of the two sides wins
+      {{200, 100}, {144, 72}, {169, 85}},      // 0.72: the step at 2^(-1/4)
+      {{1800, 720}, {5000, 2000}, {4096, 1639}},  // at most 4096 a side
+      {{0, 100}, {10, 10}, {0, 0}},            // no size: nothing to make
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.size.x << "x" << c.size.y << " drawn " << c.drawn.x << "x" << c.drawn.y);
+    EXPECT_EQ(SdlPainter::RasterSize(c.size, c.drawn), c.raster);
+  }
 }
 
 TEST_F(SdlSceneRendererTest, SpriteMasksShowRenderersInsideOrOutsideThem) {
