@@ -20,8 +20,9 @@ namespace engine::sdl {
 namespace {
 // A text, or a size of a vector picture, not drawn for this many frames is dropped.
 constexpr uint64_t kKeptFrames = 300;
-constexpr int kVectorStepsPerOctave = 4;
 constexpr int kMaxRasterSide = 4096;
+// Vector pictures are made from 1/64 to 16 times their own size.
+constexpr int kMinStep = -6 * SdlPainter::kStepsPerOctave, kMaxStep = 4 * SdlPainter::kStepsPerOctave;
 
 bool IsVector(const std::string& file) {
   std::string ext = std::filesystem::path(file).extension().string();
@@ -67,8 +68,9 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlFonts* fonts) : renderer_(rend
 SdlPainter::~SdlPainter() {
   for (auto& [file, texture] : images_)
     if (texture) SDL_DestroyTexture(texture);
-  for (auto& [key, raster] : rasters_)
-    if (raster.texture) SDL_DestroyTexture(raster.texture);
+  for (auto& [file, kept] : rasters_)
+    for (auto& [step, raster] : kept)
+      if (raster.texture) SDL_DestroyTexture(raster.texture);
   for (auto& [key, text] : texts_)
     if (text.image.texture) SDL_DestroyTexture(text.image.texture);
 }
@@ -94,16 +96,22 @@ SDL_Texture* SdlPainter::ImageOf(const Sprite& sprite, Vector2 drawn) {
   return texture;
 }
 
-std::pair<int, int> SdlPainter::RasterSize(Vector2 size, Vector2 drawn) {
+int SdlPainter::NeededStep(Vector2 size, Vector2 drawn) {
+  if (size.x <= 0 || size.y <= 0 || drawn.x <= 0 || drawn.y <= 0) return 0;
+  const float scale = std::max(drawn.x / size.x, drawn.y / size.y);
+  // Half a step under the drawn size still serves: a stretch of at most 9%.
+  return std::clamp(int(std::ceil(std::log2(scale) * kStepsPerOctave - 0.5f)), kMinStep, kMaxStep);
+}
+
+int SdlPainter::MadeStep(int needed) {
+  if (needed >= 0) return needed;
+  if (needed >= -kStepsPerOctave) return 0;
+  return -((-needed) / kStepsPerOctave) * kStepsPerOctave;  // the octave at or above the need
+}
+
+std::pair<int, int> SdlPainter::RasterSize(Vector2 size, int step) {
   if (size.x <= 0 || size.y <= 0) return {0, 0};
-  float scale = 1;
-  if (drawn.x > 0 && drawn.y > 0) scale = std::max(drawn.x / size.x, drawn.y / size.y);
-  // Within a hair (under 1%) over a step stays on it, so a picture drawn at about its own size
-  // is made at that size.
-  const int step = std::clamp(int(std::ceil(std::log2(scale) * kVectorStepsPerOctave - 0.05f)),
-                              -6 * kVectorStepsPerOctave, 4 * kVectorStepsPerOctave);
-  float q = std::exp2(float(step) / kVectorStepsPerOctave);
-  q = std::min(q, float(kMaxRasterSide) / std::max(size.x, size.y));
+  const float q = std::min(std::exp2(float(step) / kStepsPerOctave), float(kMaxRasterSide) / std::max(size.x, size.y));
   auto side = [&](float v) { return std::clamp(int(std::ceil(v * q - 1e-3f)), 1, kMaxRasterSide); };
   return {side(size.x), side(size.y)};
 }
@@ -127,11 +135,13 @@ const std::optional<std::string>& SdlPainter::SourceOf(const Sprite& sprite) {
 SDL_Texture* SdlPainter::VectorImageOf(const Sprite& sprite, Vector2 drawn) {
   const std::optional<std::string>& source = SourceOf(sprite);
   if (!source) return nullptr;
-  const auto [w, h] = RasterSize(sprite.size, drawn);
-  if (w <= 0 || h <= 0) return nullptr;
-  auto key = std::make_tuple(sprite.image, w, h);
-  auto it = rasters_.find(key);
-  if (it == rasters_.end()) {
+  const int needed = NeededStep(sprite.size, drawn);
+  std::map<int, CachedRaster>& kept = rasters_[sprite.image];
+  auto it = kept.lower_bound(needed);
+  if (it == kept.end() || !Covers(it->first, needed)) {
+    const int step = MadeStep(needed);
+    const auto [w, h] = RasterSize(sprite.size, step);
+    if (w <= 0 || h <= 0) return nullptr;
     SDL_Texture* texture = nullptr;
     SDL_Surface* surface = nullptr;
     if (SDL_RWops* rw = SDL_RWFromConstMem(source->data(), int(source->size()))) {
@@ -149,7 +159,7 @@ SDL_Texture* SdlPainter::VectorImageOf(const Sprite& sprite, Vector2 drawn) {
       return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    it = rasters_.emplace(std::move(key), CachedRaster{texture, frame_}).first;
+    it = kept.emplace(step, CachedRaster{texture, frame_}).first;
   }
   it->second.lastUsed = frame_;
   return it->second.texture;
@@ -223,7 +233,7 @@ void SdlPainter::EndFrame() {
   ++frame_;
   if (frame_ % 60 != 0) return;
   DropUnused(texts_, frame_, [](const CachedText& t) { return t.image.texture; });
-  DropUnused(rasters_, frame_, [](const CachedRaster& r) { return r.texture; });
+  for (auto& [file, kept] : rasters_) DropUnused(kept, frame_, [](const CachedRaster& r) { return r.texture; });
 }
 
 }  // namespace engine::sdl

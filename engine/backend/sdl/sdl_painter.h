@@ -28,9 +28,12 @@ class SdlFonts;
 //
 // Images are read once from the content folder through SDL2_image; a file that is missing or
 // unreadable is reported once and the sprite draws as a box from then on. Vector pictures (SVG)
-// are rasterised at the size they are drawn at, in steps of about a fifth (so a picture is
-// never stretched up by more than that); each size is kept while it is drawn. Text textures and
-// unused sizes of vector pictures are dropped a few seconds after their last use.
+// are rasterised for the size they are drawn at, in steps of 2^(1/4) of their own size: at the
+// step of the drawn size when drawn larger than their own size (stretched by at most 9%), at
+// their own size when drawn down to half of it, and at a whole octave (a half, a quarter, ...)
+// when smaller. A size already made that is at most twice the one needed serves, so a picture
+// that grows or shrinks (a close-up opening) is rasterised a few times, not every frame. Text
+// textures and sizes of vector pictures are dropped a few seconds after their last use.
 class SdlPainter {
  public:
   SdlPainter(SDL_Renderer* renderer, SdlFonts* fonts);
@@ -44,9 +47,16 @@ class SdlPainter {
   // The picture of a sprite drawn `drawn` pixels wide and high (zero: at the sprite's own
   // `size`), or null when it has no image file (or the file cannot be read).
   SDL_Texture* ImageOf(const Sprite& sprite, Vector2 drawn = {});
-  // The raster size a vector picture of `size` pixels drawn at `drawn` pixels is made at: the
-  // smallest step of 2^(1/4) times its size that covers the drawn size, at most 4096 a side.
-  static std::pair<int, int> RasterSize(Vector2 size, Vector2 drawn);
+  // Rasterising steps of vector pictures: step k is 2^(k/4) times the picture's own size.
+  static constexpr int kStepsPerOctave = 4;
+  // The step a picture of `size` pixels drawn at `drawn` pixels needs (0 when either is unknown).
+  static int NeededStep(Vector2 size, Vector2 drawn);
+  // The step made for a need that no kept size covers.
+  static int MadeStep(int needed);
+  // Whether a size kept at step `kept` serves a need: the same or up to twice as large.
+  static bool Covers(int kept, int needed) { return kept >= needed && kept <= needed + kStepsPerOctave; }
+  // Pixel size of a step, at most 4096 a side; {0, 0} for a picture without a size.
+  static std::pair<int, int> RasterSize(Vector2 size, int step);
 
   struct TextImage {
     SDL_Texture* texture = nullptr;
@@ -84,7 +94,7 @@ class SdlPainter {
     SDL_Texture* texture = nullptr;  // null when the picture did not rasterise
     uint64_t lastUsed = 0;
   };
-  std::map<std::tuple<std::string, int, int>, CachedRaster> rasters_;  // by file, width, height
+  std::map<std::string, std::map<int, CachedRaster>> rasters_;  // by file, then step
   struct CachedText {
     TextImage image;
     uint64_t lastUsed = 0;

@@ -2,9 +2,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <source_location>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/sdl_fonts.h"
 #include "engine/backend/sdl/sdl_painter.h"
@@ -228,17 +230,17 @@ std::string SplitSvg(int w, int h) {
 TEST_F(SdlSceneRendererTest, VectorPicturesAreRasterisedAtTheSizeTheyAreDrawnSoEdgesStaySharp) {
   testing::TempFolder content;
   Paths::SetContentFolder(content.path());
-  // Authored at 4 x 2 pixels, drawn 8 x 4 units = 80 x 40 pixels: stretching a 4-pixel raster
-  // would blur the red-blue edge over some ten pixels.
-  content.Write("split.svg", SplitSvg(4, 2));
+  // Authored at 10 x 5 pixels, drawn 8 x 4 units = 80 x 40 pixels: stretching a 10-pixel raster
+  // would blur the red-blue edge over some eight pixels.
+  content.Write("split.svg", SplitSvg(10, 5));
   BoxAt("Vector", 0, 0, {1, 1, 1, 1}, 8, 4);
   sprites.back()->image = "split.svg";
-  sprites.back()->size = {4, 2};
-  sprites.back()->pixelsPerUnit = 0.5f;
+  sprites.back()->size = {10, 5};
+  sprites.back()->pixelsPerUnit = 1.25f;
   // The same picture as a UI image 40 x 20 pixels, at the top left of the screen.
   auto uiSprite = std::make_unique<Sprite>("Vector UI");
   uiSprite->image = "split.svg";
-  uiSprite->size = {4, 2};
+  uiSprite->size = {10, 5};
   SceneObject* canvas = Create("Canvas");
   canvas->AddComponent<Canvas>();
   SceneObject* icon = UiObject("Icon", canvas, {40, 20});
@@ -275,25 +277,44 @@ TEST_F(SdlSceneRendererTest, AVectorPictureThatCannotBeReadIsReportedOnceAndDraw
   EXPECT_EQ(log.CountContaining("Image file broken.svg (sprite 'Broken') cannot be read"), 1) << log.Dump();
 }
 
-TEST(SdlPainterRasterSizeTest, VectorPicturesAreMadeAtTheSmallestStepCoveringTheDrawnSize) {
+TEST(SdlPainterRasterTest, VectorPicturesAreMadeLargeEnoughForTheirDrawnSizeInFewSizes) {
+  // The size made for a picture of 200 x 100 pixels when nothing is kept yet.
   struct Case {
-    Vector2 size, drawn;
-    std::pair<int, int> raster;
+    Vector2 drawn;
+    std::pair<int, int> made;
   };
   const Case cases[] = {
-      {{200, 100}, {0, 0}, {200, 100}},        // size unknown: the picture's own
-      {{200, 100}, {200, 100}, {200, 100}},    // drawn at its own size
-      {{200, 100}, {200.1f, 100}, {200, 100}}, // a hair over stays on the step
-      {{200, 100}, {210, 100}, {238, 119}},    // the next step up: 2^(1/4)
-      {{200, 100}, {400, 100}, {400, 200}},    // the larger scale of the two sides wins
-      {{200, 100}, {144, 72}, {169, 85}},      // 0.72: the step at 2^(-1/4)
-      {{1800, 720}, {5000, 2000}, {4096, 1639}},  // at most 4096 a side
-      {{0, 100}, {10, 10}, {0, 0}},            // no size: nothing to make
+      {{0, 0}, {200, 100}},         // drawn size unknown: its own
+      {{200, 100}, {200, 100}},     // drawn at its own size
+      {{216, 108}, {200, 100}},     // 8% larger (1080 pixels high for a 1000-pixel layout): its own
+      {{230, 100}, {238, 119}},     // 15% larger: the next step, 2^(1/4)
+      {{400, 100}, {400, 200}},     // the larger scale of the two sides counts
+      {{144, 72}, {200, 100}},      // down to half its size: its own
+      {{90, 45}, {100, 50}},        // smaller: the octave above, a half
+      {{30, 15}, {50, 25}},         // a quarter
+      {{40000, 20000}, {3200, 1600}},  // at most 16 times its size
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.size.x << "x" << c.size.y << " drawn " << c.drawn.x << "x" << c.drawn.y);
-    EXPECT_EQ(SdlPainter::RasterSize(c.size, c.drawn), c.raster);
+    SCOPED_TRACE(::testing::Message() << "drawn " << c.drawn.x << "x" << c.drawn.y);
+    const int step = SdlPainter::MadeStep(SdlPainter::NeededStep({200, 100}, c.drawn));
+    EXPECT_EQ(SdlPainter::RasterSize({200, 100}, step), c.made);
   }
+  EXPECT_EQ(SdlPainter::RasterSize({1800, 720}, 8), std::make_pair(4096, 1639));  // at most 4096 a side
+  EXPECT_EQ(SdlPainter::RasterSize({0, 100}, 0), std::make_pair(0, 0));
+
+  // A size kept serves any need up to twice smaller, so a growing picture is made a few times:
+  // from a 64th of its size to its own, seven sizes.
+  EXPECT_TRUE(SdlPainter::Covers(0, 0));
+  EXPECT_TRUE(SdlPainter::Covers(4, 0));
+  EXPECT_FALSE(SdlPainter::Covers(5, 0));
+  EXPECT_FALSE(SdlPainter::Covers(0, 1));
+  std::vector<int> kept;
+  for (float scale = 1.0f / 64; scale <= 1.0f; scale *= 1.05f) {
+    const int needed = SdlPainter::NeededStep({200, 100}, {200 * scale, 100 * scale});
+    if (std::none_of(kept.begin(), kept.end(), [&](int k) { return SdlPainter::Covers(k, needed); }))
+      kept.push_back(SdlPainter::MadeStep(needed));
+  }
+  EXPECT_EQ(kept, (std::vector<int>{-24, -20, -16, -12, -8, -4, 0}));
 }
 
 TEST_F(SdlSceneRendererTest, SpriteMasksShowRenderersInsideOrOutsideThem) {
