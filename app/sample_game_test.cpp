@@ -1,7 +1,7 @@
 // The bundled sample game (content/) played end to end by its touch scripts (content/scripts/):
 // each office is played to "Finish level" through the input system on the real content files,
 // the next office loads, and every relaunch on the same data folder continues where the last
-// run stopped.
+// run stopped; each office is heard (the sounds it plays have their clips).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/audio/audio_system.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/content/content_system.h"
 #include "engine/core/paths.h"
@@ -24,6 +26,7 @@
 
 namespace {
 
+using ::testing::IsSupersetOf;
 using engine::Preferences;
 using shell_testing::ShellFixture;
 namespace fs = std::filesystem;
@@ -70,6 +73,8 @@ class SampleGameTest : public ShellFixture {
   }
   bool Shown(const char* dialog) { return scene().Find(dialog)->GetComponent<DialogInstance>()->dialogShown; }
   int Finished() const { return log.Count("LEVEL FINISHED REACTION FINISH LEVEL NORMAL"); }
+  // The clips started in this launch: each sound the office plays has its clip loaded.
+  static std::vector<std::string> Heard() { return engine::AudioSystem::get().PlayedClips(); }
 
   engine::testing::TempFolder data;
 };
@@ -83,6 +88,7 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   EXPECT_EQ(Loaded(), "Office_01_02");
   EXPECT_FALSE(Shown("LevelDone"));
   EXPECT_TRUE(Shown("GamePlayMenu"));
+  EXPECT_THAT(Heard(), IsSupersetOf({"DialogOpen", "drawer_open_short", "CollectSound", "door_key_unlock", "Level_Won"}));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 
   // The next launch opens the main menu over the second office; the script plays on from there.
@@ -95,6 +101,7 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_02"), "Completed");
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_03"), "Active");
   EXPECT_EQ(Loaded(), "Office_01_03");
+  EXPECT_THAT(Heard(), IsSupersetOf({"ZoomZoneOpen", "CollectSound", "clock_correct", "Level_Won"}));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 
   Quit();
@@ -104,6 +111,7 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   for (const char* reaction : {"The radio plays", "The safe clicks open"}) EXPECT_TRUE(log.Contains(reaction)) << reaction;
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_03"), "FinalFinished");  // the last level
   EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
+  EXPECT_THAT(Heard(), IsSupersetOf({"lamp_switch", "song_005", "ZoomZoneOpen", "Level_Won"}));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
