@@ -1,8 +1,11 @@
 #include "economy/user_inventory.h"
 
+#include <optional>
+
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/data/json_records.h"
+#include "engine/data/json_value.h"
 #include "engine/data/preferences.h"
 #include "services/firebase_custom_controller.h"
 
@@ -32,7 +35,10 @@ std::string UserInventory::GetJson() {
 
 void UserInventory::LoadFromJson(const std::string& json) {
   engine::Debug::Log("<color=white>0 LOAD FROM JSON : " + json + "</color>");
-  if (!engine::JsonRecords::FromJsonOverwrite(json, *this))
+  // Only an object is a wallet (a bare `null` would read as "nothing to change").
+  const std::optional<engine::Value> parsed = engine::ParseJson(json);
+  const bool isObject = parsed && parsed->kind() == engine::Value::Kind::Record;
+  if (!isObject || !engine::JsonRecords::FromJsonOverwrite(json, *this))
     engine::Debug::LogError("UserInventory: the wallet JSON could not be read; the wallet keeps its values");
 }
 
