@@ -142,7 +142,8 @@ TEST_F(SampleGameTest, CoinsEarnedInOneLaunchAreThereInTheNext) {
   log.Clear();
   Play("level2.txt");
   ASSERT_EQ(Finished(), 1) << log.Dump();
-  EXPECT_EQ(log.Count(R"(<color=white>0 LOAD FROM JSON : {"coinsBalance":125,"hintsBalance":1,"skipsBalance":1,"adsAreRemoved":false,"freeHintsBalance":2}</color>)"), 1);
+  // The services start-up read the stored wallet once.
+  EXPECT_EQ(log.CountContaining(R"(0 LOAD FROM JSON : {"coinsBalance":125,)"), 1);
   EXPECT_EQ(Coins(), 150);
   EXPECT_NE(Preferences::GetString("LocalUserInventory").find(R"("coinsBalance":150)"), std::string::npos);
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();

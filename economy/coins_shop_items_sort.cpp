@@ -26,9 +26,13 @@ std::string CoinsShopItemsSort::GetCurrentOrderJson() {
   return json;
 }
 
-void CoinsShopItemsSort::SetOrderJson(std::string JSONorder) { economy_ui::SetOrder<ShopItemsOrderClass>(trueItemsOrder, JSONorder); }
+void CoinsShopItemsSort::SetOrderJson(std::string JSONorder) {
+  economy_ui::SetOrder<ShopItemsOrderClass>(trueItemsOrder, JSONorder);
+}
 
-ENGINE_REGISTER_TYPE(CoinsShopItemsSort::ShopItemsOrderClass) { t.Field("Order", &CoinsShopItemsSort::ShopItemsOrderClass::Order); }
+ENGINE_REGISTER_TYPE(CoinsShopItemsSort::ShopItemsOrderClass) {
+  t.Field("Order", &CoinsShopItemsSort::ShopItemsOrderClass::Order);
+}
 
 ENGINE_REGISTER_TYPE(CoinsShopItemsSort) {
   t.Method("SetChildIndexAfter1Frame", &CoinsShopItemsSort::SetChildIndexAfter1Frame);

@@ -21,8 +21,10 @@ class CoinsShopItemsSort : public engine::Component {
   };
 
   // Item ids, first first; shared by every CoinsShopItemsSort for the whole run.
-  static inline std::vector<std::string> trueItemsOrder = {
-      "money_pack_video", "special_offer_3900_coins", "money_pack_5", "money_pack_4", "money_pack_3", "money_pack_2", "money_pack_1", "money_pack_0"};
+  static inline std::vector<std::string> trueItemsOrder = {"money_pack_video", "special_offer_3900_coins",
+                                                           "money_pack_5",     "money_pack_4",
+                                                           "money_pack_3",     "money_pack_2",
+                                                           "money_pack_1",     "money_pack_0"};
 
   void OnEnable() override { SetChildIndexAfter1Frame(); }
   void OnDisable() override;

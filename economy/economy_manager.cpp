@@ -105,7 +105,8 @@ bool EconomyManager::PurchaseItem(PurchasableItem* item) {
   }
 }
 
-void EconomyManager::AddRewards(Inventory::UserInventory& wallet, const std::vector<RewardableItem::OneReward>& rewards) {
+void EconomyManager::AddRewards(Inventory::UserInventory& wallet,
+                                const std::vector<RewardableItem::OneReward>& rewards) {
   for (const RewardableItem::OneReward& reward : rewards) {
     switch (reward.itemType) {
       case RewardableItem::OneReward::ItemType::Coins: wallet.AddCoins(reward.amount); break;

@@ -291,7 +291,8 @@ TEST_F(PurchaseTest, AnItemThatRemovesAdsStoresTheFlagAtOnce) {
 }
 
 TEST_F(PurchaseTest, ASpecialOfferIsGrantedWhenBoughtAndItsDialogOnlyShowsIt) {
-  SpecialOfferItem* offer = Offer("special_offer_3900_coins", {Reward(RewardKind::Coins, 500), Reward(RewardKind::Skips, 2)}, 100);
+  SpecialOfferItem* offer =
+      Offer("special_offer_3900_coins", {Reward(RewardKind::Coins, 500), Reward(RewardKind::Skips, 2)}, 100);
   Constants::rewardableItemStatic = nullptr;
   EXPECT_TRUE(manager->PurchaseItem(offer));
   EXPECT_EQ(wallet.coinsBalance, 700);
@@ -318,7 +319,8 @@ TEST_F(PurchaseTest, TheRemoveBannerItemStartsTheBannerFreeWindow) {
 
 TEST_F(PurchaseTest, WatchedVideoOffersGrantTheControllersOffer) {
   auto* offers = CreateWith<SpecialOfferController>("Offers");
-  SpecialOfferItem* nonWatchers = Offer("rv_non_watchers", {Reward(RewardKind::Hints, 2), Reward(RewardKind::Coins, 30)});
+  SpecialOfferItem* nonWatchers =
+      Offer("rv_non_watchers", {Reward(RewardKind::Hints, 2), Reward(RewardKind::Coins, 30)});
   SpecialOfferItem* backup = Offer("rv_backup", {Reward(RewardKind::Skips, 1)});
   offers->s_offer_rv_non_watchers = nonWatchers;
   offers->bckup_rv_offer = backup;
@@ -343,8 +345,9 @@ TEST_F(PurchaseTest, ZeroBalanceMarkersAreWrittenInTheirOrderTwiceAtMost) {
   wallet.coinsBalance = 150;
   wallet.hintsBalance = 1;
   wallet.skipsBalance = 1;
-  const std::vector<std::string> keys = {"zero_all_1_log",   "zero_all_2_log",   "zero_skips_1_log", "zero_skips_2_log",
-                                         "zero_hints_1_log", "zero_hints_2_log", "zero_coins_1_log", "zero_coins_2_log"};
+  const std::vector<std::string> keys = {"zero_all_1_log",   "zero_all_2_log",   "zero_skips_1_log",
+                                         "zero_skips_2_log", "zero_hints_1_log", "zero_hints_2_log",
+                                         "zero_coins_1_log", "zero_coins_2_log"};
   auto present = [&] {
     std::string s;
     for (const std::string& k : keys) s += Preferences::HasKey(k) ? "1" : "0";
@@ -352,7 +355,7 @@ TEST_F(PurchaseTest, ZeroBalanceMarkersAreWrittenInTheirOrderTwiceAtMost) {
   };
   manager->SpendSkip(false);  // skips 0
   EXPECT_EQ(present(), "00100000");
-  manager->SpendHint();  // hints 0, coins 150
+  manager->SpendHint();              // hints 0, coins 150
   EXPECT_EQ(present(), "00111000");  // skips still 0: its second marker
   EXPECT_EQ(offers->zeroCalls, 0);
   manager->PurchaseItem(Item("cheap", ItemType::Skips, PurchaseType::ForCoins, 0, 60));  // coins 90, skips 0 again

@@ -22,9 +22,13 @@ std::string HintsShopItemsSort::GetCurrentOrderJson() {
   return economy_ui::OrderJson<HintsShopOrderClass>(trueItemsOrder);
 }
 
-void HintsShopItemsSort::SetOrderJson(std::string JSONorder) { economy_ui::SetOrder<HintsShopOrderClass>(trueItemsOrder, JSONorder); }
+void HintsShopItemsSort::SetOrderJson(std::string JSONorder) {
+  economy_ui::SetOrder<HintsShopOrderClass>(trueItemsOrder, JSONorder);
+}
 
-ENGINE_REGISTER_TYPE(HintsShopItemsSort::HintsShopOrderClass) { t.Field("Order", &HintsShopItemsSort::HintsShopOrderClass::Order); }
+ENGINE_REGISTER_TYPE(HintsShopItemsSort::HintsShopOrderClass) {
+  t.Field("Order", &HintsShopItemsSort::HintsShopOrderClass::Order);
+}
 
 ENGINE_REGISTER_TYPE(HintsShopItemsSort) {
   t.Method("SetChildIndexAfter1Frame", &HintsShopItemsSort::SetChildIndexAfter1Frame);

@@ -21,8 +21,9 @@ class HintsShopItemsSort : public engine::Component {
   };
 
   // Item ids, first first; shared by every HintsShopItemsSort for the whole run.
-  static inline std::vector<std::string> trueItemsOrder = {
-      "starter_pack", "special_offer", "hint_pack_video", "hint_pack_4", "hint_pack_3", "hint_pack_2", "hint_pack_1", "hint_pack_0"};
+  static inline std::vector<std::string> trueItemsOrder = {"starter_pack", "special_offer", "hint_pack_video",
+                                                           "hint_pack_4",  "hint_pack_3",   "hint_pack_2",
+                                                           "hint_pack_1",  "hint_pack_0"};
 
   void OnEnable() override { SetChildIndexAfter1Frame(); }
 

@@ -11,7 +11,8 @@ void ShopDialog::OnEnable() {
   if (InputManager* input = InputManager::instance.get())
     backListener_ = input->systemBackButton.AddListener([this] { CloseShop(); }, this);
   engine::Preferences::SetInt(kSpinWheelKey, 0);
-  if (HintManager* hints = HintManager::instance.get()) hints->StopAndHoldHint(HintManager::HintBlockReason::DialogOpen);
+  if (HintManager* hints = HintManager::instance.get())
+    hints->StopAndHoldHint(HintManager::HintBlockReason::DialogOpen);
   if (AdsManager* ads = AdsManager::instance.get()) ads->InitializeAll();
 }
 
@@ -19,7 +20,8 @@ void ShopDialog::OnDisable() {
   if (InputManager* input = InputManager::instance.get()) input->systemBackButton.RemoveListener(backListener_);
   backListener_ = 0;
   engine::Preferences::SetInt(kSpinWheelKey, 1);
-  if (HintManager* hints = HintManager::instance.get()) hints->RemoveBlockReason(HintManager::HintBlockReason::DialogOpen);
+  if (HintManager* hints = HintManager::instance.get())
+    hints->RemoveBlockReason(HintManager::HintBlockReason::DialogOpen);
 }
 
 void ShopDialog::CloseShop() {

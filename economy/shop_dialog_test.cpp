@@ -25,7 +25,9 @@ using engine::Preferences;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-engine::SceneObject* ContentOf(DialogInstance* d) { return &d->gameObject().transform().GetChild(0)->GetChild(0)->gameObject(); }
+engine::SceneObject* ContentOf(DialogInstance* d) {
+  return &d->gameObject().transform().GetChild(0)->GetChild(0)->gameObject();
+}
 
 class ShopTest : public EconomyFixture {
  protected:

@@ -47,7 +47,8 @@ class SortTest : public EconomyFixture {
   }
   std::vector<std::string> Order() const {
     std::vector<std::string> names;
-    for (int i = 0; i < list->transform().childCount(); ++i) names.push_back(list->transform().GetChild(i)->gameObject().name());
+    for (int i = 0; i < list->transform().childCount(); ++i)
+      names.push_back(list->transform().GetChild(i)->gameObject().name());
     return names;
   }
   template <class Card>
@@ -120,8 +121,9 @@ TEST_F(SortTest, WithoutACardForTheLastIdEveryPlacedCardKeepsItsRightDivider) {
 }
 
 TEST_F(SortTest, TheOrderJsonIsReadAndWrittenWhole) {
-  EXPECT_EQ(SkipsShopItemsSort::GetCurrentOrderJson(),
-            R"({"Order":["starter_pack","special_offer","skip_pack_video","skip_pack_3","skip_pack_2","skip_pack_1","skip_pack_0"]})");
+  EXPECT_EQ(
+      SkipsShopItemsSort::GetCurrentOrderJson(),
+      R"({"Order":["starter_pack","special_offer","skip_pack_video","skip_pack_3","skip_pack_2","skip_pack_1","skip_pack_0"]})");
   HintsShopItemsSort::SetOrderJson(R"({"Order":["hint_pack_1","hint_pack_0"]})");
   EXPECT_THAT(HintsShopItemsSort::trueItemsOrder, ElementsAre("hint_pack_1", "hint_pack_0"));
   EXPECT_EQ(HintsShopItemsSort::GetCurrentOrderJson(), R"({"Order":["hint_pack_1","hint_pack_0"]})");

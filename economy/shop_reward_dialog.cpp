@@ -14,9 +14,9 @@
 #include "shell/level_order.h"
 #include "shell/ui_manager.h"
 
-using engine::Debug;
 using Economy::Items::PurchasableItem;
 using Economy::Rewards::RewardableItem;
+using engine::Debug;
 using Origin = SpecialOfferController::SpecialOfferOrigin;
 
 namespace {
@@ -36,7 +36,8 @@ void ShopRewardDialog::OnEnable() {
   } else if (PurchasableItem* item = Constants::purchasableItemStatic.get()) {
     Debug::Log("SHOP REWARD DIALOG ONENABLE SETUP PURCHASABLE");
     SetUpPurchase(item);
-    if (item->itemType == PurchasableItem::ItemType::SpecialOffer) economy_ui::RaiseClose(DialogIDs::SpecialOfferDialog);
+    if (item->itemType == PurchasableItem::ItemType::SpecialOffer)
+      economy_ui::RaiseClose(DialogIDs::SpecialOfferDialog);
   } else {
     Debug::Log("SHOP REWARD DIALOG ONENABLE CLOSE DIALOG");
     economy_ui::RaiseClose(DialogIDs::SuccessfulPurchaseDialog);

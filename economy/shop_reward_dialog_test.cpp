@@ -22,7 +22,9 @@ using Origin = SpecialOfferController::SpecialOfferOrigin;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-engine::SceneObject* ContentOf(DialogInstance* d) { return &d->gameObject().transform().GetChild(0)->GetChild(0)->gameObject(); }
+engine::SceneObject* ContentOf(DialogInstance* d) {
+  return &d->gameObject().transform().GetChild(0)->GetChild(0)->gameObject();
+}
 
 class RewardDialogsTest : public EconomyFixture {
  protected:
@@ -107,7 +109,8 @@ TEST_F(RewardDialogsTest, ABundleShowsItsFirstEntryOnly) {
 }
 
 TEST_F(RewardDialogsTest, ABoughtSpecialOfferIsShownByItsPartsAndGrantedOnce) {
-  SpecialOfferItem* offer = Offer("special_offer_3900_coins", {Reward(RewardKind::Coins, 500), Reward(RewardKind::Skips, 2)}, 100);
+  SpecialOfferItem* offer =
+      Offer("special_offer_3900_coins", {Reward(RewardKind::Coins, 500), Reward(RewardKind::Skips, 2)}, 100);
   offers->standard_pack = offer;
   offer->active = true;
   offers->specialOfferOrigin = Origin::Shop;
@@ -192,8 +195,8 @@ TEST_F(RewardDialogsTest, TheFailedPurchaseDialogLeadsOnByTheOffersOrigin) {
   ui->showDialog.Invoke(DialogIDs::UnsuccessfulPurchaseDialog);
   TakeDialogEvents();
   ui->closeDialog.Invoke(DialogIDs::UnsuccessfulPurchaseDialog);
-  EXPECT_THAT(TakeDialogEvents(), ElementsAre("close UnsuccessfulPurchaseDialog", "close UnsuccessfulPurchaseDialog",
-                                              "show MainMenu"));
+  EXPECT_THAT(TakeDialogEvents(),
+              ElementsAre("close UnsuccessfulPurchaseDialog", "close UnsuccessfulPurchaseDialog", "show MainMenu"));
   EXPECT_EQ(offers->specialOfferOrigin, Origin::MainMenu);
 
   offers->specialOfferOrigin = Origin::Shop;

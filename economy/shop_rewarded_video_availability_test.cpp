@@ -111,7 +111,8 @@ TEST_F(VideoCardTest, WithoutNetworkTheVideoIsNeverReady) {
 TEST_F(VideoCardTest, ADisabledLocationShowsTheInactiveButtonAndSortsTheCardsAgain) {
   Build<CoinsShopCard>();
   engine::SceneObject* first = Create("Card first", list);
-  first->AddComponent<CoinsShopCard>()->purchasableItem = Item("money_pack_5", ItemType::Coins, PurchaseType::ForCoins, 1);
+  first->AddComponent<CoinsShopCard>()->purchasableItem =
+      Item("money_pack_5", ItemType::Coins, PurchaseType::ForCoins, 1);
   first->transform().SetAsFirstSibling();
   CoinsShopItemsSort::trueItemsOrder = {"money_pack_video", "money_pack_5"};
   Show();

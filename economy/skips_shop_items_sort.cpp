@@ -22,9 +22,13 @@ std::string SkipsShopItemsSort::GetCurrentOrderJson() {
   return economy_ui::OrderJson<SkipsShopOrderClass>(trueItemsOrder);
 }
 
-void SkipsShopItemsSort::SetOrderJson(std::string JSONorder) { economy_ui::SetOrder<SkipsShopOrderClass>(trueItemsOrder, JSONorder); }
+void SkipsShopItemsSort::SetOrderJson(std::string JSONorder) {
+  economy_ui::SetOrder<SkipsShopOrderClass>(trueItemsOrder, JSONorder);
+}
 
-ENGINE_REGISTER_TYPE(SkipsShopItemsSort::SkipsShopOrderClass) { t.Field("Order", &SkipsShopItemsSort::SkipsShopOrderClass::Order); }
+ENGINE_REGISTER_TYPE(SkipsShopItemsSort::SkipsShopOrderClass) {
+  t.Field("Order", &SkipsShopItemsSort::SkipsShopOrderClass::Order);
+}
 
 ENGINE_REGISTER_TYPE(SkipsShopItemsSort) {
   t.Method("SetChildIndexAfter1Frame", &SkipsShopItemsSort::SetChildIndexAfter1Frame);

@@ -66,7 +66,7 @@ TEST_F(BalanceTextTest, CountingFrom1000To0TakesSeventyThreeSteps) {
   wallet.AddCoins(11);
   EconomyManager::refreshInventory.Invoke();
   const double start = now();
-  EXPECT_EQ(StepsTo(11, 0.004), 7);  // 5, then one by one to 11
+  EXPECT_EQ(StepsTo(11, 0.004), 7);              // 5, then one by one to 11
   EXPECT_NEAR(now() - start, 7 * 0.012, 0.002);  // a step every third frame
 }
 
@@ -74,7 +74,8 @@ TEST_F(BalanceTextTest, TheStepFollowsTheRemainingGap) {
   struct Case {
     int gap, step;
   };
-  for (const Case c : {Case{501, 100}, Case{500, 10}, Case{101, 10}, Case{100, 5}, Case{11, 5}, Case{10, 1}, Case{1, 1}})
+  for (const Case c :
+       {Case{501, 100}, Case{500, 10}, Case{101, 10}, Case{100, 5}, Case{11, 5}, Case{10, 1}, Case{1, 1}})
     EXPECT_EQ(TrackInventoryBalance::StepFor(c.gap), c.step) << c.gap;
 }
 

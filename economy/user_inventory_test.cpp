@@ -96,8 +96,8 @@ TEST_F(WalletTest, HintsComeFromOnePoolFreeHintsFirst) {
     int freeAfter, paidAfter;
   };
   const Case cases[] = {
-      {1, 5, 1, true, 0, 5},  {1, 5, 2, true, 1, 3},   {1, 1, 2, false, 1, 1},
-      {0, 0, 1, false, 0, 0}, {3, 0, 3, true, 0, 0},   {2, 2, 3, false, 2, 2},
+      {1, 5, 1, true, 0, 5},  {1, 5, 2, true, 1, 3}, {1, 1, 2, false, 1, 1},
+      {0, 0, 1, false, 0, 0}, {3, 0, 3, true, 0, 0}, {2, 2, 3, false, 2, 2},
   };
   for (const Case& c : cases) {
     Preferences::DeleteAll();
@@ -139,8 +139,9 @@ TEST_F(WalletTest, HasHintsLooksAtThePaidHintsOnly) {
 }
 
 TEST_F(WalletTest, AChangeBeforeTheStartUpLoadsTheSavedWalletFirst) {
-  Preferences::SetString("LocalUserInventory",
-                         R"({"coinsBalance":500,"hintsBalance":4,"skipsBalance":2,"adsAreRemoved":false,"freeHintsBalance":0})");
+  Preferences::SetString(
+      "LocalUserInventory",
+      R"({"coinsBalance":500,"hintsBalance":4,"skipsBalance":2,"adsAreRemoved":false,"freeHintsBalance":0})");
   // A reward granted before the services start-up has run.
   wallet.AddCoins(25);
   EXPECT_EQ(wallet.coinsBalance, 525);
@@ -150,7 +151,10 @@ TEST_F(WalletTest, AChangeBeforeTheStartUpLoadsTheSavedWalletFirst) {
   // The start-up's own load comes later and changes nothing: the wallet is loaded once per launch.
   wallet.LoadInventory();
   EXPECT_EQ(wallet.coinsBalance, 525);
-  EXPECT_EQ(log.Count(R"(<color=white>0 LOAD FROM JSON : {"coinsBalance":500,"hintsBalance":4,"skipsBalance":2,"adsAreRemoved":false,"freeHintsBalance":0}</color>)"), 1);
+  EXPECT_EQ(
+      log.Count(
+          R"(<color=white>0 LOAD FROM JSON : {"coinsBalance":500,"hintsBalance":4,"skipsBalance":2,"adsAreRemoved":false,"freeHintsBalance":0}</color>)"),
+      1);
 }
 
 TEST_F(WalletTest, EveryQueryLoadsTheWalletFirst) {
@@ -170,7 +174,12 @@ TEST_F(WalletTest, RemovingAdsIsStoredAtOnce) {
 }
 
 TEST_F(WalletTest, AStoredWalletThatCannotBeReadIsKeptUntilTheNextChange) {
-  const char* broken[] = {"", "[1,2]", "17", "null", R"({"coinsBalance":"many"})", R"({"coinsBalance":1e40})",
+  const char* broken[] = {"",
+                          "[1,2]",
+                          "17",
+                          "null",
+                          R"({"coinsBalance":"many"})",
+                          R"({"coinsBalance":1e40})",
                           R"({"hintsBalance":3,"coinsBalance":)"};
   for (const char* text : broken) {
     Preferences::SetString("LocalUserInventory", text);
