@@ -105,14 +105,16 @@ bool EconomyManager::PurchaseItem(PurchasableItem* item) {
   }
 }
 
-void EconomyManager::AddRewards(Inventory::UserInventory& wallet,
-                                const std::vector<RewardableItem::OneReward>& rewards) {
+void EconomyManager::AddRewards(Inventory::UserInventory& wallet, const std::vector<RewardableItem::OneReward>& rewards,
+                                bool strict) {
   for (const RewardableItem::OneReward& reward : rewards) {
     switch (reward.itemType) {
       case RewardableItem::OneReward::ItemType::Coins: wallet.AddCoins(reward.amount); break;
       case RewardableItem::OneReward::ItemType::Hints: wallet.AddHints(reward.amount); break;
       case RewardableItem::OneReward::ItemType::Skips: wallet.AddSkips(reward.amount); break;
-      default: break;
+      default:
+        if (strict) throw std::out_of_range("itemType " + std::to_string(int(reward.itemType)));
+        break;
     }
   }
 }
@@ -173,7 +175,7 @@ void EconomyManager::ItemPurchased(PurchasableItem* item) {
       const bool nonWatchers = item->itemType == ItemType::RVNonWatchers;
       SpecialOfferItem* offer = nonWatchers ? offers->s_offer_rv_non_watchers.get() : offers->bckup_rv_offer.get();
       if (!offer) break;
-      AddRewards(*wallet, offer->rewards);
+      AddRewards(*wallet, offer->rewards, false);
       offers->specialOfferOrigin = SpecialOfferController::SpecialOfferOrigin::Default;
       economy_ui::HideBlur();
       economy_ui::RaiseClose(DialogIDs::SpecialOfferRewardedVideo);
@@ -194,14 +196,7 @@ void EconomyManager::RewardItem(RewardableItem* item) {
   }
   Inventory::UserInventory* wallet = Wallet();
   if (!wallet) return;
-  for (const RewardableItem::OneReward& reward : item->rewards) {
-    switch (reward.itemType) {
-      case RewardableItem::OneReward::ItemType::Skips: wallet->AddSkips(reward.amount); break;
-      case RewardableItem::OneReward::ItemType::Hints: wallet->AddHints(reward.amount); break;
-      case RewardableItem::OneReward::ItemType::Coins: wallet->AddCoins(reward.amount); break;
-      default: throw std::out_of_range("itemType " + std::to_string(int(reward.itemType)));
-    }
-  }
+  AddRewards(*wallet, item->rewards, true);
   refreshInventory.Invoke();
 }
 
@@ -215,7 +210,7 @@ void EconomyManager::AddToInventoryFromDialog(PurchasableItem* item) {
     case ItemType::Skips: wallet->AddSkips(item->amount); break;
     case ItemType::SpecialOffer:
       if (auto* offer = dynamic_cast<SpecialOfferItem*>(item))
-        AddRewards(*wallet, offer->rewards);
+        AddRewards(*wallet, offer->rewards, false);
       else
         Debug::LogError("EconomyManager: " + item->remoteConfigId + " is a special offer without rewards");
       break;

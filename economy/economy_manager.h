@@ -91,9 +91,10 @@ class EconomyManager : public engine::Component {
   Inventory::UserInventory* Wallet() const;
   // The wallet loaded, for reading its fields.
   const Inventory::UserInventory* LoadedWallet() const;
-  // Adds the entries of a reward list, skipping kinds other than coins, hints and skips.
-  static void AddRewards(Inventory::UserInventory& wallet,
-                         const std::vector<Rewards::RewardableItem::OneReward>& rewards);
+  // Adds the entries of a reward list in order. Another kind than coins, hints and skips is passed
+  // over, or with `strict` throws std::out_of_range (the entries before it stay added).
+  static void AddRewards(Inventory::UserInventory& wallet, const std::vector<Rewards::RewardableItem::OneReward>& rewards,
+                         bool strict);
 };
 
 }  // namespace Economy

@@ -95,6 +95,10 @@ class EconomyFixture : public shell_testing::ShellFixture {
     SkipsShopItemsSort::trueItemsOrder = skips;
   }
 
+  // The content object of a plain screen, where its dialog components go.
+  static engine::SceneObject* ContentOf(DialogInstance* d) {
+    return &d->gameObject().transform().GetChild(0)->GetChild(0)->gameObject();
+  }
   // An item owned by the test.
   PurchasableItem* Item(const std::string& id, ItemType type, PurchaseType purchase, int amount, int price = 0) {
     items.push_back(std::make_unique<PurchasableItem>());

@@ -25,10 +25,6 @@ using engine::Preferences;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-engine::SceneObject* ContentOf(DialogInstance* d) {
-  return &d->gameObject().transform().GetChild(0)->GetChild(0)->gameObject();
-}
-
 class ShopTest : public EconomyFixture {
  protected:
   ShopTest() {

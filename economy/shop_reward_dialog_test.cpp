@@ -22,10 +22,6 @@ using Origin = SpecialOfferController::SpecialOfferOrigin;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-engine::SceneObject* ContentOf(DialogInstance* d) {
-  return &d->gameObject().transform().GetChild(0)->GetChild(0)->gameObject();
-}
-
 class RewardDialogsTest : public EconomyFixture {
  protected:
   RewardDialogsTest() {
