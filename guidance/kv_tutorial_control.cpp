@@ -69,6 +69,7 @@ void KvTutorialControl::HitHintButtonWithDelay(float delay) {
 
 engine::Routine KvTutorialControl::DelayedHintPress(float delay) {
   co_await engine::WaitForSecondsRealtime(delay);
+  if (HintManager* hints = HintManager::instance.get()) hints->RemoveBlockReason(HintManager::HintBlockReason::Default);
   HitHintButton(true);
 }
 

@@ -35,8 +35,8 @@ class KvTutorialControl : public engine::Component {
   virtual void HideHintHand();
   // The same, when a keypad opens on the tutorial level.
   virtual void KeyPadTutorialEnable();
-  // Only while tutorials are switched on: presses the tutorial hint after `delay` seconds of real
-  // time, replacing a press still waiting, and repeats it every 5 s.
+  // Only while tutorials are switched on: after `delay` seconds of real time lifts the hint block
+  // `Default` and presses the tutorial hint, then every 5 s; a press still waiting is replaced.
   virtual void HitHintButtonWithDelay(float delay);
   // Presses the tutorial hint once unless the tutorial is finished; with `repeat`, again every 5 s.
   virtual void HitHintButton(bool repeat);

@@ -73,6 +73,7 @@ TEST_F(TutorialControlTest, ActiveOnATutorialLevelUntilItsKeyHoldsOneOrTutorials
 
 TEST_F(TutorialControlTest, ADelayedPressWaitsRealTimeReplacesAWaitingOneAndThenRepeats) {
   engine::Time::SetTimeScale(0.5f);  // game time runs slower: the wait is in real time
+  HintManager::instance->StopAndHoldHint(HintManager::HintBlockReason::Default);
   tutorial->HitHintButtonWithDelay(0.5f);
   RunFor(0.25);
   tutorial->HitHintButtonWithDelay(0.5f);  // the first press never comes
@@ -80,6 +81,7 @@ TEST_F(TutorialControlTest, ADelayedPressWaitsRealTimeReplacesAWaitingOneAndThen
   EXPECT_THAT(Take(), ::testing::IsEmpty());
   RunFor(0.25);
   EXPECT_THAT(Take(), ::testing::ElementsAre("press at 8"));
+  EXPECT_TRUE(HintManager::instance->hintEnabled);  // the block is lifted before the press
   engine::Time::SetTimeScale(1);
   RunFor(5);
   EXPECT_EQ(Take().size(), 1u);  // the repeated hint, every 5 s
