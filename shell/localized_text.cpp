@@ -23,6 +23,11 @@ void LocalizedText::OnDisable() { LanguageControllerNew::RemoveListener(this); }
 void LocalizedText::TakeFromController() {
   const LanguageControllerNew* controller = LanguageControllerNew::instance.get();
   if (!controller || xmlTag.empty()) return;
+  if (!controller->Element(xmlTag)) {
+    Debug::LogWarning("LocalizedText " + gameObject().name() + ": no text \"" + xmlTag + "\" in \"" +
+                      LanguageControllerNew::language + "\"");
+    return;
+  }
   SetScale(controller->ReturnScaleAttribute(xmlTag));
   Localize(controller->ReturnInnerText(xmlTag));
 }
