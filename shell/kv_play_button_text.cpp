@@ -153,14 +153,6 @@ void KvPlayButtonText::UpdateLevelNumberText() {
   label->SetText(FillLevelNumber(label->GetText(), order->activeLevelIndex + 1));
 }
 
-ENGINE_REGISTER_ENUM(KvPlayButtonText::ClickedNotifTestValue,
-                     {"churn_1", KvPlayButtonText::ClickedNotifTestValue::churn_1},
-                     {"churn_2", KvPlayButtonText::ClickedNotifTestValue::churn_2},
-                     {"motiv_1", KvPlayButtonText::ClickedNotifTestValue::motiv_1},
-                     {"free_coins_1", KvPlayButtonText::ClickedNotifTestValue::free_coins_1},
-                     {"free_hints_1", KvPlayButtonText::ClickedNotifTestValue::free_hints_1},
-                     {"default_val", KvPlayButtonText::ClickedNotifTestValue::default_val})
-
 ENGINE_REGISTER_TYPE(KvPlayButtonText) {
   t.Field("selectedLelvel", &KvPlayButtonText::selectedLelvel);
   t.Field("playButton", &KvPlayButtonText::playButton);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
@@ -9,6 +8,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
 #include "shell/dialog_ids.h"
+#include "shell/gameplay_screen.h"
 
 namespace engine {
 class Button;
@@ -26,14 +26,8 @@ class KvPlayButtonText : public engine::Component {
   ENGINE_TYPE(KvPlayButtonText, engine::Component)
 
  public:
-  enum class ClickedNotifTestValue : int32_t {
-    churn_1 = 0,
-    churn_2 = 1,
-    motiv_1 = 2,
-    free_coins_1 = 3,
-    free_hints_1 = 4,
-    default_val = 5,
-  };
+  // The gameplay screen's test selector; nothing reads it.
+  using ClickedNotifTestValue = GameplayScreen::ClickedNotifTestValue;
 
   static constexpr const char* kFirstPlayKey = "firstPlay";
   static constexpr const char* kSpinWheelKey = "spinWheel";

@@ -1,6 +1,7 @@
-// The texts of the bundled sample game (content/): every shipped language file fills every text
-// of the screens, every tag of the second text set is in each of its files, and a player who
-// picks Arabic in the settings sees the menus in shaped right-to-left text on every later launch.
+// The menus and texts of the bundled sample game (content/): every shipped language file fills
+// every text of the screens, every tag of the second text set is in each of its files, a player who
+// picks Arabic in the settings sees the menus in shaped right-to-left text on every later launch,
+// and the back key walks back through the menu screens.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,8 +14,12 @@
 
 #include "engine/content/content_system.h"
 #include "engine/core/paths.h"
+#include "engine/core/time.h"
 #include "engine/data/preferences.h"
 #include "engine/data/xml_document.h"
+#include "engine/input/input_system.h"
+#include "engine/input/key_code.h"
+#include "engine/input/scripted_input_source.h"
 #include "engine/platform/arabic_text.h"
 #include "engine/platform/culture.h"
 #include "engine/testing/temp_folder.h"
@@ -40,14 +45,14 @@ fs::path SourceFolder() {
   return fs::path(source && *source ? source : ".");
 }
 
-class ShippedTextsTest : public ShellFixture {
+class SampleMenusTest : public ShellFixture {
  protected:
-  ShippedTextsTest() {
+  SampleMenusTest() {
     engine::Paths::SetDataFolder(data.path());
     engine::Paths::SetContentFolder(SourceFolder() / "content");
     RestartEngine();
   }
-  ~ShippedTextsTest() override {
+  ~SampleMenusTest() override {
     RestartEngine();
     engine::Paths::SetDataFolder({});
     engine::Paths::SetContentFolder("content");
@@ -84,11 +89,25 @@ class ShippedTextsTest : public ShellFixture {
     Step();
   }
   std::string TextAt(const std::string& path) { return At(path).GetComponent<engine::Text>()->text; }
+  bool Shown(const std::string& screen) { return At("Screens/" + screen).GetComponent<DialogInstance>()->dialogShown; }
+  // The back key, down in one frame and up in the next.
+  void Back() {
+    const uint64_t next = engine::Time::frameCount() + 1;
+    script->KeyDown(next, engine::KeyCode::Escape);
+    script->KeyUp(next + 1, engine::KeyCode::Escape);
+    RunFrames(3);
+  }
+  void UseScriptedInput() {
+    auto source = std::make_unique<engine::ScriptedInputSource>();
+    script = source.get();
+    engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
+  }
+  engine::ScriptedInputSource* script = nullptr;
 
   engine::testing::TempFolder data;
 };
 
-TEST_F(ShippedTextsTest, EveryShippedLanguageFileHasALineForEveryTextItMustFill) {
+TEST_F(SampleMenusTest, EveryShippedLanguageFileHasALineForEveryTextItMustFill) {
   const ScriptableTextContainer& texts = Texts();
   ASSERT_FALSE(texts.scriptableTexts.empty());
   std::set<int> positions;
@@ -117,7 +136,7 @@ TEST_F(ShippedTextsTest, EveryShippedLanguageFileHasALineForEveryTextItMustFill)
   EXPECT_THAT(languages, ::testing::IsSupersetOf({"English", "Arabic", "German"}));
 }
 
-TEST_F(ShippedTextsTest, EveryTagOfTheSecondTextSetIsInEachOfItsFilesWithAScale) {
+TEST_F(SampleMenusTest, EveryTagOfTheSecondTextSetIsInEachOfItsFilesWithAScale) {
   Launch();
   std::set<std::string> tags;
   for (const LocalizedText* text : scene().FindObjectsOfType<LocalizedText>(true)) tags.insert(text->xmlTag);
@@ -137,7 +156,7 @@ TEST_F(ShippedTextsTest, EveryTagOfTheSecondTextSetIsInEachOfItsFilesWithAScale)
   }
 }
 
-TEST_F(ShippedTextsTest, ArabicPickedInTheSettingsShowsTheMenusShapedRightToLeftFromThenOn) {
+TEST_F(SampleMenusTest, ArabicPickedInTheSettingsShowsTheMenusShapedRightToLeftFromThenOn) {
   Preferences::SetString("FirstEntryWentToGameplay", "sss");  // a later launch: the main menu opens
   Preferences::SetString("CurrentLanguage", "English");
   Launch();
@@ -166,6 +185,36 @@ TEST_F(ShippedTextsTest, ArabicPickedInTheSettingsShowsTheMenusShapedRightToLeft
   Launch();
   EXPECT_EQ(TextAt(menu + "Title"), title);
   EXPECT_EQ(TextAt(menu + "Play/Label"), engine::ArabicText::FixRightToLeft("العب"));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+TEST_F(SampleMenusTest, TheBackKeyWalksBackThroughTheMenuScreens) {
+  Preferences::SetString("FirstEntryWentToGameplay", "sss");
+  UseScriptedInput();
+  Launch();
+  const std::string menu = "Screens/MainMenu/Frame/Content/";
+  ASSERT_TRUE(Shown("MainMenu"));
+  Click(menu + "Settings");
+  Click("Screens/MainSettings/Frame/Content/Credits");
+  ASSERT_TRUE(Shown("CreditsInfoDialog"));
+  Back();
+  EXPECT_FALSE(Shown("CreditsInfoDialog"));
+  EXPECT_TRUE(Shown("MainSettings"));
+  Click("Screens/MainSettings/Frame/Content/Language");
+  Back();
+  EXPECT_FALSE(Shown("ChooseLanguageDialog"));
+  EXPECT_TRUE(Shown("MainSettings"));
+  Back();
+  EXPECT_FALSE(Shown("MainSettings"));
+  EXPECT_TRUE(Shown("MainMenu"));  // the menu itself does not answer the key
+  EXPECT_EQ(Preferences::GetInt("spinWheel"), 1);
+
+  Click(menu + "Levels");
+  ASSERT_TRUE(Shown("ChooseLevel"));
+  EXPECT_EQ(At("Screens/ChooseLevel/Frame/Content/Caption").GetComponent<engine::RichText>()->text, "Level 1");
+  Back();
+  EXPECT_FALSE(Shown("ChooseLevel"));
+  EXPECT_TRUE(Shown("MainMenu"));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
