@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/content_document.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/testing/engine_fixture.h"
@@ -318,6 +319,41 @@ TEST_F(BezierPathTest, ARandomFlightIsBuiltPlayedAndRemoved) {
   Step();
   EXPECT_FALSE(second);
   ExpectNear(at(), {-2, 3, 0});
+}
+
+// An authored path: points and segments by reference, played when it wakes.
+constexpr const char* kAuthoredPath = R"({
+  "objects": [
+    {"id": "token", "name": "Authored token", "position": [9, 9, 0]},
+    {"name": "Authored path", "components": [
+       {"type": "BezierCurveTransformAnimation", "fields": {
+          "m_PlayOnAwake": true, "m_LoopMode": "Default", "m_PathMode": "Linear", "m_Target": {"ref": "token"},
+          "m_Segments": [{"m_Duration": 0.5, "m_StartPoint": {"ref": "a"}, "m_EndPoint": {"ref": "b"}}]}}],
+     "children": [
+       {"name": "A", "position": [-1, 0, 0], "components": [{"type": "BezierCurveTransformPathPoint", "id": "a"}]},
+       {"name": "B", "position": [1, 0, 0], "components": [
+          {"type": "BezierCurveTransformPathPoint", "id": "b", "fields": {"m_EndTangent": [0, 1, 0]}}]}]}
+  ]
+})";
+
+TEST_F(BezierPathTest, AnAuthoredPathPlaysWhenItWakes) {
+  engine::ContentTargets targets;
+  targets.scene = &scene();
+  targets.settings = &engine().settings();
+  std::string error;
+  auto built = engine::ContentDocument::Build(kAuthoredPath, "path.json", targets, error);
+  ASSERT_TRUE(built) << error;
+  engine::ContentDocument::Wake({}, built->roots);
+  auto* authored = scene().Find("Authored path")->GetComponent<BezierCurveTransformAnimation>();
+  ASSERT_NE(authored, nullptr);
+  ASSERT_EQ(authored->m_Segments.size(), 1u);
+  EXPECT_EQ(authored->m_Segments[0].endPoint()->endTangent(), Vector3(0, 1, 0));
+  engine::SceneObject* authoredToken = authored->target();
+  ASSERT_NE(authoredToken, nullptr);
+  EXPECT_EQ(authored->status(), Status::Running);
+  ExpectNear(authoredToken->transform().position(), {-1, 0, 0});
+  RunFor(0.25);
+  ExpectNear(authoredToken->transform().position(), {0, 0, 0});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/content_document.h"
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
 #include "engine/testing/engine_fixture.h"
@@ -162,6 +163,36 @@ TEST_F(MultiEventTest, AHostWhoseObjectIsGoneIsMadeAgain) {
   e.Invoke();
   RunFrames(2);
   EXPECT_EQ(Heard(), (std::vector<std::string>{"a@0", "b@1"}));
+}
+
+// A button authored as content: a note, then a two-frame routine that the sequence waits for.
+constexpr const char* kAuthoredButton = R"json({
+  "objects": [
+    {"name": "Authored lamp", "components": [{"type": "Lamp", "id": "lamp"}]},
+    {"name": "Authored button", "components": [
+       {"type": "Button", "id": "button"},
+       {"type": "MultiButton", "fields": {"onClick": {"callbacks": [
+          {"component": {"ref": "lamp"}, "method": "Note", "fullMethodName": "Lamp/Note (string)",
+           "arguments": [{"name": "what", "type": 1, "string": "hello"}]},
+          {"component": {"ref": "lamp"}, "method": "Blink", "waitForIt": true,
+           "arguments": [{"type": 0, "int": 2}]},
+          {"component": {"ref": "lamp"}, "method": "Note", "arguments": [{"type": 1, "string": "bye"}]}]}}}]}
+  ]
+})json";
+
+TEST_F(MultiEventTest, AnAuthoredButtonRunsItsCallsInSequence) {
+  engine::ContentTargets targets;
+  targets.scene = &scene();
+  targets.settings = &engine().settings();
+  std::string error;
+  auto built = engine::ContentDocument::Build(kAuthoredButton, "button.json", targets, error);
+  ASSERT_TRUE(built) << error;
+  engine::ContentDocument::Wake({}, built->roots);
+  lamp = scene().Find("Authored lamp")->GetComponent<Lamp>();
+  start = engine::Time::frameCount();
+  scene().Find("Authored button")->GetComponent<engine::Button>()->Press();
+  RunFrames(8);
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"hello@0", "blink start@1", "blink end@3", "bye@5"}));
 }
 
 }  // namespace
