@@ -53,6 +53,8 @@ bool KvTutorialControl::IsTutorialFinished() const { return IsTutorialOnLevelFin
 
 bool KvTutorialControl::IsTutorialActiveOnLevel() const { return CheckIfTutorialLevel() && !IsTutorialFinished(); }
 
+void KvTutorialControl::StopZoom() { StopRoutine("ZoomingSequence"); }
+
 void KvTutorialControl::HideHintHand() {
   if (IsTutorialOnLevelFinished()) return;
   CancelInvoke("RepeatHint");
@@ -107,6 +109,7 @@ ENGINE_REGISTER_TYPE(KvTutorialControl) {
   t.Method("IsTutorialOnLevelFinished", &KvTutorialControl::IsTutorialOnLevelFinished);
   t.Method("IsTutorialFinished", &KvTutorialControl::IsTutorialFinished);
   t.Method("IsTutorialActiveOnLevel", &KvTutorialControl::IsTutorialActiveOnLevel);
+  t.Method("StopZoom", &KvTutorialControl::StopZoom);
   t.Method("HideHintHand", &KvTutorialControl::HideHintHand);
   t.Method("KeyPadTutorialEnable", &KvTutorialControl::KeyPadTutorialEnable);
   t.Method("HitHintButtonWithDelay", &KvTutorialControl::HitHintButtonWithDelay);

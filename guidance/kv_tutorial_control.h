@@ -29,7 +29,9 @@ class KvTutorialControl : public engine::Component {
   // Finished, or tutorials are switched off.
   bool IsTutorialFinished() const;
   // A tutorial level whose tutorial is not finished.
-  bool IsTutorialActiveOnLevel() const;
+  virtual bool IsTutorialActiveOnLevel() const;
+  // Ends the tutorial's camera zoom.
+  virtual void StopZoom();
 
   // While this tutorial's key is not 1: the repeated tutorial hint stops and so does the hand.
   virtual void HideHintHand();

@@ -7,9 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/registration.h"
-#include "engine/core/strings.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/platform/culture.h"
 
 void Morph::OnEnable() { Init(); }
 
@@ -119,7 +119,7 @@ engine::Routine Morph::WaitMorph() {
   float delay = morphDuration;
   if (startAtRandom) {
     delay = engine::Random::Range(1.0f, 5.0f);
-    engine::Debug::Log("Random start: " + engine::FloatText(delay));
+    engine::Debug::Log("Random start: " + engine::Culture::FloatText(delay));
     startAtRandom = false;
   }
   co_await engine::WaitForSecondsRealtime(delay);

@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
-#include "engine/core/strings.h"
 #include "engine/core/time.h"
+#include "engine/platform/culture.h"
 #include "guidance/hint_hand_controller.h"
 #include "guidance/hint_manager.h"
 #include "guidance/kv_tutorial_control.h"
@@ -102,7 +102,7 @@ void Keypad::ShowHint() {
       tutorial->HitHintButtonWithDelay(0.5f);
       return;
     }
-    if (tutorial_t4_01_02_check && engine::EqualsIgnoreCase(slot->gameObject().name(), "KeypadSlot (2)")) {
+    if (tutorial_t4_01_02_check && engine::Culture::EqualsIgnoreCase(slot->gameObject().name(), "KeypadSlot (2)")) {
       tutorial->HideHintHand();
       tutorial->HitHintButtonWithDelay(0.5f);
       tutorial_t4_01_02_check = false;

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
-#include "engine/core/strings.h"
+#include "engine/platform/culture.h"
 #include "level/drag/draggable_object.h"
 
 namespace Interfaces::Interactable {
@@ -26,11 +26,11 @@ void RotatableOnArcObject::MouseDown(engine::Vector3 mousePosition) {
   const engine::Vector3 object = transform().position();
   pivotPosition.z = object.z;
   distanceFromPivot = engine::Vector3::Distance(object, pivotPosition);
-  engine::Debug::Log("distanceFromPivot: " + engine::FloatText(distanceFromPivot));
+  engine::Debug::Log("distanceFromPivot: " + engine::Culture::FloatText(distanceFromPivot));
   mouseStartPosition = DraggableObject::ScenePoint(mousePosition);
   startAngle = -AngleFrom(pivotPosition, mouseStartPosition);
   currentAngle = -AngleFrom(pivotPosition, object);
-  engine::Debug::Log("currentAngle: " + engine::FloatText(currentAngle));
+  engine::Debug::Log("currentAngle: " + engine::Culture::FloatText(currentAngle));
   currentAngle = engine::kPi - currentAngle;
 }
 
@@ -50,7 +50,7 @@ void RotatableOnArcObject::MouseDrag(engine::Vector3 mousePosition) {
     if (exitOnMax || exitOnMin) {
       const float minDist = std::fabs(c - arcStartAngle);
       const float maxDist = std::fabs(c - arcAngle);
-      engine::Debug::Log("Min dist = " + engine::FloatText(minDist) + " Max dist = " + engine::FloatText(maxDist));
+      engine::Debug::Log("Min dist = " + engine::Culture::FloatText(minDist) + " Max dist = " + engine::Culture::FloatText(maxDist));
       if (exitOnMax && maxDist < kReentryDistance) {
         engine::Debug::Log("Enter on max");
         exitOnMax = false;

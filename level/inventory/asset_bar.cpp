@@ -4,9 +4,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
-#include "engine/core/strings.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/platform/culture.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -394,7 +394,7 @@ void AssetBar::Arrow(float direction, const char* label) {
   const engine::ScrollBar* bar = scrollBar.get();
   if (n <= numberOfAssetsSeen || !bar) return;
   const float step = 1.0f / float(n - numberOfAssetsSeen);
-  engine::Debug::Log(label + engine::FloatText(step));
+  engine::Debug::Log(label + engine::Culture::FloatText(step));
   StartRoutine(LerpScroll(engine::mathf::Clamp(bar->value() + direction * step, 0.0f, 1.0f), assetbarSpeed));
 }
 
