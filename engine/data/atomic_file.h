@@ -13,7 +13,7 @@ namespace engine {
 // Returns false with `error` set when any step fails (the old file is then untouched).
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
-// The whole file, or nullopt with `error` set.
+// The whole file, or nullopt with `error` set (also for a folder, a FIFO or a device).
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error = nullptr);
 
 }  // namespace engine
