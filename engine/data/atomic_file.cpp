@@ -38,7 +38,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     if (error) *error = "cannot create " + folder.string() + ": " + ec.message();
     return false;
   }
-  const std::filesystem::path temp = path.string() + ".tmp";
+  const std::filesystem::path temp = path.string() + kTemporarySuffix;
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return Failed(error, "cannot open " + temp.string());
   if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {

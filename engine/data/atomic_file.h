@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// The temporary file of an atomic write is the target's path + this suffix.
+inline constexpr const char* kTemporarySuffix = ".tmp";
+
 // Replaces `path` with `bytes` so that a crash at any moment leaves either the old file or the
 // new one, whole: the bytes go to a temporary file in the same folder, which is flushed to disk,
 // renamed over the target, and the folder is flushed too. Creates the folder when missing.
