@@ -9,7 +9,9 @@
 #include "level/input/controller.h"
 #include "level/input/input_manager.h"
 #include "level/inventory/asset_bar.h"
+#include "guidance/tutorial_listener.h"
 #include "level/reactions/reaction_controller.h"
+#include "shell/addressables_holder.h"
 #include "presentation/blur_renderer.h"
 #include "shell/asset_management_controller.h"
 #include "shell/level_manager.h"
@@ -258,6 +260,35 @@ TEST_F(LevelOrderTest, FinishLevelCompletesMovesTheFrontierAndOpensTheLevelDoneD
   EXPECT_EQ(order->startedLevelIndex, 1);
   EXPECT_EQ(Loaded()->levelName, "B");
   EXPECT_TRUE(TakeDialogEvents().empty());
+}
+
+TEST_F(LevelOrderTest, TheLongLivedListenersHearAReactionBeforeTheLevelsReactionObjects) {
+  CreateWith<TutorialListener>("Tutorial");
+  auto* holder = CreateWith<AddressablesHolder>("ActionListeners");
+  loader->holders.emplace_back(holder);
+  Authored({{"A", LevelState::Locked}, {"B", LevelState::Locked}});
+  Launch();
+  order->ActiveLevelStarted();
+  // The level's content, subscribed as a load wires it. An animation entry on an object without
+  // an animator says so at once, inside the broadcast.
+  for (const char* id : {"Finish level", "FinishTutorial"}) {
+    auto* answer = Create(std::string("Answer to ") + id, &holder->gameObject())->AddComponent<ReactionObject>();
+    ReactionObject::ReactionEvent e;
+    e.reactionId = id;
+    e.reactionType = ReactionObject::ReactionType::Animation;
+    answer->reactionEvents = {e};
+  }
+  reactions->FindInInteractables();
+  log.Clear();
+  Broadcast("FinishTutorial");
+  std::vector<std::string> lines;
+  for (const engine::LogLine& l : log.lines())
+    if (l.text.rfind("TutorialListener", 0) == 0 || l.text.rfind("LEVEL FINISHED REACTION FINISH", 0) == 0 ||
+        l.text.rfind("animator je null", 0) == 0)
+      lines.push_back(l.text);
+  EXPECT_THAT(lines, ElementsAre("TutorialListener: 1", "LEVEL FINISHED REACTION FINISH LEVEL NORMAL",
+                                 "animator je null Answer to Finish level", "animator je null Answer to FinishTutorial"));
+  EXPECT_EQ(StoredState("A"), "Completed");
 }
 
 TEST_F(LevelOrderTest, SkippingTheFrontierStoresSkippedAndMovesOn) {
