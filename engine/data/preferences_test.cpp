@@ -30,6 +30,22 @@ class PreferencesTest : public testing::EngineFixture {
     RestartEngine();  // quit, and save, while the folder still exists
   }
 
+  // A launch on a data folder holding only what `make` puts there (given the path of
+  // prefs.json): the store is read at once, with the log cleared before.
+  void LaunchWith(const std::function<void(const fs::path&)>& make) {
+    Paths::SetDataFolder({});
+    RestartEngine();
+    for (const auto& e : fs::directory_iterator(folder.path())) fs::remove_all(e.path());
+    make(folder.path() / "prefs.json");
+    Paths::SetDataFolder(folder.path());
+    log.Clear();
+    RestartEngine();
+    Preferences::store();
+  }
+  void LaunchWith(const std::string& text) {
+    LaunchWith([&](const fs::path&) { folder.Write("prefs.json", text); });
+  }
+
   std::vector<std::string> CorruptFiles() const {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(folder.path()))
@@ -138,13 +154,7 @@ TEST_F(PreferencesTest, ACorruptFileIsSetAsideAndPlayStartsEmpty) {
   int n = 0;
   for (const char* text : files) {
     SCOPED_TRACE(text);
-    Paths::SetDataFolder({});
-    RestartEngine();
-    for (const auto& e : fs::directory_iterator(folder.path())) fs::remove(e.path());
-    folder.Write("prefs.json", text);
-    Paths::SetDataFolder(folder.path());
-    log.Clear();
-    RestartEngine();
+    LaunchWith(text);
     EXPECT_FALSE(Preferences::HasKey("a"));
     EXPECT_EQ(log.CountContaining("could not be read", LogLevel::Error), 1) << log.Dump();
     const auto aside = CorruptFiles();
@@ -162,14 +172,8 @@ TEST_F(PreferencesTest, AnUnreadableValueDropsOnlyItsKeyAndTheFileIsSetAside) {
                           "{\"float\":\"huge\"}", "1e39"};
   for (const char* value : values) {
     SCOPED_TRACE(value);
-    Paths::SetDataFolder({});
-    RestartEngine();
-    for (const auto& e : fs::directory_iterator(folder.path())) fs::remove_all(e.path());
     const std::string text = std::string(R"({"format":1,"values":{"a":1,"unknownKey":)") + value + R"(,"z":"text"}})";
-    folder.Write("prefs.json", text);
-    Paths::SetDataFolder(folder.path());
-    log.Clear();
-    RestartEngine();
+    LaunchWith(text);
     EXPECT_EQ(Preferences::GetInt("a"), 1);
     EXPECT_EQ(Preferences::GetString("z"), "text");
     EXPECT_FALSE(Preferences::HasKey("unknownKey"));
@@ -195,14 +199,7 @@ TEST_F(PreferencesTest, AnEntryThatIsNotARegularFileIsSetAside) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Paths::SetDataFolder({});
-    RestartEngine();
-    for (const auto& e : fs::directory_iterator(folder.path())) fs::remove_all(e.path());
-    c.make(folder.path() / "prefs.json");
-    Paths::SetDataFolder(folder.path());
-    log.Clear();
-    RestartEngine();
-    Preferences::store();  // read now
+    LaunchWith(c.make);
     EXPECT_EQ(log.CountContaining("not a regular file", LogLevel::Error), 1) << log.Dump();
     EXPECT_EQ(CorruptFiles().size(), 1u);
     Preferences::SetInt("fresh", 1);
@@ -219,14 +216,7 @@ TEST_F(PreferencesTest, ErrorLinesQuoteAtMostAShortExcerptOfTheBadText) {
       R"({"format":1,"values":{"a":")" + huge,              // a huge unterminated string
   };
   for (const std::string& text : files) {
-    Paths::SetDataFolder({});
-    RestartEngine();
-    for (const auto& e : fs::directory_iterator(folder.path())) fs::remove_all(e.path());
-    folder.Write("prefs.json", text);
-    Paths::SetDataFolder(folder.path());
-    log.Clear();
-    RestartEngine();
-    Preferences::store();
+    LaunchWith(text);
     ASSERT_GE(log.ErrorCount(), 1);
     for (const LogLine& line : log.lines()) EXPECT_LT(line.text.size(), 600u) << line.text.substr(0, 300);
   }
