@@ -34,11 +34,11 @@ void Usage() {
       "  --data-dir DIR    where saves and the log go\n"
       "  --seconds N       length of the run in seconds (headless default 10, or until 2 s after a\n"
       "                    script's end; the window runs until closed)\n"
-      "Exits 0 after a run (also one ended by SIGTERM, SIGINT or SIGHUP, which saves first), 1 when\n"
-      "the scene cannot be loaded or another copy uses the data folder, 2 for bad arguments.\n"
       "  --script FILE     run headless with input played from FILE (format in README.md, Running)\n"
       "  --size WxH        the window's size in pixels (default 1280x720)\n"
-      "  --screenshot FILE save the window's last frame as a PNG when the run ends\n");
+      "  --screenshot FILE save the window's last frame as a PNG when the run ends\n"
+      "Exits 0 after a run (also one ended by SIGTERM, SIGINT or SIGHUP, which saves first), 1 when\n"
+      "the scene cannot be loaded or another copy uses the data folder, 2 for bad arguments.\n");
 }
 
 // --data-dir, else $XDG_DATA_HOME/escape-room, else ~/.local/share/escape-room.

@@ -95,9 +95,14 @@ void PreferencesStore::Load() {
                       moveError + "); starting with empty preferences that are not saved");
     return;
   }
-  for (const auto& [key, why] : dropped)
-    Debug::LogError("Preferences file " + shown + ": the value of \"" + Debug::Excerpt(key) + "\" (" + why +
-                    ") could not be read; the key is dropped");
+  // One line per dropped key; a file of a million bad values still gives a short log.
+  constexpr size_t kMaxDroppedLines = 100;
+  for (size_t i = 0; i < dropped.size() && i < kMaxDroppedLines; ++i)
+    Debug::LogError("Preferences file " + shown + ": the value of \"" + Debug::Excerpt(dropped[i].first) + "\" (" +
+                    dropped[i].second + ") could not be read; the key is dropped");
+  if (dropped.size() > kMaxDroppedLines)
+    Debug::LogError("Preferences file " + shown + ": " + std::to_string(dropped.size() - kMaxDroppedLines) +
+                    " more keys are dropped");
   const std::string kept = std::to_string(read.size()) + (read.size() == 1 ? " readable key" : " readable keys");
   if (moved)
     Debug::LogError("Preferences file " + shown + " held values that could not be read; moved to " +

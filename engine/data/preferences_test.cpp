@@ -188,6 +188,17 @@ TEST_F(PreferencesTest, AnUnreadableValueDropsOnlyItsKeyAndTheFileIsSetAside) {
   }
 }
 
+TEST_F(PreferencesTest, ManyUnreadableValuesGiveAShortLog) {
+  std::string text = R"({"format":1,"values":{"kept":1)";
+  for (int i = 0; i < 5000; ++i) text += ",\"bad" + std::to_string(i) + "\":null";
+  LaunchWith(text + "}}");
+  EXPECT_EQ(Preferences::GetInt("kept"), 1);
+  EXPECT_EQ(Preferences::store().size(), 1u);
+  EXPECT_EQ(log.CountContaining("the key is dropped", LogLevel::Error), 100);
+  EXPECT_EQ(log.CountContaining("4900 more keys are dropped", LogLevel::Error), 1);
+  EXPECT_EQ(log.ErrorCount(), 102);
+}
+
 TEST_F(PreferencesTest, AnEntryThatIsNotARegularFileIsSetAside) {
   struct Case {
     const char* what;
