@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/audio/audio_system.h"
+#include "engine/render/animator.h"
 #include "economy/economy_manager.h"
 #include "economy/user_inventory.h"
 #include "engine/backend/headless/headless_runner.h"
@@ -24,6 +25,9 @@
 #include "engine/testing/temp_folder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rich_text.h"
+#include "guidance/hint_hand_controller.h"
+#include "guidance/hint_manager.h"
+#include "level/interactables/interactable_collection.h"
 #include "shell/level_manager.h"
 #include "shell/level_order.h"
 #include "shell/shell_test_fixture.h"
@@ -215,4 +219,39 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
+// The help button opens the help dialog; a hint points the hand at the next step of the office,
+// spends one hint, and the next step of the same hint group comes free.
+TEST_F(SampleGameTest, AHintFromTheHelpDialogShowsTheHandOnTheNextStepAndTheNextOneIsFree) {
+  Play("hint.txt");
+  EXPECT_TRUE(log.Contains("ShowDialog: HelpDialog"));
+  EXPECT_FALSE(Shown("HelpDialog"));  // the hint entry closed it
+  EXPECT_TRUE(Under("GamePlayMenu", "Help")->activeSelf());
+  EXPECT_TRUE(log.Contains("ShowStandardHintForCondition: Clicked int0: Drawer"));
+  const std::string spent =
+      R"({"coinsBalance":100,"hintsBalance":1,"skipsBalance":1,"adsAreRemoved":false,"freeHintsBalance":1})";
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"), spent);
+
+  // The drawer is open: a second after its reaction's longest entry (its sound) the hand shows the
+  // key, for free.
+  for (int frame = 0; frame < 180 && !log.Contains("ShowStandardHintForCondition: Collected int0: Key"); ++frame)
+    Step(kScriptFrame);
+  EXPECT_TRUE(log.Contains("ShowStandardHintForCondition: Collected int0: Key")) << log.Dump();
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"), spent);
+  HintHandController* hand = HintHandController::instance.get();
+  ASSERT_NE(hand, nullptr);
+  RunFor(0.8, kScriptFrame);  // the tap follows 0.7 s after the hint
+  EXPECT_EQ(hand->GetComponent<engine::Animator>()->GetInteger("animIndex"), 0);
+  engine::Vector3 key;
+  for (auto* c : scene().FindObjectsOfType<Interfaces::Interactable::InteractableCollection>())
+    if (c->interactableName == "Key") key = c->transform().position();
+  engine::testing::ExpectNear(hand->transform().position(), key);
+  EXPECT_TRUE(scene().Find("Hint hand")->transform().Find("Pivot")->gameObject().activeSelf());  // drawn
+
+  // The same group once more: free.
+  HintManager::instance->HintButtonClicked();
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"), spent);
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
 }  // namespace
+
