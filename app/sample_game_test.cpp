@@ -1,7 +1,8 @@
 // The bundled sample game (content/) played end to end by its touch scripts (content/scripts/):
 // each office is played to "Finish level" through the input system on the real content files,
 // the next office loads, and every relaunch on the same data folder continues where the last
-// run stopped; each office is heard (the sounds it plays have their clips).
+// run stopped; each office is heard (the sounds it plays have their clips); a hint from the help
+// dialog shows the hand on the next step.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "engine/audio/audio_system.h"
-#include "engine/render/animator.h"
 #include "economy/economy_manager.h"
 #include "economy/user_inventory.h"
 #include "engine/backend/headless/headless_runner.h"
@@ -22,15 +22,18 @@
 #include "engine/data/preferences.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/render/animator.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rich_text.h"
 #include "guidance/hint_hand_controller.h"
 #include "guidance/hint_manager.h"
 #include "level/interactables/interactable_collection.h"
+#include "level/tasks/task_collection.h"
 #include "shell/level_manager.h"
 #include "shell/level_order.h"
 #include "shell/shell_test_fixture.h"
+#include "shell/single_level.h"
 
 namespace {
 
@@ -251,6 +254,26 @@ TEST_F(SampleGameTest, AHintFromTheHelpDialogShowsTheHandOnTheNextStepAndTheNext
   HintManager::instance->HintButtonClicked();
   EXPECT_EQ(Preferences::GetString("LocalUserInventory"), spent);
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+// Every condition of the sample offices names what a hint of its kind acts on (the moved item and
+// the target for the drag kinds): a hint never ends early on the bundled content.
+TEST_F(SampleGameTest, EveryConditionOfTheSampleOfficesNamesWhatItsHintNeeds) {
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  ASSERT_NE(LevelOrder::instance.get(), nullptr);
+  std::vector<std::string> short_;
+  int conditions = 0;
+  for (const auto& level : LevelOrder::instance->defaultLevels)
+    for (const auto& group : level->taskCollection)
+      for (const auto& task : group->tasks)
+        for (const auto& condition : task.conditions) {
+          ++conditions;
+          if (condition.interactableNames.size() < HintHandController::NamesNeeded(condition.conditionEvent))
+            short_.push_back(level->levelName + ": " + task.taskName);
+        }
+  EXPECT_GT(conditions, 0);
+  EXPECT_THAT(short_, ::testing::IsEmpty());
 }
 
 }  // namespace
