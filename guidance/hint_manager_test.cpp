@@ -19,6 +19,7 @@
 #include "level/minigame/mini_game_input_controller.h"
 #include "level/minigame/minigame_object.h"
 #include "shell/gameplay_screen.h"
+#include "shell/ui_manager.h"
 #include "level/tasks/task_collection.h"
 #include "shell/level_manager.h"
 #include "shell/single_level.h"
@@ -513,6 +514,31 @@ TEST_F(HintChoiceTest, ThePressUnmasksTheHandOutsideAnUnfinishedTutorial) {
   manager->TutorialHintButtonClicked();
   EXPECT_FALSE(masked());
   EXPECT_EQ(tutorial->presses, 2);
+}
+
+}  // namespace
+}  // namespace guidance_testing
+
+namespace guidance_testing {
+namespace {
+
+// When the level's last step is next, the level runtime presses the hint itself every 8 s while
+// only the gameplay screen is open: the hand shows the step, the first press pays for its group.
+TEST_F(HintChoiceTest, TheFinishHandPressesTheHintEveryEightSecondsAndPaysLikeThePlayer) {
+  auto* dialogs = CreateWith<UIManager>("UIManager");
+  dialogs->activeDialogs = {DialogIDs::GamePlayMenu};
+  HintGroup(0, {Task({Click("Door", "Finish level")})});
+  Begin();
+  RunFor(7.9);
+  EXPECT_THAT(TakeTrail(), IsEmpty());
+  RunFor(0.2);
+  EXPECT_THAT(TakeTrail(), ElementsAre("before Finish level", "hand Clicked Door", "wallet 1/1/1"));
+  RunFor(1);
+  EXPECT_TRUE(hintHand->isHintActive());
+  RunFor(1.1);  // hidden 2 s after the press
+  EXPECT_FALSE(hintHand->isHintActive());
+  RunFor(8);
+  EXPECT_THAT(TakeTrail(), ElementsAre("before Finish level", "hand Clicked Door"));
 }
 
 }  // namespace
