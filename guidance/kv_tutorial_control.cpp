@@ -2,6 +2,7 @@
 
 #include "engine/core/registration.h"
 #include "engine/data/preferences.h"
+#include "guidance/hint_hand_controller.h"
 #include "guidance/hint_manager.h"
 #include "shell/constants.h"
 #include "shell/gameplay_screen.h"
@@ -49,6 +50,12 @@ bool KvTutorialControl::IsTutorialActiveOnLevel() const { return CheckIfTutorial
 
 void KvTutorialControl::ClickedHintButton() {}
 
+void KvTutorialControl::StopZoom() { StopRoutine("ZoomingSequence"); }
+
+void KvTutorialControl::HideHintHand() {
+  if (HintHandController* hand = HintHandController::instance.get()) hand->StopHint();
+}
+
 void KvTutorialControl::ZoneOpened() {
   if (Constants::tutorialEnabled) return;
   if (HintManager* hints = HintManager::instance.get()) hints->hintEnabled = false;
@@ -68,6 +75,8 @@ ENGINE_REGISTER_TYPE(KvTutorialControl) {
   t.Method("IsTutorialActiveOnLevel", &KvTutorialControl::IsTutorialActiveOnLevel);
   t.Method("GetPickedPencil", &KvTutorialControl::GetPickedPencil);
   t.Method("ClickedHintButton", &KvTutorialControl::ClickedHintButton);
+  t.Method("StopZoom", &KvTutorialControl::StopZoom);
+  t.Method("HideHintHand", &KvTutorialControl::HideHintHand);
   t.Method("OpenedPaperZoomZone", &KvTutorialControl::OpenedPaperZoomZone);
   t.Method("ClosedPaperZoomZone", &KvTutorialControl::ClosedPaperZoomZone);
   t.Method("OpenedKeyPadZoomZone", &KvTutorialControl::OpenedKeyPadZoomZone);

@@ -30,10 +30,14 @@ class KvTutorialControl : public engine::Component {
   // Finished, or tutorials are switched off.
   bool IsTutorialFinished() const;
   // A tutorial level whose tutorial is not finished.
-  bool IsTutorialActiveOnLevel() const;
+  virtual bool IsTutorialActiveOnLevel() const;
   bool GetPickedPencil() const { return pencil_picked; }
   // The player pressed the hint button on a tutorial level.
   virtual void ClickedHintButton();
+  // Ends the tutorial's camera zoom.
+  virtual void StopZoom();
+  // Stops the tutorial's hand.
+  virtual void HideHintHand();
 
   // The paper and keypad zones of the fourth tutorial level. With the tutorial switched off an
   // opened zone holds hints back and lets the player leave it with the exit button; a closed one
