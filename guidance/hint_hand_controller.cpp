@@ -199,14 +199,14 @@ void HintHandController::HandCollectedAnimation(engine::Vector3 position) { Star
 engine::Routine HintHandController::HandClickAnimation(std::string name) {
   PlaceWorldHand(name);
   co_await engine::WaitForSeconds(kLeadIn);
-  SetIntegerAnimator(animator.get(), animatorParameter, kTap, HintHandType::GameHand);
+  WorldGesture(kTap);
   co_await engine::WaitForSeconds(kGesture);
   EndAnimation(WorldHand());
 }
 
 engine::Routine HintHandController::HandSelectedAnimation(std::string name) {
   PlaceWorldHand(name);
-  SetIntegerAnimator(animator.get(), animatorParameter, kTap, HintHandType::GameHand);
+  WorldGesture(kTap);
   co_await engine::WaitForSeconds(kGesture);
   EndAnimation(WorldHand());
 }
@@ -215,7 +215,7 @@ engine::Routine HintHandController::KeypadKeyAnimation(engine::Vector3 position)
   ScaleForUse(WorldHand());
   PutAt(WorldHand(), position);
   co_await engine::WaitForSeconds(kKeyLeadIn);
-  SetIntegerAnimator(animator.get(), animatorParameter, kTap, HintHandType::GameHand);
+  WorldGesture(kTap);
   co_await engine::WaitForSeconds(kGesture);
   EndAnimation(WorldHand());
 }
@@ -226,11 +226,11 @@ engine::Routine HintHandController::HandDroppedOnAnimation(std::string item, std
   // The hand goes to the item only once the camera has arrived at the hint point.
   while (CameraMoveController::instance && CameraMoveController::instance->movingCamera) co_await engine::WaitForFrame();
   PlaceWorldHand(item);
-  SetIntegerAnimator(animator.get(), animatorParameter, kFingerDown, HintHandType::GameHand);
+  WorldGesture(kFingerDown);
   co_await engine::WaitForSeconds(kFingerDownHold);
   StartMoveTo(to);
   co_await engine::WaitForSeconds(kDropMoveWait);
-  SetIntegerAnimator(animator.get(), animatorParameter, kFingerUp, HintHandType::GameHand);
+  WorldGesture(kFingerUp);
   co_await engine::WaitForSeconds(kLift);
   EndAnimation(WorldHand());
 }
@@ -239,13 +239,13 @@ engine::Routine HintHandController::HandStayAnimation(std::string item, std::str
   const engine::Vector3 to = FindInteractablePosition(target, true);
   co_await engine::WaitForSeconds(kDragLeadIn);
   PlaceWorldHand(item);
-  SetIntegerAnimator(animator.get(), animatorParameter, kFingerDown, HintHandType::GameHand);
+  WorldGesture(kFingerDown);
   co_await engine::WaitForSeconds(kFingerDownHold);
   StartMoveTo(to);
   co_await engine::WaitForSeconds(kStayMoveWait);
-  SetIntegerAnimator(animator.get(), animatorParameter, kHolding, HintHandType::GameHand);
+  WorldGesture(kHolding);
   co_await engine::WaitForSeconds(kGesture);
-  SetIntegerAnimator(animator.get(), animatorParameter, kFingerUp, HintHandType::GameHand);
+  WorldGesture(kFingerUp);
   co_await engine::WaitForSeconds(kLift);
   EndAnimation(WorldHand());
 }
@@ -303,6 +303,10 @@ void HintHandController::Park(engine::SceneObject* handObject) {
   engine::Animator* a = handObject == WorldHand() ? animator.get() : AnimatorOf(handObject);
   SetIntegerAnimator(a, animatorParameter, kHidden, HintHandType::GameHand);
   PutAt(handObject, inactivePosition);
+}
+
+void HintHandController::WorldGesture(int value) {
+  SetIntegerAnimator(animator.get(), animatorParameter, value, HintHandType::GameHand);
 }
 
 void HintHandController::EndAnimation(engine::SceneObject* handObject) {

@@ -147,6 +147,7 @@ class HintHandController : public engine::Component {
   void ResetHandScales();
   // Hidden (-1) and moved to the parking position.
   void Park(engine::SceneObject* handObject);
+  void WorldGesture(int value);
   // The end of an animation routine with `handObject`.
   void EndAnimation(engine::SceneObject* handObject);
   // Scaled for use and put on the named object.
