@@ -53,6 +53,8 @@ bool KvTutorialControl::IsTutorialFinished() const { return IsTutorialOnLevelFin
 
 bool KvTutorialControl::IsTutorialActiveOnLevel() const { return CheckIfTutorialLevel() && !IsTutorialFinished(); }
 
+void KvTutorialControl::ClickedHintButton() {}
+
 void KvTutorialControl::StopZoom() { StopRoutine("ZoomingSequence"); }
 
 void KvTutorialControl::HideHintHand() {
@@ -106,9 +108,12 @@ void KvTutorialControl::ClosedKeyPadZoomZone() { SetExitButton(false); }
 
 ENGINE_REGISTER_TYPE(KvTutorialControl) {
   t.Field("tutorialIndex", &KvTutorialControl::tutorialIndex);
+  t.Field("pencil_picked", &KvTutorialControl::pencil_picked);
   t.Method("IsTutorialOnLevelFinished", &KvTutorialControl::IsTutorialOnLevelFinished);
   t.Method("IsTutorialFinished", &KvTutorialControl::IsTutorialFinished);
   t.Method("IsTutorialActiveOnLevel", &KvTutorialControl::IsTutorialActiveOnLevel);
+  t.Method("GetPickedPencil", &KvTutorialControl::GetPickedPencil);
+  t.Method("ClickedHintButton", &KvTutorialControl::ClickedHintButton);
   t.Method("StopZoom", &KvTutorialControl::StopZoom);
   t.Method("HideHintHand", &KvTutorialControl::HideHintHand);
   t.Method("KeyPadTutorialEnable", &KvTutorialControl::KeyPadTutorialEnable);

@@ -16,6 +16,8 @@ class KvTutorialControl : public engine::Component {
 
   // Selects this tutorial's completion key (GetTutorialString).
   int tutorialIndex = 0;
+  // The pencil of the fourth tutorial level has been picked up.
+  bool pencil_picked = false;
 
   void Awake() override;
   void OnDestroy() override;
@@ -30,6 +32,9 @@ class KvTutorialControl : public engine::Component {
   bool IsTutorialFinished() const;
   // A tutorial level whose tutorial is not finished.
   virtual bool IsTutorialActiveOnLevel() const;
+  bool GetPickedPencil() const { return pencil_picked; }
+  // The player pressed the hint button on a tutorial level.
+  virtual void ClickedHintButton();
   // Ends the tutorial's camera zoom.
   virtual void StopZoom();
 
