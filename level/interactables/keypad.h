@@ -45,7 +45,7 @@ class Keypad : public Interfaces::Interactable::InteractableObject {
   void Check();
   void CompleteKeypad();
   // Points at the first wrong wheel; only that wheel takes taps.
-  void ShowHint();
+  virtual void ShowHint();
 
  private:
   // The tutorial is active and the loaded level is the keypad's tutorial level.
