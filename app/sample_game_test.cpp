@@ -1,5 +1,5 @@
 // The bundled sample game (content/) played end to end by its touch scripts (content/scripts/):
-// each office is played to "Finish level" through the input system on the real content files,
+// each office of the play list is played to "Finish level" through the input system on the real content files,
 // the next office loads, and every relaunch on the same data folder continues where the last
 // run stopped; each office is heard (the sounds it plays have their clips); a hint from the help
 // dialog shows the hand on the next step.
@@ -7,8 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@
 #include "guidance/hint_hand_controller.h"
 #include "guidance/hint_manager.h"
 #include "level/interactables/interactable_collection.h"
+#include "level/interactables/interactable_object_events.h"
+#include "level/interactables/keypad.h"
 #include "level/inventory/asset_bar.h"
 #include "level/tasks/task_collection.h"
 #include "shell/level_manager.h"
@@ -77,6 +81,11 @@ class SampleGameTest : public ShellFixture {
     const uint64_t last = source->lastFrame();
     engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
     ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+    completedMinigames.clear();
+    auto* bus = Interfaces::Interactable::InteractableObjectEvents::instance.get();
+    ASSERT_NE(bus, nullptr);
+    bus->completeMinigame.AddListener(
+        [this](Interfaces::Interactable::InteractableObject* o) { completedMinigames.push_back(o->GetInteractableName()); });
     RunFrames(int(last) + 1, kScriptFrame);
   }
   // The game quits (saving) and a fresh engine takes its place.
@@ -112,45 +121,82 @@ class SampleGameTest : public ShellFixture {
   }
 
   engine::testing::TempFolder data;
+  // The minigames reported finished in the last launch, by id.
+  std::vector<std::string> completedMinigames;
 };
 
-TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchContinues) {
-  Play("level1.txt");
-  EXPECT_EQ(Finished(), 1) << log.Dump();
-  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_01"), "Completed");
-  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_02"), "Active");
-  // Continue on the level-done dialog loaded the second office in the same run.
-  EXPECT_EQ(Loaded(), "Office_01_02");
-  EXPECT_FALSE(Shown("LevelDone"));
-  EXPECT_TRUE(Shown("GamePlayMenu"));
-  EXPECT_THAT(Heard(), IsSupersetOf({"DialogOpen", "drawer_open_short", "CollectSound", "door_key_unlock", "Level_Won"}));
-  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
-  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();  // the mixer is set up too
+// What each office's script shows of it: the log lines of its reactions and the clips it plays.
+struct OfficeRun {
+  const char* level;
+  const char* script;
+  std::vector<std::string> logged;
+  std::vector<std::string> heard;
+};
+const std::vector<OfficeRun>& Offices() {
+  static const std::vector<OfficeRun> offices = {
+      {"Office_01_01", "level1.txt", {"Drawer opened"}, {"DialogOpen", "drawer_open_short", "CollectSound", "door_key_unlock", "Level_Won"}},
+      {"Office_01_02", "level2.txt", {"The clock runs again"}, {"ZoomZoneOpen", "CollectSound", "clock_correct", "Level_Won"}},
+      {"Office_01_03", "level3.txt", {"The radio plays", "The safe clicks open"}, {"lamp_switch", "song_005", "ZoomZoneOpen", "Level_Won"}},
+      {"Office_01_04", "level4.txt", {"The plant blooms", "KV: Finished counter on Screws", Keypad::kCodeCorrect},
+       {"pour_water", "screw_turn", "photo_frame", "keypad_click", "keypad_unlock", "Level_Won"}},
+  };
+  return offices;
+}
 
-  // The next launch opens the main menu over the second office; the script plays on from there.
+// The whole game in one data folder: every office of the play list, in its order, played by its
+// script on a launch of its own. Each launch goes on from the saved progress and wallet of the
+// last, and every minigame of the game is finished exactly once.
+TEST_F(SampleGameTest, TheWholeGameIsPlayedOfficeByOfficeAcrossRelaunches) {
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  ASSERT_NE(LevelOrder::instance.get(), nullptr);
+  std::vector<std::string> order;
+  std::map<std::string, int> minigames;  // every minigame the offices wait for, by id
+  for (const auto& level : LevelOrder::instance->defaultLevels) {
+    order.push_back(level->levelName);
+    for (const auto& group : level->taskCollection)
+      for (const auto& task : group->tasks)
+        for (const auto& condition : task.conditions)
+          if (condition.conditionEvent == Interfaces::Tasks::ConditionEvent::CompleteMiniGame)
+            minigames[condition.interactableNames.at(0)] = 0;
+  }
+  ASSERT_GE(order.size(), 4u);
   Quit();
-  log.Clear();
-  Play("level2.txt");
-  EXPECT_EQ(Finished(), 1) << log.Dump();
-  EXPECT_TRUE(log.Contains("The clock runs again"));
-  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_01"), "Completed");
-  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_02"), "Completed");
-  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_03"), "Active");
-  EXPECT_EQ(Loaded(), "Office_01_03");
-  EXPECT_THAT(Heard(), IsSupersetOf({"ZoomZoneOpen", "CollectSound", "clock_correct", "Level_Won"}));
-  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
-  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
 
-  Quit();
-  log.Clear();
-  Play("level3.txt");
-  EXPECT_EQ(Finished(), 1) << log.Dump();
-  for (const char* reaction : {"The radio plays", "The safe clicks open"}) EXPECT_TRUE(log.Contains(reaction)) << reaction;
-  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_03"), "FinalFinished");  // the last level
-  EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
-  EXPECT_THAT(Heard(), IsSupersetOf({"lamp_switch", "song_005", "ZoomZoneOpen", "Level_Won"}));
-  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
-  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+  for (size_t i = 0; i < order.size(); ++i) {
+    const std::string& name = order[i];
+    SCOPED_TRACE(name);
+    auto office = std::find_if(Offices().begin(), Offices().end(), [&](const OfficeRun& o) { return o.level == name; });
+    ASSERT_NE(office, Offices().end()) << "no script plays " << name;
+    log.Clear();
+    Play(office->script);
+    for (const std::string& id : completedMinigames) ++minigames[id];
+    EXPECT_EQ(Finished(), 1) << log.Dump();
+    for (const std::string& line : office->logged) EXPECT_TRUE(log.Contains(line)) << line;
+    EXPECT_THAT(Heard(), IsSupersetOf(office->heard));
+    for (size_t done = 0; done < i; ++done)
+      EXPECT_EQ(Preferences::GetString("LevelStateOffice01" + order[done]), "Completed") << order[done];
+    if (i + 1 < order.size()) {
+      EXPECT_EQ(Preferences::GetString("LevelStateOffice01" + name), "Completed");
+      // Continue on the level-done dialog loaded the next office in the same run.
+      EXPECT_EQ(Preferences::GetString("LevelStateOffice01" + order[i + 1]), "Active");
+      EXPECT_EQ(Loaded(), order[i + 1]);
+      EXPECT_FALSE(Shown("LevelDone"));
+      EXPECT_TRUE(Shown("GamePlayMenu"));
+    } else {
+      EXPECT_EQ(Preferences::GetString("LevelStateOffice01" + name), "FinalFinished");  // the last level
+      EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
+    }
+    // The wallet: 100 to start with and 25 for each office won, kept across the launches.
+    const int coins = 100 + 25 * int(i + 1);
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_NE(Preferences::GetString("LocalUserInventory").find("\"coinsBalance\":" + std::to_string(coins) + ","),
+              std::string::npos) << Preferences::GetString("LocalUserInventory");
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+    EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();  // the mixer is set up too
+    Quit();
+  }
+  for (const auto& [id, finished] : minigames) EXPECT_EQ(finished, 1) << "minigame " << id;
 }
 
 TEST_F(SampleGameTest, CoinsEarnedInOneLaunchAreThereInTheNext) {
