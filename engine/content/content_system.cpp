@@ -175,6 +175,20 @@ Object* ContentSystem::ResolveAddress(std::string_view address, std::string& err
   return Entry(*doc, entry.empty() ? loc->entry : entry, loc->address, error);
 }
 
+bool ContentSystem::LoadLocation(const ContentLocation& location, Object** entry, std::string& error) {
+  if (entry) *entry = nullptr;
+  if (!IsAvailable(location)) {
+    error = "not downloaded";
+    return false;
+  }
+  Document* doc = LoadLocationDocument(location, error);
+  if (!doc) return false;
+  if (location.entry.empty() && doc->entries.size() > 1) return true;
+  Object* found = Entry(*doc, location.entry, location.address, error);
+  if (entry) *entry = found;
+  return found != nullptr;
+}
+
 Object* ContentSystem::Find(std::string_view address) {
   std::string error;
   Object* o = ResolveAddress(address, error);

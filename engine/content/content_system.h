@@ -104,6 +104,10 @@ class ContentSystem : public System, private ContentResolver {
 
   // True when the location's file is on the device (built in, or cached with the right size).
   bool IsAvailable(const ContentLocation& location) const;
+  // Loads a location's document with everything it refers to, as Find does, and gives the entry
+  // the location names (null for a location naming no entry of a document of several). False
+  // when it cannot be had now, with the reason (a broken document's names its file and place).
+  bool LoadLocation(const ContentLocation& location, Object** entry, std::string& error);
 
   void OnPoll() override;
   void OnQuit() override;

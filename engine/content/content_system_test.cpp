@@ -119,6 +119,33 @@ TEST_F(ContentSystemTest, ABrokenLocationFileFailsItsRequestAndLoadsNothing) {
   EXPECT_EQ(holder->transform().childCount(), 1);
 }
 
+// A location loaded at once, as a content check does: its entry, the whole of a document of several
+// entries when it names none, and the reason when it cannot be had.
+TEST_F(ContentSystemTest, ALocationLoadsAtOnceWithItsEntryOrSaysWhyNot) {
+  WriteBuiltIn();
+  folder.Write("items.json", R"({"assets": [{"type": "Item", "name": "Coin", "fields": {"price": 5}},
+    {"type": "Item", "name": "Gem", "fields": {"price": 50}}]})");
+  folder.Write("rooms/office_02.json", R"({"templates": [{"name": "Room", "components": [{"type": "Probe",
+    "fields": {"speed": "fast"}}]}]})");
+  const auto& locations = content().catalog().locations();
+  ASSERT_EQ(locations.size(), 3u);
+  Object* entry = nullptr;
+  std::string error;
+  ASSERT_TRUE(content().LoadLocation(locations[0], &entry, error)) << error;
+  ASSERT_NE(dynamic_cast<SceneObject*>(entry), nullptr);
+  EXPECT_EQ(entry->name(), "Room");
+  EXPECT_TRUE(content().LoadLocation(locations[2], &entry, error)) << error;  // two entries, none named
+  EXPECT_EQ(entry, nullptr);
+  EXPECT_NE(content().Find("items#Gem"), nullptr);
+  EXPECT_FALSE(content().LoadLocation(locations[1], &entry, error));
+  EXPECT_EQ(error, Shown("rooms/office_02.json") + ": /templates/0/components/0/fields/speed: expected float, got string");
+
+  WriteRemote();
+  RestartEngine();
+  EXPECT_FALSE(content().LoadLocation(content().catalog().locations()[0], &entry, error));
+  EXPECT_EQ(error, "not downloaded");
+}
+
 TEST_F(ContentSystemTest, AssetsLoadOncePerRunAndHearDisableAtQuit) {
   WriteBuiltIn();
   auto a = content().LoadAsset("items");
