@@ -75,10 +75,13 @@ class TestAds : public AdsManager {
   void ShowInterstitial(Location location) override { interstitials.push_back("interstitial at " + engine::EnumName(location)); }
 };
 
-// Counts the requests to hide the blur.
+// Counts the requests to show and hide the blur, and draws none.
 class CountingBlur : public BlurRenderer {
  public:
+  int shown = 0;
   int hidden = 0;
+  void Start() override { instance = this; }
+  void ShowBlur() override { ++shown; }
   void HideBlur() override { ++hidden; }
 };
 
