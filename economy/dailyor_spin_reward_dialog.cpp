@@ -4,13 +4,11 @@
 #include "economy/spin_the_wheel_controller.h"
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
-#include "level/input/input_manager.h"
 #include "shell/constants.h"
 
 void DailyorSpinRewardDialog::OnEnable() {
   isEnabled = true;
-  if (InputManager* input = InputManager::instance.get())
-    backListener_ = input->systemBackButton.AddListener([this] { BackButton(); }, this);
+  backListener_ = economy_ui::ListenToBackKey(this, [this] { BackButton(); });
   if (Economy::Rewards::RewardableItem* item = Constants::rewardableItemStatic.get())
     SetUpReward(item);
   else
@@ -19,8 +17,7 @@ void DailyorSpinRewardDialog::OnEnable() {
 
 void DailyorSpinRewardDialog::OnDisable() {
   isEnabled = false;
-  if (InputManager* input = InputManager::instance.get()) input->systemBackButton.RemoveListener(backListener_);
-  backListener_ = 0;
+  economy_ui::StopListeningToBackKey(backListener_);
 }
 
 void DailyorSpinRewardDialog::SetUpReward(Economy::Rewards::RewardableItem* item) {

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/data/preferences.h"
 #include "engine/platform/arabic_text.h"
+#include "level/input/input_manager.h"
 #include "presentation/blur_renderer.h"
 #include "presentation/sound_manager.h"
 #include "services/ads_manager.h"
@@ -51,6 +52,23 @@ void HideBlur() {
 
 void PlaySound(SoundItem id) {
   if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlaySound(id);
+}
+
+engine::ListenerId ListenToBackKey(const engine::Object* owner, std::function<void()> back) {
+  InputManager* input = InputManager::instance.get();
+  return input ? input->systemBackButton.AddListener(std::move(back), owner) : 0;
+}
+
+void StopListeningToBackKey(engine::ListenerId& id) {
+  if (InputManager* input = InputManager::instance.get()) input->systemBackButton.RemoveListener(id);
+  id = 0;
+}
+
+void Purchase(Economy::Items::PurchasableItem* item, const std::string& who) {
+  if (Economy::EconomyManager* economy = Economy::EconomyManager::instance.get())
+    economy->PurchaseItem(item);
+  else
+    engine::Debug::LogError(who + ": no economy manager; nothing is bought");
 }
 
 void ShowOnlyChild(engine::Transform* holder, int index) {

@@ -3,6 +3,7 @@
 // Steps the economy's cards, order components and dialogs share.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "economy/purchasable_item.h"
 #include "economy/rewardable_item.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/json_records.h"
@@ -31,6 +33,12 @@ void RaiseClose(DialogIDs id);
 void HideBlur();
 // Nothing without a sound manager.
 void PlaySound(SoundItem id);
+// A dialog's back operation while it is enabled: the back key's listener of `owner` (0 without an
+// input hub), and its removal (the id is cleared).
+engine::ListenerId ListenToBackKey(const engine::Object* owner, std::function<void()> back);
+void StopListeningToBackKey(engine::ListenerId& id);
+// Hands the item to the economy manager; without one nothing is bought (logged for `who`).
+void Purchase(Economy::Items::PurchasableItem* item, const std::string& who);
 
 // The card's name shows its title's current text; the item to show, or null (the card then
 // shows nothing more).

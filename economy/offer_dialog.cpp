@@ -8,7 +8,6 @@
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/data/preferences.h"
-#include "level/input/input_manager.h"
 #include "shell/constants.h"
 
 using engine::Debug;
@@ -43,14 +42,12 @@ void SpecialOfferDialog::OnEnable() {
   SetupSpecialOfferDialog();
   Preferences::SetInt(SpecialOfferController::kOfferDialogsShownKey,
                       Preferences::GetInt(SpecialOfferController::kOfferDialogsShownKey) + 1);
-  if (InputManager* input = InputManager::instance.get())
-    backListener_ = input->systemBackButton.AddListener([this] { EscapeButton(); }, this);
+  backListener_ = economy_ui::ListenToBackKey(this, [this] { EscapeButton(); });
 }
 
 void SpecialOfferDialog::OnDisable() {
   CancelInvoke("TimerTick");
-  if (InputManager* input = InputManager::instance.get()) input->systemBackButton.RemoveListener(backListener_);
-  backListener_ = 0;
+  economy_ui::StopListeningToBackKey(backListener_);
 }
 
 void SpecialOfferDialog::SetupSpecialOfferDialog() {
@@ -96,12 +93,7 @@ void SpecialOfferDialog::TimerTick() {
 
 void SpecialOfferDialog::BuyBtnClicked() {
   Debug::Log("<color=yellow>SPECIAL OFFER - BUY BTN CLICKED</color>");
-  Economy::Items::SpecialOfferItem* pack = ActivePack();
-  if (!pack) return;
-  if (Economy::EconomyManager* economy = Economy::EconomyManager::instance.get())
-    economy->PurchaseItem(pack);
-  else
-    Debug::LogError("SpecialOfferDialog: no economy manager; nothing is bought");
+  if (Economy::Items::SpecialOfferItem* pack = ActivePack()) economy_ui::Purchase(pack, "SpecialOfferDialog");
 }
 
 void SpecialOfferDialog::MissOutBtnClicked() {

@@ -7,7 +7,6 @@
 #include "economy/offer_controller.h"
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
-#include "level/input/input_manager.h"
 #include "shell/level_order.h"
 
 using Economy::Rewards::RewardableItem;
@@ -35,8 +34,7 @@ Economy::Items::SpecialOfferItem* SpecialOfferRewardedVideoDialog::PresentedOffe
 }
 
 void SpecialOfferRewardedVideoDialog::OnEnable() {
-  if (InputManager* input = InputManager::instance.get())
-    backListener_ = input->systemBackButton.AddListener([this] { BackButton(); }, this);
+  backListener_ = economy_ui::ListenToBackKey(this, [this] { BackButton(); });
   SetupDialog();
 }
 
@@ -47,8 +45,7 @@ void SpecialOfferRewardedVideoDialog::OnDisable() {
     else
       offers->DeactivateBckupOffer();
   }
-  if (InputManager* input = InputManager::instance.get()) input->systemBackButton.RemoveListener(backListener_);
-  backListener_ = 0;
+  economy_ui::StopListeningToBackKey(backListener_);
 }
 
 void SpecialOfferRewardedVideoDialog::SetupDialog() {
@@ -167,12 +164,7 @@ std::string SpecialOfferRewardedVideoDialog::GetMultipleRewardsText(
 void SpecialOfferRewardedVideoDialog::WatchVideoButtonClicked() {
   Debug::Log("WATCH VIDEO BUTTON CLICKED");
   economy_ui::PlaySound(SoundItem::ButtonRegular);
-  Economy::Items::SpecialOfferItem* offer = PresentedOffer();
-  if (!offer) return;
-  if (Economy::EconomyManager* economy = Economy::EconomyManager::instance.get())
-    economy->PurchaseItem(offer);
-  else
-    Debug::LogError("SpecialOfferRewardedVideoDialog: no economy manager; no video is asked for");
+  if (Economy::Items::SpecialOfferItem* offer = PresentedOffer()) economy_ui::Purchase(offer, "SpecialOfferRewardedVideoDialog");
 }
 
 void SpecialOfferRewardedVideoDialog::CancelButtonClick() {

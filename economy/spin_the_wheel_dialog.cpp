@@ -12,7 +12,6 @@
 #include "engine/core/random.h"
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
-#include "level/input/input_manager.h"
 #include "services/ads_manager.h"
 #include "shell/constants.h"
 
@@ -36,8 +35,7 @@ void SpinTheWheelDialog::Start() {
 
 void SpinTheWheelDialog::OnEnable() {
   if (exitBtn) exitListener_ = exitBtn->onClick.AddListener([this] { BackButton(); }, this);
-  if (InputManager* input = InputManager::instance.get())
-    backListener_ = input->systemBackButton.AddListener([this] { BackButton(); }, this);
+  backListener_ = economy_ui::ListenToBackKey(this, [this] { BackButton(); });
   dialogActive = true;
   if (autoStartWheelOnEnable) {
     autoStartWheelOnEnable = false;
@@ -50,8 +48,8 @@ void SpinTheWheelDialog::OnEnable() {
 
 void SpinTheWheelDialog::OnDisable() {
   if (exitBtn) exitBtn->onClick.RemoveListener(exitListener_);
-  if (InputManager* input = InputManager::instance.get()) input->systemBackButton.RemoveListener(backListener_);
-  exitListener_ = backListener_ = 0;
+  economy_ui::StopListeningToBackKey(backListener_);
+  exitListener_ = 0;
   dialogActive = false;
 }
 
