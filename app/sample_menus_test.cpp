@@ -1,7 +1,8 @@
 // The menus and texts of the bundled sample game (content/): every shipped language file fills
 // every text of the screens, every tag of the second text set is in each of its files, a player who
 // picks Arabic in the settings sees the menus in shaped right-to-left text on every later launch,
-// and the back key walks back through the menu screens.
+// the sound and music switches hold across launches, and the back key walks back through the menu
+// screens.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
+#include "presentation/sound_manager.h"
 #include "shell/language_controller_new.h"
 #include "shell/languages_so.h"
 #include "shell/localize_me.h"
@@ -58,6 +60,7 @@ class SampleMenusTest : public ShellFixture {
     engine::Paths::SetContentFolder("content");
     LanguageControllerNew::listeners.clear();
     LanguageControllerNew::language.clear();
+    SoundManager::soundOn = SoundManager::musicOn = true;
   }
 
   static ScriptableTextContainer& Texts() {
@@ -185,6 +188,41 @@ TEST_F(SampleMenusTest, ArabicPickedInTheSettingsShowsTheMenusShapedRightToLeftF
   Launch();
   EXPECT_EQ(TextAt(menu + "Title"), title);
   EXPECT_EQ(TextAt(menu + "Play/Label"), engine::ArabicText::FixRightToLeft("العب"));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+// The settings' sound and music switches: each flips its own switch, shows its state on its face
+// and keeps it on the next launch.
+TEST_F(SampleMenusTest, TheSoundAndMusicSwitchesShowTheirStateAndHoldAcrossLaunches) {
+  Preferences::SetString("FirstEntryWentToGameplay", "sss");
+  Launch();
+  const std::string settings = "Screens/MainSettings/Frame/Content/";
+  auto faces = [&](const char* row) {
+    return std::make_pair(At(settings + row + "/Switch/On").activeSelf(), At(settings + row + "/Switch/Off").activeSelf());
+  };
+  Click("Screens/MainMenu/Frame/Content/Settings");
+  ASSERT_TRUE(SoundManager::soundOn && SoundManager::musicOn);
+  EXPECT_EQ(faces("Sound"), std::make_pair(true, false));
+  Click(settings + "Sound/Switch");
+  EXPECT_FALSE(SoundManager::soundOn);
+  EXPECT_TRUE(SoundManager::musicOn);
+  EXPECT_EQ(faces("Sound"), std::make_pair(false, true));
+  EXPECT_EQ(faces("Music"), std::make_pair(true, false));
+  Click(settings + "Music/Switch");
+  Click(settings + "Music/Switch");
+  Click(settings + "Music/Switch");
+  EXPECT_FALSE(SoundManager::musicOn);
+  EXPECT_EQ(faces("Music"), std::make_pair(false, true));
+
+  RestartEngine();  // quit and launch again
+  SoundManager::soundOn = SoundManager::musicOn = true;
+  Launch();
+  EXPECT_FALSE(SoundManager::soundOn);
+  EXPECT_FALSE(SoundManager::musicOn);
+  Click("Screens/MainMenu/Frame/Content/Settings");
+  EXPECT_EQ(faces("Sound"), std::make_pair(false, true));
+  Click(settings + "Sound/Switch");
+  EXPECT_TRUE(SoundManager::soundOn);
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
