@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # End to end through a real window: starts the window build of the game under Xvfb on the
-# bundled sample game, clicks the drawer of the first office through the X server (so the click
-# comes in by SDL's own event queue), checks that the game's touch reader and the drawer's
-# reaction show in the log, that every picture drawn could be read, that the run was not silent
-# (SDL's disk audio driver records what the mixer played), and saves a screenshot.
+# bundled sample game and plays the first office to its end by clicks through the X server (so
+# the clicks come in by SDL's own event queue); checks that the game's touch reader and the
+# office's reactions show in the log, that the level-done dialog opened, that every picture drawn
+# could be read, that the run was not silent (SDL's disk audio driver records what the mixer
+# played), and that the screenshot of the last frame is the window's size and shows pictures.
 #
 # usage: window_e2e_test.sh GAME BUILD_KIND WORK_DIR
 #   BUILD_KIND is "window" or "headless"; the test skips itself (exit 77) without a window build,
@@ -30,7 +31,7 @@ content=$(cd "$(dirname "$0")/../../.." && pwd)/content
 
 cat >"$work/run.sh" <<EOF
 #!/usr/bin/env bash
-# Inside the X server: start the game, click the drawer once the level is in play, wait for its reaction.
+# Inside the X server: start the game, play the first office by clicks once it is in play.
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \\
   "$game" --content "$content" --data-dir "$work/data" --size 960x540 --seconds 60 \\
   --screenshot "$work/screenshot.png" >"$work/game.log" 2>&1 &
@@ -41,13 +42,24 @@ ok=1
 # The level loads behind the loading screen; the gameplay screen opens when it is in play.
 for i in \$(seq 1 150); do grep -q "ShowDialog: GamePlayMenu" "$work/game.log" && break; sleep 0.1; done
 sleep 0.5
+# Clicks at window pixels (from the top left): the places content/scripts/level1.txt taps on a
+# 1920 x 1080 screen, halved. Each waits for the log line that shows it took, when there is one.
+click() {
+  xdotool mousemove --window "\$window" \$1 \$2 click 1
+  [ -n "\${3:-}" ] || { sleep 1.5; return 0; }
+  for i in \$(seq 1 100); do grep -q "\$3" "$work/game.log" && { sleep 0.5; return 0; }; sleep 0.1; done
+  echo "no \\"\$3\\" after the click at \$1 \$2"
+  return 1
+}
 # The drawer sits at (-5, -2.6) in the world: 54 pixels a unit on a 540-pixel-high window.
-xdotool mousemove --window "\$window" 210 410 click 1
-for i in \$(seq 1 100); do
-  grep -q "^\\[info\\] Drawer opened" "$work/game.log" && { ok=0; break; }
-  sleep 0.1
-done
-sleep 0.3
+click 210 410 "^\\[info\\] Drawer opened" &&
+  click 210 356 &&          # the key, into the bar
+  click 761 132 &&          # the note's halves
+  click 631 464 &&
+  click 910 209 &&          # the note in the bar: read
+  click 910 129 &&          # the key in the bar, then the door
+  click 453 281 "ShowDialog: LevelDone" && ok=0
+sleep 1
 kill -TERM \$pid
 wait \$pid
 exit \$ok
@@ -63,10 +75,12 @@ fail() {
   echo "FAILED: $*"
   exit 1
 }
-[ $status -eq 0 ] || fail "the click did not open the drawer (status $status)"
+[ $status -eq 0 ] || fail "the clicks did not win the first office (status $status)"
 grep -q "mobile Pressed" "$work/game.log" || fail "the game's touch reader did not see the press"
 grep -q "mobile relesed" "$work/game.log" || fail "the game's touch reader did not see the release"
 [ "$(grep -c '^\[info\] Drawer opened' "$work/game.log")" -eq 1 ] || fail "the drawer reacted more than once"
+[ "$(grep -c 'LEVEL FINISHED REACTION FINISH LEVEL NORMAL' "$work/game.log")" -eq 1 ] || fail "the office was not won once"
+! grep -q '^\[error\]' "$work/game.log" || fail "an error line in the log"
 grep -q "Screenshot saved to" "$work/game.log" || fail "no screenshot"
 ! grep "Image file" "$work/game.log" || fail "a picture of the first office could not be drawn"
 # The recording holds the opened dialog's and the drawer's sounds: some byte of it is not zero.
@@ -76,4 +90,38 @@ grep -q "Screenshot saved to" "$work/game.log" || fail "no screenshot"
 header=$(od -An -tx1 -N24 "$work/screenshot.png" | tr -d ' \n')
 [ "${header:0:16}" = 89504e470d0a1a0a ] || fail "the screenshot is not a PNG"
 [ "${header:32:16}" = 000003c00000021c ] || fail "the screenshot is not 960 x 540 (IHDR ${header:32:16})"
+# The last frame is the level-done dialog over the room: drawn pictures, not a blank or a few boxes.
+python3 - "$work/screenshot.png" <<'PY' || fail "the screenshot shows no pictures"
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+pos, chunks = 8, {}
+while pos < len(data):
+    size, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    chunks.setdefault(kind, b"")
+    chunks[kind] += data[pos + 8:pos + 8 + size]
+    pos += 12 + size
+width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+bpp = {2: 3, 6: 4}[colour] if depth == 8 else sys.exit("not 8-bit RGB")
+raw = zlib.decompress(chunks[b"IDAT"])
+stride, prev, pixels = width * bpp, bytearray(width * bpp), {}
+for y in range(height):
+    kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for i in range(stride):
+        a = line[i - bpp] if i >= bpp else 0
+        b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+        if kind == 1: line[i] = (line[i] + a) & 255
+        elif kind == 2: line[i] = (line[i] + b) & 255
+        elif kind == 3: line[i] = (line[i] + (a + b) // 2) & 255
+        elif kind == 4:
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    prev = line
+    for x in range(0, width, 4):
+        px = bytes(line[x * bpp:x * bpp + 3])
+        pixels[px] = pixels.get(px, 0) + 1
+total = sum(pixels.values())
+print(f"screenshot: {len(pixels)} colours, the commonest on {100 * max(pixels.values()) // total} % of the samples")
+sys.exit(0 if len(pixels) >= 200 and max(pixels.values()) < 0.6 * total else 1)
+PY
 echo "PASSED: clicked through the window; screenshot at $work/screenshot.png"
