@@ -36,6 +36,7 @@
 #include "level/interactables/interactable_collection.h"
 #include "level/interactables/interactable_object_events.h"
 #include "level/interactables/keypad.h"
+#include "level/interactables/keypad_slot.h"
 #include "level/inventory/asset_bar.h"
 #include "level/tasks/task_collection.h"
 #include "shell/level_manager.h"
@@ -203,6 +204,57 @@ TEST_F(SampleGameTest, TheWholeGameIsPlayedOfficeByOfficeAcrossRelaunches) {
     Quit();
   }
   for (const auto& [id, finished] : minigames) EXPECT_EQ(finished, 1) << "minigame " << id;
+}
+
+// The fourth office keeps its order: the door does not let the player out while it is locked, the
+// wheels behind the painting take no taps before it lifts off, and a wrong code opens nothing.
+TEST_F(SampleGameTest, TheFourthOfficeOpensOnlyInItsOrder) {
+  for (const char* done : {"Office_01_01", "Office_01_02", "Office_01_03"})
+    Preferences::SetString(std::string("LevelStateOffice01") + done, "Completed");
+  Preferences::SetString("LevelStateOffice01Office_01_04", "Active");
+  Preferences::SetString("FirstEntryWentToGameplay", "sss");  // a later launch: the main menu opens
+  std::string error;
+  auto source = engine::ScriptedInputSource::Parse(R"(
+    240  press 960 420      # Play
+    +2   release
+    +60  press 906 518      # the locked door
+    +2   release
+    +60  press 1262 728     # where the first wheel is, still behind the painting
+    +2   release
+    +60  press 1187 824     # the three screws: the painting lifts off
+    +2   release
+    +60  press 1459 824
+    +2   release
+    +60  press 1310 622
+    +2   release
+    +120 press 1262 728     # 2 3 0: a wrong code
+    +2   release
+    +20  press 1262 728
+    +2   release
+    +20  press 1327 728
+    +2   release
+    +20  press 1327 728
+    +2   release
+    +20  press 1327 728
+    +2   release
+    +90  press 906 518      # the door again
+    +2   release
+    +60  hold 1
+  )", "fourth office", &error);
+  ASSERT_TRUE(source) << error;
+  Play(std::move(source));
+  EXPECT_EQ(Loaded(), "Office_01_04");
+  EXPECT_EQ(Finished(), 0);
+  EXPECT_FALSE(log.Contains(Keypad::kCodeCorrect));
+  EXPECT_TRUE(log.Contains("KV: Finished counter on Screws"));
+  auto* keypad = scene().FindObjectOfType<Keypad>();
+  ASSERT_NE(keypad, nullptr);
+  ASSERT_EQ(keypad->slots.size(), 3u);
+  std::vector<int> shown;
+  for (const auto& slot : keypad->slots) shown.push_back(slot->currentIndex);
+  EXPECT_EQ(shown, (std::vector<int>{2, 3, 0}));  // the taps before the lift were not counted
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_04"), "Active");
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
 TEST_F(SampleGameTest, CoinsEarnedInOneLaunchAreThereInTheNext) {
