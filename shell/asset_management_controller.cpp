@@ -68,7 +68,8 @@ void AssetManagementController::LevelsLoaded(bool onGameStarted) {
 
 engine::Routine AssetManagementController::LevelsLoadedRoutine(bool onGameStarted) {
   auto connected = std::make_shared<bool>(false);
-  co_await checkInternetConnection([connected](bool answer) { *connected = answer; });
+  engine::Routine probe = checkInternetConnection([connected](bool answer) { *connected = answer; });
+  co_await probe;
   const bool online = *connected && !forceOffline;
 
   if (DidHitTheWall() && !onGameStarted) {
@@ -184,7 +185,8 @@ engine::Routine AssetManagementController::CheckInternetOnRepeat() {
   const uint64_t generation = repeatGeneration_;
   co_await engine::WaitForSeconds(kProbeInterval);
   auto connected = std::make_shared<bool>(false);
-  co_await checkInternetConnection([connected](bool answer) { *connected = answer; });
+  engine::Routine probe = checkInternetConnection([connected](bool answer) { *connected = answer; });
+  co_await probe;
   if (generation != repeatGeneration_) co_return;  // stopped while the probe was out
   if (*connected)
     CloseDialog(DialogIDs::NoInternetLevelDialog);
@@ -225,7 +227,10 @@ engine::Routine AssetManagementController::DownloadAllLevels() {
     const engine::Ref<SingleLevel> level = onlineLevels[i];
     Debug::Log("AssetManagement Downloading online level: " + NameOf(level));
     if (GetAvailableSpace() > kLevelFreeMegabytes) {
-      if (level) co_await PreloadAssetsCoroutine(level->GetLabelsForDownload(), engine::MergeMode::Union, level.get());
+      if (level) {
+        engine::Routine download = PreloadAssetsCoroutine(level->GetLabelsForDownload(), engine::MergeMode::Union, level.get());
+        co_await download;
+      }
       Debug::Log(kRule + " " + std::to_string(i));
     } else {
       isCurrentlyDownloading = false;
@@ -249,7 +254,10 @@ engine::Routine AssetManagementController::DownloadNextXLevelsSilent(int count) 
     Debug::Log("Downloading online level: " + NameOf(level));
     if (GetAvailableSpace() > kLevelFreeMegabytes) {
       auto ok = std::make_shared<bool>(level.get() != nullptr);
-      if (level) co_await PreloadAssetsCoroutine(level->GetLabelsForDownload(), engine::MergeMode::Union, level.get(), ok);
+      if (level) {
+        engine::Routine download = PreloadAssetsCoroutine(level->GetLabelsForDownload(), engine::MergeMode::Union, level.get(), ok);
+        co_await download;
+      }
       if (!*ok) {
         RefreshLevelsList();
         isCurrentlyDownloading = false;
@@ -275,7 +283,10 @@ engine::Routine AssetManagementController::DownloadNextXLevels(int count, engine
     Debug::Log("Downloading online level: " + NameOf(level));
     if (GetAvailableSpace() > kLevelFreeMegabytes) {
       auto ok = std::make_shared<bool>(level.get() != nullptr);
-      if (level) co_await PreloadAssetsCoroutine(level->GetLabelsForDownload(), engine::MergeMode::Union, level.get(), ok);
+      if (level) {
+        engine::Routine download = PreloadAssetsCoroutine(level->GetLabelsForDownload(), engine::MergeMode::Union, level.get(), ok);
+        co_await download;
+      }
       if (!*ok) {
         failed = true;
         break;
@@ -301,7 +312,10 @@ engine::Routine AssetManagementController::DownloadNextXLevels(int count, engine
 engine::Routine AssetManagementController::DownloadSingleLevel(SingleLevel* levelPointer) {
   const engine::Ref<SingleLevel> level(levelPointer);
   isCurrentlyDownloading = true;
-  if (level) co_await PreloadAssetsCoroutine(level->GetLabelsForDownload(), engine::MergeMode::Union, level.get());
+  if (level) {
+    engine::Routine download = PreloadAssetsCoroutine(level->GetLabelsForDownload(), engine::MergeMode::Union, level.get());
+    co_await download;
+  }
   isCurrentlyDownloading = false;
   RefreshLevelsList();
 }
@@ -330,7 +344,8 @@ engine::Routine AssetManagementController::GetSizeNextXLevels(int count, engine:
   for (int i = 0; i < count && i < int(onlineLevels.size()); ++i)
     if (onlineLevels[i])
       for (std::string& label : onlineLevels[i]->GetLabelsForDownload()) labels.push_back(std::move(label));
-  co_await GetDownloadSizeCoroutine(std::move(labels), engine::MergeMode::Union, true);
+  engine::Routine query = GetDownloadSizeCoroutine(std::move(labels), engine::MergeMode::Union, true);
+  co_await query;
   const float megabytes = lastSize >= 1 ? float(double(lastSize) / 1000000.0) : kDefaultDialogSizeMegabytes;
   if (returnHere) returnHere->SetSizeOfDownload(megabytes);
 }

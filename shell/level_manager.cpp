@@ -220,10 +220,12 @@ void LevelManager::LoadingFinished() {
 // ---- loading one label ----
 
 engine::Routine LevelManager::InitAndWaitUntilLoaded(std::string label) {
-  co_await AddressableLocationLoader::GetAll(label, &AssetLocations);
+  engine::Routine locate = AddressableLocationLoader::GetAll(label, &AssetLocations);
+  co_await locate;
   for (const engine::ContentLocation& location : AssetLocations) Debug::Log(location.primaryKey());
   co_await engine::WaitForSeconds(0.1);
-  co_await CreateAddressablesLoader::ByLoadedAddress<engine::SceneObject>(&AssetLocations, &Assets);
+  engine::Routine create = CreateAddressablesLoader::ByLoadedAddress<engine::SceneObject>(&AssetLocations, &Assets);
+  co_await create;
 }
 
 ENGINE_REGISTER_TYPE(LevelManager) {
