@@ -220,6 +220,16 @@ engine::Routine AssetManagementController::PreloadAssetsCoroutine(std::vector<st
   if (succeeded) *succeeded = ok;
 }
 
+engine::Routine AssetManagementController::DownloadLevel(engine::Ref<SingleLevel> level, std::shared_ptr<bool> succeeded) {
+  if (!level) {
+    if (succeeded) *succeeded = false;
+    co_return;
+  }
+  engine::Routine download =
+      PreloadAssetsCoroutine(level->GetLabelsForDownload(), engine::MergeMode::Union, level.get(), std::move(succeeded));
+  co_await download;
+}
+
 engine::Routine AssetManagementController::DownloadAllLevels() {
   isCurrentlyDownloading = true;
   Debug::Log(kRule);
@@ -227,10 +237,8 @@ engine::Routine AssetManagementController::DownloadAllLevels() {
     const engine::Ref<SingleLevel> level = onlineLevels[i];
     Debug::Log("AssetManagement Downloading online level: " + NameOf(level));
     if (GetAvailableSpace() > kLevelFreeMegabytes) {
-      if (level) {
-        engine::Routine download = PreloadAssetsCoroutine(level->GetLabelsForDownload(), engine::MergeMode::Union, level.get());
-        co_await download;
-      }
+      engine::Routine download = DownloadLevel(level, nullptr);
+      co_await download;
       Debug::Log(kRule + " " + std::to_string(i));
     } else {
       isCurrentlyDownloading = false;
@@ -244,31 +252,33 @@ engine::Routine AssetManagementController::DownloadAllLevels() {
   RefreshLevelsList();
 }
 
+engine::Routine AssetManagementController::DownloadNextLevels(int count, std::shared_ptr<bool> succeeded,
+                                                              std::function<void(int)> levelDone) {
+  *succeeded = true;
+  for (int i = 0; i < count && i < int(onlineLevels.size()); ++i) {
+    const engine::Ref<SingleLevel> level = onlineLevels[i];
+    Debug::Log("Downloading online level: " + NameOf(level));
+    if (GetAvailableSpace() <= kLevelFreeMegabytes) {
+      downloadFailed = true;
+      *succeeded = false;
+      Debug::Log("no more space");
+      co_return;
+    }
+    engine::Routine download = DownloadLevel(level, succeeded);
+    co_await download;
+    if (!*succeeded) co_return;
+    if (levelDone) levelDone(i + 1);
+  }
+}
+
 engine::Routine AssetManagementController::DownloadNextXLevelsSilent(int count) {
   Debug::Log("LEVELS KORUTINA DownloadNextXLevelsSilent count : " + std::to_string(count) +
              " onlineLevels.Count : " + std::to_string(onlineLevels.size()));
   downloadFailed = false;
   isCurrentlyDownloading = true;
-  for (int i = 0; i < count && i < int(onlineLevels.size()); ++i) {
-    const engine::Ref<SingleLevel> level = onlineLevels[i];
-    Debug::Log("Downloading online level: " + NameOf(level));
-    if (GetAvailableSpace() > kLevelFreeMegabytes) {
-      auto ok = std::make_shared<bool>(level.get() != nullptr);
-      if (level) {
-        engine::Routine download = PreloadAssetsCoroutine(level->GetLabelsForDownload(), engine::MergeMode::Union, level.get(), ok);
-        co_await download;
-      }
-      if (!*ok) {
-        RefreshLevelsList();
-        isCurrentlyDownloading = false;
-        co_return;
-      }
-    } else {
-      downloadFailed = true;
-      Debug::Log("no more space");
-      break;
-    }
-  }
+  auto succeeded = std::make_shared<bool>(false);
+  engine::Routine batch = DownloadNextLevels(count, succeeded, nullptr);
+  co_await batch;
   RefreshLevelsList();
   isCurrentlyDownloading = false;
 }
@@ -276,34 +286,18 @@ engine::Routine AssetManagementController::DownloadNextXLevelsSilent(int count) 
 engine::Routine AssetManagementController::DownloadNextXLevels(int count, engine::Ref<DownloadDialog> returnHere) {
   downloadFromDialogStarted = true;
   downloadFailed = false;
-  // This batch's own outcome: a background routine may reset downloadFailed meanwhile.
-  bool failed = false;
-  for (int i = 0; i < count && i < int(onlineLevels.size()); ++i) {
-    const engine::Ref<SingleLevel> level = onlineLevels[i];
-    Debug::Log("Downloading online level: " + NameOf(level));
-    if (GetAvailableSpace() > kLevelFreeMegabytes) {
-      auto ok = std::make_shared<bool>(level.get() != nullptr);
-      if (level) {
-        engine::Routine download = PreloadAssetsCoroutine(level->GetLabelsForDownload(), engine::MergeMode::Union, level.get(), ok);
-        co_await download;
-      }
-      if (!*ok) {
-        failed = true;
-        break;
-      }
-      if (returnHere) returnHere->SetProgress(i + 1);
-    } else {
-      downloadFailed = true;
-      failed = true;
-      Debug::Log("no more space");
-      break;
-    }
-  }
-  if (returnHere) {
-    if (failed)
-      returnHere->DownloadFailed();
+  // This batch's own outcome decides the dialog's face: a background routine may reset
+  // downloadFailed meanwhile.
+  auto succeeded = std::make_shared<bool>(false);
+  engine::Routine batch = DownloadNextLevels(count, succeeded, [returnHere](int done) {
+    if (DownloadDialog* dialog = returnHere.get()) dialog->SetProgress(done);
+  });
+  co_await batch;
+  if (DownloadDialog* dialog = returnHere.get()) {
+    if (*succeeded)
+      dialog->DownloadComplete();
     else
-      returnHere->DownloadComplete();
+      dialog->DownloadFailed();
   }
   downloadFromDialogStarted = false;
   RefreshLevelsList();
@@ -312,10 +306,8 @@ engine::Routine AssetManagementController::DownloadNextXLevels(int count, engine
 engine::Routine AssetManagementController::DownloadSingleLevel(SingleLevel* levelPointer) {
   const engine::Ref<SingleLevel> level(levelPointer);
   isCurrentlyDownloading = true;
-  if (level) {
-    engine::Routine download = PreloadAssetsCoroutine(level->GetLabelsForDownload(), engine::MergeMode::Union, level.get());
-    co_await download;
-  }
+  engine::Routine download = DownloadLevel(level, nullptr);
+  co_await download;
   isCurrentlyDownloading = false;
   RefreshLevelsList();
 }

@@ -114,6 +114,12 @@ class AssetManagementController : public engine::Component {
 
  private:
   bool OnMobileData() const;
+  // PreloadAssetsCoroutine over the level's download labels (a union); a missing level fails.
+  engine::Routine DownloadLevel(engine::Ref<SingleLevel> level, std::shared_ptr<bool> succeeded);
+  // The first `count` online levels one after another, each only while more than 4 MB are free;
+  // ends at the first level that fails or when space runs out (`succeeded` false, and
+  // downloadFailed set). `levelDone` hears the number of levels done after each one.
+  engine::Routine DownloadNextLevels(int count, std::shared_ptr<bool> succeeded, std::function<void(int)> levelDone);
   engine::Routine LevelsLoadedRoutine(bool onGameStarted);
   static void ShowDialog(DialogIDs id);
   static void CloseDialog(DialogIDs id);
