@@ -1,7 +1,7 @@
 // The bundled sample game (content/) played end to end by its touch scripts (content/scripts/):
 // each office is played to "Finish level" through the input system on the real content files,
 // the next office loads, and every relaunch on the same data folder continues where the last
-// run stopped.
+// run stopped; each office is heard (the sounds it plays have their clips).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "engine/audio/audio_system.h"
+#include "economy/economy_manager.h"
+#include "economy/user_inventory.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/content/content_system.h"
 #include "engine/core/paths.h"
@@ -27,12 +31,15 @@
 #include "engine/testing/local_http_server.h"
 #include "engine/testing/temp_folder.h"
 #include "shell/asset_management_controller.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rich_text.h"
 #include "shell/level_manager.h"
 #include "shell/level_order.h"
 #include "shell/shell_test_fixture.h"
 
 namespace {
 
+using ::testing::IsSupersetOf;
 using engine::Preferences;
 using shell_testing::ShellFixture;
 namespace fs = std::filesystem;
@@ -79,6 +86,28 @@ class SampleGameTest : public ShellFixture {
   }
   bool Shown(const char* dialog) { return scene().Find(dialog)->GetComponent<DialogInstance>()->dialogShown; }
   int Finished() const { return log.Count("LEVEL FINISHED REACTION FINISH LEVEL NORMAL"); }
+  // The clips started in this launch: each sound the office plays has its clip loaded.
+  static std::vector<std::string> Heard() { return engine::AudioSystem::get().PlayedClips(); }
+  // An object under a screen's content, by its path ("Cards/Card money_pack_0").
+  engine::SceneObject* Under(const char* screen, const std::string& path) {
+    engine::Transform* t = scene().Find(screen)->transform().Find("Frame/Content/" + path);
+    return t ? &t->gameObject() : nullptr;
+  }
+  void Press(const char* screen, const std::string& path) {
+    engine::SceneObject* o = Under(screen, path);
+    ASSERT_NE(o, nullptr) << screen << "/" << path;
+    auto* button = o->GetComponent<engine::Button>();
+    ASSERT_TRUE(button->IsInteractable()) << screen << "/" << path;
+    button->Press();
+    Step(kScriptFrame);
+  }
+  std::string TextOf(const char* screen, const std::string& path) {
+    engine::SceneObject* o = Under(screen, path);
+    return o ? o->GetComponent<engine::RichText>()->GetText() : "(missing)";
+  }
+  static int Coins() {
+    return Economy::EconomyManager::instance->GetBalance(Economy::Items::PurchasableItem::ItemType::Coins);
+  }
 
   engine::testing::TempFolder data;
 };
@@ -92,6 +121,7 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   EXPECT_EQ(Loaded(), "Office_01_02");
   EXPECT_FALSE(Shown("LevelDone"));
   EXPECT_TRUE(Shown("GamePlayMenu"));
+  EXPECT_THAT(Heard(), IsSupersetOf({"DialogOpen", "drawer_open_short", "CollectSound", "door_key_unlock", "Level_Won"}));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
   // The first launch fetched the downloadable office into the cache.
   EXPECT_EQ(Preferences::GetString("LevelDownloadStateOffice01Office_01_04"), "Downloaded");
@@ -107,6 +137,7 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_02"), "Completed");
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_03"), "Active");
   EXPECT_EQ(Loaded(), "Office_01_03");
+  EXPECT_THAT(Heard(), IsSupersetOf({"ZoomZoneOpen", "CollectSound", "clock_correct", "Level_Won"}));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 
   Quit();
@@ -118,6 +149,7 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_04"), "Active");
   // The fourth office came from the content's remote folder at the first launch.
   EXPECT_EQ(Loaded(), "Office_01_04");
+  EXPECT_THAT(Heard(), IsSupersetOf({"lamp_switch", "song_005", "ZoomZoneOpen", "Level_Won"}));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 
   Quit();
@@ -127,6 +159,83 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   EXPECT_TRUE(log.Contains("The archive lights up"));
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_04"), "FinalFinished");  // the last level
   EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
+  EXPECT_THAT(Heard(), IsSupersetOf({"lamp_switch", "Level_Won"}));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+TEST_F(SampleGameTest, CoinsEarnedInOneLaunchAreThereInTheNext) {
+  Play("level1.txt");
+  ASSERT_EQ(Finished(), 1) << log.Dump();
+  EXPECT_EQ(Coins(), 125);  // 100 to start with and the first office's 25
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"),
+            R"({"coinsBalance":125,"hintsBalance":1,"skipsBalance":1,"adsAreRemoved":false,"freeHintsBalance":2})");
+
+  Quit();
+  log.Clear();
+  Play("level2.txt");
+  ASSERT_EQ(Finished(), 1) << log.Dump();
+  // The services start-up read the stored wallet once.
+  EXPECT_EQ(log.CountContaining(R"(0 LOAD FROM JSON : {"coinsBalance":125,)"), 1);
+  EXPECT_EQ(Coins(), 150);
+  EXPECT_NE(Preferences::GetString("LocalUserInventory").find(R"("coinsBalance":150)"), std::string::npos);
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
+  Play("level1.txt");
+  ASSERT_TRUE(Shown("GamePlayMenu"));
+  RunFor(3, kScriptFrame);  // the second office finishes loading
+  EXPECT_EQ(TextOf("GamePlayMenu", "Coins/Label"), "Coins: 125");
+  EXPECT_EQ(TextOf("GamePlayMenu", "Hints/Label"), "Hints: 1");
+
+  Press("GamePlayMenu", "Coins");
+  ASSERT_TRUE(Shown("CoinsShopDialog"));
+  EXPECT_FALSE(Shown("GamePlayMenu"));
+  engine::Transform& cards = Under("CoinsShopDialog", "Cards")->transform();
+  ASSERT_EQ(cards.childCount(), 3);
+  EXPECT_EQ(cards.GetChild(0)->gameObject().name(), "Card money_pack_video");
+  EXPECT_EQ(cards.GetChild(1)->gameObject().name(), "Card money_pack_1");
+  EXPECT_EQ(cards.GetChild(2)->gameObject().name(), "Card money_pack_0");
+  EXPECT_EQ(TextOf("CoinsShopDialog", "Cards/Card money_pack_1/Reward"), "300");
+  EXPECT_TRUE(Under("CoinsShopDialog", "Cards/Card money_pack_1/Best value")->activeSelf());
+  // No ad network: the video card offers no video.
+  EXPECT_TRUE(Under("CoinsShopDialog", "Cards/Card money_pack_video/Video/No video")->activeSelf());
+  EXPECT_FALSE(Under("CoinsShopDialog", "Cards/Card money_pack_video/Video/Watch")->activeSelf());
+
+  // Three hints cost 250: too much for 125 coins, so the hint shop sends the player to the coins.
+  Press("CoinsShopDialog", "Hint shop");
+  ASSERT_TRUE(Shown("HintsShopDialog"));
+  Press("HintsShopDialog", "Cards/Card hint_pack_1");
+  EXPECT_TRUE(Shown("CoinsShopDialog"));
+  EXPECT_FALSE(Shown("HintsShopDialog"));
+  Press("CoinsShopDialog", "Cards/Card money_pack_1");
+  EXPECT_EQ(Coins(), 425);
+  RunFrames(60, kScriptFrame);
+  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "Coins: 425");
+  Press("CoinsShopDialog", "Hint shop");
+  Press("HintsShopDialog", "Cards/Card hint_pack_1");
+  EXPECT_EQ(Coins(), 175);
+  EXPECT_EQ(Economy::EconomyManager::instance->GetBalance(Economy::Items::PurchasableItem::ItemType::Hints), 4);
+  Press("HintsShopDialog", "Close");
+  EXPECT_TRUE(Shown("GamePlayMenu"));
+  EXPECT_FALSE(Shown("HintsShopDialog"));
+
+  // The next launch opens the main menu: its shop button opens the coin shop, and closing
+  // returns to the menu.
+  Quit();
+  log.Clear();
+  Play("level2.txt");
+  Quit();
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  RunFor(3, kScriptFrame);
+  ASSERT_TRUE(Shown("MainMenu")) << log.Dump();
+  Press("MainMenu", "Shop");
+  EXPECT_TRUE(Shown("CoinsShopDialog"));
+  RunFrames(5, kScriptFrame);
+  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "Coins: 200");  // 175 and the second office's 25
+  Press("CoinsShopDialog", "Close");
+  EXPECT_TRUE(Shown("MainMenu"));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 

@@ -34,6 +34,8 @@ void HintHandController::Setup() {
   StopHint();
 }
 
+void HintHandController::StopAndHoldHint() { hintHandEnabled = false; }
+
 void HintHandController::LevelFinished() { disableHintCompletely = true; }
 
 void HintHandController::ShowHint(Interfaces::Tasks::ConditionEvent /*conditionEvent*/,
@@ -67,10 +69,12 @@ void HintHandController::RemoveInventoryCollection(InventoryObjectCollection* co
 
 ENGINE_REGISTER_TYPE(HintHandController) {
   t.Field("hintActive", &HintHandController::hintActive);
+  t.Field("hintHandEnabled", &HintHandController::hintHandEnabled);
   t.Field("interactableCollections", &HintHandController::interactableCollections);
   t.Field("disableHintCompletely", &HintHandController::disableHintCompletely);
   t.Field("inventoryCollections", &HintHandController::inventoryCollections);
   t.Method("StopHint", &HintHandController::StopHint);
+  t.Method("StopAndHoldHint", &HintHandController::StopAndHoldHint);
   t.Method("Setup", &HintHandController::Setup);
   t.Method("LevelFinished", &HintHandController::LevelFinished);
   t.Method("ShowPointerClickOnPosition", &HintHandController::ShowPointerClickOnPosition);

@@ -25,6 +25,8 @@ class HintHandController : public engine::Component {
   static inline engine::Ref<HintHandController> instance;
 
   bool hintActive = false;
+  // False while the hand is held back (a shop is open, tutorial states).
+  bool hintHandEnabled = true;
   // Off for the rest of the level once it has ended.
   bool disableHintCompletely = false;
   engine::RoutineHandle currentHintHandCoroutine;
@@ -40,6 +42,8 @@ class HintHandController : public engine::Component {
   virtual void StopHint();
   // Per-level reset: switched on again, every routine stopped, the hint stopped.
   virtual void Setup();
+  // Holds the hand back until it is allowed again.
+  virtual void StopAndHoldHint();
   // The level has ended: the hand stays off until the next Setup.
   virtual void LevelFinished();
   // Points the hand at the target of a condition event, named by the list's first element.

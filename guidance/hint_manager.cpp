@@ -1,9 +1,12 @@
 #include "guidance/hint_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "economy/economy_manager.h"
+#include "engine/core/log.h"
 #include "engine/core/registration.h"
+#include "guidance/hint_hand_controller.h"
 #include "level/input/input_manager.h"
 #include "level/minigame/minigame_controller.h"
 #include "level/minigame/minigame_object.h"
@@ -53,6 +56,37 @@ void HintManager::SkipMiniGameClicked() {
   if (InputManager* input = InputManager::instance.get()) input->MiniGameSkipped(name);
 }
 
+void HintManager::StopAndHoldHint(HintBlockReason reason) {
+  blockReasons.push_back(reason);
+  engine::Debug::Log("<color=yellow>HM STOP AND HOLD HINT TUTORIAL REASON : " + engine::EnumName(reason) +
+                     " REASONS COUNT : " + std::to_string(blockReasons.size()) + "</color>");
+  hintEnabled = false;
+  if (HintHandController* hand = HintHandController::instance.get()) hand->StopAndHoldHint();
+}
+
+void HintManager::RemoveBlockReason(HintBlockReason reason) {
+  engine::Debug::Log("<color=yellow>HM REMOVE BLOCK REASON TUTORIAL : " + engine::EnumName(reason) +
+                     " REASONS COUNT : " + std::to_string(blockReasons.size()) + "</color>");
+  if (reason == HintBlockReason::MouseDown || reason == HintBlockReason::TutorialDisabled) {
+    std::erase(blockReasons, reason);
+  } else if (auto it = std::find(blockReasons.begin(), blockReasons.end(), reason); it != blockReasons.end()) {
+    blockReasons.erase(it);
+  }
+  if (blockReasons.empty()) AllowHint();
+}
+
+void HintManager::AllowHint() {
+  hintEnabled = true;
+  if (HintHandController* hand = HintHandController::instance.get()) hand->hintHandEnabled = true;
+}
+
+std::string HintManager::GetBlockReasons() const {
+  std::string text = "BLOCK REASONS LIST : ";
+  for (HintBlockReason reason : blockReasons) text += engine::EnumName(reason) + ", ";
+  text.pop_back();
+  return text;
+}
+
 bool HintManager::CheckIfTutorialLevel() const {
   const LevelManager* loader = LevelManager::instance.get();
   if (!loader || !loader->singleLevel) return false;
@@ -77,14 +111,25 @@ bool HintManager::IsFinishLevelNext() {
   return false;
 }
 
+ENGINE_REGISTER_ENUM(HintManager::HintBlockReason, {"MouseDown", HintManager::HintBlockReason::MouseDown},
+                     {"DialogOpen", HintManager::HintBlockReason::DialogOpen},
+                     {"Default", HintManager::HintBlockReason::Default},
+                     {"TutorialDisabled", HintManager::HintBlockReason::TutorialDisabled})
+
 ENGINE_REGISTER_TYPE(HintManager) {
   t.Field("currentLevel", &HintManager::currentLevel);
   t.Field("activeHintGroup", &HintManager::activeHintGroup);
   t.Field("hintEnabled", &HintManager::hintEnabled);
+  t.Field("blockReasons", &HintManager::blockReasons);
   t.Method("Setup", &HintManager::Setup);
   t.Method("HintButtonClicked", &HintManager::HintButtonClicked);
   t.Method("TasksChanged", &HintManager::TasksChanged);
   t.Method("SkipMiniGameClicked", &HintManager::SkipMiniGameClicked);
   t.Method("CheckIfTutorialLevel", &HintManager::CheckIfTutorialLevel);
   t.Method("IsFinishLevelNext", &HintManager::IsFinishLevelNext);
+  t.Method("StopAndHoldHint", &HintManager::StopAndHoldHint);
+  t.Method("RemoveBlockReason", &HintManager::RemoveBlockReason);
+  t.Method("AllowHint", &HintManager::AllowHint);
+  t.Method("IsHintEnabled", &HintManager::IsHintEnabled);
+  t.Method("GetBlockReasons", &HintManager::GetBlockReasons);
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
@@ -11,6 +15,9 @@ class HintManager : public engine::Component {
   ENGINE_TYPE(HintManager, engine::Component)
 
  public:
+  // Why the hint hand is held back.
+  enum class HintBlockReason : int32_t { MouseDown = 0, DialogOpen = 1, Default = 2, TutorialDisabled = 3 };
+
   static inline engine::Ref<HintManager> instance;
 
   // The level being played; its task script is what the hints walk.
@@ -19,6 +26,8 @@ class HintManager : public engine::Component {
   int activeHintGroup = -1;
   // False while hints are held back.
   bool hintEnabled = true;
+  // The reasons the hand is held back for; a reason may be listed more than once.
+  std::vector<HintBlockReason> blockReasons;
 
   void Awake() override;
   void Start() override;
@@ -33,6 +42,16 @@ class HintManager : public engine::Component {
   virtual void SkipMiniGameClicked();
   // Shows the next open condition when it lies in the hint group already open.
   virtual void TasksChanged();
+  // Lists the reason and holds the hint hand back.
+  void StopAndHoldHint(HintBlockReason reason);
+  // Unlists the reason (every occurrence of MouseDown and TutorialDisabled, one of the others);
+  // with none left the hand is allowed again.
+  void RemoveBlockReason(HintBlockReason reason);
+  // Allows the hand whatever reasons are listed.
+  void AllowHint();
+  bool IsHintEnabled() const { return hintEnabled; }
+  // "BLOCK REASONS LIST : " and each listed reason, for the log.
+  std::string GetBlockReasons() const;
   // True when the current level is one of the tutorial levels.
   bool CheckIfTutorialLevel() const;
   // True when the next open step carries the reaction "Finish level".

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/testing/engine_fixture.h"
+#include "guidance/hint_hand_controller.h"
 #include "level/tasks/task_collection.h"
 #include "shell/level_manager.h"
 #include "shell/single_level.h"
@@ -115,6 +116,63 @@ TEST_F(TutorialLevelTest, TutorialLevelsAreKnownByTheirExactName) {
     level.levelName = name;
     EXPECT_FALSE(hints->CheckIfTutorialLevel()) << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using Reason = HintManager::HintBlockReason;
+
+class HintBlockTest : public engine::testing::EngineFixture {
+ protected:
+  HintBlockTest() {
+    hints = CreateWith<HintManager>("Hints");
+    hand = CreateWith<HintHandController>("Hand");
+  }
+  bool Held() const { return !hints->hintEnabled && !hand->hintHandEnabled; }
+  bool Allowed() const { return hints->hintEnabled && hand->hintHandEnabled; }
+  HintManager* hints = nullptr;
+  HintHandController* hand = nullptr;
+};
+
+TEST_F(HintBlockTest, RepeatedReasonsAreRemovedOneOrAllByTheirKind) {
+  // DialogOpen and Default go one at a time.
+  hints->StopAndHoldHint(Reason::DialogOpen);
+  hints->StopAndHoldHint(Reason::DialogOpen);
+  EXPECT_TRUE(Held());
+  hints->RemoveBlockReason(Reason::DialogOpen);
+  EXPECT_TRUE(Held());
+  EXPECT_EQ(hints->GetBlockReasons(), "BLOCK REASONS LIST : DialogOpen,");
+  hints->RemoveBlockReason(Reason::DialogOpen);
+  EXPECT_TRUE(Allowed());
+
+  // MouseDown and TutorialDisabled go all at once.
+  hints->StopAndHoldHint(Reason::MouseDown);
+  hints->StopAndHoldHint(Reason::MouseDown);
+  hints->RemoveBlockReason(Reason::MouseDown);
+  EXPECT_TRUE(Allowed());
+  EXPECT_EQ(log.Count("<color=yellow>HM STOP AND HOLD HINT TUTORIAL REASON : MouseDown REASONS COUNT : 2</color>"), 1);
+  EXPECT_EQ(log.Count("<color=yellow>HM REMOVE BLOCK REASON TUTORIAL : MouseDown REASONS COUNT : 2</color>"), 1);
+}
+
+TEST_F(HintBlockTest, AnyListedReasonHoldsTheHandBack) {
+  hints->StopAndHoldHint(Reason::DialogOpen);
+  hints->StopAndHoldHint(Reason::Default);
+  EXPECT_EQ(hints->GetBlockReasons(), "BLOCK REASONS LIST : DialogOpen, Default,");
+  hints->RemoveBlockReason(Reason::TutorialDisabled);  // not listed: nothing changes
+  hints->RemoveBlockReason(Reason::DialogOpen);
+  EXPECT_TRUE(Held());
+  // Allowing needs no empty list; the list stays as it is.
+  hints->AllowHint();
+  EXPECT_TRUE(Allowed());
+  EXPECT_EQ(hints->blockReasons.size(), 1u);
+  hints->RemoveBlockReason(Reason::Default);
+  EXPECT_EQ(hints->GetBlockReasons(), "BLOCK REASONS LIST :");
+  // Removing from an empty list allows the hand.
+  hints->hintEnabled = false;
+  hints->RemoveBlockReason(Reason::MouseDown);
+  EXPECT_TRUE(hints->IsHintEnabled());
 }
 
 }  // namespace
