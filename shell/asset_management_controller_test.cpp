@@ -167,9 +167,7 @@ TEST_F(DownloadsTest, ASecondControllerRemovesItsObjectAndTheWallNeedsOnlineLeve
 
 TEST_F(DownloadsTest, TheLaunchCheckListsLevelsWithBytesToFetchAndHealsReadyLevelsStoredNotDownloaded) {
   WriteCatalog();
-  content.Write("cache-seed/C/room.json", RoomOf("C"));
-  std::filesystem::create_directories(data.path() / "content-cache" / "C");
-  std::filesystem::copy_file(content.path() / "cache-seed/C/room.json", data.path() / "content-cache/C/room.json");
+  data.Write("content-cache/C/room.json", RoomOf("C"));
   struct Case {
     const char* name;
     DownloadState stored;
@@ -517,7 +515,7 @@ TEST_F(ConsentTest, EightLevelsWithThreeOnlineAdvanceToFourEighthsAtMostThenClos
   EXPECT_FALSE(downloads->downloadFromDialogStarted);
 }
 
-TEST_F(ConsentTest, AFailedLevelShowsTheFailureFaceAndAnUnknownSizeReadsTwentyMegabytes) {
+TEST_F(ConsentTest, AFailedLevelShowsTheFailureFaceAndNothingToSizeReadsTwentyMegabytes) {
   Tamper("B");
   WriteCatalog();
   Online({Lvl("B", LevelState::Locked, DownloadState::NotDownloaded), Lvl("C", LevelState::Locked, DownloadState::NotDownloaded)});
