@@ -73,6 +73,7 @@ ENGINE_REGISTER_TYPE(HintHandController) {
   t.Field("interactableCollections", &HintHandController::interactableCollections);
   t.Field("disableHintCompletely", &HintHandController::disableHintCompletely);
   t.Field("inventoryCollections", &HintHandController::inventoryCollections);
+  t.Field("spriteMask", &HintHandController::spriteMask);
   t.Method("StopHint", &HintHandController::StopHint);
   t.Method("StopAndHoldHint", &HintHandController::StopAndHoldHint);
   t.Method("Setup", &HintHandController::Setup);

@@ -34,6 +34,8 @@ class HintHandController : public engine::Component {
   std::vector<engine::Ref<Interfaces::Interactable::InteractableCollection>> interactableCollections;
   // Asset-bar entries the hand can point at.
   std::vector<engine::Ref<Interfaces::Inventory::InventoryObjectCollection>> inventoryCollections;
+  // The hand's highlight mask.
+  engine::Ref<engine::SceneObject> spriteMask;
 
   void Awake() override;
   void OnDestroy() override;

@@ -14,6 +14,13 @@ class KvTutorialControl : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
 
+  // A tutorial level whose tutorial runs (tutorials switched on).
+  virtual bool IsTutorialActiveOnLevel();
+  // Ends the tutorial's camera zoom.
+  virtual void StopZoom();
+  // Stops the tutorial's hand.
+  virtual void HideHintHand();
+
   // The paper and keypad zones of the fourth tutorial level. With the tutorial switched off an
   // opened zone holds hints back and lets the player leave it with the exit button; a closed one
   // makes that button not pressable again.
