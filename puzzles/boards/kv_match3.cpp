@@ -145,9 +145,10 @@ bool KvMatch3::IsSpecialName(const std::string& name) const {
   return false;
 }
 
-std::string KvMatch3::NameAt(int i, int j) const {
+const std::string& KvMatch3::NameAt(int i, int j) const {
+  static const std::string kNone;
   const engine::SceneObject* t = grid[size_t(i)][size_t(j)].Token();
-  return t ? t->name() : std::string();
+  return t ? t->name() : kNone;
 }
 
 // ---- input ----
@@ -373,7 +374,7 @@ std::vector<KvMatch3::Index> KvMatch3::NeighborsToDestroy(Index start) const {
   auto grow = [this](std::vector<Index>& line, bool alongRow) {
     for (size_t k = 1; k < line.size(); ++k) {
       const Index e = line[k];
-      const std::string entryName = NameAt(e.i, e.j);
+      const std::string& entryName = NameAt(e.i, e.j);
       for (const Neighbor& n : grid[size_t(e.i)][size_t(e.j)].neighbor) {
         const Index at = n.neighbor.index;
         const bool inLine = alongRow ? at.i == e.i : at.j == e.j;

@@ -166,7 +166,8 @@ class KvMatch3 : public MiniGameInputController {
   void CountToken(const engine::SceneObject* token);
   bool IsSpecial(const engine::SceneObject* token) const;
   bool IsSpecialName(const std::string& name) const;
-  std::string NameAt(int i, int j) const;
+  // The name of the cell's token; empty for an empty cell.
+  const std::string& NameAt(int i, int j) const;
   // The destroy clip's length on the token's animator; 0 without one.
   float DestroyClipLength(const engine::SceneObject* token) const;
   void SetHighlight(engine::SceneObject* token);
