@@ -88,7 +88,31 @@ ENGINE_REGISTER_TYPE(Gauge) {
   t.StaticMethod("Label", &Gauge::Label);
 }
 
+// A record nested in a class and a component sharing its short name.
+struct Rack {
+  struct Shelf {
+    ENGINE_RECORD(Shelf)
+    int height = 0;
+  };
+};
+ENGINE_REGISTER_TYPE(Rack::Shelf) { t.Field("height", &Rack::Shelf::height); }
+
+class Shelf : public Component {
+  ENGINE_TYPE(Shelf, Component)
+};
+ENGINE_REGISTER_TYPE(Shelf) {}
+
 using RegistryTest = testing::EngineFixture;
+
+TEST_F(RegistryTest, AKindNarrowsAShortNameSharedByTypesOfOtherKinds) {
+  EXPECT_EQ(TypeRegistry::Find("Shelf"), nullptr);  // shared: ambiguous
+  EXPECT_EQ(TypeRegistry::Find("Shelf", TypeKind::Component), &TypeOf<Shelf>());
+  EXPECT_EQ(TypeRegistry::Find("Shelf", TypeKind::Record), &TypeOf<Rack::Shelf>());
+  EXPECT_EQ(TypeRegistry::Find("Rack::Shelf"), &TypeOf<Rack::Shelf>());
+  EXPECT_EQ(TypeRegistry::Find("Shelf", TypeKind::Asset), nullptr);
+  EXPECT_EQ(TypeRegistry::Find("Entry", TypeKind::Record), &TypeOf<Entry>());
+  EXPECT_EQ(TypeRegistry::Find("Nothing", TypeKind::Record), nullptr);
+}
 
 TEST_F(RegistryTest, TypesKnowTheirBaseFieldsAndNames) {
   const TypeInfo* t = TypeRegistry::Find("SpecialHolder");
