@@ -24,6 +24,8 @@
 #include "engine/testing/temp_folder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rich_text.h"
+#include "level/inventory/asset_bar.h"
+#include "level/interactables/interactable_collection.h"
 #include "shell/level_manager.h"
 #include "shell/level_order.h"
 #include "shell/shell_test_fixture.h"
@@ -59,10 +61,13 @@ class SampleGameTest : public ShellFixture {
   // A launch of the game playing `script` as `escape-room --script` does: the scene loads in
   // the first frame and the script's frames count from there.
   void Play(const std::string& script) {
-    ResetStatics();
     std::string error;
     auto source = engine::ScriptedInputSource::Load((SourceFolder() / "content/scripts" / script).string(), &error);
     ASSERT_TRUE(source) << error;
+    Play(std::move(source));
+  }
+  void Play(std::unique_ptr<engine::ScriptedInputSource> source) {
+    ResetStatics();
     const uint64_t last = source->lastFrame();
     engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
     ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
@@ -114,6 +119,7 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   EXPECT_TRUE(Shown("GamePlayMenu"));
   EXPECT_THAT(Heard(), IsSupersetOf({"DialogOpen", "drawer_open_short", "CollectSound", "door_key_unlock", "Level_Won"}));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();  // the mixer is set up too
 
   // The next launch opens the main menu over the second office; the script plays on from there.
   Quit();
@@ -127,6 +133,7 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   EXPECT_EQ(Loaded(), "Office_01_03");
   EXPECT_THAT(Heard(), IsSupersetOf({"ZoomZoneOpen", "CollectSound", "clock_correct", "Level_Won"}));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
 
   Quit();
   log.Clear();
@@ -137,6 +144,7 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
   EXPECT_THAT(Heard(), IsSupersetOf({"lamp_switch", "song_005", "ZoomZoneOpen", "Level_Won"}));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
 }
 
 TEST_F(SampleGameTest, CoinsEarnedInOneLaunchAreThereInTheNext) {
@@ -213,6 +221,45 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   Press("CoinsShopDialog", "Close");
   EXPECT_TRUE(Shown("MainMenu"));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+}
+
+// With an item selected in the bar a tap on the empty room takes the item out onto the room;
+// let go on nothing, it goes back to the bar. A normal step: no error, nothing left in the room.
+TEST_F(SampleGameTest, ATapOnTheEmptyRoomWithAnItemSelectedPutsItBack) {
+  std::string error;
+  auto source = engine::ScriptedInputSource::Parse(R"(
+    240  press 420 259      # the drawer
+    +2   release
+    +60  press 420 367      # the key
+    +2   release
+    +90  press 1522 815     # both halves of the note
+    +2   release
+    +90  press 1262 151
+    +2   release
+    +150 press 1820 662     # select the note: it is read
+    +2   release
+    +60  press 960 900      # the empty floor
+    +20  release
+    +60  press 1820 822     # select the key
+    +2   release
+    +60  press 960 900      # the empty floor again
+    +20  release
+    +60  hold 1
+  )", "taps", &error);
+  ASSERT_TRUE(source) << error;
+  Play(std::move(source));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  for (const char* item : {"Note", "Key"}) {
+    SCOPED_TRACE(item);
+    auto* bar = AssetBar::instance.get();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->GetAssetInAssetbar(item)) << "still in the bar";
+    auto* inRoom = bar->GetAssetInInteractables(item);
+    ASSERT_TRUE(inRoom);
+    EXPECT_FALSE(inRoom->gameObject().activeSelf()) << "not left in the room";
+  }
+  EXPECT_EQ(Finished(), 0);
 }
 
 }  // namespace
