@@ -164,6 +164,8 @@ class SampleContentTest : public ShellFixture {
     engine::Paths::SetDataFolder(data.path());
     engine::Paths::SetContentFolder(folder);
     RestartEngine();
+    std::error_code ec;
+    fs::remove_all(data.path() / engine::ContentSystem::kCacheFolder, ec);  // nothing downloaded yet
     ResetStatics();
     log.Clear();
     std::vector<std::string> faults;
@@ -181,6 +183,16 @@ class SampleContentTest : public ShellFixture {
     };
     if (!content.LoadScene()) faults.push_back("scene.json does not load");
     attribute("scene.json");
+
+    // The remote locations, fetched from the catalog's remote into the cache as a player's would be.
+    std::vector<engine::ContentLocation> remote;
+    for (const engine::ContentLocation& location : content.catalog().locations())
+      if (location.remote) remote.push_back(location);
+    if (!remote.empty()) {
+      auto download = content.Download(remote);
+      for (int frame = 0; frame < 600 && !download->isDone(); ++frame) Step();
+      if (!download->succeeded()) faults.push_back("catalog.json: the remote locations do not download: " + download->error());
+    }
 
     // Every location, with what it refers to; its templates by label.
     std::map<std::string, std::vector<const engine::SceneObject*>> templatesOf;
@@ -310,6 +322,8 @@ TEST_F(SampleContentTest, ABrokenCopyIsReportedByFileAndPlace) {
        {"levels/office_01_03/sounds.json", "clip \"song_005\"", "lasts 8 s, the clip says 4"}},
       {"a reference to nothing", "levels/office_01_04/room.json", "{\"ref\": \"wheel2End\"}", "{\"ref\": \"wheel9End\"}",
        {"levels/office_01_04/room.json", "/templates/0/children/", "wheel9End"}},
+      {"a remote file that is not what the catalog says", "remote/levels/office_01_06/room.json", "archive", "Archive",
+       {"catalog.json", "Office_01_06/InteractableAssets", "hash does not match"}},
       {"an entry the document does not hold", "catalog.json", "\"entry\": \"Room 4\"", "\"entry\": \"Room 40\"",
        {"catalog.json", "Office_01_04/InteractableAssets", "Room 40"}},
       {"a condition naming no object of its level", "levels/levels.json", "[\"Doorway\"]", "[\"Trapdoor\"]",
