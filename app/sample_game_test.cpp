@@ -137,83 +137,116 @@ class SampleGameTest : public ShellFixture {
     return Economy::EconomyManager::instance->GetBalance(type);
   }
 
+  // The offices of the play list in order, each with its progress key (a launch that only reads
+  // the scene).
+  std::vector<std::pair<std::string, std::string>> PlayList() {
+    ResetStatics();
+    std::vector<std::pair<std::string, std::string>> order;
+    EXPECT_TRUE(engine::ContentSystem::Get().LoadScene());
+    if (LevelOrder* levels = LevelOrder::instance.get())
+      for (const auto& level : levels->defaultLevels)
+        order.emplace_back(level->levelName, "LevelState" + engine::EnumName(level->levelWorld) + level->levelName);
+    RestartEngine();
+    return order;
+  }
+  // The office the player plays before `level`.
+  std::string Before(const std::string& level) {
+    const auto order = PlayList();
+    auto at = std::find_if(order.begin(), order.end(), [&](const auto& o) { return o.first == level; });
+    return at == order.begin() || at == order.end() ? "" : (at - 1)->first;
+  }
+  // Progress that places the player on the office `active` of the play list, on a later launch
+  // (the main menu opens).
+  void Progress(const std::string& active) {
+    const auto order = PlayList();
+    auto at = std::find_if(order.begin(), order.end(), [&](const auto& o) { return o.first == active; });
+    ASSERT_NE(at, order.end()) << active;
+    for (auto it = order.begin(); it != order.end(); ++it)
+      Preferences::SetString(it->second, it < at ? "Completed" : (it == at ? "Active" : "Locked"));
+    Preferences::SetString("FirstEntryWentToGameplay", "aaaa");
+  }
+
   engine::testing::TempFolder data;
   // The minigames reported finished in the last launch, by id.
   std::vector<std::string> completedMinigames;
 };
 
-// What each office's script shows of it: the log lines of its reactions and the clips it plays.
-struct OfficeRun {
-  const char* level;
+// What each launch's script wins (one office, or more when one Continue leads into the next), the
+// log lines of their reactions and the clips they play.
+struct LaunchRun {
   const char* script;
+  std::vector<std::string> levels;
   std::vector<std::string> logged;
   std::vector<std::string> heard;
 };
-const std::vector<OfficeRun>& Offices() {
-  static const std::vector<OfficeRun> offices = {
-      {"Office_01_01", "level1.txt", {"Drawer opened"}, {"DialogOpen", "drawer_open_short", "CollectSound", "door_key_unlock", "Level_Won"}},
-      {"Office_01_02", "level2.txt", {"The clock runs again"}, {"ZoomZoneOpen", "CollectSound", "clock_correct", "Level_Won"}},
-      {"Office_01_03", "level3.txt", {"The radio plays", "The safe clicks open"}, {"lamp_switch", "song_005", "ZoomZoneOpen", "Level_Won"}},
-      {"Office_01_04", "level4.txt", {"The plant blooms", "KV: Finished counter on Screws", Keypad::kCodeCorrect},
+const std::vector<LaunchRun>& Launches() {
+  static const std::vector<LaunchRun> launches = {
+      {"level1.txt", {"Office_01_01"}, {"Drawer opened"}, {"DialogOpen", "drawer_open_short", "CollectSound", "door_key_unlock", "Level_Won"}},
+      {"level2.txt", {"Office_01_02"}, {"The clock runs again"}, {"ZoomZoneOpen", "CollectSound", "clock_correct", "Level_Won"}},
+      {"level3.txt", {"Office_01_03"}, {"The radio plays", "The safe clicks open"}, {"lamp_switch", "song_005", "ZoomZoneOpen", "Level_Won"}},
+      {"level4.txt", {"Office_01_04"}, {"The plant blooms", "KV: Finished counter on Screws", Keypad::kCodeCorrect},
        {"pour_water", "screw_turn", "photo_frame", "keypad_click", "keypad_unlock", "Level_Won"}},
-      {"Office_01_06", "level6.txt", {"The archive lights up"}, {"lamp_switch", "Level_Won"}},
+      {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"lamp_switch", "Level_Won"}},
   };
-  return offices;
+  return launches;
 }
 
-// The whole game in one data folder: every office of the play list, in its order, played by its
-// script on a launch of its own (the downloadable one from the cache the first launch filled).
-// Each launch goes on from the saved progress and wallet of the last, and every minigame of the
-// game is finished exactly once.
+// The whole game in one data folder: every office of the play list, in its order, played by the
+// scripts, each on a launch of its own (the downloadable office from the cache the first launch
+// filled). Each launch goes on from the saved progress and wallet of the last, and every minigame
+// of the game is finished exactly once.
 TEST_F(SampleGameTest, TheWholeGameIsPlayedOfficeByOfficeAcrossRelaunches) {
   ResetStatics();
   ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
   ASSERT_NE(LevelOrder::instance.get(), nullptr);
   std::vector<std::string> order;
-  std::map<std::string, int> minigames;  // every minigame the offices wait for, by id
+  std::map<std::string, std::string> stateKey;  // the progress key of each office
+  std::map<std::string, int> minigames;         // every minigame the offices wait for, by id
   for (const auto& level : LevelOrder::instance->defaultLevels) {
     order.push_back(level->levelName);
+    stateKey[level->levelName] = "LevelState" + engine::EnumName(level->levelWorld) + level->levelName;
     for (const auto& group : level->taskCollection)
       for (const auto& task : group->tasks)
         for (const auto& condition : task.conditions)
           if (condition.conditionEvent == Interfaces::Tasks::ConditionEvent::CompleteMiniGame)
             minigames[condition.interactableNames.at(0)] = 0;
   }
-  ASSERT_GE(order.size(), 4u);
+  std::vector<std::string> scripted;
+  for (const LaunchRun& launch : Launches()) scripted.insert(scripted.end(), launch.levels.begin(), launch.levels.end());
+  ASSERT_EQ(scripted, order) << "the scripts do not play the play list in its order";
   Quit();
 
-  for (size_t i = 0; i < order.size(); ++i) {
-    const std::string& name = order[i];
-    SCOPED_TRACE(name);
-    auto office = std::find_if(Offices().begin(), Offices().end(), [&](const OfficeRun& o) { return o.level == name; });
-    ASSERT_NE(office, Offices().end()) << "no script plays " << name;
+  size_t won = 0;  // offices won so far, in play-list order
+  for (const LaunchRun& launch : Launches()) {
+    SCOPED_TRACE(launch.script);
     log.Clear();
-    Play(office->script);
+    Play(launch.script);
+    won += launch.levels.size();
     for (const std::string& id : completedMinigames) ++minigames[id];
-    EXPECT_EQ(Finished(), 1) << log.Dump();
-    for (const std::string& line : office->logged) EXPECT_TRUE(log.Contains(line)) << line;
-    EXPECT_THAT(Heard(), IsSupersetOf(office->heard));
-    for (size_t done = 0; done < i; ++done)
-      EXPECT_EQ(Preferences::GetString("LevelStateOffice01" + order[done]), "Completed") << order[done];
-    if (i + 1 < order.size()) {
-      EXPECT_EQ(Preferences::GetString("LevelStateOffice01" + name), "Completed");
+    EXPECT_EQ(Finished(), int(launch.levels.size())) << log.Dump();
+    for (const std::string& line : launch.logged) EXPECT_TRUE(log.Contains(line)) << line;
+    EXPECT_THAT(Heard(), IsSupersetOf(launch.heard));
+    for (size_t done = 0; done + 1 < won; ++done) EXPECT_EQ(Preferences::GetString(stateKey[order[done]]), "Completed") << order[done];
+    const std::string& last = order[won - 1];
+    if (won < order.size()) {
+      EXPECT_EQ(Preferences::GetString(stateKey[last]), "Completed");
       // Continue on the level-done dialog loaded the next office in the same run.
-      EXPECT_EQ(Preferences::GetString("LevelStateOffice01" + order[i + 1]), "Active");
-      EXPECT_EQ(Loaded(), order[i + 1]);
+      EXPECT_EQ(Preferences::GetString(stateKey[order[won]]), "Active");
+      EXPECT_EQ(Loaded(), order[won]);
       EXPECT_FALSE(Shown("LevelDone"));
       EXPECT_TRUE(Shown("GamePlayMenu"));
     } else {
-      EXPECT_EQ(Preferences::GetString("LevelStateOffice01" + name), "FinalFinished");  // the last level
+      EXPECT_EQ(Preferences::GetString(stateKey[last]), "FinalFinished");  // the last level
       EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
     }
     // The wallet: 100 to start with and 25 for each office won, kept across the launches.
-    const int coins = 100 + 25 * int(i + 1);
+    const int coins = 100 + 25 * int(won);
     EXPECT_EQ(Coins(), coins);
     EXPECT_NE(Preferences::GetString("LocalUserInventory").find("\"coinsBalance\":" + std::to_string(coins) + ","),
               std::string::npos) << Preferences::GetString("LocalUserInventory");
     EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
     EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();  // the mixer is set up too
-    if (i == 0) {
+    if (&launch == &Launches().front()) {
       // The first launch fetched the downloadable office into the cache.
       EXPECT_EQ(Preferences::GetString("LevelDownloadStateOffice01Office_01_06"), "Downloaded");
       EXPECT_TRUE(fs::exists(data.path() / "content-cache/levels/office_01_06/room.json"));
@@ -226,10 +259,7 @@ TEST_F(SampleGameTest, TheWholeGameIsPlayedOfficeByOfficeAcrossRelaunches) {
 // The fourth office keeps its order: the door does not let the player out while it is locked, the
 // wheels behind the painting take no taps before it lifts off, and a wrong code opens nothing.
 TEST_F(SampleGameTest, TheFourthOfficeOpensOnlyInItsOrder) {
-  for (const char* done : {"Office_01_01", "Office_01_02", "Office_01_03"})
-    Preferences::SetString(std::string("LevelStateOffice01") + done, "Completed");
-  Preferences::SetString("LevelStateOffice01Office_01_04", "Active");
-  Preferences::SetString("FirstEntryWentToGameplay", "sss");  // a later launch: the main menu opens
+  Progress("Office_01_04");
   std::string error;
   auto source = engine::ScriptedInputSource::Parse(R"(
     240  press 960 420      # Play
@@ -501,31 +531,6 @@ class SampleDownloadTest : public SampleGameTest {
     }
     return done();
   }
-  // The offices of the play list, in order (a launch that only reads the scene).
-  std::vector<std::string> PlayList() {
-    ResetStatics();
-    std::vector<std::string> order;
-    EXPECT_TRUE(engine::ContentSystem::Get().LoadScene());
-    if (LevelOrder* levels = LevelOrder::instance.get())
-      for (const auto& level : levels->defaultLevels) order.push_back(level->levelName);
-    RestartEngine();
-    return order;
-  }
-  // The office the player plays before the archive.
-  std::string Before() {
-    const std::vector<std::string> order = PlayList();
-    const auto at = std::find(order.begin(), order.end(), "Office_01_06");
-    return at == order.begin() || at == order.end() ? "" : *(at - 1);
-  }
-  // Progress that places the player on the office `active` of the play list.
-  void Progress(const std::string& active) {
-    const std::vector<std::string> order = PlayList();
-    const auto at = std::find(order.begin(), order.end(), active);
-    ASSERT_NE(at, order.end()) << active;
-    for (auto it = order.begin(); it != order.end(); ++it)
-      Preferences::SetString("LevelStateOffice01" + *it, it < at ? "Completed" : (it == at ? "Active" : "Locked"));
-    Preferences::SetString("FirstEntryWentToGameplay", "aaaa");
-  }
   std::vector<std::string> CacheFiles() const {
     std::vector<std::string> out;
     const fs::path cache = data.path() / engine::ContentSystem::kCacheFolder;
@@ -547,7 +552,7 @@ TEST_F(SampleDownloadTest, TheArchiveIsDownloadedThroughLibcurlCheckedAndPlayedF
 
   // On the office before it the launch check finds the archive not on the device and, over the
   // local network, fetches it in the background.
-  const std::string before = Before();
+  const std::string before = Before("Office_01_06");
   Progress(before);
   Launch();
   ASSERT_TRUE(RunUntil([&] { return Preferences::GetString(kState) == "Downloaded"; })) << log.Dump();
@@ -592,7 +597,7 @@ TEST_F(SampleDownloadTest, ATamperedFileAndACutConnectionAreRefusedAndLeaveNothi
     fs::remove_all(data.path() / engine::ContentSystem::kCacheFolder, ec);
     log.Clear();
     server.Serve(std::string("/") + kRoom, c.response);
-    Progress(Before());
+    Progress(Before("Office_01_06"));
     Launch();
     ASSERT_TRUE(RunUntil([&] { return log.Contains("downloadFailed"); })) << log.Dump();
     EXPECT_TRUE(log.Contains("download of Office_01_06/InteractableAssets failed")) << log.Dump();
