@@ -1,7 +1,8 @@
 // The bundled sample game (content/) played end to end by its touch scripts (content/scripts/):
 // each office is played to "Finish level" through the input system on the real content files,
 // the next office loads, and every relaunch on the same data folder continues where the last
-// run stopped; each office is heard (the sounds it plays have their clips).
+// run stopped; each office is heard (the sounds it plays have their clips); a hint from the help
+// dialog shows the hand on the next step.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -21,14 +22,19 @@
 #include "engine/data/preferences.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/render/animator.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rich_text.h"
-#include "level/inventory/asset_bar.h"
+#include "guidance/hint_hand_controller.h"
+#include "guidance/hint_manager.h"
 #include "level/interactables/interactable_collection.h"
+#include "level/inventory/asset_bar.h"
+#include "level/tasks/task_collection.h"
 #include "shell/level_manager.h"
 #include "shell/level_order.h"
 #include "shell/shell_test_fixture.h"
+#include "shell/single_level.h"
 
 namespace {
 
@@ -262,4 +268,60 @@ TEST_F(SampleGameTest, ATapOnTheEmptyRoomWithAnItemSelectedPutsItBack) {
   EXPECT_EQ(Finished(), 0);
 }
 
+// The help button opens the help dialog; a hint points the hand at the next step of the office,
+// spends one hint, and the next step of the same hint group comes free.
+TEST_F(SampleGameTest, AHintFromTheHelpDialogShowsTheHandOnTheNextStepAndTheNextOneIsFree) {
+  Play("hint.txt");
+  EXPECT_TRUE(log.Contains("ShowDialog: HelpDialog"));
+  EXPECT_FALSE(Shown("HelpDialog"));  // the hint entry closed it
+  EXPECT_TRUE(Under("GamePlayMenu", "Help")->activeSelf());
+  EXPECT_TRUE(log.Contains("ShowStandardHintForCondition: Clicked int0: Drawer"));
+  const std::string spent =
+      R"({"coinsBalance":100,"hintsBalance":1,"skipsBalance":1,"adsAreRemoved":false,"freeHintsBalance":1})";
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"), spent);
+
+  // The drawer is open: a second after its reaction's longest entry (its sound) the hand shows the
+  // key, for free.
+  for (int frame = 0; frame < 180 && !log.Contains("ShowStandardHintForCondition: Collected int0: Key"); ++frame)
+    Step(kScriptFrame);
+  EXPECT_TRUE(log.Contains("ShowStandardHintForCondition: Collected int0: Key")) << log.Dump();
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"), spent);
+  HintHandController* hand = HintHandController::instance.get();
+  ASSERT_NE(hand, nullptr);
+  RunFor(0.8, kScriptFrame);  // the tap follows 0.7 s after the hint
+  EXPECT_EQ(hand->GetComponent<engine::Animator>()->GetInteger("animIndex"), 0);
+  engine::Vector3 key;
+  for (auto* c : scene().FindObjectsOfType<Interfaces::Interactable::InteractableCollection>())
+    if (c->interactableName == "Key") key = c->transform().position();
+  engine::testing::ExpectNear(hand->transform().position(), key);
+  EXPECT_TRUE(scene().Find("Hint hand")->transform().Find("Pivot")->gameObject().activeSelf());  // drawn
+
+  // The same group once more: free.
+  HintManager::instance->HintButtonClicked();
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"), spent);
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+}
+
+// Every condition of the sample offices names what a hint of its kind acts on (the moved item and
+// the target for the drag kinds): a hint never ends early on the bundled content.
+TEST_F(SampleGameTest, EveryConditionOfTheSampleOfficesNamesWhatItsHintNeeds) {
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  ASSERT_NE(LevelOrder::instance.get(), nullptr);
+  std::vector<std::string> short_;
+  int conditions = 0;
+  for (const auto& level : LevelOrder::instance->defaultLevels)
+    for (const auto& group : level->taskCollection)
+      for (const auto& task : group->tasks)
+        for (const auto& condition : task.conditions) {
+          ++conditions;
+          if (condition.interactableNames.size() < HintHandController::NamesNeeded(condition.conditionEvent))
+            short_.push_back(level->levelName + ": " + task.taskName);
+        }
+  EXPECT_GT(conditions, 0);
+  EXPECT_THAT(short_, ::testing::IsEmpty());
+}
+
 }  // namespace
+

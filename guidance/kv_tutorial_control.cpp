@@ -1,6 +1,7 @@
 #include "guidance/kv_tutorial_control.h"
 
 #include "engine/core/registration.h"
+#include "engine/data/preferences.h"
 #include "guidance/hint_hand_controller.h"
 #include "guidance/hint_manager.h"
 #include "shell/constants.h"
@@ -20,14 +21,34 @@ void KvTutorialControl::OnDestroy() {
   if (instance == this) instance.reset();
 }
 
-bool KvTutorialControl::IsTutorialActiveOnLevel() {
-  static constexpr const char* kTutorialLevels[] = {"Office_19_6", "Office_T2_01", "Office_T3_01", "Office_T04_01"};
+bool KvTutorialControl::CheckIfTutorialLevel() {
   const LevelManager* loader = LevelManager::instance.get();
-  if (!Constants::tutorialEnabled || !loader || !loader->singleLevel) return false;
-  for (const char* name : kTutorialLevels)
-    if (loader->singleLevel->levelName == name) return true;
-  return false;
+  if (!loader || !loader->singleLevel) return false;
+  const std::string& name = loader->singleLevel->levelName;
+  return name == "Office_19_6" || name == "Office_T2_01" || name == "Office_T3_01" || name == "Office_T04_01";
 }
+
+std::string KvTutorialControl::GetTutorialString(int index) {
+  switch (index) {
+    case 0: return "firstTutorial";
+    case 2: return "secondTutorial";
+    case 4: return "thirdTutorial";
+    case 6: return "fourthTutorial";
+    case 8: return "fifthTutorial";
+    default: return "";
+  }
+}
+
+bool KvTutorialControl::IsTutorialOnLevelFinished() const {
+  const std::string key = GetTutorialString(tutorialIndex);
+  return !key.empty() && engine::Preferences::GetInt(key) == 1;
+}
+
+bool KvTutorialControl::IsTutorialFinished() const { return IsTutorialOnLevelFinished() || !Constants::tutorialEnabled; }
+
+bool KvTutorialControl::IsTutorialActiveOnLevel() const { return CheckIfTutorialLevel() && !IsTutorialFinished(); }
+
+void KvTutorialControl::ClickedHintButton() {}
 
 void KvTutorialControl::StopZoom() { StopRoutine("ZoomingSequence"); }
 
@@ -47,7 +68,13 @@ void KvTutorialControl::OpenedKeyPadZoomZone() { ZoneOpened(); }
 void KvTutorialControl::ClosedKeyPadZoomZone() { SetExitButton(false); }
 
 ENGINE_REGISTER_TYPE(KvTutorialControl) {
+  t.Field("tutorialIndex", &KvTutorialControl::tutorialIndex);
+  t.Field("pencil_picked", &KvTutorialControl::pencil_picked);
+  t.Method("IsTutorialOnLevelFinished", &KvTutorialControl::IsTutorialOnLevelFinished);
+  t.Method("IsTutorialFinished", &KvTutorialControl::IsTutorialFinished);
   t.Method("IsTutorialActiveOnLevel", &KvTutorialControl::IsTutorialActiveOnLevel);
+  t.Method("GetPickedPencil", &KvTutorialControl::GetPickedPencil);
+  t.Method("ClickedHintButton", &KvTutorialControl::ClickedHintButton);
   t.Method("StopZoom", &KvTutorialControl::StopZoom);
   t.Method("HideHintHand", &KvTutorialControl::HideHintHand);
   t.Method("OpenedPaperZoomZone", &KvTutorialControl::OpenedPaperZoomZone);

@@ -16,6 +16,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using engine::testing::ExpectNear;
 using Grid = std::vector<std::vector<int>>;
 
 // A 3 x 3 board: slot (r, c) at world (c - 1, 1 - r), one unit apart, each with a collider;
@@ -24,15 +25,22 @@ using Grid = std::vector<std::vector<int>>;
 class SudokuTest : public MinigameHarness {
  public:
   KvSudoku* Board(const std::string& fields = "", bool lamps = true, bool marker = false) {
-    std::string slotObjects, lampObjects, vertical, horizontal;
-    for (int i = 0; i < 9; ++i)
+    std::string slotObjects, miniSlots, lampObjects, vertical, horizontal;
+    for (int i = 0; i < 9; ++i) {
       slotObjects += std::string(i ? "," : "") + R"({"name": "Slot )" + std::to_string(i) + R"(", "position": [)" +
                      std::to_string(i % 3 - 1) + ", " + std::to_string(1 - i / 3) +
                      R"(, 0], "components": [{"type": "BoxCollider2D"}]})";
+      miniSlots += std::string(i ? "," : "") + R"({"name": "Mini slot )" + std::to_string(i) + R"(", "position": [)" +
+                   std::to_string(0.5 * (i % 3)) + ", " + std::to_string(-0.5 * (i / 3)) + ", 0]}";
+    }
     for (int k = 0; k < 3; ++k) {
       const std::string s = std::to_string(k);
-      lampObjects += R"(, {"id": "row)" + s + R"(", "name": "Row )" + s + R"(", "active": false}, {"id": "col)" + s +
-                     R"(", "name": "Col )" + s + R"(", "active": false})";
+      for (const char* prefix : {"", "Mini "}) {
+        const std::string id = std::string(*prefix ? "m" : "");
+        lampObjects += R"(, {"id": ")" + id + "row" + s + R"(", "name": ")" + prefix + "Row " + s +
+                       R"(", "active": false}, {"id": ")" + id + "col" + s + R"(", "name": ")" + prefix + "Col " + s +
+                       R"(", "active": false})";
+      }
       vertical += std::string(k ? "," : "") + R"({"lamp1": {"ref": "row)" + s + R"("}})";
       horizontal += std::string(k ? "," : "") + R"({"lamp1": {"ref": "col)" + s + R"("}})";
     }
@@ -46,7 +54,10 @@ class SudokuTest : public MinigameHarness {
                     {"type": "MinigameObject", "fields": {"registerOnEnable": true}},)"
                : "";
     const std::string json = R"({
-      "templates": [{"id": "given", "name": "Given"}, {"id": "gap", "name": "Gap"}, {"id": "cover", "name": "Cover"}],
+      "assets": [{"type": "Sprite", "id": "wide", "fields": {"size": [300, 300]}},
+                 {"type": "Sprite", "id": "narrow", "fields": {"size": [150, 150]}}],
+      "templates": [{"id": "given", "name": "Given"}, {"id": "gap", "name": "Gap"}, {"id": "cover", "name": "Cover"},
+                    {"id": "mpgiven", "name": "Mini given"}],
       "objects": [
         {"name": "Sudoku", "components": [)" + markerComponents + R"({"type": "KvSudoku", "fields": {
            "numbersContainer": {"ref": "numbers"}, "slotsContainer": {"ref": "slots"},
@@ -58,7 +69,15 @@ class SudokuTest : public MinigameHarness {
               {"name": "1", "components": [{"type": "SpriteRenderer"}]},
               {"name": "2", "components": [{"type": "SpriteRenderer"}]},
               {"name": "3", "components": [{"type": "SpriteRenderer"}]}]},
-           {"id": "slots", "name": "Slots", "children": [)" + slotObjects + R"(]})" + lampObjects + R"(]}]})";
+           {"id": "slots", "name": "Slots", "children": [)" + slotObjects + R"(]},
+           {"id": "mpnumbers", "name": "Mini numbers", "active": false, "children": [
+              {"name": "m0", "components": [{"type": "SpriteRenderer"}]},
+              {"name": "m1", "components": [{"type": "SpriteRenderer"}]},
+              {"name": "m2", "components": [{"type": "SpriteRenderer"}]}]},
+           {"id": "mpslots", "name": "Mini slots", "position": [4, 1, 0], "children": [)" + miniSlots + R"(]},
+           {"id": "big", "name": "Big board", "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"ref": "wide"}}}]},
+           {"id": "small", "name": "Small board", "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"ref": "narrow"}}}]})" +
+                             lampObjects + R"(]}]})";
     if (!Author(json)) return nullptr;
     board = scene().Find("Sudoku")->GetComponent<KvSudoku>();
     if (!marker) AddMarker(&board->gameObject(), "Sudoku");
@@ -81,10 +100,10 @@ class SudokuTest : public MinigameHarness {
     return "";
   }
   // A scattered board that its scatter did not solve, from the first seed that gives one.
-  KvSudoku* UnsolvedBoard() {
+  KvSudoku* UnsolvedBoard(const std::string& fields = "") {
     for (uint64_t seed = 1; seed < 100; ++seed) {
       Seed(seed);
-      if (!Board()) return nullptr;
+      if (!Board(fields)) return nullptr;
       if (board->currentNumbersOrder != board->correctNumbersOrder) return board;
       scene().DestroyImmediate(&board->gameObject());
     }
@@ -308,6 +327,54 @@ TEST_F(SudokuTest, MoreGivensThanCellsStopOnceEveryCellIsAGiven) {
   for (int i = 0; i < 9; ++i) EXPECT_TRUE(IsGiven(i)) << i;
   EXPECT_EQ(log.CountContaining("only 9 of 12 givens", engine::LogLevel::Warning), 1);
   EXPECT_EQ(Count("complete Sudoku"), 1);
+}
+
+TEST_F(SudokuTest, TheMiniPanelMirrorsGivensNumbersSwapsAndLamps) {
+  std::string lamps;
+  for (const char* line : {"row", "col"}) {
+    lamps += std::string(R"(, "mpLamps)") + (line[0] == 'r' ? "Vertical" : "Horizontal") + R"(": [)";
+    for (int k = 0; k < 3; ++k) lamps += std::string(k ? "," : "") + R"({"lamp1": {"ref": "m)" + line + std::to_string(k) + R"("}})";
+    lamps += "]";
+  }
+  ASSERT_NE(UnsolvedBoard(R"(, "haveMinipanel": true, "mpNumbersContainer": {"ref": "mpnumbers"},
+      "mpSlotsContainer": {"ref": "mpslots"}, "mpInactive": {"ref": "mpgiven"},
+      "bigBoard": {"ref": "big"}, "minipanelBoard": {"ref": "small"})" + lamps),
+            nullptr);
+  EXPECT_FLOAT_EQ(board->aspect, 0.5f);
+  auto mini = [&](int i) { return board->mpSlots[size_t(i)].get(); };
+  auto twinOf = [&](int i) -> std::string {
+    for (engine::SceneObject* c : mini(i)->transform().children())
+      if (c->name()[0] == 'm') return c->name().substr(1, 1);
+    return "";
+  };
+  for (int i = 0; i < 9; ++i) {
+    EXPECT_EQ(twinOf(i), std::to_string(Current(i))) << i;
+    const std::string first = mini(i)->transform().GetChild(0)->gameObject().name();
+    EXPECT_EQ(first, IsGiven(i) ? "Mini given(Clone)" : "m" + twinOf(i) + "(Clone)") << i;
+  }
+  int a = -1, b = -1;
+  for (int x = 0; x < 9; ++x)
+    for (int y = 0; y < 9; ++y)
+      if (a < 0 && x != y && !IsGiven(x) && !IsGiven(y) && Current(x) != Current(y)) a = x, b = y;
+  ASSERT_GE(a, 0);
+  engine::SceneObject* twin = &mini(a)->transform().GetChild(0)->gameObject();
+  engine::SceneObject* carried = &Slot(a)->transform().GetChild(0)->gameObject();
+  PressAt(At(a));
+  DragTo(At(a) + engine::Vector3(0.5f, -0.25f, 0));
+  ExpectNear(twin->transform().localPosition(), carried->transform().localPosition() * 0.5f);
+  EXPECT_GT(carried->transform().localPosition().magnitude(), 0.1f);
+  DragTo(At(b));
+  ReleaseTouch();
+  RunFor(1.5);
+  EXPECT_EQ(twin->transform().parent(), &mini(b)->transform());
+  engine::testing::ExpectNear(twin->transform().localPosition(), {0, 0, 0});
+  EXPECT_EQ(twinOf(a), std::to_string(Current(a)));
+  EXPECT_EQ(twinOf(b), std::to_string(Current(b)));
+  for (const char* line : {"Row ", "Col "})
+    for (int k = 0; k < 3; ++k) {
+      const std::string big = line + std::to_string(k);
+      EXPECT_EQ(scene().Find(big) != nullptr, scene().Find("Mini " + big) != nullptr) << big;
+    }
 }
 
 TEST_F(SudokuTest, WithoutTravelSpeedANumberLandsAtOnce) {
