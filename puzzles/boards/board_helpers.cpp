@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/camera.h"
+#include "level/input/input_manager.h"
 
 float BoardHelpers::Fraction(float elapsed, float duration) {
   return duration > 0 ? engine::mathf::Clamp01(elapsed / duration) : 1.0f;
@@ -37,4 +38,8 @@ float BoardHelpers::LocalZ(const engine::Transform& t) {
 
 void BoardHelpers::Reparent(engine::SceneObject& o, engine::SceneObject* parent) {
   o.transform().SetParent(parent ? &parent->transform() : nullptr, true);
+}
+
+void BoardHelpers::LockInput(bool locked) {
+  if (InputManager* input = InputManager::instance.get()) locked ? input->DisableInputs() : input->EnableInputs();
 }

@@ -25,6 +25,8 @@ class BoardHelpers {
   static float AngleDistance(float a, float b);
   // The local z angle of a transform in [0, 360).
   static float LocalZ(const engine::Transform& t);
+  // Takes (true) or lifts (false) the global input lock; nothing without an input hub.
+  static void LockInput(bool locked);
   // Parents `o` under `parent` (none for null), keeping its world placement.
   static void Reparent(engine::SceneObject& o, engine::SceneObject* parent);
 };

@@ -4,17 +4,8 @@
 
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
-#include "level/input/input_manager.h"
 #include "level/minigame/minigame_controller.h"
 #include "puzzles/boards/board_helpers.h"
-
-namespace {
-
-void LockInput(bool locked) {
-  if (InputManager* input = InputManager::instance.get()) locked ? input->DisableInputs() : input->EnableInputs();
-}
-
-}  // namespace
 
 void KvCircleSwitchPlace::Start() {
   rotAngle = circles.empty() ? 0 : float(360 / int(circles.size()));
@@ -34,7 +25,7 @@ void KvCircleSwitchPlace::Pressed(engine::Vector3 position, engine::RaycastHit2D
   MiniGameInputController::Pressed(position, hitObject);
   if (!canPlay || !canClick) return;
   canClick = false;
-  LockInput(true);
+  BoardHelpers::LockInput(true);
   const engine::SceneObject* hit = hitObject.collider ? hitObject.gameObject.get() : nullptr;
   const int count = int(circles.size());
   if (hit && count > 0 && hit == moveRight.get()) {
@@ -50,7 +41,7 @@ void KvCircleSwitchPlace::Pressed(engine::Vector3 position, engine::RaycastHit2D
     onSwap.InvokeEvents();
   } else {
     canClick = true;
-    LockInput(false);
+    BoardHelpers::LockInput(false);
   }
 }
 
@@ -74,12 +65,12 @@ engine::Routine KvCircleSwitchPlace::RotateInnerCircle(float angle) {
   }
   disc.SetLocalRotation(to);
   canClick = true;
-  LockInput(false);
+  BoardHelpers::LockInput(false);
 }
 
 void KvCircleSwitchPlace::SwitchWithHolder() {
   canClick = false;
-  LockInput(true);
+  BoardHelpers::LockInput(true);
   Circles& pointed = circles[size_t(positionCounter)];
   safeCircle = pointed;
   pointed = emptyCircle;
@@ -127,11 +118,11 @@ void KvCircleSwitchPlace::CheckIfWin() {
     return;
   }
   canClick = true;
-  LockInput(false);
+  BoardHelpers::LockInput(false);
 }
 
 void KvCircleSwitchPlace::GameWon() {
-  LockInput(false);
+  BoardHelpers::LockInput(false);
   completed.InvokeEvents();
   SetEndFinishOwnMarker();
 }

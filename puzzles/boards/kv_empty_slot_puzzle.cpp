@@ -7,17 +7,8 @@
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
 #include "engine/render/sprite_renderer.h"
-#include "level/input/input_manager.h"
 #include "level/minigame/minigame_controller.h"
 #include "puzzles/boards/board_helpers.h"
-
-namespace {
-
-void LockInput(bool locked) {
-  if (InputManager* input = InputManager::instance.get()) locked ? input->DisableInputs() : input->EnableInputs();
-}
-
-}  // namespace
 
 template <class F>
 void KvEmptySlotPuzzle::ForEachActive(F&& visit) {
@@ -155,7 +146,7 @@ void KvEmptySlotPuzzle::CheckSwap(engine::SceneObject* slot) {
   // block is captured and the selection cleared first. The glide restores the selection look.
   engine::Ref<engine::SceneObject> block = BoardHelpers::FirstChild(selectedObject.get());
   selectedObject = nullptr;
-  LockInput(true);
+  BoardHelpers::LockInput(true);
   if (block) {
     BoardHelpers::Reparent(*block, slot);
     moveCoroutine = StartRoutine(MoveObject(block));
@@ -186,7 +177,7 @@ void KvEmptySlotPuzzle::CheckIfWin() {
     const engine::SceneObject* block = BoardHelpers::FirstChild(s.slotPosition.get());
     if (right && block && block->name() != s.correctObject) right = false;
   });
-  LockInput(false);
+  BoardHelpers::LockInput(false);
   if (!right) {
     canClick = true;
     return;

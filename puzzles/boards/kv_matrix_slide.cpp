@@ -2,7 +2,6 @@
 
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
-#include "level/input/input_manager.h"
 #include "level/minigame/minigame_controller.h"
 #include "presentation/kv_transform.h"
 #include "puzzles/boards/board_helpers.h"
@@ -34,10 +33,6 @@ KvMatrixSlide::Dirrection KvMatrixSlide::TurnOf(Dirrection d) {
     case Dirrection::Right: return Dirrection::Up;
   }
   return d;
-}
-
-void KvMatrixSlide::LockInput(bool locked) {
-  if (InputManager* input = InputManager::instance.get()) locked ? input->DisableInputs() : input->EnableInputs();
 }
 
 // ---- cells ----
@@ -175,7 +170,7 @@ void KvMatrixSlide::Holding(engine::Vector3 position) {
   // Busy before the lock: taking it lifts the finger at once.
   canClick = false;
   selectedObj = nullptr;
-  LockInput(true);
+  BoardHelpers::LockInput(true);
   piece.fieldId = anchor;
   SetDirrectionValue(p, p);
   onMove.InvokeEvents();
@@ -197,14 +192,14 @@ void KvMatrixSlide::Released(engine::Vector3 position, bool isClick, engine::Ray
 // ---- moves ----
 
 void KvMatrixSlide::Rotate(int fieldIndex) {
-  LockInput(true);
+  BoardHelpers::LockInput(true);
   canClick = false;
   const int p = fields[size_t(fieldIndex)].pieceId;
   Piece& piece = pieces[size_t(p)];
   if (!piece.haveSpaceToRotate) {
     ClearSelected();
     canClick = true;
-    LockInput(false);
+    BoardHelpers::LockInput(false);
     return;
   }
   SetDirrectionValue(p, -1);
@@ -247,7 +242,7 @@ void KvMatrixSlide::ClearSelected() {
 }
 
 void KvMatrixSlide::WinCheck() {
-  LockInput(false);
+  BoardHelpers::LockInput(false);
   for (const Field& f : fields)
     if (f.dontOccupie && f.pieceId != -1) {
       UpdateIndicators();

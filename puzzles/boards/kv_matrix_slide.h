@@ -99,5 +99,4 @@ class KvMatrixSlide : public MiniGameInputController {
 
  private:
   void UpdateIndicators();
-  void LockInput(bool locked);
 };

@@ -6,15 +6,10 @@
 
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
-#include "level/input/input_manager.h"
 #include "level/minigame/minigame_controller.h"
 #include "puzzles/boards/board_helpers.h"
 
 namespace {
-
-void LockInput(bool locked) {
-  if (InputManager* input = InputManager::instance.get()) locked ? input->DisableInputs() : input->EnableInputs();
-}
 
 engine::SceneObject* ChildAt(const engine::SceneObject* o, int i) {
   if (!o || o->transform().childCount() <= i) return nullptr;
@@ -74,7 +69,7 @@ void KvTokenTableMover::Pressed(engine::Vector3 position, engine::RaycastHit2D h
   MiniGameInputController::Pressed(position, hitObject);
   if (!canPlay || !canClick) return;
   canClick = false;
-  LockInput(true);
+  BoardHelpers::LockInput(true);
   const engine::SceneObject* hit = hitObject.gameObject.get();
   if (hit && hit == endPoint.get()) {
     onClick.InvokeEvents();
@@ -92,7 +87,7 @@ void KvTokenTableMover::Pressed(engine::Vector3 position, engine::RaycastHit2D h
 }
 
 void KvTokenTableMover::EndBusy() {
-  LockInput(false);
+  BoardHelpers::LockInput(false);
   canClick = true;
 }
 
@@ -232,10 +227,10 @@ void KvTokenTableMover::StartFinish() {
 }
 
 engine::Routine KvTokenTableMover::Finish() {
-  LockInput(true);
+  BoardHelpers::LockInput(true);
   for (const Index& i : flippedFields) StartRoutine(ShowPath(i, false));
   co_await engine::WaitForSeconds(flipTime);
-  LockInput(false);
+  BoardHelpers::LockInput(false);
   onFinish.InvokeEvents();
   SetEndFinishOwnMarker();
 }

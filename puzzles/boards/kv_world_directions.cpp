@@ -3,7 +3,6 @@
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
-#include "level/input/input_manager.h"
 #include "level/minigame/minigame_controller.h"
 #include "puzzles/boards/board_helpers.h"
 
@@ -29,7 +28,7 @@ void KvWorldDirections::FinishMinigame(bool includeEvents) {
 
 void KvWorldDirections::CanClick(bool state) {
   canClick = state;
-  if (InputManager* input = InputManager::instance.get()) state ? input->EnableInputs() : input->DisableInputs();
+  BoardHelpers::LockInput(!state);
 }
 
 std::optional<KvWorldDirections::Index> KvWorldDirections::GetIndexOfSlot(const engine::SceneObject* t) const {
@@ -111,7 +110,7 @@ void KvWorldDirections::WinCheck(Index target) {
     ResetMg();
     return;
   }
-  if (InputManager* input = InputManager::instance.get()) input->EnableInputs();
+  BoardHelpers::LockInput(false);
   onFinish.InvokeEvents();
   SetEndFinishOwnMarker();
 }
