@@ -384,7 +384,7 @@ class Match3ConnectTest : public Match3Test {
 };
 
 TEST_F(Match3ConnectTest, AChainOfThreeIsDestroyedCountedAndRefilled) {
-  engine::SceneObject* first = TokenAt(3, 0);
+  engine::Ref<engine::SceneObject> first(TokenAt(3, 0));
   Chain({{3, 0}, {3, 1}, {3, 2}});
   EXPECT_THAT(TakeJournal(), ElementsAre("onClick"));
   EXPECT_EQ(board->connected.size(), 3u);
@@ -400,7 +400,7 @@ TEST_F(Match3ConnectTest, AChainOfThreeIsDestroyedCountedAndRefilled) {
 
   ReleaseTouch();
   EXPECT_EQ(board->tokensToCollect[0].currentAmount, 3);
-  EXPECT_EQ(first->transform().parent(), nullptr);  // detached at once, gone at the end of the frame
+  EXPECT_FALSE(first);  // without a destroy clip: gone at the end of the release's frame
   EXPECT_TRUE(board->lightnings.empty());
   EXPECT_TRUE(board->aditives.empty());
   EXPECT_TRUE(ColliderOn(0, 0));
@@ -522,10 +522,10 @@ TEST_F(Match3ConnectTest, SpecialsStartNoChainAndGoWithAChainBesideThemInTheBott
   ReleaseTouch();
   EXPECT_TRUE(board->connected.empty());
   EXPECT_EQ(Count("onClick"), 1);
-  engine::SceneObject* special = TokenAt(3, 1);
+  engine::Ref<engine::SceneObject> special(TokenAt(3, 1));
   Chain({{2, 0}, {2, 1}, {2, 2}});
   ReleaseTouch();
-  EXPECT_EQ(special->transform().parent(), nullptr);
+  EXPECT_FALSE(special);
   EXPECT_EQ(log.Count("Special S Cell 31"), 1);
   EXPECT_EQ(board->tokensToCollect[0].currentAmount, 3);
 }
