@@ -8,6 +8,7 @@
 
 #include "engine/physics/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "level/input/mobile_controller.h"
 #include "level/minigame/minigame_harness.h"
 #include "puzzles/boards/board_helpers.h"
 
@@ -111,6 +112,9 @@ TEST_F(EmptySlotPuzzleTest, TheLockReleasesTheFingerAtOnceWithoutLosingTheBlock)
   ASSERT_NE(Board("A.....", ".A...."), nullptr);
   PressAt(At(0));
   DragTo(At(1));
+  auto* reader = dynamic_cast<MobileController*>(input->controller.get());
+  ASSERT_NE(reader, nullptr);
+  EXPECT_FALSE(reader->fingerPressed);  // the release came inside the hold
   EXPECT_EQ(On(1), "A");
   EXPECT_FLOAT_EQ(AlphaOn(1), 1.0f);
   RunFor(0.5);
