@@ -85,6 +85,8 @@ class KvTutorialControl : public engine::Component {
   bool IsTutorialFinished() const;
   // A tutorial level whose tutorial is not finished.
   virtual bool IsTutorialActiveOnLevel() const;
+  // A control exists and its tutorial is active on this level.
+  static bool IsTutorialRunning() { return instance && instance->IsTutorialActiveOnLevel(); }
   bool GetPickedPencil() const { return pencil_picked; }
   // The step after `currentStep`; `finish` stays.
   static TutorialSteps GetNextTutorialStep();

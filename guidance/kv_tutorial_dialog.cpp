@@ -122,6 +122,11 @@ engine::Routine KvTutorialDialog::CloseAfterFinish(std::string tutorialID) {
       control->ActivateObjectCollider(control->colliderObject.get());
 }
 
+void KvTutorialDialog::EndBubbles(int eventIndex, const std::string& tutorialID) {
+  InvokeTutorialEvent(eventIndex);
+  FinishTutorial(tutorialID);
+}
+
 // ---- keys ----
 
 void KvTutorialDialog::CompleteTutorial(std::string tutorial) {

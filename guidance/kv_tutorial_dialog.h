@@ -54,6 +54,11 @@ class KvTutorialDialog : public engine::Component {
   // The bubbles end; the screen closes 0.1 s later. Stores nothing.
   void FinishTutorial(std::string tutorialID);
 
+  // Runs the tutorial's end events, then ends its bubbles.
+  void EndBubbles(int eventIndex, const std::string& tutorialID);
+  // The dialog on `go`, if any.
+  static KvTutorialDialog* On(engine::SceneObject* go) { return go ? go->GetComponent<KvTutorialDialog>() : nullptr; }
+
   // ---- keys ----
   // Stores the key as finished (a key that exists and holds 0); once all five are, the hand's
   // mask is released.

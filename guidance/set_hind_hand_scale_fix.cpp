@@ -10,8 +10,7 @@ void SetHindHandScaleFix::ResetHandScale() { transform().SetLocalScale(StandardH
 void SetHindHandScaleFix::ScaleHandForTutorial() { transform().SetLocalScale(TutorialHintScale); }
 
 void SetHindHandScaleFix::SetHandScale() {
-  const KvTutorialControl* tutorial = KvTutorialControl::instance.get();
-  if (tutorial && tutorial->IsTutorialActiveOnLevel())
+  if (KvTutorialControl::IsTutorialRunning())
     ScaleHandForTutorial();
   else
     ResetHandScale();
