@@ -122,14 +122,18 @@ class KvTutorialControl : public engine::Component {
   void ShowHintHand(std::string param);
   void ShowHelpButtonHint();
   void ShowSkipButtonHint();
-  // Stops the tutorial's repeating hint and its hand.
+  // While this tutorial's key is not 1: the repeated tutorial hint stops and so does the hand.
   virtual void HideHintHand();
-  void KeyPadTutorialEnable();
-  // The tutorial's own hint press (free); with `repeat` again every 5 s.
-  void HitHintButton(bool repeat);
+  // The same, when a keypad opens on the tutorial level.
+  virtual void KeyPadTutorialEnable();
+  // The tutorial's own hint press (free) unless the tutorial is finished; with `repeat` again
+  // every 5 s, replacing a running repetition.
+  virtual void HitHintButton(bool repeat);
   void HintForNextTask(bool repeat);
   void RepeatHint();
-  void HitHintButtonWithDelay(float delay);
+  // Only while tutorials are switched on: after `delay` seconds of real time lifts the hint block
+  // `Default` and presses the tutorial hint, then every 5 s; a press still waiting is replaced.
+  virtual void HitHintButtonWithDelay(float delay);
   void PaperOpenedHint();
   void DisableHintUntilPencilFinished();
   void PencilPickedUp() { pencil_picked = true; }
