@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,15 @@ class SampleGameTest : public ShellFixture {
     ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
     RunFrames(int(last) + 1, kScriptFrame);
   }
+  // The lines of tutorial.txt that play the tutorial office on a fresh start up to its Continue,
+  // for a script that goes on in the first office.
+  static std::string TutorialOffice() {
+    std::ifstream in(SourceFolder() / "content/scripts/tutorial.txt");
+    std::string text, line;
+    while (std::getline(in, line))
+      if (line.find("hold 1") == std::string::npos) text += line + "\n";
+    return text;
+  }
   // The game quits (saving) and a fresh engine takes its place.
   void Quit() { RestartEngine(); }
 
@@ -113,6 +123,30 @@ class SampleGameTest : public ShellFixture {
 
   engine::testing::TempFolder data;
 };
+
+// A fresh start opens on the tutorial office: its bubbles show over the gameplay screen, the
+// tutorial hand leads to the lever and the door, the tutorial is stored as finished and Continue
+// loads the first office.
+TEST_F(SampleGameTest, AFreshStartOpensOnTheTutorialOfficeWhichLeadsToTheFirstOffice) {
+  Play("tutorial.txt");
+  EXPECT_EQ(Finished(), 1) << log.Dump();
+  EXPECT_EQ(log.Count("TutorialListener: 1"), 1);
+  EXPECT_EQ(log.Count("<color=yellow>details_Office_19_6 001_tut_1_imp</color>"), 1);
+  for (const char* step : {"level_01_step_02_dialog_2", "level_01_step_03_lever", "level_01_step_04_door",
+                           "level_02_step_01_table"})
+    EXPECT_EQ(log.Count(std::string("<color=red>TUTORIAL STEP DONE CURRENT STEP NOW : ") + step + "</color>"), 1)
+        << step;
+  EXPECT_TRUE(log.Contains("<color=red>TUTORIAL SHOW TUTORIAL HAND string : lever_01</color>"));
+  EXPECT_TRUE(log.Contains("<color=red>TUTORIAL SHOW TUTORIAL HAND string : door_01</color>"));
+  EXPECT_EQ(log.Count("ShowDialog: TutorialDialog"), 2) << log.Dump();  // the opening check's and the bubble's
+  EXPECT_EQ(Preferences::GetInt("firstTutorial"), 1);
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_19_6"), "Completed");
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_01"), "Active");
+  EXPECT_EQ(Loaded(), "Office_01_01");
+  EXPECT_FALSE(Shown("TutorialDialog"));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+}
 
 TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchContinues) {
   Play("level1.txt");
@@ -234,8 +268,8 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
 // let go on nothing, it goes back to the bar. A normal step: no error, nothing left in the room.
 TEST_F(SampleGameTest, ATapOnTheEmptyRoomWithAnItemSelectedPutsItBack) {
   std::string error;
-  auto source = engine::ScriptedInputSource::Parse(R"(
-    240  press 420 259      # the drawer
+  auto source = engine::ScriptedInputSource::Parse(TutorialOffice() + R"(
+    +240 press 420 259      # the drawer
     +2   release
     +60  press 420 367      # the key
     +2   release
