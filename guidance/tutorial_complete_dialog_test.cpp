@@ -34,9 +34,7 @@ class TutorialCompleteTest : public ShellFixture {
     Hub();
     reactions = CreateWith<ReactionController>("Reactions");
     loader = CreateWith<LevelManager>("Loader");
-    order = CreateWith<LevelOrder>("LevelOrder");
-    order->levelManager = loader;
-    for (const char* name : {"Office_T04_01", "Office_01_01"}) order->defaultLevels.emplace_back(Level(name));
+    order = OrderOver(loader, {"Office_T04_01", "Office_01_01"});
     economy = CreateWith<EconomyManager>("Economy");
     economy->inventory = &wallet;
     CreateWith<GameServicesController>("Game services");
