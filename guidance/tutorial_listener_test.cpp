@@ -33,8 +33,9 @@ TEST_F(TutorialListenerTest, FinishTutorialBecomesFinishLevel) {
 
   heard.clear();
   reactions->InvokeReaction("FinishTutorial", CompletionType::BeforeHint);
+  reactions->InvokeReaction("FinishTutorial", CompletionType::Undone);
   reactions->InvokeReaction("Finish level", CompletionType::Normal);
-  EXPECT_THAT(heard, ElementsAre("FinishTutorial (other)", "Finish level"));
+  EXPECT_THAT(heard, ElementsAre("FinishTutorial (other)", "FinishTutorial (other)", "Finish level"));
   EXPECT_EQ(log.Count("TutorialListener: 1"), 1);
 }
 
