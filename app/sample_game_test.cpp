@@ -138,7 +138,7 @@ TEST_F(SampleGameTest, AFreshStartOpensOnTheTutorialOfficeWhichLeadsToTheFirstOf
         << step;
   EXPECT_TRUE(log.Contains("<color=red>TUTORIAL SHOW TUTORIAL HAND string : lever_01</color>"));
   EXPECT_TRUE(log.Contains("<color=red>TUTORIAL SHOW TUTORIAL HAND string : door_01</color>"));
-  EXPECT_EQ(log.Count("ShowDialog: TutorialDialog"), 2) << log.Dump();  // the opening check's and the bubble's
+  EXPECT_EQ(log.Count("ShowDialog: TutorialDialog"), 1) << log.Dump();
   EXPECT_EQ(Preferences::GetInt("firstTutorial"), 1);
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_19_6"), "Completed");
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_01"), "Active");
@@ -150,7 +150,8 @@ TEST_F(SampleGameTest, AFreshStartOpensOnTheTutorialOfficeWhichLeadsToTheFirstOf
 
 TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchContinues) {
   Play("level1.txt");
-  EXPECT_EQ(Finished(), 1) << log.Dump();
+  EXPECT_EQ(Finished(), 2) << log.Dump();  // the tutorial office, then the first office
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_19_6"), "Completed");
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_01"), "Completed");
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_02"), "Active");
   // Continue on the level-done dialog loaded the second office in the same run.
@@ -189,19 +190,19 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
 
 TEST_F(SampleGameTest, CoinsEarnedInOneLaunchAreThereInTheNext) {
   Play("level1.txt");
-  ASSERT_EQ(Finished(), 1) << log.Dump();
-  EXPECT_EQ(Coins(), 125);  // 100 to start with and the first office's 25
+  ASSERT_EQ(Finished(), 2) << log.Dump();
+  EXPECT_EQ(Coins(), 150);  // 100 to start with and 25 for each of the tutorial office and the first office
   EXPECT_EQ(Preferences::GetString("LocalUserInventory"),
-            R"({"coinsBalance":125,"hintsBalance":1,"skipsBalance":1,"adsAreRemoved":false,"freeHintsBalance":2})");
+            R"({"coinsBalance":150,"hintsBalance":1,"skipsBalance":1,"adsAreRemoved":false,"freeHintsBalance":2})");
 
   Quit();
   log.Clear();
   Play("level2.txt");
   ASSERT_EQ(Finished(), 1) << log.Dump();
   // The services start-up read the stored wallet once.
-  EXPECT_EQ(log.CountContaining(R"(0 LOAD FROM JSON : {"coinsBalance":125,)"), 1);
-  EXPECT_EQ(Coins(), 150);
-  EXPECT_NE(Preferences::GetString("LocalUserInventory").find(R"("coinsBalance":150)"), std::string::npos);
+  EXPECT_EQ(log.CountContaining(R"(0 LOAD FROM JSON : {"coinsBalance":150,)"), 1);
+  EXPECT_EQ(Coins(), 175);
+  EXPECT_NE(Preferences::GetString("LocalUserInventory").find(R"("coinsBalance":175)"), std::string::npos);
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
@@ -209,7 +210,7 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   Play("level1.txt");
   ASSERT_TRUE(Shown("GamePlayMenu"));
   RunFor(3, kScriptFrame);  // the second office finishes loading
-  EXPECT_EQ(TextOf("GamePlayMenu", "Coins/Label"), "Coins: 125");
+  EXPECT_EQ(TextOf("GamePlayMenu", "Coins/Label"), "Coins: 150");
   EXPECT_EQ(TextOf("GamePlayMenu", "Hints/Label"), "Hints: 1");
 
   Press("GamePlayMenu", "Coins");
@@ -226,19 +227,19 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   EXPECT_TRUE(Under("CoinsShopDialog", "Cards/Card money_pack_video/Video/No video")->activeSelf());
   EXPECT_FALSE(Under("CoinsShopDialog", "Cards/Card money_pack_video/Video/Watch")->activeSelf());
 
-  // Three hints cost 250: too much for 125 coins, so the hint shop sends the player to the coins.
+  // Three hints cost 250: too much for 150 coins, so the hint shop sends the player to the coins.
   Press("CoinsShopDialog", "Hint shop");
   ASSERT_TRUE(Shown("HintsShopDialog"));
   Press("HintsShopDialog", "Cards/Card hint_pack_1");
   EXPECT_TRUE(Shown("CoinsShopDialog"));
   EXPECT_FALSE(Shown("HintsShopDialog"));
   Press("CoinsShopDialog", "Cards/Card money_pack_1");
-  EXPECT_EQ(Coins(), 425);
+  EXPECT_EQ(Coins(), 450);
   RunFrames(60, kScriptFrame);
-  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "Coins: 425");
+  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "Coins: 450");
   Press("CoinsShopDialog", "Hint shop");
   Press("HintsShopDialog", "Cards/Card hint_pack_1");
-  EXPECT_EQ(Coins(), 175);
+  EXPECT_EQ(Coins(), 200);
   EXPECT_EQ(Economy::EconomyManager::instance->GetBalance(Economy::Items::PurchasableItem::ItemType::Hints), 4);
   Press("HintsShopDialog", "Close");
   EXPECT_TRUE(Shown("GamePlayMenu"));
@@ -257,7 +258,7 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   Press("MainMenu", "Shop");
   EXPECT_TRUE(Shown("CoinsShopDialog"));
   RunFrames(5, kScriptFrame);
-  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "Coins: 200");  // 175 and the second office's 25
+  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "Coins: 225");  // 200 and the second office's 25
   Press("CoinsShopDialog", "Close");
   EXPECT_TRUE(Shown("MainMenu"));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
@@ -299,7 +300,7 @@ TEST_F(SampleGameTest, ATapOnTheEmptyRoomWithAnItemSelectedPutsItBack) {
     ASSERT_TRUE(inRoom);
     EXPECT_FALSE(inRoom->gameObject().activeSelf()) << "not left in the room";
   }
-  EXPECT_EQ(Finished(), 0);
+  EXPECT_EQ(Finished(), 1);  // the tutorial office only
 }
 
 // The help button opens the help dialog; a hint points the hand at the next step of the office,
@@ -311,7 +312,7 @@ TEST_F(SampleGameTest, AHintFromTheHelpDialogShowsTheHandOnTheNextStepAndTheNext
   EXPECT_TRUE(Under("GamePlayMenu", "Help")->activeSelf());
   EXPECT_TRUE(log.Contains("ShowStandardHintForCondition: Clicked int0: Drawer"));
   const std::string spent =
-      R"({"coinsBalance":100,"hintsBalance":1,"skipsBalance":1,"adsAreRemoved":false,"freeHintsBalance":1})";
+      R"({"coinsBalance":125,"hintsBalance":1,"skipsBalance":1,"adsAreRemoved":false,"freeHintsBalance":1})";
   EXPECT_EQ(Preferences::GetString("LocalUserInventory"), spent);
 
   // The drawer is open: a second after its reaction's longest entry (its sound) the hand shows the
