@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "engine/audio/audio_system.h"
+#include "economy/dailyor_spin_reward_dialog.h"
 #include "economy/economy_manager.h"
+#include "economy/spin_the_wheel_controller.h"
+#include "economy/spin_the_wheel_dialog.h"
 #include "economy/user_inventory.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/content/content_system.h"
@@ -119,6 +122,9 @@ class SampleGameTest : public ShellFixture {
   }
   static int Coins() {
     return Economy::EconomyManager::instance->GetBalance(Economy::Items::PurchasableItem::ItemType::Coins);
+  }
+  static int Balance(Economy::Items::PurchasableItem::ItemType type) {
+    return Economy::EconomyManager::instance->GetBalance(type);
   }
 
   engine::testing::TempFolder data;
@@ -301,6 +307,64 @@ TEST_F(SampleGameTest, ATapOnTheEmptyRoomWithAnItemSelectedPutsItBack) {
     EXPECT_FALSE(inRoom->gameObject().activeSelf()) << "not left in the room";
   }
   EXPECT_EQ(Finished(), 1);  // the tutorial office only
+}
+
+TEST_F(SampleGameTest, TheMainMenuOffersAFreeSpinOnTheFirstLaunchAndTheWheelGrantsWhereItRests) {
+  using ItemType = Economy::Items::PurchasableItem::ItemType;
+  Play("level1.txt");  // the first launch goes straight into the first office
+  ASSERT_EQ(Finished(), 1) << log.Dump();
+  RunFor(3, kScriptFrame);  // the second office finishes loading
+  Press("GamePlayMenu", "Settings");
+  Press("SettingsDialog", "Home");
+  ASSERT_TRUE(Shown("MainMenu"));
+  engine::SceneObject* spin = Under("MainMenu", "Spin the wheel");
+  ASSERT_NE(spin, nullptr);
+  EXPECT_TRUE(spin->transform().Find("Badge")->gameObject().activeSelf());  // a free spin waits
+  EXPECT_FALSE(spin->transform().Find("Time")->gameObject().activeSelf());
+
+  // The free spin is used at the press; the wheel starts by itself, the stop control stops it,
+  // and the bundle under the pin is granted as it comes to rest.
+  const int coins = Coins(), hints = Balance(ItemType::Hints), skips = Balance(ItemType::Skips);
+  Press("MainMenu", "Spin the wheel");
+  EXPECT_TRUE(Preferences::HasKey("timeOfLastFreeSpin"));
+  ASSERT_TRUE(Shown("SpinTheWheelDialog"));
+  EXPECT_FALSE(Shown("MainMenu"));
+  RunFor(2.5, kScriptFrame);
+  SpinTheWheelDialog* wheel = SpinTheWheelDialog::instance.get();
+  ASSERT_TRUE(wheel && wheel->wheelIsSpinning);
+  EXPECT_EQ(wheel->GetCurrentSpeed(), wheel->maxSpeed);
+  Press("SpinTheWheelDialog", "Controls/Stop/Stop");
+  for (int frames = 0; frames < 900 && wheel->wheelIsSpinning; ++frames) Step(kScriptFrame);
+  ASSERT_FALSE(wheel->wheelIsSpinning);
+  ASSERT_TRUE(Shown("SpinCollectRewardDialog"));
+  const Economy::Rewards::RewardableItem* won = wheel->rewardableItems[size_t(wheel->GetRewardField())].get();
+  ASSERT_NE(won, nullptr);
+  const auto& reward = won->rewards.front();
+  using Kind = Economy::Rewards::RewardableItem::OneReward::ItemType;
+  EXPECT_EQ(Coins(), coins + (reward.itemType == Kind::Coins ? reward.amount : 0));
+  EXPECT_EQ(Balance(ItemType::Hints), hints + (reward.itemType == Kind::Hints ? reward.amount : 0));
+  EXPECT_EQ(Balance(ItemType::Skips), skips + (reward.itemType == Kind::Skips ? reward.amount : 0));
+  EXPECT_EQ(TextOf("SpinCollectRewardDialog", "Amount"), std::to_string(reward.amount));
+  EXPECT_THAT(Heard(), IsSupersetOf({"Wheel_Of_Fortune_Single_Click_V2", "Wheel_Of_Fortune_End"}));
+
+  // Collecting leads back to the menu, where the button counts down to the next free spin.
+  Press("SpinCollectRewardDialog", "Collect");
+  EXPECT_FALSE(Shown("SpinTheWheelDialog"));
+  ASSERT_TRUE(Shown("MainMenu"));
+  RunFor(1.5, kScriptFrame);
+  EXPECT_FALSE(spin->transform().Find("Badge")->gameObject().activeSelf());
+  EXPECT_EQ(TextOf("MainMenu", "Spin the wheel/Time").substr(0, 6), "11:59:");
+  EXPECT_FALSE(spin->GetComponent<engine::Button>()->IsInteractable());
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+
+  // The next launch finds the wheel still locked.
+  Quit();
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  RunFor(4, kScriptFrame);
+  ASSERT_TRUE(Shown("MainMenu"));
+  EXPECT_EQ(SpinTheWheelController::instance->wheelState, SpinTheWheelController::WheelState::TimeLocked);
+  EXPECT_TRUE(Under("MainMenu", "Spin the wheel/Time")->activeSelf());
 }
 
 // The help button opens the help dialog; a hint points the hand at the next step of the office,
