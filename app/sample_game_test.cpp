@@ -311,8 +311,8 @@ TEST_F(SampleGameTest, ATapOnTheEmptyRoomWithAnItemSelectedPutsItBack) {
 
 TEST_F(SampleGameTest, TheMainMenuOffersAFreeSpinOnTheFirstLaunchAndTheWheelGrantsWhereItRests) {
   using ItemType = Economy::Items::PurchasableItem::ItemType;
-  Play("level1.txt");  // the first launch goes straight into the first office
-  ASSERT_EQ(Finished(), 1) << log.Dump();
+  Play("level1.txt");  // the first launch goes straight into the tutorial office, then the first office
+  ASSERT_EQ(Finished(), 2) << log.Dump();
   RunFor(3, kScriptFrame);  // the second office finishes loading
   Press("GamePlayMenu", "Settings");
   Press("SettingsDialog", "Home");
