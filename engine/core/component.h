@@ -61,6 +61,8 @@ class Component : public Object {
 
   // ---- state ----
   SceneObject& gameObject() const { return *object_; }
+  // False only while a component is being made, before it joins its object.
+  bool attached() const { return object_ != nullptr; }
   Transform& transform() const;
   const std::string& name() const override;
   bool enabled() const { return enabled_; }
@@ -108,9 +110,13 @@ class Component : public Object {
   friend class Scheduler;
   friend class HookList;
 
+  static constexpr uint32_t kNotPending = ~uint32_t(0);
+
   SceneObject* object_ = nullptr;
   uint64_t order_ = 0;
   uint32_t hooks_ = 0;
+  // Places among the additions waiting for the Update, LateUpdate and FixedUpdate lists.
+  uint32_t hookPending_[3] = {kNotPending, kNotPending, kNotPending};
   RoutineRecord* routines_ = nullptr;  // running routines (intrusive list)
   bool enabled_ = true;
   bool awoken_ = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 
@@ -11,21 +13,33 @@ namespace {
 Engine* g_current = nullptr;
 }
 
+size_t detail::SystemSlot(std::type_index type) {
+  static std::mutex lock;
+  static std::unordered_map<std::type_index, size_t> slots;
+  std::lock_guard<std::mutex> hold(lock);
+  return slots.emplace(type, slots.size()).first->second;
+}
+
 // Components taking one per-frame hook, in component order. Additions wait until the next pass
-// (what is added during a pass first runs in the next); removals blank their slot at once.
+// (what is added during a pass first runs in the next); removals blank their slot at once. A
+// component knows its place among the additions (Component::hookPending_), so adding and removing
+// stay constant-time however many come in at once.
 class Engine::HookList {
  public:
+  explicit HookList(int index) : index_(index) {}
+
   void Add(Component* c) {
-    if (Find(c) || std::any_of(pending_.begin(), pending_.end(), [c](const Slot& s) { return s.c == c; })) return;
+    if (c->hookPending_[index_] != kNotPending || Find(c)) return;
+    c->hookPending_[index_] = uint32_t(pending_.size());
     pending_.push_back({c->order(), c});
   }
 
   void Remove(Component* c) {
-    for (auto it = pending_.begin(); it != pending_.end(); ++it)
-      if (it->c == c) {
-        pending_.erase(it);
-        return;
-      }
+    if (uint32_t& at = c->hookPending_[index_]; at != kNotPending) {
+      pending_[at].c = nullptr;
+      at = kNotPending;
+      return;
+    }
     if (Slot* s = Find(c)) {
       s->c = nullptr;
       ++holes_;
@@ -70,7 +84,13 @@ class Engine::HookList {
       holes_ = 0;
     }
     if (!pending_.empty()) {
-      std::sort(pending_.begin(), pending_.end(), [](const Slot& a, const Slot& b) { return a.order < b.order; });
+      std::erase_if(pending_, [this](const Slot& s) {
+        if (s.c) s.c->hookPending_[index_] = kNotPending;
+        return !s.c;
+      });
+      // Mostly in order already (creation order).
+      if (!std::is_sorted(pending_.begin(), pending_.end(), [](const Slot& a, const Slot& b) { return a.order < b.order; }))
+        std::sort(pending_.begin(), pending_.end(), [](const Slot& a, const Slot& b) { return a.order < b.order; });
       const size_t mid = items_.size();
       items_.insert(items_.end(), pending_.begin(), pending_.end());
       std::inplace_merge(items_.begin(), items_.begin() + long(mid), items_.end(),
@@ -79,16 +99,18 @@ class Engine::HookList {
     }
   }
 
+  static constexpr uint32_t kNotPending = Component::kNotPending;
   std::vector<Slot> items_;
   std::vector<Slot> pending_;
   size_t holes_ = 0;
+  int index_;
 };
 
 Engine::Engine()
     : scheduler_(std::make_unique<Scheduler>(time_)),
-      updates_(std::make_unique<HookList>()),
-      lateUpdates_(std::make_unique<HookList>()),
-      fixedUpdates_(std::make_unique<HookList>()) {
+      updates_(std::make_unique<HookList>(0)),
+      lateUpdates_(std::make_unique<HookList>(1)),
+      fixedUpdates_(std::make_unique<HookList>(2)) {
   previous_ = g_current;
   g_current = this;
   scene_ = std::make_unique<Scene>(*this);
@@ -130,11 +152,8 @@ void Engine::ComponentLeftLive(Component& c) {
 
 void Engine::ForgetComponent(Component& c) {
   ComponentLeftLive(c);
-  if (c.startQueued_) {
-    for (Ref<Component>& r : pendingStarts_)
-      if (r.raw() == &c) r.reset();
-    c.startQueued_ = false;
-  }
+  // Its entry among the pending starts tests false once the component is gone.
+  c.startQueued_ = false;
 }
 
 void Engine::RunStarts() {

@@ -31,6 +31,7 @@ SceneObject* Scene::CreateInactiveObject(std::string name, SceneObject* parent) 
 }
 
 void Scene::Link(SceneObject* o, SceneObject* parent, int index) {
+  ++structureVersion_;
   auto& list = parent ? parent->transform_.children_ : roots_;
   if (index < 0 || index > int(list.size()))
     list.push_back(o);
@@ -40,6 +41,7 @@ void Scene::Link(SceneObject* o, SceneObject* parent, int index) {
 }
 
 void Scene::Unlink(SceneObject* o) {
+  ++structureVersion_;
   auto& list = o->transform_.parent_ ? o->transform_.parent_->transform_.children_ : roots_;
   // Searched from the back: the common removals are of the latest objects.
   auto it = std::find(list.rbegin(), list.rend(), o);
@@ -239,6 +241,7 @@ void Scene::DestroyComponentNow(Component* c) {
   if (it == o->components_.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   o->components_.erase(it);
+  ++structureVersion_;
   owned->MarkDead();
   owned.reset();
 }

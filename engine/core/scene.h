@@ -33,6 +33,12 @@ class Scene {
   const std::vector<SceneObject*>& roots() const { return roots_; }
   size_t objectCount() const { return storage_.size(); }
 
+  // Advances whenever the shape of the scene changes: an object comes, goes, moves to another
+  // parent or sibling place, or has its own active flag set; a component is added or removed.
+  // Modules that cache what they found in the tree compare it with the value they saw.
+  uint64_t structureVersion() const { return structureVersion_; }
+  void StructureChanged() { ++structureVersion_; }
+
   // Active objects only, in hierarchy order.
   SceneObject* Find(std::string_view name) const;
   SceneObject* FindWithTag(std::string_view tag) const;
@@ -105,6 +111,7 @@ class Scene {
   };
   std::vector<Timed> timedDestroys_;
   uint64_t nextOrder_ = 1;
+  uint64_t structureVersion_ = 0;
 };
 
 }  // namespace engine

@@ -200,6 +200,8 @@ class SceneObject final : public Object {
   }
   std::vector<Component*> components() const;
   int componentCount() const { return int(components_.size()); }
+  // The component at `index` in component order, without copying the list.
+  Component* GetComponentAtIndex(int index) const { return components_[size_t(index)].get(); }
 
   // Calls every registered method of that name taking no arguments on each component, in order.
   // Routine methods start as routines of their component. No receiver is no error.
