@@ -153,6 +153,22 @@ uint64_t Transform::worldChangeStamp() const {
 
 Transform* Transform::parent() const { return parent_ ? &parent_->transform_ : nullptr; }
 
+void Transform::Watch(bool on) {
+  if (!on && watched_ == 0) return;
+  watched_ += on ? 1 : -1;
+  CountWatches(on ? 1 : -1);
+}
+
+void Transform::CountWatches(int64_t n) {
+  for (Transform* t = this; t; t = t->parent()) t->watchedBelow_ = uint32_t(int64_t(t->watchedBelow_) + n);
+}
+
+void Transform::ListMove() {
+  std::vector<Transform*>& list = owner_.scene_.watchedMoves_;
+  movedSlot_ = uint32_t(list.size());
+  list.push_back(this);
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   SceneObject* np = newParent ? &newParent->owner_ : nullptr;
   if (np == parent_) {

@@ -61,10 +61,13 @@ class Collider2D : public Component {
   size_t slot_ = 0;
   physics::Shape2D shape_;  // cached world shape while attached
   float z_ = 0;
-  uint64_t syncedEpoch_ = 0;  // transform epoch the cached shape was read at
+  uint32_t contactCount_ = 0;  // pairs listed with it
   bool queuedDirty_ = false;
-  bool moved_ = true;  // refreshed since the last contact step
+  bool movedListed_ = false;  // refreshed since the last contact step
   bool warnedNonFinite_ = false;
+  // The body, kept for as long as the scene keeps its shape.
+  mutable Rigidbody2D* body_ = nullptr;
+  mutable uint64_t bodySeen_ = ~uint64_t(0);
   Vector2 offset_{};
   bool isTrigger_ = false;
 };
