@@ -57,7 +57,10 @@ class Collider2D : public Component {
   friend class PhysicsWorld;
 
   PhysicsWorld* world_ = nullptr;  // set while attached
-  int32_t proxy_ = -1;
+  int32_t proxy_ = -1;                  // in the tree of moving colliders
+  uint32_t leaf_ = ~uint32_t(0);        // or in the tree of those that stand still
+  uint32_t movingSlot_ = 0;             // place among the moving colliders
+  uint64_t refreshedFrame_ = 0, refreshedSync_ = 0;
   size_t slot_ = 0;
   physics::Shape2D shape_;  // cached world shape while attached
   float z_ = 0;

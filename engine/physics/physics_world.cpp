@@ -116,10 +116,24 @@ void PhysicsWorld::Attach(Collider2D& c) {
   Refresh(c);
 }
 
+void PhysicsWorld::RemoveFromTrees(Collider2D& c) {
+  if (c.proxy_ >= 0) {
+    tree_->tree.DestroyProxy(c.proxy_);
+    c.proxy_ = -1;
+    Collider2D* last = moving_.back();
+    moving_[c.movingSlot_] = last;
+    last->movingSlot_ = c.movingSlot_;
+    moving_.pop_back();
+  }
+  if (c.leaf_ != kNoLeaf) {
+    still_.Remove(c.leaf_);
+    c.leaf_ = kNoLeaf;
+  }
+}
+
 void PhysicsWorld::Detach(Collider2D& c, bool report) {
   if (c.world_ != this) return;
-  if (c.proxy_ >= 0) tree_->tree.DestroyProxy(c.proxy_);
-  c.proxy_ = -1;
+  RemoveFromTrees(c);
   Collider2D* last = live_.back();
   live_[c.slot_] = last;
   last->slot_ = c.slot_;
@@ -175,6 +189,8 @@ void PhysicsWorld::Refresh(Collider2D& c) {
     c.movedListed_ = true;
     moved_.push_back(&c);
   }
+  c.refreshedFrame_ = Engine::current() ? Engine::current()->time().frameCount : 0;
+  c.refreshedSync_ = syncs_;
   physics::Shape2D shape = c.BuildWorldShape();
   c.z_ = c.transform().position().z;
   if (!shape.finite() || !std::isfinite(c.z_)) {
@@ -186,16 +202,56 @@ void PhysicsWorld::Refresh(Collider2D& c) {
     shape = {};
   }
   c.shape_ = std::move(shape);
+  if (c.leaf_ != kNoLeaf) {
+    // It moves again: back among the moving ones.
+    still_.Remove(c.leaf_);
+    c.leaf_ = kNoLeaf;
+  }
   if (c.shape_.empty()) {
-    if (c.proxy_ >= 0) tree_->tree.DestroyProxy(c.proxy_);
-    c.proxy_ = -1;
+    RemoveFromTrees(c);
     return;
   }
   const b2AABB box = ToB2(c.shape_.bounds().Grown(physics::kTouchSlop));
-  if (c.proxy_ < 0)
+  if (c.proxy_ < 0) {
     c.proxy_ = tree_->tree.CreateProxy(box, &c);
-  else
+    c.movingSlot_ = uint32_t(moving_.size());
+    moving_.push_back(&c);
+  } else {
     tree_->tree.MoveProxy(c.proxy_, box, b2Vec2(0, 0));
+  }
+}
+
+void PhysicsWorld::MaybeSettle() {
+  // A rebuild waits until the colliders to move in are a good part of what the tree holds, and
+  // happens again when many of its leaves have been blanked (their colliders moved or left).
+  const size_t live = still_.live();
+  const size_t batch = std::max(kSettleBatch, live / 4);
+  const bool blanked = still_.size() - live > std::max(kSettleBatch, live);
+  if ((moving_.size() < batch && !blanked) || syncs_ < nextSettle_) return;
+  nextSettle_ = syncs_ + kSettleCooldown;
+  const uint64_t frame = Engine::current() ? Engine::current()->time().frameCount : 0;
+  auto settled = [&](const Collider2D& c) {
+    return c.refreshedFrame_ + kSettleFrames <= frame || c.refreshedSync_ + kSettleSyncs <= syncs_;
+  };
+  size_t ready = 0;
+  for (const Collider2D* c : moving_) ready += settled(*c);
+  if (ready < batch && !blanked) return;
+
+  std::vector<physics::StaticTree<Collider2D>::Item>& items = settleScratch_;
+  items.clear();
+  for (Collider2D* c : live_)
+    if (c->leaf_ != kNoLeaf) items.push_back({c->shape_.bounds().Grown(physics::kTouchSlop), c});
+  for (size_t i = 0; i < moving_.size();) {
+    Collider2D* c = moving_[i];
+    if (!settled(*c)) {
+      ++i;
+      continue;
+    }
+    RemoveFromTrees(*c);  // swaps the last moving one into place i
+    items.push_back({c->shape_.bounds().Grown(physics::kTouchSlop), c});
+  }
+  still_.Build(items, [](Collider2D* c, uint32_t leaf) { c->leaf_ = leaf; });
+  items.clear();
 }
 
 // Lists the colliders of this world on a moved transform and under it.
@@ -210,6 +266,7 @@ void PhysicsWorld::MarkMoved(Transform& t) {
 }
 
 void PhysicsWorld::Sync() {
+  ++syncs_;
   for (const auto& entry : scenes_) entry.first->TakeWatchedMoves([this](Transform& t) { MarkMoved(t); });
   for (size_t i = 0; i < dirty_.size(); ++i) {
     Collider2D* c = dirty_[i];
@@ -217,13 +274,20 @@ void PhysicsWorld::Sync() {
     Refresh(*c);
   }
   dirty_.clear();
+  MaybeSettle();
+}
+
+template <class F>
+void PhysicsWorld::QueryTrees(const physics::Aabb2& box, F&& f) {
+  still_.Query(box, f);
+  if (!moving_.empty()) QueryTree(tree_->tree, box, f);
 }
 
 template <class F>
 void PhysicsWorld::QueryPoint(Vector2 point, int layerMask, F&& f) {
   Sync();
   const physics::Aabb2 box{point, point};
-  QueryTree(tree_->tree, box.Grown(physics::kTouchSlop), [&](Collider2D* c) {
+  QueryTrees(box.Grown(physics::kTouchSlop), [&](Collider2D* c) {
     const int layer = c->gameObject().layer();
     if (layer < 0 || layer > 31 || !(uint32_t(layerMask) & (1u << layer))) return;
     if (!c->isActiveAndEnabled()) return;
@@ -279,8 +343,8 @@ void PhysicsWorld::Repair() {
   auto changed = [&](const Collider2D& c) { return regroup_ || c.movedListed_; };
   fresh_.clear();
   auto pairsOf = [&](Collider2D* c) {
-    if (c->proxy_ < 0) return;
-    QueryTree(tree_->tree, c->shape_.bounds().Grown(physics::kTouchSlop), [&](Collider2D* d) {
+    if (c->proxy_ < 0 && c->leaf_ == kNoLeaf) return;
+    QueryTrees(c->shape_.bounds().Grown(physics::kTouchSlop), [&](Collider2D* d) {
       if (d == c || (changed(*d) && d->order() < c->order())) return;
       if (Owner(*c) == Owner(*d) || !physics::Overlap(c->shape_, d->shape_)) return;
       Collider2D* lo = c->order() < d->order() ? c : d;

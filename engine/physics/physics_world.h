@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics_2d.h"
+#include "engine/physics/static_tree.h"
 
 namespace engine {
 
@@ -24,7 +25,9 @@ class Transform;
 // Only colliders whose shape, place or trigger flag changed since the last step are paired
 // afresh; the contacts between the others stand as they were. A collider's transform is watched
 // (Transform::Watch), so a move anywhere on its parent chain lists it for a refresh at the next
-// query or step, and nothing else is looked at.
+// query or step, and nothing else is looked at. Colliders that have stood still for a while (two
+// frames, or many queries) are packed into a static tree, rebuilt when enough of them gathered;
+// the others, and any that moves again, sit in Box2D's dynamic tree.
 //
 // Reports go to every component of the collider's object and, when its body sits on another
 // object, to that object's components as well. In one step exits are reported first, then
@@ -71,6 +74,12 @@ class PhysicsWorld : public System {
     return x.lo == y.lo && x.hi == y.hi && x.trigger == y.trigger;
   }
   enum class Phase { Enter, Stay, Exit };
+  static constexpr uint32_t kNoLeaf = ~uint32_t(0);
+  // Standing still means no refresh for kSettleFrames frames, or for kSettleSyncs syncs (queries
+  // and steps) where frames do not advance; the static tree is rebuilt for kSettleBatch colliders
+  // at least, and looked at again kSettleCooldown syncs after a look.
+  static constexpr uint64_t kSettleFrames = 2, kSettleSyncs = 256, kSettleCooldown = 16;
+  static constexpr size_t kSettleBatch = 32;
 
   void Attach(Collider2D& c);
   // Leaves the world; with `report`, the exits of its contacts are reported at once.
@@ -82,8 +91,14 @@ class PhysicsWorld : public System {
   void Refresh(Collider2D& c);
   // Finds the pairs of the colliders that changed and compares them with the standing ones.
   void Repair();
+  // Every collider whose tree box overlaps `box`.
+  template <class F>
+  void QueryTrees(const physics::Aabb2& box, F&& f);
   template <class F>
   void QueryPoint(Vector2 point, int layerMask, F&& f);
+  // Moves the colliders that stood still long enough into a new static tree.
+  void MaybeSettle();
+  void RemoveFromTrees(Collider2D& c);
   // The listed contact with that key, or null (a callback may have ended it).
   Contact* FindContact(const Contact& key);
   // Reports an ended contact to the sides that heard its enter.
@@ -94,6 +109,10 @@ class PhysicsWorld : public System {
   void CountScene(Scene& scene, int n);
 
   std::unique_ptr<Tree> tree_;
+  physics::StaticTree<Collider2D> still_;
+  std::vector<Collider2D*> moving_;  // those in the dynamic tree
+  uint64_t syncs_ = 0, nextSettle_ = 0;
+  std::vector<physics::StaticTree<Collider2D>::Item> settleScratch_;
   std::vector<Collider2D*> live_;
   std::vector<Collider2D*> dirty_;   // shape fields changed
   std::vector<Collider2D*> moved_;   // refreshed since the last step
