@@ -57,7 +57,7 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
   for (auto _ : state) e.Step(1.0 / 60);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ResumeWaitingRoutines)->Arg(10000);
+BENCHMARK(BM_ResumeWaitingRoutines)->Arg(10000)->Arg(1000);
 
 class Sleeper : public Component {
  public:
