@@ -115,14 +115,15 @@ class Component : public Object {
   SceneObject* object_ = nullptr;
   uint64_t order_ = 0;
   uint32_t hooks_ = 0;
-  // Places among the additions waiting for the Update, LateUpdate and FixedUpdate lists.
+  // Places among the additions waiting for the Update, LateUpdate and FixedUpdate lists (a place
+  // counts only while that entry names this component: a pass empties the additions at once).
   uint32_t hookPending_[3] = {kNotPending, kNotPending, kNotPending};
+  uint32_t startSlot_ = kNotPending;  // place among the components waiting for their Start
   RoutineRecord* routines_ = nullptr;  // running routines (intrusive list)
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;  // OnEnable ran and OnDisable has not
   bool started_ = false;
-  bool startQueued_ = false;
   bool destroyed_ = false;  // OnDestroy ran
 };
 

@@ -29,15 +29,15 @@ class Engine::HookList {
   explicit HookList(int index) : index_(index) {}
 
   void Add(Component* c) {
-    if (c->hookPending_[index_] != kNotPending || Find(c)) return;
+    if (Pending(c) || Find(c)) return;
     c->hookPending_[index_] = uint32_t(pending_.size());
     pending_.push_back({c->order(), c});
   }
 
   void Remove(Component* c) {
-    if (uint32_t& at = c->hookPending_[index_]; at != kNotPending) {
-      pending_[at].c = nullptr;
-      at = kNotPending;
+    if (Pending(c)) {
+      pending_[c->hookPending_[index_]].c = nullptr;
+      c->hookPending_[index_] = kNotPending;
       return;
     }
     if (Slot* s = Find(c)) {
@@ -72,6 +72,11 @@ class Engine::HookList {
     Component* c;
   };
 
+  bool Pending(const Component* c) const {
+    const uint32_t at = c->hookPending_[index_];
+    return at < pending_.size() && pending_[at].c == c;
+  }
+
   Slot* Find(Component* c) {
     auto it = std::lower_bound(items_.begin(), items_.end(), c->order(),
                                [](const Slot& s, uint64_t order) { return s.order < order; });
@@ -84,10 +89,8 @@ class Engine::HookList {
       holes_ = 0;
     }
     if (!pending_.empty()) {
-      std::erase_if(pending_, [this](const Slot& s) {
-        if (s.c) s.c->hookPending_[index_] = kNotPending;
-        return !s.c;
-      });
+      // Every addition is taken in; emptying the list ends their places (no component is read).
+      std::erase_if(pending_, [](const Slot& s) { return !s.c; });
       // Mostly in order already (creation order).
       if (!std::is_sorted(pending_.begin(), pending_.end(), [](const Slot& a, const Slot& b) { return a.order < b.order; }))
         std::sort(pending_.begin(), pending_.end(), [](const Slot& a, const Slot& b) { return a.order < b.order; });
@@ -133,9 +136,9 @@ Engine& Engine::get() {
 
 void Engine::ComponentWentLive(Component& c) {
   if (!c.started_) {
-    if (!c.startQueued_) {
-      c.startQueued_ = true;
-      pendingStarts_.emplace_back(&c);
+    if (c.startSlot_ == Component::kNotPending) {
+      c.startSlot_ = uint32_t(pendingStarts_.size());
+      pendingStarts_.push_back({c.order(), &c});
     }
     return;
   }
@@ -152,28 +155,39 @@ void Engine::ComponentLeftLive(Component& c) {
 
 void Engine::ForgetComponent(Component& c) {
   ComponentLeftLive(c);
-  // Its entry among the pending starts tests false once the component is gone.
-  c.startQueued_ = false;
+  if (c.startSlot_ != Component::kNotPending) {
+    pendingStarts_[c.startSlot_].component = nullptr;
+    c.startSlot_ = Component::kNotPending;
+  }
 }
 
 void Engine::RunStarts() {
-  // Starts queued while starting run in this same phase, in component order.
-  while (!pendingStarts_.empty()) {
-    std::vector<Ref<Component>> batch;
-    batch.swap(pendingStarts_);
-    std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-      return (a ? a->order() : 0) < (b ? b->order() : 0);
-    });
-    for (const Ref<Component>& r : batch) {
-      Component* c = r.get();
+  // Starts queued while starting run in this same phase, in component order: each batch is what
+  // was queued before it began. What a Start destroys keeps its memory until the phase ends.
+  if (pendingStarts_.empty()) return;
+  Scene::MemoryHold hold(*scene_);
+  auto byOrder = [](const PendingStart& a, const PendingStart& b) { return a.order < b.order; };
+  for (size_t begin = 0; begin < pendingStarts_.size();) {
+    const size_t end = pendingStarts_.size();
+    const auto first = pendingStarts_.begin() + long(begin), last = pendingStarts_.begin() + long(end);
+    if (!std::is_sorted(first, last, byOrder)) {
+      std::stable_sort(first, last, byOrder);
+      for (size_t k = begin; k < end; ++k)
+        if (Component* c = pendingStarts_[k].component) c->startSlot_ = uint32_t(k);
+    }
+    for (size_t k = begin; k < end; ++k) {
+      Component* c = pendingStarts_[k].component;  // blanked if it went meanwhile
       if (!c) continue;
-      c->startQueued_ = false;
+      c->startSlot_ = Component::kNotPending;
+      pendingStarts_[k].component = nullptr;
       if (c->started_ || !c->live_) continue;
       c->started_ = true;
       Guarded(c, "Start", [c] { c->Start(); });
-      if (r && c->live_) ComponentWentLive(*c);
+      if (c->alive() && c->live_) ComponentWentLive(*c);
     }
+    begin = end;
   }
+  pendingStarts_.clear();
 }
 
 void Engine::AddSystem(std::unique_ptr<System> s) {

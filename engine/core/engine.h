@@ -117,7 +117,13 @@ class Engine {
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<HookList> updates_, lateUpdates_, fixedUpdates_;
-  std::vector<Ref<Component>> pendingStarts_;
+  // Components waiting for their Start, with their order beside them (sorting reads no component);
+  // a component that goes blanks its entry (Component::startSlot_).
+  struct PendingStart {
+    uint64_t order;
+    Component* component;
+  };
+  std::vector<PendingStart> pendingStarts_;
   std::vector<std::unique_ptr<System>> systems_;
   std::vector<System*> systemSlots_;  // by SlotOf<S>()
   Engine* previous_ = nullptr;
