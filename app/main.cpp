@@ -1,10 +1,14 @@
 // The game executable: window by default (when built with the window backend), --headless for a
 // run on the virtual clock with no display.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <signal.h>
+#include <string.h>
 
 #include "engine/backend/headless/headless_runner.h"
 #ifdef ESCAPE_ROOM_WINDOW
@@ -14,6 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/data/data_folder_lock.h"
 #include "engine/data/preferences.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
@@ -31,7 +36,9 @@ void Usage() {
       "                    script's end; the window runs until closed)\n"
       "  --script FILE     run headless with input played from FILE (format in README.md, Running)\n"
       "  --size WxH        the window's size in pixels (default 1280x720)\n"
-      "  --screenshot FILE save the window's last frame as a PNG when the run ends\n");
+      "  --screenshot FILE save the window's last frame as a PNG when the run ends\n"
+      "Exits 0 after a run (also one ended by SIGTERM, SIGINT or SIGHUP, which saves first), 1 when\n"
+      "the scene cannot be loaded or another copy uses the data folder, 2 for bad arguments.\n");
 }
 
 // --data-dir, else $XDG_DATA_HOME/escape-room, else ~/.local/share/escape-room.
@@ -58,6 +65,20 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
+// A number of seconds, 0 or more; false for anything else.
+bool ParseSeconds(const std::string& text, double& seconds) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end || !std::isfinite(v) || v < 0) return false;
+  seconds = v;
+  return true;
+}
+
+std::string SignalName(int signal) {
+  const char* name = sigabbrev_np(signal);
+  return name ? std::string("SIG") + name : "signal " + std::to_string(signal);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,7 +101,14 @@ int main(int argc, char** argv) {
     if (a == "--headless") headless = true;
     else if (a == "--content") contentDir = next();
     else if (a == "--data-dir") dataDir = next();
-    else if (a == "--seconds") seconds = std::atof(next().c_str());
+    else if (a == "--seconds") {
+      const std::string value = next();
+      if (!ParseSeconds(value, seconds)) {
+        std::fprintf(stderr, "--seconds needs a number of seconds (0 or more), not '%s'\n",
+                     engine::Debug::Excerpt(value).c_str());
+        return 2;
+      }
+    }
     else if (a == "--script") scriptFile = next();
     else if (a == "--screenshot") screenshot = next();
     else if (a == "--size") {
@@ -106,14 +134,28 @@ int main(int argc, char** argv) {
   }
 #endif
 
-  const std::filesystem::path data = DataFolder(dataDir);
   std::error_code ec;
+  if (!std::filesystem::is_directory(contentDir, ec)) {
+    std::fprintf(stderr, "The content folder '%s' is not a folder (give --content DIR)\n",
+                 engine::Debug::Excerpt(contentDir).c_str());
+    return 2;
+  }
+
+  const std::filesystem::path data = DataFolder(dataDir);
   if (!data.empty()) std::filesystem::create_directories(data, ec);
+  // One copy per data folder: two would write over each other's saves.
+  engine::DataFolderLock lock;
   if (data.empty() || ec) {
     engine::Debug::LogWarning("No data folder (" + (data.empty() ? "no HOME" : ec.message()) + "); nothing will be saved");
   } else {
+    std::string error;
+    if (!lock.Acquire(data, &error)) {
+      std::fprintf(stderr, "escape-room: %s; stopping\n", error.c_str());
+      return 1;
+    }
     engine::Paths::SetDataFolder(data);
     engine::Debug::SetFile((data / "escape-room.log").string());
+    engine::DataFolderLock::RemoveStaleTemporaryFiles(data);
   }
   engine::Paths::SetContentFolder(contentDir);
 
@@ -131,8 +173,11 @@ int main(int argc, char** argv) {
     engine.GetSystem<engine::InputSystem>().SetSource(std::move(script));
   }
   engine.GetSystem<engine::PreferencesStore>();  // the saves are read at start
+  // False (the error is logged) when the scene cannot be had: the run stops, exiting 1.
   auto loadScene = [&] {
-    if (engine.GetSystem<engine::ContentSystem>().LoadScene()) engine::Debug::Log("Scene loaded from " + contentDir);
+    if (!engine.GetSystem<engine::ContentSystem>().LoadScene()) return false;
+    engine::Debug::Log("Scene loaded from " + contentDir);
+    return true;
   };
 
 #ifdef ESCAPE_ROOM_WINDOW
@@ -144,16 +189,20 @@ int main(int argc, char** argv) {
     options.seconds = seconds > 0 ? seconds : 0;
     options.screenshot = screenshot;
     if (!window.Open(options)) return 1;
-    loadScene();  // after the window gave the screen its size
+    if (!loadScene()) return 1;  // after the window gave the screen its size
     window.Run();
     engine.Quit();
     return 0;
   }
 #endif
   if (!screenshot.empty()) engine::Debug::LogWarning("--screenshot needs the window; a headless run draws nothing");
-  loadScene();
+  // A terminal's Ctrl-C or a process manager's stop ends the run as a closed window does.
+  engine::HeadlessRunner::CatchStopSignals();
+  if (!loadScene()) return 1;
   engine::HeadlessRunner runner(engine);
   runner.RunFor(seconds >= 0 ? seconds : defaultSeconds);
+  if (const int signal = engine::HeadlessRunner::stopSignal())
+    engine::Debug::Log("Stopped by " + SignalName(signal) + "; saving and quitting");
   engine.Quit();
   return 0;
 }

@@ -1,7 +1,8 @@
 // The bundled sample game (content/) played end to end by its touch scripts (content/scripts/):
 // each office is played to "Finish level" through the input system on the real content files,
 // the next office loads, and every relaunch on the same data folder continues where the last
-// run stopped.
+// run stopped; each office is heard (the sounds it plays have their clips); a hint from the help
+// dialog shows the hand on the next step.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,20 +11,34 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/audio/audio_system.h"
+#include "economy/economy_manager.h"
+#include "economy/user_inventory.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/content/content_system.h"
 #include "engine/core/paths.h"
 #include "engine/data/preferences.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/render/animator.h"
 #include "engine/testing/temp_folder.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rich_text.h"
+#include "guidance/hint_hand_controller.h"
+#include "guidance/hint_manager.h"
+#include "level/interactables/interactable_collection.h"
+#include "level/inventory/asset_bar.h"
+#include "level/tasks/task_collection.h"
 #include "shell/level_manager.h"
 #include "shell/level_order.h"
 #include "shell/shell_test_fixture.h"
+#include "shell/single_level.h"
 
 namespace {
 
+using ::testing::IsSupersetOf;
 using engine::Preferences;
 using shell_testing::ShellFixture;
 namespace fs = std::filesystem;
@@ -52,10 +67,13 @@ class SampleGameTest : public ShellFixture {
   // A launch of the game playing `script` as `escape-room --script` does: the scene loads in
   // the first frame and the script's frames count from there.
   void Play(const std::string& script) {
-    ResetStatics();
     std::string error;
     auto source = engine::ScriptedInputSource::Load((SourceFolder() / "content/scripts" / script).string(), &error);
     ASSERT_TRUE(source) << error;
+    Play(std::move(source));
+  }
+  void Play(std::unique_ptr<engine::ScriptedInputSource> source) {
+    ResetStatics();
     const uint64_t last = source->lastFrame();
     engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
     ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
@@ -70,6 +88,28 @@ class SampleGameTest : public ShellFixture {
   }
   bool Shown(const char* dialog) { return scene().Find(dialog)->GetComponent<DialogInstance>()->dialogShown; }
   int Finished() const { return log.Count("LEVEL FINISHED REACTION FINISH LEVEL NORMAL"); }
+  // The clips started in this launch: each sound the office plays has its clip loaded.
+  static std::vector<std::string> Heard() { return engine::AudioSystem::get().PlayedClips(); }
+  // An object under a screen's content, by its path ("Cards/Card money_pack_0").
+  engine::SceneObject* Under(const char* screen, const std::string& path) {
+    engine::Transform* t = scene().Find(screen)->transform().Find("Frame/Content/" + path);
+    return t ? &t->gameObject() : nullptr;
+  }
+  void Press(const char* screen, const std::string& path) {
+    engine::SceneObject* o = Under(screen, path);
+    ASSERT_NE(o, nullptr) << screen << "/" << path;
+    auto* button = o->GetComponent<engine::Button>();
+    ASSERT_TRUE(button->IsInteractable()) << screen << "/" << path;
+    button->Press();
+    Step(kScriptFrame);
+  }
+  std::string TextOf(const char* screen, const std::string& path) {
+    engine::SceneObject* o = Under(screen, path);
+    return o ? o->GetComponent<engine::RichText>()->GetText() : "(missing)";
+  }
+  static int Coins() {
+    return Economy::EconomyManager::instance->GetBalance(Economy::Items::PurchasableItem::ItemType::Coins);
+  }
 
   engine::testing::TempFolder data;
 };
@@ -83,7 +123,9 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   EXPECT_EQ(Loaded(), "Office_01_02");
   EXPECT_FALSE(Shown("LevelDone"));
   EXPECT_TRUE(Shown("GamePlayMenu"));
+  EXPECT_THAT(Heard(), IsSupersetOf({"DialogOpen", "drawer_open_short", "CollectSound", "door_key_unlock", "Level_Won"}));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();  // the mixer is set up too
 
   // The next launch opens the main menu over the second office; the script plays on from there.
   Quit();
@@ -95,7 +137,9 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_02"), "Completed");
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_03"), "Active");
   EXPECT_EQ(Loaded(), "Office_01_03");
+  EXPECT_THAT(Heard(), IsSupersetOf({"ZoomZoneOpen", "CollectSound", "clock_correct", "Level_Won"}));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
 
   Quit();
   log.Clear();
@@ -104,7 +148,180 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   for (const char* reaction : {"The radio plays", "The safe clicks open"}) EXPECT_TRUE(log.Contains(reaction)) << reaction;
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_03"), "FinalFinished");  // the last level
   EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
+  EXPECT_THAT(Heard(), IsSupersetOf({"lamp_switch", "song_005", "ZoomZoneOpen", "Level_Won"}));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+}
+
+TEST_F(SampleGameTest, CoinsEarnedInOneLaunchAreThereInTheNext) {
+  Play("level1.txt");
+  ASSERT_EQ(Finished(), 1) << log.Dump();
+  EXPECT_EQ(Coins(), 125);  // 100 to start with and the first office's 25
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"),
+            R"({"coinsBalance":125,"hintsBalance":1,"skipsBalance":1,"adsAreRemoved":false,"freeHintsBalance":2})");
+
+  Quit();
+  log.Clear();
+  Play("level2.txt");
+  ASSERT_EQ(Finished(), 1) << log.Dump();
+  // The services start-up read the stored wallet once.
+  EXPECT_EQ(log.CountContaining(R"(0 LOAD FROM JSON : {"coinsBalance":125,)"), 1);
+  EXPECT_EQ(Coins(), 150);
+  EXPECT_NE(Preferences::GetString("LocalUserInventory").find(R"("coinsBalance":150)"), std::string::npos);
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
+TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
+  Play("level1.txt");
+  ASSERT_TRUE(Shown("GamePlayMenu"));
+  RunFor(3, kScriptFrame);  // the second office finishes loading
+  EXPECT_EQ(TextOf("GamePlayMenu", "Coins/Label"), "Coins: 125");
+  EXPECT_EQ(TextOf("GamePlayMenu", "Hints/Label"), "Hints: 1");
+
+  Press("GamePlayMenu", "Coins");
+  ASSERT_TRUE(Shown("CoinsShopDialog"));
+  EXPECT_FALSE(Shown("GamePlayMenu"));
+  engine::Transform& cards = Under("CoinsShopDialog", "Cards")->transform();
+  ASSERT_EQ(cards.childCount(), 3);
+  EXPECT_EQ(cards.GetChild(0)->gameObject().name(), "Card money_pack_video");
+  EXPECT_EQ(cards.GetChild(1)->gameObject().name(), "Card money_pack_1");
+  EXPECT_EQ(cards.GetChild(2)->gameObject().name(), "Card money_pack_0");
+  EXPECT_EQ(TextOf("CoinsShopDialog", "Cards/Card money_pack_1/Reward"), "300");
+  EXPECT_TRUE(Under("CoinsShopDialog", "Cards/Card money_pack_1/Best value")->activeSelf());
+  // No ad network: the video card offers no video.
+  EXPECT_TRUE(Under("CoinsShopDialog", "Cards/Card money_pack_video/Video/No video")->activeSelf());
+  EXPECT_FALSE(Under("CoinsShopDialog", "Cards/Card money_pack_video/Video/Watch")->activeSelf());
+
+  // Three hints cost 250: too much for 125 coins, so the hint shop sends the player to the coins.
+  Press("CoinsShopDialog", "Hint shop");
+  ASSERT_TRUE(Shown("HintsShopDialog"));
+  Press("HintsShopDialog", "Cards/Card hint_pack_1");
+  EXPECT_TRUE(Shown("CoinsShopDialog"));
+  EXPECT_FALSE(Shown("HintsShopDialog"));
+  Press("CoinsShopDialog", "Cards/Card money_pack_1");
+  EXPECT_EQ(Coins(), 425);
+  RunFrames(60, kScriptFrame);
+  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "Coins: 425");
+  Press("CoinsShopDialog", "Hint shop");
+  Press("HintsShopDialog", "Cards/Card hint_pack_1");
+  EXPECT_EQ(Coins(), 175);
+  EXPECT_EQ(Economy::EconomyManager::instance->GetBalance(Economy::Items::PurchasableItem::ItemType::Hints), 4);
+  Press("HintsShopDialog", "Close");
+  EXPECT_TRUE(Shown("GamePlayMenu"));
+  EXPECT_FALSE(Shown("HintsShopDialog"));
+
+  // The next launch opens the main menu: its shop button opens the coin shop, and closing
+  // returns to the menu.
+  Quit();
+  log.Clear();
+  Play("level2.txt");
+  Quit();
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  RunFor(3, kScriptFrame);
+  ASSERT_TRUE(Shown("MainMenu")) << log.Dump();
+  Press("MainMenu", "Shop");
+  EXPECT_TRUE(Shown("CoinsShopDialog"));
+  RunFrames(5, kScriptFrame);
+  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "Coins: 200");  // 175 and the second office's 25
+  Press("CoinsShopDialog", "Close");
+  EXPECT_TRUE(Shown("MainMenu"));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+}
+
+// With an item selected in the bar a tap on the empty room takes the item out onto the room;
+// let go on nothing, it goes back to the bar. A normal step: no error, nothing left in the room.
+TEST_F(SampleGameTest, ATapOnTheEmptyRoomWithAnItemSelectedPutsItBack) {
+  std::string error;
+  auto source = engine::ScriptedInputSource::Parse(R"(
+    240  press 420 259      # the drawer
+    +2   release
+    +60  press 420 367      # the key
+    +2   release
+    +90  press 1522 815     # both halves of the note
+    +2   release
+    +90  press 1262 151
+    +2   release
+    +150 press 1820 662     # select the note: it is read
+    +2   release
+    +60  press 960 900      # the empty floor
+    +20  release
+    +60  press 1820 822     # select the key
+    +2   release
+    +60  press 960 900      # the empty floor again
+    +20  release
+    +60  hold 1
+  )", "taps", &error);
+  ASSERT_TRUE(source) << error;
+  Play(std::move(source));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  for (const char* item : {"Note", "Key"}) {
+    SCOPED_TRACE(item);
+    auto* bar = AssetBar::instance.get();
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->GetAssetInAssetbar(item)) << "still in the bar";
+    auto* inRoom = bar->GetAssetInInteractables(item);
+    ASSERT_TRUE(inRoom);
+    EXPECT_FALSE(inRoom->gameObject().activeSelf()) << "not left in the room";
+  }
+  EXPECT_EQ(Finished(), 0);
+}
+
+// The help button opens the help dialog; a hint points the hand at the next step of the office,
+// spends one hint, and the next step of the same hint group comes free.
+TEST_F(SampleGameTest, AHintFromTheHelpDialogShowsTheHandOnTheNextStepAndTheNextOneIsFree) {
+  Play("hint.txt");
+  EXPECT_TRUE(log.Contains("ShowDialog: HelpDialog"));
+  EXPECT_FALSE(Shown("HelpDialog"));  // the hint entry closed it
+  EXPECT_TRUE(Under("GamePlayMenu", "Help")->activeSelf());
+  EXPECT_TRUE(log.Contains("ShowStandardHintForCondition: Clicked int0: Drawer"));
+  const std::string spent =
+      R"({"coinsBalance":100,"hintsBalance":1,"skipsBalance":1,"adsAreRemoved":false,"freeHintsBalance":1})";
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"), spent);
+
+  // The drawer is open: a second after its reaction's longest entry (its sound) the hand shows the
+  // key, for free.
+  for (int frame = 0; frame < 180 && !log.Contains("ShowStandardHintForCondition: Collected int0: Key"); ++frame)
+    Step(kScriptFrame);
+  EXPECT_TRUE(log.Contains("ShowStandardHintForCondition: Collected int0: Key")) << log.Dump();
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"), spent);
+  HintHandController* hand = HintHandController::instance.get();
+  ASSERT_NE(hand, nullptr);
+  RunFor(0.8, kScriptFrame);  // the tap follows 0.7 s after the hint
+  EXPECT_EQ(hand->GetComponent<engine::Animator>()->GetInteger("animIndex"), 0);
+  engine::Vector3 key;
+  for (auto* c : scene().FindObjectsOfType<Interfaces::Interactable::InteractableCollection>())
+    if (c->interactableName == "Key") key = c->transform().position();
+  engine::testing::ExpectNear(hand->transform().position(), key);
+  EXPECT_TRUE(scene().Find("Hint hand")->transform().Find("Pivot")->gameObject().activeSelf());  // drawn
+
+  // The same group once more: free.
+  HintManager::instance->HintButtonClicked();
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"), spent);
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+}
+
+// Every condition of the sample offices names what a hint of its kind acts on (the moved item and
+// the target for the drag kinds): a hint never ends early on the bundled content.
+TEST_F(SampleGameTest, EveryConditionOfTheSampleOfficesNamesWhatItsHintNeeds) {
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  ASSERT_NE(LevelOrder::instance.get(), nullptr);
+  std::vector<std::string> short_;
+  int conditions = 0;
+  for (const auto& level : LevelOrder::instance->defaultLevels)
+    for (const auto& group : level->taskCollection)
+      for (const auto& task : group->tasks)
+        for (const auto& condition : task.conditions) {
+          ++conditions;
+          if (condition.interactableNames.size() < HintHandController::NamesNeeded(condition.conditionEvent))
+            short_.push_back(level->levelName + ": " + task.taskName);
+        }
+  EXPECT_GT(conditions, 0);
+  EXPECT_THAT(short_, ::testing::IsEmpty());
+}
+
 }  // namespace
+

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/data/preferences.h"
+#include "shell/gameplay_screen.h"
 
 namespace {
 
@@ -72,6 +73,15 @@ void SpecialOfferController::ActivateNonWatchers() {
   s_offer_rv_non_watchers->active = true;
 }
 
+void SpecialOfferController::DeactivateSpecialOffer(Economy::Items::PurchasableItem* item) {
+  if (!item) return;
+  engine::Debug::Log("<color=cyan>SPECIAL OFFER DEACTIVATE SPECIAL OFFER : " + item->remoteConfigId + "</color>");
+  if (item->remoteConfigId != kStandardPackId) return;
+  engine::Preferences::SetString(kDeactivatedKey, "asa");
+  if (standard_pack) standard_pack->active = false;
+  if (GameplayScreen* screen = GameplayScreen::instance.get()) screen->ActivateSpecialOfferButton(false);
+}
+
 ENGINE_REGISTER_ENUM(SpecialOfferController::SpecialOfferOrigin,
                      {"LevelDone", SpecialOfferController::SpecialOfferOrigin::LevelDone},
                      {"Shop", SpecialOfferController::SpecialOfferOrigin::Shop},
@@ -88,4 +98,7 @@ ENGINE_REGISTER_TYPE(SpecialOfferController) {
   t.Method("ShouldShowSpecialOfferRewardedVideoDialogNonWatchers",
            &SpecialOfferController::ShouldShowSpecialOfferRewardedVideoDialogNonWatchers);
   t.Method("ActivateNonWatchers", &SpecialOfferController::ActivateNonWatchers);
+  t.Method("SetUpSpecialOffer", &SpecialOfferController::SetUpSpecialOffer);
+  t.Method("ZeroCoinsHints", &SpecialOfferController::ZeroCoinsHints);
+  t.Method("DeactivateSpecialOffer", &SpecialOfferController::DeactivateSpecialOffer);
 }

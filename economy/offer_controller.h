@@ -25,6 +25,8 @@ class SpecialOfferController : public engine::Component {
   static constexpr const char* kOfferDialogsShownKey = "totalSpecialOfferDialogsShown";
   static constexpr const char* kVideosWatchedKey = "total_videos_watched";
   static constexpr const char* kNonWatchersActivationKey = "timeOfActivationSO_rv_non_w";
+  static constexpr const char* kDeactivatedKey = "DeactivateSpecialOffer";
+  static constexpr const char* kStandardPackId = "special_offer_3900_coins";
 
   static inline engine::Ref<SpecialOfferController> instance;
 
@@ -44,6 +46,13 @@ class SpecialOfferController : public engine::Component {
   virtual bool ShouldShowSpecialOfferRewardedVideoDialogNonWatchers();
   // Once per install: stores the activation time and makes the offer active.
   void ActivateNonWatchers();
+  // Restores the offers' states once per launch (the services start-up).
+  virtual void SetUpSpecialOffer() {}
+  // The wallet holds no hint and too few coins for one.
+  virtual void ZeroCoinsHints() {}
+  // The standard pack was bought or ran out: it goes off for good (its marker is stored) and the
+  // gameplay screen hides its offer button. Another item changes nothing.
+  void DeactivateSpecialOffer(Economy::Items::PurchasableItem* item);
 
  private:
   bool NonWatchersCondition() const;

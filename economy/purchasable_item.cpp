@@ -1,6 +1,20 @@
 #include "economy/purchasable_item.h"
 
+#include "engine/core/log.h"
 #include "engine/core/registration.h"
+#include "engine/data/json_records.h"
+
+namespace Economy::Items {
+
+// Logged only while the application is not playing, which never happens in a running game.
+std::string PurchasableItem::GetJson() const { return engine::JsonRecords::ToJson(*this); }
+
+void PurchasableItem::LoadFromJson(const std::string& json) {
+  engine::Debug::Log("Loading to :" + remoteConfigId + " \n" + json);
+  engine::JsonRecords::FromJsonOverwrite(json, *this);
+}
+
+}  // namespace Economy::Items
 
 using Economy::Items::PurchasableItem;
 
@@ -28,4 +42,7 @@ ENGINE_REGISTER_TYPE(Economy::Items::PurchasableItem) {
   t.Field("specialOffer", &PurchasableItem::specialOffer);
   t.Field("free", &PurchasableItem::free);
   t.Field("enabled", &PurchasableItem::enabled);
+  t.Method("GetJson", &PurchasableItem::GetJson);
+  t.Method("LoadFromJson", &PurchasableItem::LoadFromJson);
+  t.Method("SetPriceText", &PurchasableItem::SetPriceText);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/core/asset.h"
 #include "engine/core/registry.h"
@@ -42,6 +43,12 @@ class PurchasableItem : public engine::Asset {
   bool specialOffer = false;
   bool free = false;
   bool enabled = true;
+
+  // The item's JSON: every field by name, in declaration order (the kind's own fields after).
+  std::string GetJson() const;
+  // Overwrites the fields the JSON names; a text that is not an item JSON changes nothing.
+  void LoadFromJson(const std::string& json);
+  void SetPriceText(std::string arg) { priceText = std::move(arg); }
 };
 
 }  // namespace Economy::Items

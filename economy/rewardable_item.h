@@ -34,6 +34,11 @@ class RewardableItem : public engine::Asset {
   // The bundle's weight in the spin wheel's draw.
   float probability = 0;
   std::vector<OneReward> rewards;
+
+  // The bundle's JSON: every field by name, in declaration order.
+  std::string GetJson() const;
+  // Overwrites the fields the JSON names; a text that is not a bundle JSON changes nothing.
+  void LoadFromJson(const std::string& json);
 };
 
 }  // namespace Economy::Rewards

@@ -9,7 +9,9 @@
 namespace Economy::Inventory {
 
 // The wallet: what the player owns. Every change of a balance saves the wallet at once as JSON
-// under "LocalUserInventory"; it is loaded once per launch.
+// under "LocalUserInventory". The stored wallet is read once per launch, before the first read
+// or change: every operation below loads it first, so nothing can overwrite the saved wallet with
+// the authored one, whichever component comes first.
 class UserInventory : public engine::Asset {
   ENGINE_TYPE(UserInventory, engine::Asset)
 
@@ -23,20 +25,38 @@ class UserInventory : public engine::Asset {
   bool adsAreRemoved = false;
   int32_t freeHintsBalance = 2;  // spent before paid hints
 
-  // The stored wallet when there is one; otherwise the defaults JSON of the outside services (when
-  // set) over the authored values, stored at once.
+  // Once per launch (later calls do nothing): the stored wallet when there is one; otherwise the
+  // defaults JSON of the outside services (when set) over the authored values, stored at once.
   void LoadInventory();
+  bool loaded() const { return loaded_; }
   void SaveInventory();
   // The saved form, written to the debug log too.
   std::string GetJson();
   // Overwrites the fields the JSON names; does not save. A text that is not a wallet JSON changes
-  // nothing (logged).
+  // nothing (logged as an error).
   void LoadFromJson(const std::string& json);
 
   void AddCoins(int num);
   void AddHints(int num);
   void AddSkips(int num);
   void AddFreeHints(int num);
+  // Sets `adsAreRemoved` and saves: a purchase that removes ads changes no balance.
+  void SetAdsAreRemoved();
+
+  bool HasCoins(int num);
+  // Paid hints only.
+  bool HasHints(int num);
+  bool HasSkips(int num);
+  bool HasFreeHints(int num);
+
+  // Without the balance: false and nothing changes. `onWhat` (the item's id) is not used.
+  bool TryToSpendCoins(int num, std::string onWhat);
+  // The whole amount from one pool: free hints when they cover it, else paid hints.
+  bool TryToSpendHints(int num);
+  bool TryToSpendSkips(int num);
+
+ private:
+  bool loaded_ = false;
 };
 
 }  // namespace Economy::Inventory

@@ -86,3 +86,126 @@ TEST_F(WalletTest, LoadFromJsonOverwritesOnlyWhatItNamesAndDoesNotSave) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WalletTest, HintsComeFromOnePoolFreeHintsFirst) {
+  struct Case {
+    int free, paid, spend;
+    bool spent;
+    int freeAfter, paidAfter;
+  };
+  const Case cases[] = {
+      {1, 5, 1, true, 0, 5},  {1, 5, 2, true, 1, 3}, {1, 1, 2, false, 1, 1},
+      {0, 0, 1, false, 0, 0}, {3, 0, 3, true, 0, 0}, {2, 2, 3, false, 2, 2},
+  };
+  for (const Case& c : cases) {
+    Preferences::DeleteAll();
+    UserInventory w;
+    w.freeHintsBalance = c.free;
+    w.hintsBalance = c.paid;
+    w.LoadInventory();
+    const std::string before = Preferences::GetString("LocalUserInventory");
+    EXPECT_EQ(w.TryToSpendHints(c.spend), c.spent) << c.free << "/" << c.paid << " spend " << c.spend;
+    EXPECT_EQ(w.freeHintsBalance, c.freeAfter) << c.free << "/" << c.paid << " spend " << c.spend;
+    EXPECT_EQ(w.hintsBalance, c.paidAfter) << c.free << "/" << c.paid << " spend " << c.spend;
+    const bool stored = Preferences::GetString("LocalUserInventory") != before;
+    EXPECT_EQ(stored, c.spent) << c.free << "/" << c.paid << " spend " << c.spend;
+  }
+}
+
+TEST_F(WalletTest, CoinAndSkipSpendsNeedTheWholeAmount) {
+  wallet.coinsBalance = 40;
+  wallet.skipsBalance = 1;
+  wallet.LoadInventory();
+  const std::string before = Preferences::GetString("LocalUserInventory");
+  EXPECT_FALSE(wallet.TryToSpendCoins(41, "hint_pack_0"));
+  EXPECT_FALSE(wallet.TryToSpendSkips(2));
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"), before);
+  EXPECT_TRUE(wallet.TryToSpendCoins(40, "hint_pack_0"));
+  EXPECT_TRUE(wallet.TryToSpendSkips(1));
+  EXPECT_EQ(wallet.coinsBalance, 0);
+  EXPECT_EQ(wallet.skipsBalance, 0);
+  EXPECT_NE(Preferences::GetString("LocalUserInventory").find(R"("coinsBalance":0,"hintsBalance":1,"skipsBalance":0)"),
+            std::string::npos);
+}
+
+TEST_F(WalletTest, HasHintsLooksAtThePaidHintsOnly) {
+  wallet.hintsBalance = 0;
+  wallet.freeHintsBalance = 3;
+  EXPECT_FALSE(wallet.HasHints(1));
+  EXPECT_TRUE(wallet.HasFreeHints(3));
+  EXPECT_FALSE(wallet.HasFreeHints(4));
+}
+
+TEST_F(WalletTest, AChangeBeforeTheStartUpLoadsTheSavedWalletFirst) {
+  Preferences::SetString(
+      "LocalUserInventory",
+      R"({"coinsBalance":500,"hintsBalance":4,"skipsBalance":2,"adsAreRemoved":false,"freeHintsBalance":0})");
+  // A reward granted before the services start-up has run.
+  wallet.AddCoins(25);
+  EXPECT_EQ(wallet.coinsBalance, 525);
+  EXPECT_EQ(wallet.hintsBalance, 4);
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"),
+            R"({"coinsBalance":525,"hintsBalance":4,"skipsBalance":2,"adsAreRemoved":false,"freeHintsBalance":0})");
+  // The start-up's own load comes later and changes nothing: the wallet is loaded once per launch.
+  wallet.LoadInventory();
+  EXPECT_EQ(wallet.coinsBalance, 525);
+  EXPECT_EQ(
+      log.Count(
+          R"(<color=white>0 LOAD FROM JSON : {"coinsBalance":500,"hintsBalance":4,"skipsBalance":2,"adsAreRemoved":false,"freeHintsBalance":0}</color>)"),
+      1);
+}
+
+TEST_F(WalletTest, EveryQueryLoadsTheWalletFirst) {
+  Preferences::SetString("LocalUserInventory", R"({"coinsBalance":7,"hintsBalance":0,"skipsBalance":0})");
+  EXPECT_FALSE(wallet.HasCoins(8));
+  EXPECT_TRUE(wallet.loaded());
+  UserInventory fresh;
+  Preferences::SetString("LocalUserInventory", R"({"skipsBalance":4})");
+  EXPECT_TRUE(fresh.HasSkips(4));
+}
+
+TEST_F(WalletTest, RemovingAdsIsStoredAtOnce) {
+  wallet.LoadInventory();
+  wallet.SetAdsAreRemoved();
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"),
+            R"({"coinsBalance":100,"hintsBalance":1,"skipsBalance":1,"adsAreRemoved":true,"freeHintsBalance":2})");
+}
+
+TEST_F(WalletTest, AStoredWalletThatCannotBeReadIsKeptUntilTheNextChange) {
+  const char* broken[] = {"",
+                          "[1,2]",
+                          "17",
+                          "null",
+                          R"({"coinsBalance":"many"})",
+                          R"({"coinsBalance":1e40})",
+                          R"({"hintsBalance":3,"coinsBalance":)"};
+  for (const char* text : broken) {
+    Preferences::SetString("LocalUserInventory", text);
+    UserInventory w;
+    w.coinsBalance = 60;
+    const int errors = log.ErrorCount();
+    w.LoadInventory();
+    EXPECT_EQ(w.coinsBalance, 60) << text;
+    EXPECT_EQ(w.hintsBalance, 1) << text;
+    EXPECT_EQ(Preferences::GetString("LocalUserInventory"), text);
+    EXPECT_GT(log.ErrorCount(), errors) << text;
+    w.AddHints(1);
+    EXPECT_EQ(Preferences::GetString("LocalUserInventory"),
+              R"({"coinsBalance":60,"hintsBalance":2,"skipsBalance":1,"adsAreRemoved":false,"freeHintsBalance":2})")
+        << text;
+  }
+}
+
+TEST_F(WalletTest, ABrokenDefaultsJsonCountsAsEmpty) {
+  for (const char* text : {R"({"coinsBalance":)", R"({"coinsBalance":true})", "[]"}) {
+    Preferences::DeleteAll();
+    Defaults(text);
+    UserInventory w;
+    w.LoadInventory();
+    EXPECT_EQ(Preferences::GetString("LocalUserInventory"), kAuthored) << text;
+  }
+}
+
+}  // namespace

@@ -1,9 +1,13 @@
 #include "guidance/kv_tutorial_control.h"
 
 #include "engine/core/registration.h"
+#include "engine/data/preferences.h"
+#include "guidance/hint_hand_controller.h"
 #include "guidance/hint_manager.h"
 #include "shell/constants.h"
 #include "shell/gameplay_screen.h"
+#include "shell/level_manager.h"
+#include "shell/single_level.h"
 
 namespace {
 void SetExitButton(bool state) {
@@ -15,6 +19,41 @@ void KvTutorialControl::Awake() { instance = this; }
 
 void KvTutorialControl::OnDestroy() {
   if (instance == this) instance.reset();
+}
+
+bool KvTutorialControl::CheckIfTutorialLevel() {
+  const LevelManager* loader = LevelManager::instance.get();
+  if (!loader || !loader->singleLevel) return false;
+  const std::string& name = loader->singleLevel->levelName;
+  return name == "Office_19_6" || name == "Office_T2_01" || name == "Office_T3_01" || name == "Office_T04_01";
+}
+
+std::string KvTutorialControl::GetTutorialString(int index) {
+  switch (index) {
+    case 0: return "firstTutorial";
+    case 2: return "secondTutorial";
+    case 4: return "thirdTutorial";
+    case 6: return "fourthTutorial";
+    case 8: return "fifthTutorial";
+    default: return "";
+  }
+}
+
+bool KvTutorialControl::IsTutorialOnLevelFinished() const {
+  const std::string key = GetTutorialString(tutorialIndex);
+  return !key.empty() && engine::Preferences::GetInt(key) == 1;
+}
+
+bool KvTutorialControl::IsTutorialFinished() const { return IsTutorialOnLevelFinished() || !Constants::tutorialEnabled; }
+
+bool KvTutorialControl::IsTutorialActiveOnLevel() const { return CheckIfTutorialLevel() && !IsTutorialFinished(); }
+
+void KvTutorialControl::ClickedHintButton() {}
+
+void KvTutorialControl::StopZoom() { StopRoutine("ZoomingSequence"); }
+
+void KvTutorialControl::HideHintHand() {
+  if (HintHandController* hand = HintHandController::instance.get()) hand->StopHint();
 }
 
 void KvTutorialControl::ZoneOpened() {
@@ -29,6 +68,15 @@ void KvTutorialControl::OpenedKeyPadZoomZone() { ZoneOpened(); }
 void KvTutorialControl::ClosedKeyPadZoomZone() { SetExitButton(false); }
 
 ENGINE_REGISTER_TYPE(KvTutorialControl) {
+  t.Field("tutorialIndex", &KvTutorialControl::tutorialIndex);
+  t.Field("pencil_picked", &KvTutorialControl::pencil_picked);
+  t.Method("IsTutorialOnLevelFinished", &KvTutorialControl::IsTutorialOnLevelFinished);
+  t.Method("IsTutorialFinished", &KvTutorialControl::IsTutorialFinished);
+  t.Method("IsTutorialActiveOnLevel", &KvTutorialControl::IsTutorialActiveOnLevel);
+  t.Method("GetPickedPencil", &KvTutorialControl::GetPickedPencil);
+  t.Method("ClickedHintButton", &KvTutorialControl::ClickedHintButton);
+  t.Method("StopZoom", &KvTutorialControl::StopZoom);
+  t.Method("HideHintHand", &KvTutorialControl::HideHintHand);
   t.Method("OpenedPaperZoomZone", &KvTutorialControl::OpenedPaperZoomZone);
   t.Method("ClosedPaperZoomZone", &KvTutorialControl::ClosedPaperZoomZone);
   t.Method("OpenedKeyPadZoomZone", &KvTutorialControl::OpenedKeyPadZoomZone);

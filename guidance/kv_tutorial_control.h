@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
@@ -11,8 +13,31 @@ class KvTutorialControl : public engine::Component {
  public:
   static inline engine::Ref<KvTutorialControl> instance;
 
+  // Selects this tutorial's completion key (GetTutorialString).
+  int tutorialIndex = 0;
+  // The pencil of the fourth tutorial level has been picked up.
+  bool pencil_picked = false;
+
   void Awake() override;
   void OnDestroy() override;
+
+  // The loaded level is one of the four tutorial levels (none without a level manager).
+  static bool CheckIfTutorialLevel();
+  // The preference key that holds 1 once the tutorial of that index is finished; "" for none.
+  static std::string GetTutorialString(int index);
+  // This tutorial's key holds 1 (the on/off switch is not looked at).
+  bool IsTutorialOnLevelFinished() const;
+  // Finished, or tutorials are switched off.
+  bool IsTutorialFinished() const;
+  // A tutorial level whose tutorial is not finished.
+  virtual bool IsTutorialActiveOnLevel() const;
+  bool GetPickedPencil() const { return pencil_picked; }
+  // The player pressed the hint button on a tutorial level.
+  virtual void ClickedHintButton();
+  // Ends the tutorial's camera zoom.
+  virtual void StopZoom();
+  // Stops the tutorial's hand.
+  virtual void HideHintHand();
 
   // The paper and keypad zones of the fourth tutorial level. With the tutorial switched off an
   // opened zone holds hints back and lets the player leave it with the exit button; a closed one

@@ -1,6 +1,9 @@
 #include "services/game_services_controller.h"
 
+#include "engine/core/log.h"
 #include "engine/core/registration.h"
+
+using engine::Debug;
 
 void GameServicesController::Awake() { instance = this; }
 
@@ -10,4 +13,20 @@ void GameServicesController::OnDestroy() {
 
 void GameServicesController::AllLevelsCompleted() {}
 
-ENGINE_REGISTER_TYPE(GameServicesController) { t.Method("AllLevelsCompleted", &GameServicesController::AllLevelsCompleted); }
+void GameServicesController::ShowLeaderboard() {
+  Debug::Log("GAME CENTER SHOW LEADERBOARD");
+  Debug::Log("GAME CENTER SHOW LEADERBOARD - NOT LOGGED IN");
+  showLeaderboardBeforeLogin = true;
+}
+
+void GameServicesController::ShowAchievements() {
+  Debug::Log("GAME CENTER SHOW ACHIEVEMENTS");
+  Debug::Log("GAME CENTER SHOW ACHIEVEMENTS - NOT LOGGED IN");
+  showAchievementsBeforeLogin = true;
+}
+
+ENGINE_REGISTER_TYPE(GameServicesController) {
+  t.Method("AllLevelsCompleted", &GameServicesController::AllLevelsCompleted);
+  t.Method("ShowLeaderboard", &GameServicesController::ShowLeaderboard);
+  t.Method("ShowAchievements", &GameServicesController::ShowAchievements);
+}

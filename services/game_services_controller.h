@@ -16,4 +16,11 @@ class GameServicesController : public engine::Component {
 
   // Every level of the play list is completed.
   virtual void AllLevelsCompleted();
+  // No game-services screen is part of the game: the player is never signed in, so each only
+  // remembers to show its screen after a sign-in.
+  virtual void ShowLeaderboard();
+  virtual void ShowAchievements();
+
+  bool showLeaderboardBeforeLogin = false;
+  bool showAchievementsBeforeLogin = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/data/preferences.h"
+#include "engine/platform/culture.h"
 #include "engine/platform/host_bridge.h"
 #include "guidance/help_dialog.h"
 #include "guidance/hint_manager.h"
@@ -30,27 +31,12 @@ constexpr const char* kPaperZone = "crumbled_paper_item";
 constexpr const char* kKeypadZone = "ZZ_Keypad";
 constexpr const char* kChurnToken = "churn_notif_1";
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const char x = (a[i] >= 'A' && a[i] <= 'Z') ? char(a[i] - 'A' + 'a') : a[i];
-    const char y = (b[i] >= 'A' && b[i] <= 'Z') ? char(b[i] - 'A' + 'a') : b[i];
-    if (x != y) return false;
-  }
-  return true;
-}
-
 std::string RemoveAll(std::string text, std::string_view token) {
-  for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at)) text.erase(at, token.size());
-  return text;
+  return engine::Culture::ReplaceAll(std::move(text), token, "");
 }
 
 void SetActive(const engine::Ref<engine::SceneObject>& o, bool on) {
   if (o) o->SetActive(on);
-}
-
-void RaiseShow(DialogIDs id) {
-  if (UIManager* ui = UIManager::instance.get()) ui->showDialog.Invoke(id);
 }
 
 }  // namespace
@@ -110,8 +96,8 @@ bool GameplayScreen::OnTutorialLevelFour() {
 
 void GameplayScreen::OpeningZoomZone(std::string zoomZoneId) {
   if (!OnTutorialLevelFour()) return;
-  const bool paper = EqualsIgnoreCase(zoomZoneId, kPaperZone);
-  if (!paper && !EqualsIgnoreCase(zoomZoneId, kKeypadZone)) return;
+  const bool paper = engine::Culture::EqualsIgnoreCase(zoomZoneId, kPaperZone);
+  if (!paper && !engine::Culture::EqualsIgnoreCase(zoomZoneId, kKeypadZone)) return;
   DisableBothEnableDisableTutButtons();
   KvTutorialControl* tutorial = KvTutorialControl::instance.get();
   if (!tutorial) return;
@@ -123,8 +109,8 @@ void GameplayScreen::OpeningZoomZone(std::string zoomZoneId) {
 
 void GameplayScreen::ClosingZoomZone(std::string zoomZoneId) {
   if (!OnTutorialLevelFour()) return;
-  const bool paper = EqualsIgnoreCase(zoomZoneId, kPaperZone);
-  if (!paper && !EqualsIgnoreCase(zoomZoneId, kKeypadZone)) return;
+  const bool paper = engine::Culture::EqualsIgnoreCase(zoomZoneId, kPaperZone);
+  if (!paper && !engine::Culture::EqualsIgnoreCase(zoomZoneId, kKeypadZone)) return;
   SetupEnableDisableTutorialButtons();
   KvTutorialControl* tutorial = KvTutorialControl::instance.get();
   if (!tutorial) return;
@@ -186,7 +172,7 @@ void GameplayScreen::SpecialOfferButtonClicked() {
   ActivateSpecialOfferButton(false);
   if (SpecialOfferController* offers = SpecialOfferController::instance.get())
     offers->specialOfferOrigin = SpecialOfferController::SpecialOfferOrigin::GamePlay;
-  RaiseShow(DialogIDs::SpecialOfferDialog);
+  UIManager::Show(DialogIDs::SpecialOfferDialog);
 }
 
 void GameplayScreen::EnableTutorialButtonClicked() {
@@ -245,10 +231,15 @@ void GameplayScreen::CloseDialog(DialogIDs id) {
 // ---- notification rewards ----
 
 void GameplayScreen::CheckRewardedNotification() {
-  // The host hands the opening notification out once, so a notification is rewarded once.
-  const std::string text = engine::Host::GetNotificationClicked();
-  Debug::Log("<color=red>UHVATI KLINUTE NOTIFIKACIJE</color>");
+  const std::string text = TakeClickedNotification();
   if (text.size() >= 2) RewardedNotificationClicked(text);
+}
+
+std::string GameplayScreen::TakeClickedNotification() {
+  // The host hands the opening notification out once, so a notification is rewarded once.
+  std::string text = engine::Host::GetNotificationClicked();
+  Debug::Log("<color=red>UHVATI KLINUTE NOTIFIKACIJE</color>");
+  return text;
 }
 
 void GameplayScreen::GrantNotificationReward(RewardableItem* bundle) {
@@ -261,35 +252,42 @@ void GameplayScreen::GrantNotificationReward(RewardableItem* bundle) {
 }
 
 void GameplayScreen::RewardedNotificationClicked(std::string type) {
-  serial_rewards = false;
+  RewardNotification(std::move(type),
+                     {churnReward1.get(), churnReward2.get(), freeCoinsReward1.get(), motivationReward1.get(),
+                      freeHintsReward1.get()},
+                     serial_rewards);
+}
+
+void GameplayScreen::RewardNotification(std::string type, const NotificationRewards& rewards, bool& serial) {
+  serial = false;
   Preferences::SetString(kRewardNotifClickedKey, type);
   if (type.find(kChurnToken) != std::string::npos) {
-    serial_rewards = true;
+    serial = true;
     const int which = Preferences::GetInt(kChurnNotifRewardKey, 1);
     if (which == 1)
-      GrantNotificationReward(churnReward1.get());
+      GrantNotificationReward(rewards.churn1);
     else if (which == 3)
-      GrantNotificationReward(churnReward2.get());
+      GrantNotificationReward(rewards.churn2);
     Preferences::SetInt(kChurnNotifRewardKey, 1);
     Preferences::SetString(kRewardNotifClickedKey, RemoveAll(type, kChurnToken));
-    RaiseShow(DialogIDs::SuccessfulPurchaseDialog);
+    UIManager::Show(DialogIDs::SuccessfulPurchaseDialog);
     return;
   }
   struct Token {
     const char* text;
-    engine::Ref<RewardableItem> GameplayScreen::*bundle;
+    RewardableItem* NotificationRewards::*bundle;
     bool serial;
   };
   static constexpr Token kTokens[] = {
-      {"free_coins_notif_1", &GameplayScreen::freeCoinsReward1, true},
-      {"motivation_notif_1", &GameplayScreen::motivationReward1, true},
-      {"free_hints_notif_1", &GameplayScreen::freeHintsReward1, false},
+      {"free_coins_notif_1", &NotificationRewards::freeCoins, true},
+      {"motivation_notif_1", &NotificationRewards::motivation, true},
+      {"free_hints_notif_1", &NotificationRewards::freeHints, false},
   };
   for (const Token& token : kTokens) {
     if (type.find(token.text) == std::string::npos) continue;
-    serial_rewards = token.serial;
-    GrantNotificationReward((this->*token.bundle).get());
-    RaiseShow(DialogIDs::SuccessfulPurchaseDialog);
+    serial = token.serial;
+    GrantNotificationReward(rewards.*token.bundle);
+    UIManager::Show(DialogIDs::SuccessfulPurchaseDialog);
     Preferences::SetString(kRewardNotifClickedKey, RemoveAll(type, token.text));
     return;
   }

@@ -111,6 +111,22 @@ class GameplayScreen : public engine::Component {
   void CheckRewardedNotification();
   // Grants the first reward the notification text names and keeps the rest of the text.
   void RewardedNotificationClicked(std::string type);
+
+  // The reward bundles of the notification tokens.
+  struct NotificationRewards {
+    Economy::Rewards::RewardableItem* churn1 = nullptr;
+    Economy::Rewards::RewardableItem* churn2 = nullptr;
+    Economy::Rewards::RewardableItem* freeCoins = nullptr;
+    Economy::Rewards::RewardableItem* motivation = nullptr;
+    Economy::Rewards::RewardableItem* freeHints = nullptr;
+  };
+  // The text of the notification that opened the app, as the host hands it out (once).
+  static std::string TakeClickedNotification();
+  // The notification rules the gameplay screen and the main menu share: grants the first reward
+  // `type` names, opens the reward dialog and stores the rest of the text under
+  // "RewardNotifClicked". `serial` tells whether the rest is to be examined again when the reward
+  // dialog closes; it is set before the dialog opens.
+  static void RewardNotification(std::string type, const NotificationRewards& rewards, bool& serial);
   void TutorialStep_One();
   void ShowDialog(DialogIDs id);
   void CloseDialog(DialogIDs id);

@@ -1,5 +1,7 @@
 #include "shell/level_manager.h"
 
+#include <algorithm>
+
 #include "economy/economy_manager.h"
 #include "engine/content/content_system.h"
 #include "engine/core/engine.h"
@@ -60,6 +62,7 @@ void LevelManager::LoadLevel() {
     return;
   }
   StopLoading();
+  brokenBuiltIn_.clear();
   if (InGameAdsManager* inGameAds = InGameAdsManager::instance.get()) inGameAds->EnableInGameAds(false);
   if (AudioAdsManager* audioAds = AudioAdsManager::instance.get()) audioAds->ResetPlacements();
   if (InteractionController* interaction = InteractionController::instance.get()) interaction->Setup();
@@ -115,11 +118,17 @@ engine::Routine LevelManager::HolderFill(engine::Ref<AddressablesHolder> holder,
   }
   for (const engine::ContentLocation& location : locations) {
     if (!holder) break;
+    if (std::find(brokenBuiltIn_.begin(), brokenBuiltIn_.end(), location.address) != brokenBuiltIn_.end()) continue;
     auto made = content.Instantiate(location, &holder->gameObject());
     co_await made;
-    if (!made->succeeded()) {
+    if (made->succeeded()) continue;
+    if (location.remote) {
       Debug::Log("loading.. handle failed " + location.ToString());
       allLoaded = false;
+    } else {
+      // The content system has logged why; waiting for a network would not help.
+      Debug::Log("loading.. built-in content failed " + location.ToString() + "; the level loads without it");
+      brokenBuiltIn_.push_back(location.address);
     }
   }
   ++holdersLoaded;

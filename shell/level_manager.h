@@ -20,7 +20,8 @@ class Text;
 // The level content loader: fetches the level's content by label into the holders, one holder
 // after another, retries every 5 s while any request fails (behind the loading screen and the
 // no-internet level dialog), and one second after a good pass wires the new content into the
-// level runtime in a fixed order and closes the loading screen.
+// level runtime in a fixed order and closes the loading screen. A built-in file that fails is
+// no network fault: its error is logged once and the level loads without it.
 class LevelManager : public engine::Component {
   ENGINE_TYPE(LevelManager, engine::Component)
 
@@ -75,6 +76,9 @@ class LevelManager : public engine::Component {
 
   engine::RoutineHandle pass_;
   engine::RoutineHandle retry_;
+  // Built-in locations that failed in this load: a fault of the content, not of the network, so
+  // no retry can mend them. Reported once and not asked for again until the next LoadLevel.
+  std::vector<std::string> brokenBuiltIn_;
   engine::ListenerId startedListener_ = 0;
   engine::ListenerId finishedListener_ = 0;
 };

@@ -41,16 +41,22 @@ using Holder = AddressablesHolder::AddressableType;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-// Content of two levels: "Office_T" (two interactables, a zone holder whose content answers
-// "Level Loaded" by showing a sign, and the world's scenery) and "Office_B", one of whose two
-// interactables names a file that does not exist.
-constexpr const char* kCatalog = R"({"locations": [
+// Content of four levels: "Office_T" (two interactables, a zone holder whose content answers
+// "Level Loaded" by showing a sign, and the world's scenery); "Office_R", one of whose two
+// interactables is remote and cannot be downloaded; "Office_B", one of whose two built-in
+// interactables names a file that does not exist; "Office_C", with a broken built-in file and a
+// remote one that cannot be downloaded.
+constexpr const char* kCatalog = R"({"remote": {"folder": "remote"}, "locations": [
   {"address": "T/Door", "labels": ["InteractableAssets", "Office_T"], "file": "t/door.json"},
   {"address": "T/Lamp", "labels": ["InteractableAssets", "Office_T"], "file": "t/lamp.json"},
   {"address": "T/Zones", "labels": ["ZoomZoneAssets", "Office_T"], "file": "t/zones.json"},
   {"address": "W/Scenery", "labels": ["Environment", "Office01"], "file": "w/scenery.json"},
+  {"address": "R/Offline", "labels": ["InteractableAssets", "Office_R"], "file": "r/offline.json", "remote": true, "size": 40},
+  {"address": "R/Chair", "labels": ["InteractableAssets", "Office_R"], "file": "b/chair.json"},
   {"address": "B/Missing", "labels": ["InteractableAssets", "Office_B"], "file": "b/missing.json"},
-  {"address": "B/Chair", "labels": ["InteractableAssets", "Office_B"], "file": "b/chair.json"}
+  {"address": "B/Chair", "labels": ["InteractableAssets", "Office_B"], "file": "b/chair.json"},
+  {"address": "C/Broken", "labels": ["InteractableAssets", "Office_C"], "file": "c/broken.json"},
+  {"address": "C/Offline", "labels": ["InteractableAssets", "Office_C"], "file": "r/offline.json", "remote": true, "size": 40}
 ]})";
 
 // An animator with the loading screen's bool "ShowLoading".
@@ -122,6 +128,7 @@ class LoadingTest : public ShellFixture {
     ]}]})");
     folder.Write("w/scenery.json", R"({"templates": [{"name": "Scenery"}]})");
     folder.Write("b/chair.json", R"({"templates": [{"name": "Chair"}]})");
+    folder.Write("c/broken.json", R"({"templates": [{"name": "Broken", "components": [{"type": "NoSuchType"}]}]})");
 
     Hub();
     engine::SceneObject* runtime = Create("Level");
@@ -255,8 +262,8 @@ TEST_F(LoadingTest, AFailedLocateShowsTheNoInternetDialogEmptiesTheHoldersAndRet
 
 TEST_F(LoadingTest, AFailedInstanceDoesNotStopTheOthersButThePassIsRetriedInFull) {
   auto& source = Scripted();
-  SingleLevel* broken = Level("Office_B");
-  Loader(broken)->LoadLevel();
+  SingleLevel* offline = Level("Office_R");
+  Loader(offline)->LoadLevel();
   std::vector<std::string> requests;
   bool chairMade = false;
   for (int frame = 0; frame < 40 && !log.Contains("loading.. failed show dialog"); ++frame) {
@@ -267,16 +274,43 @@ TEST_F(LoadingTest, AFailedInstanceDoesNotStopTheOthersButThePassIsRetriedInFull
     chairMade = chairMade || !Children(0).empty();
     Step();
   }
-  EXPECT_THAT(requests, ElementsAre("locate InteractableAssets+Office_B (intersection)", "instantiate B/Missing",
-                                    "instantiate B/Chair", "locate ZoomZoneAssets+Office_B (intersection)",
+  EXPECT_THAT(requests, ElementsAre("locate InteractableAssets+Office_R (intersection)", "instantiate R/Offline",
+                                    "instantiate R/Chair", "locate ZoomZoneAssets+Office_R (intersection)",
                                     "locate Environment+Office01 (intersection)", "instantiate W/Scenery"));
   EXPECT_TRUE(chairMade);
-  EXPECT_TRUE(log.Contains("loading.. handle failed B/Missing (b/missing.json)"));
+  EXPECT_TRUE(log.Contains("loading.. handle failed R/Offline (r/offline.json)"));
   EXPECT_THAT(Children(0), ::testing::IsEmpty());
   EXPECT_THAT(Children(2), ::testing::IsEmpty());
   RunFor(5.1);
   ASSERT_EQ(source.pendingCount(), 1u);
-  EXPECT_EQ(source.pending(0).description(), "locate InteractableAssets+Office_B (intersection)");
+  EXPECT_EQ(source.pending(0).description(), "locate InteractableAssets+Office_R (intersection)");
+}
+
+TEST_F(LoadingTest, ABrokenBuiltInFileIsReportedOncePerLoadAndIsNoNetworkFault) {
+  // Alone it does not stop the load: the level goes on without it and no dialog shows.
+  Panel();
+  Loader(Level("Office_B"))->LoadLevel();
+  RunFor(1.5);
+  EXPECT_TRUE(log.Contains("loading.. success"));
+  EXPECT_THAT(Children(0), ElementsAre("Chair(Clone)"));
+  EXPECT_THAT(TakeDialogEvents(), ::testing::Not(::testing::Contains("show NoInternetLevelDialog")));
+  EXPECT_EQ(log.CountContaining("instantiate B/Missing", engine::LogLevel::Error), 1);
+  EXPECT_FALSE(Constants::loadingActive);
+  // A new load attempt reports it again, once.
+  log.Clear();
+  loader->LoadLevel();
+  RunFor(1.5);
+  EXPECT_EQ(log.CountContaining("instantiate B/Missing", engine::LogLevel::Error), 1);
+
+  // Beside a remote file that cannot be had, the retries for that one do not report it again.
+  log.Clear();
+  TakeDialogEvents();
+  loader->singleLevel = Level("Office_C");
+  loader->LoadLevel();
+  RunFor(16);
+  EXPECT_EQ(log.Count("loading.. failed show dialog"), 4);  // the first pass and three retries
+  EXPECT_EQ(log.CountContaining("instantiate C/Broken", engine::LogLevel::Error), 1) << log.Dump();
+  EXPECT_EQ(log.CountContaining("instantiate C/Offline", engine::LogLevel::Error), 4);
 }
 
 TEST_F(LoadingTest, OnSuccessTheWiringRunsInItsFixedOrderOneSecondLater) {

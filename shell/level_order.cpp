@@ -94,7 +94,8 @@ void LevelOrder::SortLevelsByOrder(bool loadLevelAfterGenerate) {
   LevelsOrderList order = authored;
   if (Preferences::HasKey(kOrderKey) && !order.LoadFromJson(Preferences::GetString(kOrderKey))) {
     // A saved order that cannot be read: the authored order stands and the key is left alone.
-    Debug::LogWarning(std::string("LevelOrder: the saved \"") + kOrderKey + "\" is not a level order; using the authored order");
+    Debug::LogWarning(std::string("LevelOrder: the saved \"") + kOrderKey + "\" is " +
+                      Preferences::store().Describe(kOrderKey) + ", not a level order; using the authored order");
     order = authored;
   }
 
@@ -195,7 +196,7 @@ void LevelOrder::SpawnActiveLevel() {
   if (!level) return;
   Debug::Log("SpawnActiveLevel " + level->levelName);
   ReturnCameraToDefault();
-  LoadOnLoader(level, true);
+  LoadOnLoader(level, activeLevelIndex);
   SetLevelText(activeLevelIndex);
 }
 
@@ -259,8 +260,7 @@ void LevelOrder::SpawnLevelByIndex(int index, bool forceLoad) {
   isActiveLevelPlaying = index == activeLevelIndex;
   if (isActiveLevelPlaying && !forceLoad) return;
   ReturnCameraToDefault();
-  level->levelIndex = index;
-  LoadOnLoader(level, true);
+  LoadOnLoader(level, index);
   SetLevelText(index);
   level->LevelStarted();
 }
@@ -278,7 +278,7 @@ void LevelOrder::ExitNotFinishedLevel() {
   SingleLevel* active = Entry(activeLevelIndex, "ExitNotFinishedLevel");
   if (!active) return;
   ShowBlurOverNextHide();
-  LoadOnLoader(active, true);
+  LoadOnLoader(active, activeLevelIndex);
   SetLevelText(activeLevelIndex);
 }
 
@@ -348,7 +348,7 @@ void LevelOrder::LevelCompletedDialogClosed() {
   SingleLevel* next = Entry(activeLevelIndex, "LevelCompletedDialogClosed");
   if (!next) return;
   startedLevelIndex = activeLevelIndex;
-  LoadOnLoader(next, true);
+  LoadOnLoader(next, activeLevelIndex);
   next->LevelStarted();
   SetLevelText(activeLevelIndex);
   if (!isActiveLevelPlaying) {
@@ -475,12 +475,15 @@ SingleLevel* LevelOrder::Entry(int index, const char* what) const {
   return nullptr;
 }
 
-void LevelOrder::LoadOnLoader(SingleLevel* level, bool destroyCurrent) {
+void LevelOrder::LoadOnLoader(SingleLevel* level, int index) {
   if (!levelManager) {
     Debug::LogError("LevelOrder: no level manager to load " + level->levelName);
     return;
   }
-  if (destroyCurrent && levelManager->singleLevel) levelManager->DestroyCurrent();
+  if (levelManager->singleLevel) levelManager->DestroyCurrent();
+  // The loaded level knows its play-list place, so starting the frontier when it is already
+  // loaded does not load it again.
+  level->levelIndex = index;
   levelManager->singleLevel = level;
   levelManager->LoadLevel();
 }

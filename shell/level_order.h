@@ -104,8 +104,9 @@ class LevelOrder : public engine::Component {
  private:
   // The play-list entry, or null (logged) when the index is outside it.
   SingleLevel* Entry(int index, const char* what) const;
-  // Destroys the loader's current content (when it holds a level), then loads `level`.
-  void LoadOnLoader(SingleLevel* level, bool destroyCurrent);
+  // Destroys the loader's current content (when it holds a level), then loads `level`, the
+  // play-list entry `index`.
+  void LoadOnLoader(SingleLevel* level, int index);
   void SetLevelText(int index);
   void CloseLevel();
   void MoveOn(bool finished);

@@ -6,7 +6,13 @@
 #include <map>
 #include <optional>
 
+#include "level/input/controller.h"
+#include "level/input/input_manager.h"
+#include "level/inventory/asset_bar.h"
+#include "guidance/tutorial_listener.h"
 #include "level/reactions/reaction_controller.h"
+#include "shell/addressables_holder.h"
+#include "presentation/blur_renderer.h"
 #include "shell/asset_management_controller.h"
 #include "shell/level_manager.h"
 #include "shell/shell_test_fixture.h"
@@ -192,10 +198,32 @@ TEST_F(LevelOrderTest, ASecondActiveLevelAndABrokenOrderAreLogged) {
   Stored("B", "Active");
   Authored({{"A", LevelState::Locked}, {"B", LevelState::Locked}});
   Launch();
-  EXPECT_EQ(log.CountContaining("is not a level order", engine::LogLevel::Warning), 1);
+  EXPECT_EQ(log.CountContaining("\"DefaultLevelOrder\" is the string \"[1, 2\", not a level order", engine::LogLevel::Warning), 1)
+      << log.Dump();
   EXPECT_EQ(log.CountContaining("B is active besides A", engine::LogLevel::Warning), 1);
   EXPECT_EQ(order->finalLevels[1]->levelState, LevelState::Locked);
   EXPECT_EQ(StoredState("B"), "Active");  // nothing stored over it
+}
+
+TEST_F(LevelOrderTest, ASavedOrderOfAnotherTypeIsNamedAsItIsStored) {
+  const struct {
+    void (*store)();
+    const char* named;
+  } cases[] = {
+      {[] { Preferences::SetInt("DefaultLevelOrder", 7); }, "\"DefaultLevelOrder\" is the int 7, not a level order"},
+      {[] { Preferences::SetFloat("DefaultLevelOrder", 0.5f); }, "\"DefaultLevelOrder\" is the float 0.5, not a level order"},
+      {[] { Preferences::SetString("DefaultLevelOrder", std::string(1 << 20, '[')); }, "... (1048576 bytes)\", not a level order"},
+  };
+  Authored({{"A", LevelState::Locked}, {"B", LevelState::Locked}});
+  order->SetEnabled(false);
+  for (const auto& c : cases) {
+    c.store();
+    log.Clear();
+    order->SortLevelsByOrder(false);
+    EXPECT_EQ(log.CountContaining(c.named, engine::LogLevel::Warning), 1) << log.Dump().substr(0, 500);
+    EXPECT_THAT(PlayList(), ElementsAre("A", "B"));
+    for (const engine::LogLine& line : log.lines()) EXPECT_LT(line.text.size(), 300u);
+  }
 }
 
 TEST_F(LevelOrderTest, FinishLevelCompletesMovesTheFrontierAndOpensTheLevelDoneDialog) {
@@ -234,6 +262,35 @@ TEST_F(LevelOrderTest, FinishLevelCompletesMovesTheFrontierAndOpensTheLevelDoneD
   EXPECT_TRUE(TakeDialogEvents().empty());
 }
 
+TEST_F(LevelOrderTest, TheLongLivedListenersHearAReactionBeforeTheLevelsReactionObjects) {
+  CreateWith<TutorialListener>("Tutorial");
+  auto* holder = CreateWith<AddressablesHolder>("ActionListeners");
+  loader->holders.emplace_back(holder);
+  Authored({{"A", LevelState::Locked}, {"B", LevelState::Locked}});
+  Launch();
+  order->ActiveLevelStarted();
+  // The level's content, subscribed as a load wires it. An animation entry on an object without
+  // an animator says so at once, inside the broadcast.
+  for (const char* id : {"Finish level", "FinishTutorial"}) {
+    auto* answer = Create(std::string("Answer to ") + id, &holder->gameObject())->AddComponent<ReactionObject>();
+    ReactionObject::ReactionEvent e;
+    e.reactionId = id;
+    e.reactionType = ReactionObject::ReactionType::Animation;
+    answer->reactionEvents = {e};
+  }
+  reactions->FindInInteractables();
+  log.Clear();
+  Broadcast("FinishTutorial");
+  std::vector<std::string> lines;
+  for (const engine::LogLine& l : log.lines())
+    if (l.text.rfind("TutorialListener", 0) == 0 || l.text.rfind("LEVEL FINISHED REACTION FINISH", 0) == 0 ||
+        l.text.rfind("animator je null", 0) == 0)
+      lines.push_back(l.text);
+  EXPECT_THAT(lines, ElementsAre("TutorialListener: 1", "LEVEL FINISHED REACTION FINISH LEVEL NORMAL",
+                                 "animator je null Answer to Finish level", "animator je null Answer to FinishTutorial"));
+  EXPECT_EQ(StoredState("A"), "Completed");
+}
+
 TEST_F(LevelOrderTest, SkippingTheFrontierStoresSkippedAndMovesOn) {
   Authored({{"A", LevelState::Locked}, {"B", LevelState::Locked}});
   Launch();
@@ -259,13 +316,19 @@ TEST_F(LevelOrderTest, TheLastLevelBecomesFinalAndTheCommonExitShowsAllLevelsCom
   order->LevelCompletedDialogClosed();
   EXPECT_THAT(TakeDialogEvents(), ElementsAre("close GamePlayMenu", "show AllLevelsCompletedDialog"));
 
-  // Played again as the frontier it goes through Completed back to FinalFinished.
-  order->SpawnLevelByIndex(1, true);
-  EXPECT_TRUE(order->isActiveLevelPlaying);
-  RunFor(1.1);
-  Broadcast("Finish level");
-  EXPECT_EQ(LevelDoneDialog::levelDoneState, LevelDoneDialog::LevelDoneState::FirstTime);
-  EXPECT_EQ(StoredState("B"), "FinalFinished");
+  // Played again as the frontier it is a repeat (no points, no first-time reward) and stays
+  // FinalFinished.
+  const int score = Preferences::GetInt("previousScore");
+  for (int replay = 0; replay < 2; ++replay) {
+    order->SpawnLevelByIndex(1, true);
+    EXPECT_TRUE(order->isActiveLevelPlaying);
+    RunFor(1.1);
+    Broadcast("Finish level");
+    EXPECT_EQ(LevelDoneDialog::levelDoneState, LevelDoneDialog::LevelDoneState::NthTime);
+    EXPECT_EQ(StoredState("B"), "FinalFinished");
+    EXPECT_EQ(Preferences::GetInt("previousScore"), score);
+    order->LevelCompletedDialogClosed();
+  }
 }
 
 TEST_F(LevelOrderTest, AReplayUnlocksOnlyALockedNextLevelAndReturnsToTheLevelSelect) {
@@ -395,6 +458,114 @@ TEST_F(LevelOrderTest, StartingTheFrontierReloadsItWhenAnotherLevelIsLoaded) {
   EXPECT_EQ(Loaded()->levelIndex, 1);
   EXPECT_EQ(order->startedLevelIndex, 1);
   EXPECT_TRUE(order->isActiveLevelPlaying);
+}
+
+// Records the level order's calls out while a level is left or restarted.
+class RecordingBar : public AssetBar {
+ public:
+  std::vector<std::string>* calls = nullptr;
+  void Deselect(bool fadeIn) override { calls->push_back(fadeIn ? "deselect fading" : "deselect"); }
+};
+class RecordingBlur : public BlurRenderer {
+ public:
+  std::vector<std::string>* calls = nullptr;
+  void ShowBlurAndDisableNextHideBlur() override { calls->push_back("blur over next hide"); }
+};
+class RecordingReader : public Controller {
+ public:
+  std::vector<std::string>* calls = nullptr;
+  void ForceRelease() override { calls->push_back("release touch"); }
+};
+
+class LeavingLevelTest : public LevelOrderTest {
+ protected:
+  LeavingLevelTest() {
+    CreateWith<RecordingBar>("Bar")->calls = &calls;
+    CreateWith<RecordingBlur>("Blur")->calls = &calls;
+    auto* input = CreateWith<InputManager>("Input");
+    Stored("A", "Completed");
+    Stored("B", "Completed");
+    Stored("C", "Active");
+    Authored({{"A", LevelState::Locked}, {"B", LevelState::Locked}, {"C", LevelState::Locked}});
+    Launch();
+    // In place of the touch reader the hub makes when it starts.
+    auto* reader = CreateWith<RecordingReader>("Reader");
+    reader->calls = &calls;
+    input->controller = reader;
+    calls.clear();
+  }
+  int Loads() const { return log.CountContaining("<color=red>LOAD LEVEL"); }
+
+  std::vector<std::string> calls;
+};
+
+TEST_F(LeavingLevelTest, PlayLoadsTheFrontierOnceAfterALaunchOrALeftReplay) {
+  // After a launch the frontier (index 2) is loaded behind the menu: Play only starts it.
+  log.Clear();
+  order->ActiveLevelStarted();
+  EXPECT_EQ(Loads(), 0);
+  EXPECT_EQ(order->startedLevelIndex, 2);
+
+  // A replay left unfinished loads the frontier back; Play then starts it without a reload.
+  order->SpawnLevelByIndex(0, false);
+  RunFor(1.1);
+  log.Clear();
+  order->ExitNotFinishedLevel();
+  EXPECT_EQ(Loads(), 1);
+  EXPECT_EQ(Loaded()->levelName, "C");
+  RunFor(1.1);
+  order->ActiveLevelStarted();
+  EXPECT_EQ(Loads(), 1) << log.Dump();
+  EXPECT_EQ(Loaded()->levelName, "C");
+  EXPECT_TRUE(order->isActiveLevelPlaying);
+}
+
+TEST_F(LeavingLevelTest, ExitingAnUnfinishedLevel) {
+  // The frontier stays loaded behind the main menu.
+  order->ActiveLevelStarted();
+  log.Clear();
+  order->ExitNotFinishedLevel();
+  EXPECT_THAT(calls, ElementsAre("release touch"));
+  EXPECT_EQ(Loads(), 0);
+  EXPECT_EQ(Loaded()->levelName, "C");
+
+  // A replay: the frontier is loaded under the blur; what was started is left as it is.
+  order->SpawnLevelByIndex(1, true);
+  RunFor(1.1);
+  calls.clear();
+  log.Clear();
+  order->ExitNotFinishedLevel();
+  EXPECT_THAT(calls, ElementsAre("release touch", "blur over next hide", "deselect"));
+  EXPECT_EQ(Loads(), 1);
+  EXPECT_EQ(Loaded()->levelName, "C");
+  EXPECT_EQ(order->startedLevelIndex, 1);
+  EXPECT_FALSE(order->isActiveLevelPlaying);
+  EXPECT_EQ(StoredState("B"), "Completed");
+}
+
+TEST_F(LeavingLevelTest, RestartingReloadsTheStartedLevelEvenTheFrontier) {
+  for (int started : {2, 0}) {
+    SCOPED_TRACE(started);
+    if (started == 2)
+      order->ActiveLevelStarted();
+    else
+      order->SpawnLevelByIndex(0, false);
+    RunFor(1.1);
+    calls.clear();
+    log.Clear();
+    order->RestartLevel();
+    // The touch is let go and the bar emptied before the old content goes.
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "release touch");
+    EXPECT_EQ(calls[1], "deselect");
+    EXPECT_EQ(Loads(), 1);
+    EXPECT_EQ(Loaded(), order->finalLevels[started].get());
+    EXPECT_EQ(Loaded()->levelIndex, started);
+    EXPECT_EQ(order->startedLevelIndex, started);
+    EXPECT_EQ(order->isActiveLevelPlaying, started == 2);
+  }
+  EXPECT_EQ(order->activeLevelIndex, 2);
+  EXPECT_EQ(StoredState("C"), "Active");
 }
 
 TEST_F(LevelOrderTest, DevelopmentNeighboursWrapAround) {

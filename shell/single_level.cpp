@@ -36,7 +36,9 @@ void LoadState(const std::string& key, E& value, const char* what) {
     value = *parsed;
     return;
   }
-  engine::Debug::LogWarning(key + ": the stored " + what + " \"" + stored + "\" names no value; keeping " +
+  // Named as it is stored: an int or a float is not the empty text GetString answers for it.
+  engine::Debug::LogWarning(engine::Debug::Excerpt(key) + ": the stored " + what + " is " +
+                            engine::Preferences::store().Describe(key) + ", which names no value; keeping " +
                             engine::EnumName(value));
 }
 
@@ -129,7 +131,8 @@ void SingleLevel::LevelCompleted() {
   LevelOrder* order = LevelOrder::instance.get();
   engine::Debug::Log("Level: " + std::to_string(order ? order->startedLevelIndex : levelIndex));
   LevelDoneDialog::levelDoneState = LevelDoneDialog::LevelDoneState::NthTime;
-  if (levelState != LevelState::Completed) {
+  // The last level stays FinalFinished once completed: finishing it again is a repeat as well.
+  if (levelState != LevelState::Completed && levelState != LevelState::FinalFinished) {
     LevelDoneDialog::levelDoneState = LevelDoneDialog::LevelDoneState::FirstTime;
     const int previous = Preferences::GetInt(kPreviousScore, 0);
     Preferences::SetInt(kPreviousScore, previous + GetPoints(GetTimeSpentOnLevel()));

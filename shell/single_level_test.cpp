@@ -55,6 +55,27 @@ TEST_F(SingleLevelTest, AStoredTextThatNamesNoStateKeepsTheAuthoredValueAndTheKe
   EXPECT_EQ(level->downloadState, DownloadState::Downloaded);
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01L1"), "Finished!");
   EXPECT_EQ(log.CountContaining("names no value", engine::LogLevel::Warning), 2);
+  EXPECT_TRUE(log.Contains("the stored level state is the string \"Finished!\", which names no value; keeping Active"));
+
+  // A value of another type is named as it is, not as the empty text.
+  const struct {
+    void (*store)();
+    const char* named;
+  } others[] = {
+      {[] { Preferences::SetInt("LevelStateOffice01L1", 5); }, "the stored level state is the int 5, which"},
+      {[] { Preferences::SetFloat("LevelStateOffice01L1", 2.5f); }, "the stored level state is the float 2.5, which"},
+      {[] { Preferences::SetString("LevelStateOffice01L1", std::string(1 << 20, 'x')); },
+       "the stored level state is the string \"xxxxxxxx"},
+  };
+  for (const auto& other : others) {
+    other.store();
+    log.Clear();
+    level->LoadLevelState();
+    EXPECT_EQ(level->levelState, LevelState::Active);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_THAT(log.lines()[0].text, ::testing::HasSubstr(other.named));
+    EXPECT_LT(log.lines()[0].text.size(), 300u);
+  }
 }
 
 TEST_F(SingleLevelTest, GuardedStateChanges) {
@@ -184,12 +205,20 @@ TEST_F(SingleLevelTest, CompletionScoresOnlyTheFirstTime) {
   EXPECT_EQ(LevelDoneDialog::levelDoneState, Done::NthTime);
   EXPECT_EQ(Preferences::GetInt("previousScore"), 10);
 
-  // FinalFinished is not Completed: a first completion again.
+  // The last level, FinalFinished since its first completion, is a repeat too: no points.
   level->levelState = LevelState::FinalFinished;
   level->LevelCompleted();
-  EXPECT_EQ(LevelDoneDialog::levelDoneState, Done::FirstTime);
-  EXPECT_EQ(Preferences::GetInt("previousScore"), 20);
-  EXPECT_EQ(level->levelState, LevelState::Completed);
+  EXPECT_EQ(LevelDoneDialog::levelDoneState, Done::NthTime);
+  EXPECT_EQ(Preferences::GetInt("previousScore"), 10);
+  EXPECT_EQ(level->levelState, LevelState::Completed);  // the level order marks it final again
+
+  // A skipped level completed on a replay is a first completion.
+  for (LevelState skipped : {LevelState::Skipped, LevelState::FinalSkipped}) {
+    level->levelState = skipped;
+    level->LevelCompleted();
+    EXPECT_EQ(LevelDoneDialog::levelDoneState, Done::FirstTime) << engine::EnumName(skipped);
+  }
+  EXPECT_EQ(Preferences::GetInt("previousScore"), 30);
 }
 
 TEST_F(SingleLevelTest, SkippingStoresOnlyFromActive) {

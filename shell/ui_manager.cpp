@@ -19,6 +19,8 @@ using engine::Debug;
 namespace {
 
 const char* const kIntroShown = "introShown";
+// 0 while a shop, the settings or the level select is open.
+const char* const kSpinWheel = "spinWheel";
 
 std::string Num(float v) {
   char buf[32];
@@ -52,12 +54,23 @@ void UIManager::Awake() {
   instance = this;
   closeDialog.AddListener([this](DialogIDs id) { DialogClosed(id); }, this);
   showDialog.AddListener([this](DialogIDs id) { DialogShown(id); }, this);
+  // No screen is open at launch: a run that ended with a shop, the settings or the level select
+  // open must not hold the first-play pointer back on every later launch.
+  engine::Preferences::SetInt(kSpinWheel, 1);
   if (!engine::Preferences::HasKey(kIntroShown)) {
     firstTimeUser = true;
     engine::Preferences::SetString(kIntroShown, kIntroShown);
   } else {
     firstTimeUser = false;
   }
+}
+
+void UIManager::Show(DialogIDs id) {
+  if (UIManager* ui = instance.get()) ui->showDialog.Invoke(id);
+}
+
+void UIManager::Close(DialogIDs id) {
+  if (UIManager* ui = instance.get()) ui->closeDialog.Invoke(id);
 }
 
 void UIManager::OnDestroy() {

@@ -66,6 +66,10 @@ class UIManager : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
+  // Raise show or close on the hub, when there is one.
+  static void Show(DialogIDs id);
+  static void Close(DialogIDs id);
+
   // Called by the screens as they show and close.
   void OpenedDialog(DialogIDs dialogId);
   void ClosedDialog(DialogIDs dialogId);

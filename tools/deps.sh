@@ -1,6 +1,7 @@
 # Debian packages the project needs; sourced by ./play, ./test, .ci/run and tools/screenshot.
 # ensure_packages PKG...: installs what is missing (as root, after one apt-get update), or prints
 # the exact install line and fails when not root.
+# ensure_window_packages: the same for the window build and, as root, its virtual display.
 
 BUILD_PACKAGES=(
   g++ cmake ninja-build pkg-config
@@ -37,5 +38,15 @@ ensure_packages() {
     echo "Missing packages. Install them with:" >&2
     echo "  sudo apt-get install -y ${missing[*]}" >&2
     return 1
+  fi
+}
+
+# The window build's packages, and as root the virtual display of its end-to-end test too (without
+# it that test skips itself). True when the window build can be made.
+ensure_window_packages() {
+  if [ "$(id -u)" -eq 0 ]; then
+    ensure_packages "${WINDOW_PACKAGES[@]}" "${XVFB_PACKAGES[@]}"
+  else
+    ensure_packages "${WINDOW_PACKAGES[@]}"
   fi
 }

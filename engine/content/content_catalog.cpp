@@ -39,7 +39,7 @@ namespace {
 std::string Check(ContentLocation& loc) {
   if (loc.address.empty()) return "no address";
   if (loc.file.empty()) return "no file";
-  if (!IsPlainRelativePath(loc.file)) return "file \"" + loc.file + "\" is not a plain relative path inside its folder";
+  if (!IsPlainRelativePath(loc.file)) return "file \"" + Debug::Excerpt(loc.file) + "\" is not a plain relative path inside its folder";
   if (loc.size < 0) return "negative size";
   if (loc.remote && loc.size == 0) return "a remote location needs its size";
   if (!loc.hash.empty()) {
@@ -85,7 +85,7 @@ std::optional<ContentCatalog> ContentCatalog::Parse(std::string_view text, const
       why = err->ToString();
     else
       why = Check(loc);
-    if (why.empty() && !seen.insert(loc.address).second) why = "address \"" + loc.address + "\" is listed twice";
+    if (why.empty() && !seen.insert(loc.address).second) why = "address \"" + Debug::Excerpt(loc.address) + "\" is listed twice";
     if (!why.empty()) {
       Debug::LogError(where + ": " + why + "; location refused");
       continue;

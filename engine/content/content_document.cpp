@@ -113,7 +113,7 @@ class Builder {
   [[noreturn]] void Fail(const PathNode* at, std::string message, std::string_view sub = {}) {
     LoadError e;
     AppendPath(e.path, at);
-    e.path += sub;
+    e.path += Debug::Excerpt(sub, 3 * Debug::kExcerptLength);  // keys of the file may be long
     e.message = std::move(message);
     throw e;
   }
@@ -127,7 +127,7 @@ class Builder {
     for (const auto& [k, v] : record.AsRecord()) {
       bool ok = false;
       for (std::string_view a : allowed) ok = ok || k == a;
-      if (!ok) Fail(at, "unknown key \"" + k + "\"");
+      if (!ok) Fail(at, "unknown key \"" + Debug::Excerpt(k) + "\"");
     }
   }
 
@@ -191,7 +191,7 @@ class Builder {
       } catch (...) {
       }
       if (used != k.size() || index < 0 || index >= int(settings_.layers.size()))
-        Fail(at, "layer index \"" + k + "\" is not 0 to 31");
+        Fail(at, "layer index \"" + Debug::Excerpt(k) + "\" is not 0 to 31");
       if (name.kind() != Value::Kind::String) Fail(at, detail::ExpectMessage("string", name), "/" + k);
       settings_.layers[size_t(index)] = name.AsString();
     }
@@ -202,8 +202,8 @@ class Builder {
   const TypeInfo& TypeOfEntry(const Value& record, const PathNode* at, TypeKind kind, const char* what) {
     const std::string& name = ReadString(record, at, "type");
     const TypeInfo* type = TypeRegistry::Find(name);
-    if (!type) Fail(Node(at, "type"), std::string("unknown ") + what + " type \"" + name + "\"");
-    if (type->kind() != kind) Fail(Node(at, "type"), "\"" + name + "\" is not a " + what + " type");
+    if (!type) Fail(Node(at, "type"), std::string("unknown ") + what + " type \"" + Debug::Excerpt(name) + "\"");
+    if (type->kind() != kind) Fail(Node(at, "type"), "\"" + Debug::Excerpt(name) + "\" is not a " + what + " type");
     if (!type->canCreate()) Fail(Node(at, "type"), std::string(what) + " type \"" + name + "\" cannot be created");
     return *type;
   }
@@ -211,7 +211,7 @@ class Builder {
   void Id(const Value& record, const PathNode* at, Object* o) {
     if (!record.Find("id")) return;
     const std::string& id = ReadString(record, at, "id");
-    if (id.empty() || !ids_.emplace(id, o).second) Fail(Node(at, "id"), "local id \"" + id + "\" is empty or used twice");
+    if (id.empty() || !ids_.emplace(id, o).second) Fail(Node(at, "id"), "local id \"" + Debug::Excerpt(id) + "\" is empty or used twice");
   }
 
   void Fields(const Value& record, const PathNode* at, Object* o, const char* key = "fields") {
@@ -251,7 +251,7 @@ class Builder {
     Id(v, at, o);
     if (v.Find("tag")) {
       const std::string& tag = ReadString(v, at, "tag");
-      if (!settings_.HasTag(tag)) Fail(Node(at, "tag"), "unknown tag \"" + tag + "\"");
+      if (!settings_.HasTag(tag)) Fail(Node(at, "tag"), "unknown tag \"" + Debug::Excerpt(tag) + "\"");
       o->SetTag(tag);
     }
     if (const Value* layer = v.Find("layer")) o->SetLayer(Layer(*layer, at));
@@ -277,7 +277,7 @@ class Builder {
   int Layer(const Value& v, const PathNode* at) {
     if (v.kind() == Value::Kind::String) {
       const int l = settings_.NameToLayer(v.AsString());
-      if (l < 0) Fail(Node(at, "layer"), "unknown layer \"" + v.AsString() + "\"");
+      if (l < 0) Fail(Node(at, "layer"), "unknown layer \"" + Debug::Excerpt(v.AsString()) + "\"");
       return l;
     }
     const int l = Read<int>(v, at, "layer");
@@ -325,7 +325,7 @@ class Builder {
     if (IsRefRecord(v, "ref")) {
       const std::string id = v.AsRecord()[0].second.AsString();
       auto it = ids_.find(id);
-      if (it == ids_.end()) Fail(at, "unknown local id \"" + id + "\"", path);
+      if (it == ids_.end()) Fail(at, "unknown local id \"" + Debug::Excerpt(id) + "\"", path);
       v = Value::FromObject(it->second);
       return;
     }
@@ -333,7 +333,7 @@ class Builder {
       const std::string address = v.AsRecord()[0].second.AsString();
       std::string why = "no content resolver";
       Object* o = t_.resolver ? t_.resolver->ResolveAddress(address, why) : nullptr;
-      if (!o) Fail(at, "address \"" + address + "\": " + why, path);
+      if (!o) Fail(at, "address \"" + Debug::Excerpt(address) + "\": " + why, path);
       v = Value::FromObject(o);
       return;
     }
@@ -365,7 +365,7 @@ class Builder {
       if (k != "target" && k != "method" && k != "arg") return;
     Object* o = target->AsObject();
     if (o && !HasMethodOrField(*o, method->AsString()))
-      Fail(at, "no method or field \"" + method->AsString() + "\" on '" + o->name() + "'", path);
+      Fail(at, "no method or field \"" + Debug::Excerpt(method->AsString()) + "\" on '" + o->name() + "'", path);
   }
 
   const ContentTargets& t_;

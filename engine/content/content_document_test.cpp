@@ -181,6 +181,31 @@ TEST_F(ContentDocumentTest, BrokenDocumentsAreRejectedWhole) {
   EXPECT_TRUE(Probe::order.empty());  // nothing of a rejected document ever woke
 }
 
+TEST_F(ContentDocumentTest, AnErrorLineQuotesAShortExcerptOfHugeBadText) {
+  WriteLibrary(folder);
+  const std::string huge(1 << 20, 'q');
+  auto obj = [](const std::string& components) {
+    return R"({"objects": [{"name": "A", "components": [)" + components + "]}]}";
+  };
+  const std::string files[] = {
+      obj(R"({"type": ")" + huge + R"("})"),                                        // unknown type
+      obj(R"({"type": "Probe", ")" + huge + R"(": 1})"),                            // unknown key
+      obj(R"({"type": "Probe", "fields": {")" + huge + R"(": 1}})"),                // unknown field
+      obj(R"({"type": "Probe", "fields": {"target": {"ref": ")" + huge + R"("}}})"),  // unknown id
+      obj(R"({"type": "Probe", "fields": {"item": {"address": ")" + huge + R"("}}})"),
+      R"({"objects": [{"name": "A", "tag": ")" + huge + R"("}]})",
+      R"({"objects": [{"name": "A", "layer": ")" + huge + R"("}]})",
+      R"({"objects": [{"name": "A", "active": )" + huge + "}]}",                     // a bad literal
+  };
+  for (const std::string& text : files) {
+    folder.Write("levels/a.json", text);
+    log.Clear();
+    EXPECT_FALSE(content().LoadObjects("levels/a.json"));
+    ASSERT_GE(log.ErrorCount(), 1);
+    for (const LogLine& line : log.lines()) EXPECT_LT(line.text.size(), 700u) << line.text.substr(0, 200);
+  }
+}
+
 TEST_F(ContentDocumentTest, ABrokenSceneLeavesTheRegistriesAlone) {
   folder.Write("scene.json", R"({"tags": ["Item"], "objects": [{"name": "A", "layer": 40}]})");
   EXPECT_FALSE(content().LoadScene());

@@ -22,7 +22,7 @@ bool IsPlainRelativePath(std::string_view name) {
 std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& folder, std::string_view name,
                                                    std::string_view what) {
   auto refuse = [&](const char* why) -> std::optional<std::filesystem::path> {
-    Debug::LogError("Refused " + std::string(what) + " path \"" + std::string(name) + "\": " + why);
+    Debug::LogError("Refused " + std::string(what) + " path \"" + Debug::Excerpt(name) + "\": " + why);
     return std::nullopt;
   };
   if (!IsPlainRelativePath(name)) return refuse("not a plain relative path inside its folder");

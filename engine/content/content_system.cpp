@@ -158,7 +158,7 @@ const ContentLocation* ContentSystem::LocationOf(std::string_view address, std::
     return nullptr;
   }
   const ContentLocation* loc = c.Find(key);
-  if (!loc) error = "no location \"" + std::string(key) + "\" in the catalog";
+  if (!loc) error = "no location \"" + Debug::Excerpt(key) + "\" in the catalog";
   return loc;
 }
 
@@ -178,7 +178,7 @@ Object* ContentSystem::ResolveAddress(std::string_view address, std::string& err
 Object* ContentSystem::Find(std::string_view address) {
   std::string error;
   Object* o = ResolveAddress(address, error);
-  if (!o) Debug::LogError("No content at address \"" + std::string(address) + "\": " + error);
+  if (!o) Debug::LogError("No content at address \"" + Debug::Excerpt(address) + "\": " + error);
   return o;
 }
 
@@ -286,7 +286,7 @@ std::optional<std::string> ContentSystem::LoadTextResource(std::string_view path
       if (text) return text;
       break;
     }
-  Debug::LogWarning("No text resource \"" + std::string(path) + "\"");
+  Debug::LogWarning("No text resource \"" + Debug::Excerpt(path) + "\"");
   return std::nullopt;
 }
 

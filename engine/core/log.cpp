@@ -73,6 +73,14 @@ bool Debug::SetFile(const std::string& path) {
   return s.file.is_open();
 }
 
+std::string Debug::Excerpt(std::string_view text, size_t max) {
+  if (text.size() <= max) return std::string(text);
+  size_t cut = max;
+  // Back to the first byte of a UTF-8 sequence, so the cut never splits a character.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 LogCapture::LogCapture() { Debug::AddSink(this); }
 LogCapture::~LogCapture() { Debug::RemoveSink(this); }
 

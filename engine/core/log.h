@@ -43,6 +43,11 @@ class Debug {
   static void SetStderr(bool on, LogLevel minLevel = LogLevel::Info);
   // Appends to a file (the log in the data folder); an empty path closes it.
   static bool SetFile(const std::string& path);
+
+  // Outside text as a log line quotes it: whole up to `max` bytes, else its first `max` bytes
+  // (cut before a split character) + "... (N bytes)", so a huge bad value gives a short line.
+  static constexpr size_t kExcerptLength = 100;
+  static std::string Excerpt(std::string_view text, size_t max = kExcerptLength);
 };
 
 // Collects lines for tests; registers itself while alive.

@@ -306,6 +306,30 @@ ConvertResult ValueTraits<Quaternion>::From(const Value& v, Quaternion& out, con
   return {};
 }
 
+Value ValueTraits<Transform*>::To(Transform* t) { return Value::FromObject(t ? &t->gameObject() : nullptr); }
+
+ConvertResult ValueTraits<Transform*>::From(const Value& v, Transform*& out, const ConvertContext&) {
+  if (v.isNull()) {
+    out = nullptr;
+    return {};
+  }
+  if (v.kind() != Value::Kind::Object) return ConvertFail(detail::ExpectMessage("reference", v));
+  Object* o = v.AsObject();
+  if (!o) {
+    out = nullptr;
+    return {};
+  }
+  if (auto* so = dynamic_cast<SceneObject*>(o)) {
+    out = &so->transform();
+    return {};
+  }
+  if (auto* c = dynamic_cast<Component*>(o)) {
+    out = &c->transform();
+    return {};
+  }
+  return ConvertFail("reference to " + o->name() + " has no transform");
+}
+
 Value ObjectFieldsToValue(const Object& o) {
   return detail::RecordTo(o.GetType(), static_cast<const void*>(&o));
 }

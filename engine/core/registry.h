@@ -44,6 +44,7 @@ namespace engine {
 class Component;
 class Asset;
 class SceneObject;
+class Transform;
 class TypeInfo;
 template <class T>
 class TypeBuilder;
@@ -76,10 +77,47 @@ struct MethodResult {
   std::optional<Routine> routine;  // the routine a routine-returning method made (not started)
 };
 
+// A parameter's C++ type as look-ups by argument kind compare it: the type itself without const
+// and reference, or, for an object link (Ref<T>, T*, Transform*), the class T it links to.
+struct ParamType {
+  std::type_index cpp{typeid(void)};
+  bool link = false;
+  bool operator==(const ParamType&) const = default;
+};
+
+namespace detail {
+template <class T>
+struct LinkTarget {
+  using type = void;
+};
+template <class U>
+struct LinkTarget<Ref<U>> {
+  using type = U;
+};
+template <class U>
+struct LinkTarget<U*> {
+  using type = U;
+};
+}  // namespace detail
+
+template <class T>
+ParamType ParamTypeOf() {
+  using D = std::remove_cvref_t<T>;
+  using L = typename detail::LinkTarget<D>::type;
+  if constexpr (std::is_void_v<L>)
+    return ParamType{std::type_index(typeid(D)), false};
+  else
+    return ParamType{std::type_index(typeid(std::remove_cv_t<L>)), true};
+}
+
 struct MethodInfo {
   std::string name;
-  std::vector<std::string> argTypes;
+  std::vector<std::string> argTypes;  // value-conversion names ("float", "reference", ...)
+  std::vector<ParamType> params;      // the parameters' C++ types, in order
   bool returnsRoutine = false;
+  // A static method takes no receiver: `call` ignores `self` (which may be null). A static method
+  // whose first parameter links to a class serves as an extension method of that class.
+  bool isStatic = false;
   std::function<MethodResult(Object* self, std::span<const Value> args)> call;
   int argCount() const { return int(argTypes.size()); }
 };
@@ -405,6 +443,15 @@ struct ValueTraits<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
   }
 };
 
+// A transform travels as a link to its scene object; a link to a component stands for the
+// transform of the component's object.
+template <>
+struct ValueTraits<Transform*> {
+  static std::string Name() { return "reference"; }
+  static Value To(Transform* t);
+  static ConvertResult From(const Value& v, Transform*& out, const ConvertContext& ctx);
+};
+
 // Registered plain records (ENGINE_RECORD): a record of their fields.
 template <class T>
 concept RegisteredRecord = requires(TypeBuilder<T>& b) { T::DescribeType(b); } && !std::is_base_of_v<Object, T>;
@@ -503,12 +550,21 @@ class TypeBuilder {
 
   template <class R, class... A>
   TypeBuilder& Method(std::string name, R (T::*fn)(A...)) {
-    AddMethod<R, A...>(std::move(name), [fn](T* self, std::remove_cvref_t<A>&... a) -> R { return (self->*fn)(a...); });
+    AddMethod<false, R, A...>(std::move(name),
+                              [fn](T* self, std::remove_cvref_t<A>&... a) -> R { return (self->*fn)(a...); });
     return *this;
   }
   template <class R, class... A>
   TypeBuilder& Method(std::string name, R (T::*fn)(A...) const) {
-    AddMethod<R, A...>(std::move(name), [fn](T* self, std::remove_cvref_t<A>&... a) -> R { return (self->*fn)(a...); });
+    AddMethod<false, R, A...>(std::move(name),
+                              [fn](T* self, std::remove_cvref_t<A>&... a) -> R { return (self->*fn)(a...); });
+    return *this;
+  }
+  // A static method of the class (also the form of extension methods: a first parameter that
+  // links to the class they extend).
+  template <class R, class... A>
+  TypeBuilder& StaticMethod(std::string name, R (*fn)(A...)) {
+    AddMethod<true, R, A...>(std::move(name), [fn](T*, std::remove_cvref_t<A>&... a) -> R { return fn(a...); });
     return *this;
   }
 
@@ -518,19 +574,24 @@ class TypeBuilder {
     return std::string(ValueTraits<M>::Name());
   }
 
-  template <class R, class... A, class F>
+  template <bool Static, class R, class... A, class F>
   void AddMethod(std::string name, F f) {
     static_assert((Convertible<std::remove_cvref_t<A>> && ...), "method parameter has no value conversion");
     MethodInfo m;
     m.name = std::move(name);
     (m.argTypes.push_back(TypeNameOf<std::remove_cvref_t<A>>()), ...);
+    (m.params.push_back(ParamTypeOf<A>()), ...);
     m.returnsRoutine = std::is_same_v<R, Routine>;
+    m.isStatic = Static;
     m.call = [f](Object* self, std::span<const Value> args) -> MethodResult {
       MethodResult res;
-      T* typed = dynamic_cast<T*>(self);
-      if (!typed) {
-        res.error = ConvertFail("target has the wrong type");
-        return res;
+      T* typed = nullptr;
+      if constexpr (!Static) {
+        typed = dynamic_cast<T*>(self);
+        if (!typed) {
+          res.error = ConvertFail("target has the wrong type");
+          return res;
+        }
       }
       if (args.size() != sizeof...(A)) {
         res.error = ConvertFail("expected " + std::to_string(sizeof...(A)) + " arguments");

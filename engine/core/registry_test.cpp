@@ -66,6 +66,28 @@ class SpecialHolder : public Holder {
 };
 ENGINE_REGISTER_TYPE(SpecialHolder) { t.Field("special", &SpecialHolder::special); }
 
+// Methods of several parameters, a static one and an extension-style static of a base class.
+class Gauge : public Component {
+  ENGINE_TYPE(Gauge, Component)
+
+ public:
+  std::string seen;
+  void Set(float f, double d, int i, std::string s) {
+    seen = std::to_string(f) + " " + std::to_string(d) + " " + std::to_string(i) + " " + s;
+  }
+  void Place(Transform* t, Ref<SceneObject> anchor) {
+    if (t && anchor) t->SetPosition(anchor->transform().position());
+  }
+  static int Twice(int v) { return 2 * v; }
+  static void Label(Component* c, std::string text) { c->gameObject().SetName(text); }
+};
+ENGINE_REGISTER_TYPE(Gauge) {
+  t.Method("Set", &Gauge::Set);
+  t.Method("Place", &Gauge::Place);
+  t.StaticMethod("Twice", &Gauge::Twice);
+  t.StaticMethod("Label", &Gauge::Label);
+}
+
 using RegistryTest = testing::EngineFixture;
 
 TEST_F(RegistryTest, TypesKnowTheirBaseFieldsAndNames) {
@@ -189,6 +211,58 @@ TEST_F(RegistryTest, MethodsCallableByNameConvertArguments) {
   EXPECT_FALSE(h->gameObject().activeSelf());
   Value wrong("yes");
   EXPECT_TRUE(m->call(&h->gameObject(), std::span<const Value>(&wrong, 1)).error);
+}
+
+TEST_F(RegistryTest, MethodsRecordTheirParameterTypesAndStaticMethodsNeedNoReceiver) {
+  const TypeInfo& type = TypeOf<Gauge>();
+  const MethodInfo* set = type.FindMethod("Set", 4);
+  ASSERT_NE(set, nullptr);
+  // float and double convert alike but stay apart as parameter types.
+  EXPECT_EQ(set->argTypes, (std::vector<std::string>{"float", "float", "int", "string"}));
+  EXPECT_EQ(set->params, (std::vector<ParamType>{{typeid(float), false}, {typeid(double), false},
+                                                 {typeid(int), false}, {typeid(std::string), false}}));
+  EXPECT_FALSE(set->isStatic);
+  // Links record the class they link to, whatever form the link takes.
+  const MethodInfo* place = type.FindMethod("Place", 2);
+  ASSERT_NE(place, nullptr);
+  EXPECT_EQ(place->params, (std::vector<ParamType>{{typeid(Transform), true}, {typeid(SceneObject), true}}));
+
+  auto* g = CreateWith<Gauge>("Gauge");
+  const std::vector<Value> args{Value(0.5f), Value(0.25), Value(3), Value("x")};
+  EXPECT_FALSE(set->call(g, args).error);
+  EXPECT_EQ(g->seen, "0.500000 0.250000 3 x");
+
+  const MethodInfo* twice = type.FindMethod("Twice", 1);
+  ASSERT_NE(twice, nullptr);
+  EXPECT_TRUE(twice->isStatic);
+  const Value seven(7);
+  EXPECT_EQ(twice->call(nullptr, std::span<const Value>(&seven, 1)).value, Value(14));
+
+  const MethodInfo* label = type.FindMethod("Label", 2);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->params.front(), (ParamType{typeid(Component), true}));
+  const std::vector<Value> labelArgs{Value::FromObject(g), Value("Dial")};
+  EXPECT_FALSE(label->call(nullptr, labelArgs).error);
+  EXPECT_EQ(g->gameObject().name(), "Dial");
+}
+
+TEST_F(RegistryTest, TransformParametersTakeALinkToAnObjectOrAComponent) {
+  auto* g = CreateWith<Gauge>("Gauge");
+  SceneObject* anchor = Create("Anchor");
+  anchor->transform().SetPosition({3, 4, 0});
+  SceneObject* moved = Create("Moved");
+  const MethodInfo* place = TypeOf<Gauge>().FindMethod("Place", 2);
+  ASSERT_NE(place, nullptr);
+  EXPECT_FALSE(place->call(g, std::vector<Value>{Value::FromObject(moved), Value::FromObject(anchor)}).error);
+  EXPECT_EQ(moved->transform().position(), Vector3(3, 4, 0));
+  // A component stands for its object's transform.
+  anchor->transform().SetPosition({-1, 2, 0});
+  EXPECT_FALSE(place->call(g, std::vector<Value>{Value::FromObject(g), Value::FromObject(anchor)}).error);
+  EXPECT_EQ(g->transform().position(), Vector3(-1, 2, 0));
+  // A missing link is none; a number is no link.
+  EXPECT_FALSE(place->call(g, std::vector<Value>{Value(), Value::FromObject(anchor)}).error);
+  EXPECT_TRUE(place->call(g, std::vector<Value>{Value(2), Value::FromObject(anchor)}).error);
+  EXPECT_EQ(ToValue<Transform*>(&moved->transform()), Value::FromObject(moved));
 }
 
 }  // namespace

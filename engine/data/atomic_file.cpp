@@ -38,7 +38,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     if (error) *error = "cannot create " + folder.string() + ": " + ec.message();
     return false;
   }
-  const std::filesystem::path temp = path.string() + ".tmp";
+  const std::filesystem::path temp = path.string() + kTemporarySuffix;
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return Failed(error, "cannot open " + temp.string());
   if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
@@ -67,14 +67,20 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO would wait here for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     Failed(error, "cannot open " + path.string());
     return std::nullopt;
   }
   std::string out;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(size_t(st.st_size));
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (error) *error = path.string() + " is not a regular file";
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (st.st_size > 0) out.reserve(size_t(st.st_size));
   char buf[65536];
   while (true) {
     const ssize_t n = ::read(fd, buf, sizeof buf);

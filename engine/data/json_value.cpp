@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/log.h"
+
 namespace engine {
 
 namespace {
@@ -56,6 +58,10 @@ class ValueBuilder {
     // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the tag.
     if (!what.empty() && what[0] == '[')
       if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+    // The parser quotes the bad token whole, which may be megabytes long.
+    const std::string lastRead = "last read: '";
+    if (const size_t p = what.find(lastRead); p != std::string::npos)
+      what = what.substr(0, p + lastRead.size()) + Debug::Excerpt(std::string_view(what).substr(p + lastRead.size()));
     error = what;
     return false;
   }

@@ -44,7 +44,7 @@ std::string TimeStamp() {
 
 }  // namespace
 
-PreferencesStore::PreferencesStore() : PreferencesStore(Paths::dataFolder()) {}
+PreferencesStore::PreferencesStore() : PreferencesStore(Paths::dataFolder()) { engine_ = Engine::current(); }
 
 PreferencesStore::PreferencesStore(std::filesystem::path folder) {
   if (!folder.empty()) file_ = folder / kFileName;
@@ -61,28 +61,83 @@ PreferencesStore::~PreferencesStore() {
 
 void PreferencesStore::Load() {
   if (file_.empty()) return;
+  const std::string shown = file_.string();
   std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::string error;
-  std::optional<std::string> text = ReadWholeFile(file_, &error);
-  if (!text) {
-    SetAside(error);
-    return;
-  }
+  const std::filesystem::file_status status = std::filesystem::status(file_, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return;
   std::map<std::string, Entry, std::less<>> read;
+  std::vector<std::pair<std::string, std::string>> dropped;
   std::string reason;
-  if (!Parse(*text, read, reason)) {
-    SetAside(reason);
+  bool parsed = false;
+  if (ec) {
+    reason = ec.message();
+  } else if (status.type() != std::filesystem::file_type::regular) {
+    // A folder or a FIFO: opening it could fail or wait for ever.
+    reason = "it is not a regular file";
+  } else if (std::optional<std::string> text = ReadWholeFile(file_, &reason)) {
+    parsed = Parse(*text, read, dropped, reason);
+  }
+  if (parsed && dropped.empty()) {
+    for (auto& [key, value] : read) Put(key, std::move(value));
+    dirty_ = false;
     return;
   }
+
+  std::filesystem::path aside;
+  std::string moveError;
+  const bool moved = SetAside(aside, moveError);
+  if (!parsed) {
+    if (moved)
+      Debug::LogError("Preferences file " + shown + " could not be read (" + reason + "); moved to " +
+                      aside.filename().string() + " and starting with empty preferences");
+    else  // saving over it would lose it
+      Debug::LogError("Preferences file " + shown + " could not be read (" + reason + ") nor moved aside (" +
+                      moveError + "); starting with empty preferences that are not saved");
+    return;
+  }
+  // One line per dropped key; a file of a million bad values still gives a short log.
+  constexpr size_t kMaxDroppedLines = 100;
+  for (size_t i = 0; i < dropped.size() && i < kMaxDroppedLines; ++i)
+    Debug::LogError("Preferences file " + shown + ": the value of \"" + Debug::Excerpt(dropped[i].first) + "\" (" +
+                    dropped[i].second + ") could not be read; the key is dropped");
+  if (dropped.size() > kMaxDroppedLines)
+    Debug::LogError("Preferences file " + shown + ": " + std::to_string(dropped.size() - kMaxDroppedLines) +
+                    " more keys are dropped");
+  const std::string kept = std::to_string(read.size()) + (read.size() == 1 ? " readable key" : " readable keys");
+  if (moved)
+    Debug::LogError("Preferences file " + shown + " held values that could not be read; moved to " +
+                    aside.filename().string() + ", keeping its " + kept);
+  else
+    Debug::LogError("Preferences file " + shown + " held values that could not be read and could not be moved aside (" +
+                    moveError + "); keeping its " + kept + " in preferences that are not saved");
   for (auto& [key, value] : read) Put(key, std::move(value));
-  dirty_ = false;
+  dirty_ = true;  // the readable keys make the new file
 }
 
+namespace {
+
+// Why a value of the file is not a preference value, for the log.
+std::string Unreadable(const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::Null: return "null";
+    case Value::Kind::Bool: return v.AsBool() ? "true" : "false";
+    case Value::Kind::Int: return "the int " + std::to_string(v.AsInt()) + ", out of range";
+    case Value::Kind::Float: return "the float " + FormatJsonFloat(v.AsFloat()) + ", out of range";
+    case Value::Kind::Array: return "an array";
+    default: return "an object that is not a float";
+  }
+}
+
+}  // namespace
+
 bool PreferencesStore::Parse(std::string_view text, std::map<std::string, Entry, std::less<>>& out,
-                             std::string& reason) {
+                             std::vector<std::pair<std::string, std::string>>& dropped, std::string& reason) {
   std::optional<Value> doc = ParseJson(text, &reason);
   if (!doc) return false;
+  if (doc->kind() != Value::Kind::Record) {
+    reason = "not a JSON object";
+    return false;
+  }
   const Value* format = doc->Find("format");
   const Value* values = doc->Find("values");
   if (!format || format->kind() != Value::Kind::Int || format->AsInt() != kFormat) {
@@ -96,43 +151,38 @@ bool PreferencesStore::Parse(std::string_view text, std::map<std::string, Entry,
   for (const auto& [key, v] : values->AsRecord()) {
     switch (v.kind()) {
       case Value::Kind::Int:
-        if (v.AsInt() < std::numeric_limits<int>::min() || v.AsInt() > std::numeric_limits<int>::max()) {
-          reason = "value of \"" + key + "\" is out of range";
-          return false;
-        }
+        if (v.AsInt() < std::numeric_limits<int>::min() || v.AsInt() > std::numeric_limits<int>::max()) break;
         out.emplace(key, int(v.AsInt()));
-        break;
-      case Value::Kind::Float: out.emplace(key, float(v.AsFloat())); break;
-      case Value::Kind::String: out.emplace(key, v.AsString()); break;
-      default:
+        continue;
+      case Value::Kind::Float:
+        // A finite double beyond the float range would read back as an infinity.
+        if (std::isfinite(v.AsFloat()) && std::fabs(v.AsFloat()) > double(std::numeric_limits<float>::max())) break;
+        out.emplace(key, float(v.AsFloat()));
+        continue;
+      case Value::Kind::String: out.emplace(key, v.AsString()); continue;
+      case Value::Kind::Record:
         if (auto f = ReadNonFinite(v)) {
           out.emplace(key, *f);
-          break;
+          continue;
         }
-        reason = "value of \"" + key + "\" has an unknown form";
-        return false;
+        break;
+      default: break;
     }
+    dropped.emplace_back(key, Unreadable(v));
   }
   return true;
 }
 
-void PreferencesStore::SetAside(const std::string& reason) {
-  std::filesystem::path aside = file_.string() + ".corrupt-" + TimeStamp();
+bool PreferencesStore::SetAside(std::filesystem::path& aside, std::string& error) {
+  aside = file_.string() + ".corrupt-" + TimeStamp();
   std::error_code ec;
-  for (int i = 2; std::filesystem::exists(aside, ec); ++i)
+  for (int i = 2; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++i)
     aside = file_.string() + ".corrupt-" + TimeStamp() + "-" + std::to_string(i);
   std::filesystem::rename(file_, aside, ec);
-  if (ec) {
-    // Saving over it would lose it: this run keeps its preferences in memory only.
-    Debug::LogError("Preferences file " + file_.string() + " could not be read (" + reason + ") nor moved aside (" +
-                    ec.message() + "); starting with empty preferences that are not saved");
-    file_.clear();
-  } else {
-    Debug::LogError("Preferences file " + file_.string() + " could not be read (" + reason + "); moved to " +
-                    aside.filename().string() + " and starting with empty preferences");
-  }
-  values_.clear();
-  jsonBytes_ = 0;
+  if (!ec) return true;
+  error = ec.message();
+  file_.clear();
+  return false;
 }
 
 std::string PreferencesStore::SlotJson(std::string_view key, const Entry& value) {
@@ -176,19 +226,31 @@ std::string PreferencesStore::Serialise() const {
   return out;
 }
 
-bool PreferencesStore::Save() {
+bool PreferencesStore::Save() { return Write(false); }
+
+bool PreferencesStore::Write(bool quietWhenSameError) {
   if (!dirty_) return true;
   if (file_.empty()) {
     dirty_ = false;
     return true;
   }
+  if (engine_) lastWrite_ = engine_->time().realtimeSinceStartup;
   std::string error;
   if (!WriteFileAtomically(file_, Serialise(), &error)) {
-    Debug::LogError("Preferences not saved: " + error);
+    // The end-of-frame save retries every second: a lasting fault is logged once.
+    if (!quietWhenSameError || error != lastError_) Debug::LogError("Preferences not saved: " + error);
+    lastError_ = error;
     return false;
   }
+  lastError_.clear();
   dirty_ = false;
   return true;
+}
+
+void PreferencesStore::OnEndOfFrame() {
+  if (!dirty_ || file_.empty() || !engine_) return;
+  if (lastWrite_ >= 0 && engine_->time().realtimeSinceStartup - lastWrite_ < kSaveInterval) return;
+  Write(true);
 }
 
 void PreferencesStore::OnPause(bool paused) {
@@ -223,6 +285,18 @@ void PreferencesStore::SetFloat(std::string_view key, float value) { Put(key, va
 void PreferencesStore::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 
 bool PreferencesStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::string PreferencesStore::Describe(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return "nothing";
+  const Entry& v = it->second.value;
+  if (const int* i = std::get_if<int>(&v)) return "the int " + std::to_string(*i);
+  if (const float* f = std::get_if<float>(&v))
+    return std::string("the float ") + (std::isfinite(*f) ? FormatJsonFloat(*f) : std::isnan(*f) ? "NaN" : *f > 0 ? "Infinity" : "-Infinity");
+  std::string quoted;
+  AppendJsonString(quoted, Debug::Excerpt(std::get<std::string>(v)));
+  return "the string " + quoted;
+}
 
 void PreferencesStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -26,6 +28,22 @@ class PreferencesTest : public testing::EngineFixture {
   ~PreferencesTest() override {
     Paths::SetDataFolder({});
     RestartEngine();  // quit, and save, while the folder still exists
+  }
+
+  // A launch on a data folder holding only what `make` puts there (given the path of
+  // prefs.json): the store is read at once, with the log cleared before.
+  void LaunchWith(const std::function<void(const fs::path&)>& make) {
+    Paths::SetDataFolder({});
+    RestartEngine();
+    for (const auto& e : fs::directory_iterator(folder.path())) fs::remove_all(e.path());
+    make(folder.path() / "prefs.json");
+    Paths::SetDataFolder(folder.path());
+    log.Clear();
+    RestartEngine();
+    Preferences::store();
+  }
+  void LaunchWith(const std::string& text) {
+    LaunchWith([&](const fs::path&) { folder.Write("prefs.json", text); });
   }
 
   std::vector<std::string> CorruptFiles() const {
@@ -131,19 +149,12 @@ TEST_F(PreferencesTest, ACorruptFileIsSetAsideAndPlayStartsEmpty) {
       "not json at all",                          // garbage
       "",                                         // empty
       "{\"format\":2,\"values\":{}}",             // unknown format
-      "{\"format\":1,\"values\":{\"a\":[1]}}",    // a value of no known form
-      "{\"format\":1,\"values\":{\"a\":4294967296}}",  // an int out of range
+      "[1, 2]",                                   // not an object
   };
   int n = 0;
   for (const char* text : files) {
     SCOPED_TRACE(text);
-    Paths::SetDataFolder({});
-    RestartEngine();
-    for (const auto& e : fs::directory_iterator(folder.path())) fs::remove(e.path());
-    folder.Write("prefs.json", text);
-    Paths::SetDataFolder(folder.path());
-    log.Clear();
-    RestartEngine();
+    LaunchWith(text);
     EXPECT_FALSE(Preferences::HasKey("a"));
     EXPECT_EQ(log.CountContaining("could not be read", LogLevel::Error), 1) << log.Dump();
     const auto aside = CorruptFiles();
@@ -154,6 +165,128 @@ TEST_F(PreferencesTest, ACorruptFileIsSetAsideAndPlayStartsEmpty) {
     EXPECT_TRUE(Preferences::Save());
     EXPECT_EQ(PreferencesStore(folder.path()).GetInt("fresh"), n);
   }
+}
+
+TEST_F(PreferencesTest, AnUnreadableValueDropsOnlyItsKeyAndTheFileIsSetAside) {
+  const char* values[] = {"4294967296", "-2147483649", "null", "true", "false", "[1]", "{\"x\":1}",
+                          "{\"float\":\"huge\"}", "1e39"};
+  for (const char* value : values) {
+    SCOPED_TRACE(value);
+    const std::string text = std::string(R"({"format":1,"values":{"a":1,"unknownKey":)") + value + R"(,"z":"text"}})";
+    LaunchWith(text);
+    EXPECT_EQ(Preferences::GetInt("a"), 1);
+    EXPECT_EQ(Preferences::GetString("z"), "text");
+    EXPECT_FALSE(Preferences::HasKey("unknownKey"));
+    EXPECT_EQ(log.CountContaining("the value of \"unknownKey\"", LogLevel::Error), 1) << log.Dump();
+    EXPECT_EQ(log.CountContaining("keeping its 2 readable keys", LogLevel::Error), 1) << log.Dump();
+    const auto aside = CorruptFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(folder.Read(aside[0]), text);
+    // The readable keys make the new file at the end of the first frame.
+    Step();
+    EXPECT_EQ(folder.Read("prefs.json"), R"({"format":1,"values":{"a":1,"z":"text"}})");
+  }
+}
+
+TEST_F(PreferencesTest, ManyUnreadableValuesGiveAShortLog) {
+  std::string text = R"({"format":1,"values":{"kept":1)";
+  for (int i = 0; i < 5000; ++i) text += ",\"bad" + std::to_string(i) + "\":null";
+  LaunchWith(text + "}}");
+  EXPECT_EQ(Preferences::GetInt("kept"), 1);
+  EXPECT_EQ(Preferences::store().size(), 1u);
+  EXPECT_EQ(log.CountContaining("the key is dropped", LogLevel::Error), 100);
+  EXPECT_EQ(log.CountContaining("4900 more keys are dropped", LogLevel::Error), 1);
+  EXPECT_EQ(log.ErrorCount(), 102);
+}
+
+TEST_F(PreferencesTest, AnEntryThatIsNotARegularFileIsSetAside) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LaunchWith(c.make);
+    EXPECT_EQ(log.CountContaining("not a regular file", LogLevel::Error), 1) << log.Dump();
+    EXPECT_EQ(CorruptFiles().size(), 1u);
+    Preferences::SetInt("fresh", 1);
+    EXPECT_TRUE(Preferences::Save());
+    EXPECT_EQ(PreferencesStore(folder.path()).GetInt("fresh"), 1);
+  }
+}
+
+TEST_F(PreferencesTest, ErrorLinesQuoteAtMostAShortExcerptOfTheBadText) {
+  const std::string huge(5 << 20, 'x');
+  const std::string files[] = {
+      R"({"format":1,"values":{")" + huge + R"(":null}})",  // a huge key with a bad value
+      R"({"format":1,"values":{"a":)" + huge + "}}",         // a huge bad literal
+      R"({"format":1,"values":{"a":")" + huge,              // a huge unterminated string
+  };
+  for (const std::string& text : files) {
+    LaunchWith(text);
+    ASSERT_GE(log.ErrorCount(), 1);
+    for (const LogLine& line : log.lines()) EXPECT_LT(line.text.size(), 600u) << line.text.substr(0, 300);
+  }
+  EXPECT_EQ(Debug::Excerpt("short"), "short");
+  EXPECT_EQ(Debug::Excerpt(std::string(150, 'y'), 100), std::string(100, 'y') + "... (150 bytes)");
+  // The cut never splits a character: "\xC5\xA1" is one.
+  EXPECT_EQ(Debug::Excerpt("ab\xC5\xA1" "cd", 3), "ab... (6 bytes)");
+}
+
+TEST_F(PreferencesTest, AChangeIsWrittenAtTheEndOfItsFrameAtMostOnceASecond) {
+  const fs::path file = folder.path() / "prefs.json";
+  Step();
+  EXPECT_FALSE(fs::exists(file));  // nothing changed, nothing written
+  Preferences::SetInt("coins", 1);
+  Step();
+  EXPECT_EQ(PreferencesStore(folder.path()).GetInt("coins"), 1);
+  Preferences::SetInt("coins", 2);
+  RunFor(0.5);
+  EXPECT_EQ(PreferencesStore(folder.path()).GetInt("coins"), 1);  // within the second: pending
+  RunFor(0.6);
+  EXPECT_EQ(PreferencesStore(folder.path()).GetInt("coins"), 2);
+  EXPECT_FALSE(Preferences::store().dirty());
+  // A pending change goes out at once on pause.
+  Preferences::SetInt("coins", 3);
+  Step();
+  EXPECT_EQ(PreferencesStore(folder.path()).GetInt("coins"), 2);
+  engine().SetPaused(true);
+  EXPECT_EQ(PreferencesStore(folder.path()).GetInt("coins"), 3);
+  EXPECT_FALSE(fs::exists(folder.path() / "prefs.json.tmp"));
+}
+
+TEST_F(PreferencesTest, TheEndOfFrameSaveLogsALastingWriteFaultOnce) {
+  Paths::SetDataFolder(folder.path() / "blocker");
+  folder.Write("blocker", "a file where the data folder should be");
+  RestartEngine();
+  for (int i = 0; i < 5; ++i) {
+    Preferences::SetInt("coins", i);
+    RunFor(1.1);
+  }
+  EXPECT_EQ(log.CountContaining("Preferences not saved", LogLevel::Error), 1);
+  EXPECT_TRUE(Preferences::store().dirty());
+  fs::remove(folder.path() / "blocker");
+  RunFor(1.1);
+  EXPECT_FALSE(Preferences::store().dirty());
+  EXPECT_EQ(PreferencesStore(folder.path() / "blocker").GetInt("coins"), 4);
+}
+
+TEST_F(PreferencesTest, DescribeNamesTheStoredValueAsItIs) {
+  Preferences::SetInt("i", 5);
+  Preferences::SetFloat("f", 0.5f);
+  Preferences::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  Preferences::SetString("s", "Act\"ive");
+  Preferences::SetString("long", std::string(300, 'z'));
+  EXPECT_EQ(Preferences::store().Describe("i"), "the int 5");
+  EXPECT_EQ(Preferences::store().Describe("f"), "the float 0.5");
+  EXPECT_EQ(Preferences::store().Describe("nan"), "the float NaN");
+  EXPECT_EQ(Preferences::store().Describe("s"), "the string \"Act\\\"ive\"");
+  EXPECT_EQ(Preferences::store().Describe("long"), "the string \"" + std::string(100, 'z') + "... (300 bytes)\"");
+  EXPECT_EQ(Preferences::store().Describe("absent"), "nothing");
 }
 
 TEST_F(PreferencesTest, LongsAreTwoIntHalves) {

@@ -1,9 +1,13 @@
 #include "engine/input/scripted_input_source.h"
 
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -126,14 +130,15 @@ class LineParser {
   bool Number(size_t arg, float& out) {
     const std::string& w = words_[arg + 2];
     const auto r = std::from_chars(w.data(), w.data() + w.size(), out);
-    if (r.ec != std::errc() || r.ptr != w.data() + w.size()) return Fail("'" + w + "' is not a number");
+    if (r.ec != std::errc() || r.ptr != w.data() + w.size() || !std::isfinite(out))
+      return Fail("'" + Debug::Excerpt(w) + "' is not a number");
     return true;
   }
   bool Integer(size_t arg, int& out, int lo, int hi, const char* what) {
     const std::string& w = words_[arg + 2];
     const auto r = std::from_chars(w.data(), w.data() + w.size(), out);
     if (r.ec != std::errc() || r.ptr != w.data() + w.size() || out < lo || out > hi)
-      return Fail(std::string(what) + " '" + w + "' must be a whole number from " + std::to_string(lo) + " to " +
+      return Fail(std::string(what) + " '" + Debug::Excerpt(w) + "' must be a whole number from " + std::to_string(lo) + " to " +
                   std::to_string(hi));
     return true;
   }
@@ -150,6 +155,7 @@ class LineParser {
 };
 
 constexpr int kMaxFinger = 31;
+constexpr uint64_t kMaxFrame = ScriptedInputSource::kMaxFrame;
 
 }  // namespace
 
@@ -158,7 +164,7 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
   auto script = std::make_unique<ScriptedInputSource>();
   std::string fault;
   uint64_t cursor = 0;  // the frame the previous line ended on
-  int lineNo = 0;
+  size_t lineNo = 0;
   std::istringstream in{std::string(text)};
   std::string line;
   while (std::getline(in, line)) {
@@ -180,8 +186,13 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
     uint64_t n = 0;
     const char* first = when.data() + (relative ? 1 : 0);
     const auto r = std::from_chars(first, when.data() + when.size(), n);
-    if (r.ec != std::errc() || r.ptr != when.data() + when.size() || first == when.data() + when.size())
-      return fail("'" + when + "' is not a frame (a number, or +N for N frames after the previous line)");
+    const bool digits = first != when.data() + when.size() && r.ptr == when.data() + when.size();
+    if (!digits || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
+      return fail("'" + Debug::Excerpt(when) + "' is not a frame (a number, or +N for N frames after the previous line)");
+    // Both terms are at most kMaxFrame, so the sum cannot wrap.
+    if (r.ec != std::errc() || n > kMaxFrame || (relative ? cursor + n : n) > kMaxFrame)
+      return fail("frame " + Debug::Excerpt(when) + " is past the last frame a script may use (" +
+                  std::to_string(kMaxFrame) + ")");
     const uint64_t frame = relative ? cursor + n : n;
     if (frame < 1) return fail("frames start at 1");
     cursor = frame;
@@ -205,11 +216,15 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
         else script->Lift(frame, finger);
       }
     } else if (action == "hold") {
-      ok = p.Args(1, 1, "hold FRAMES") && p.Integer(0, count, 1, 1000000, "frame count");
+      ok = p.Args(1, 1, "hold FRAMES") && p.Integer(0, count, 1, 1000000, "frame count") &&
+           (frame + uint64_t(count) - 1 <= kMaxFrame || p.Fail("the hold ends past the last frame a script may use (" +
+                                                              std::to_string(kMaxFrame) + ")"));
       if (ok) cursor = frame + uint64_t(count) - 1;
     } else if (action == "pinch") {
       ok = p.Args(5, 5, "pinch X Y FROM TO FRAMES") && p.Number(0, x) && p.Number(1, y) && p.Number(2, a) &&
-           p.Number(3, b) && p.Integer(4, count, 1, 1000000, "frame count");
+           p.Number(3, b) && p.Integer(4, count, 1, 1000000, "frame count") &&
+           (frame + uint64_t(count) + 1 <= kMaxFrame || p.Fail("the pinch ends past the last frame a script may use (" +
+                                                              std::to_string(kMaxFrame) + ")"));
       if (ok) script->Pinch(frame, {x, y}, a, b, count, &cursor);
     } else if (action == "back") {
       ok = p.Args(0, 0, "back");
@@ -217,7 +232,7 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
     } else if (action == "key" || action == "keydown" || action == "keyup") {
       ok = p.Args(1, 1, (action + " KEY").c_str());
       std::optional<KeyCode> key;
-      if (ok && !(key = KeyCodeFromName(p.Word(0)))) ok = p.Fail("unknown key '" + p.Word(0) + "'");
+      if (ok && !(key = KeyCodeFromName(p.Word(0)))) ok = p.Fail("unknown key '" + Debug::Excerpt(p.Word(0)) + "'");
       if (ok) {
         if (action != "keyup") script->KeyDown(frame, *key);
         if (action != "keydown") script->KeyUp(frame, *key);
@@ -237,7 +252,7 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
       ok = p.Args(0, 0, action.c_str());
       if (ok) action == "pause" ? script->Pause(frame) : script->Resume(frame);
     } else {
-      return fail("unknown action '" + action + "'");
+      return fail("unknown action '" + Debug::Excerpt(action) + "'");
     }
     if (!ok) return fail(fault);
   }
@@ -246,6 +261,14 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
 }
 
 std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Load(const std::string& path, std::string* error) {
+  std::error_code ec;
+  const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+  if (type == std::filesystem::file_type::directory || (type != std::filesystem::file_type::regular && !ec)) {
+    if (error)
+      *error = "Cannot read the input script '" + path + "': " +
+               (type == std::filesystem::file_type::directory ? "it is a folder" : "it is not a regular file");
+    return nullptr;
+  }
   std::ifstream f(path, std::ios::binary);
   if (!f) {
     if (error) *error = "Cannot read the input script '" + path + "'";

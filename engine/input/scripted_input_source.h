@@ -16,6 +16,9 @@ namespace engine {
 // code; `escape-room --script FILE` reads the text form (see README, "Running").
 class ScriptedInputSource : public InputSource {
  public:
+  // The last frame a script may name: about 46 hours at 60 frames a second.
+  static constexpr uint64_t kMaxFrame = 10'000'000;
+
   ScriptedInputSource& At(uint64_t frame, const InputEvent& e);
 
   // A finger goes down, moves, is lifted (an ended report at its last position), is cancelled,
@@ -50,7 +53,8 @@ class ScriptedInputSource : public InputSource {
   // The frame a parsed script ends on: its last action or the last frame of a final hold.
   uint64_t endFrame() const { return std::max(lastFrame(), endFrame_); }
 
-  // The text form; null on a fault, with `error` naming `name`, the line and the fault.
+  // The text form; null on a fault, with `error` naming `name`, the line and the fault (a
+  // frame past kMaxFrame is one).
   static std::unique_ptr<ScriptedInputSource> Parse(std::string_view text, const std::string& name,
                                                     std::string* error);
   static std::unique_ptr<ScriptedInputSource> Load(const std::string& path, std::string* error);

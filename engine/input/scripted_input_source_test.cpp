@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <map>
@@ -139,6 +140,63 @@ TEST(ScriptedInputSourceTest, FaultsNameTheFileTheLineAndTheProblem) {
   EXPECT_EQ(ScriptedInputSource::Load("/nonexistent/input.txt", &error), nullptr);
   EXPECT_EQ(error, "Cannot read the input script '/nonexistent/input.txt'");
   EXPECT_THAT(Play(*ScriptedInputSource::Parse("# only a comment\n\n", "e", &error)), IsEmpty());
+}
+
+TEST(ScriptedInputSourceTest, FramesPastTheLimitAreFaultsAndRelativeFramesNeverWrap) {
+  const std::string last = std::to_string(ScriptedInputSource::kMaxFrame);
+  const std::string past = std::to_string(ScriptedInputSource::kMaxFrame + 1);
+  const struct {
+    std::string text;
+    const char* message;  // null: the script is good
+  } cases[] = {
+      {last + " press 1 2", nullptr},
+      {past + " press 1 2", "s.txt:1: frame " },
+      {"99999999999999999999999 press 1 2", "s.txt:1: frame 99999999999999999999999 is past the last frame"},
+      {"1 press 1 2\n+18446744073709551615 release", "s.txt:2: frame +18446744073709551615 is past the last frame"},
+      {"1 press 1 2\n+18446744073709551616 release", "s.txt:2: frame +18446744073709551616 is past"},
+      {last + " press 1 2\n+1 release", "s.txt:2: frame +1 is past the last frame a script may use (10000000)"},
+      {"9999999 hold 2", nullptr},
+      {"9999999 hold 3", "s.txt:1: the hold ends past the last frame"},
+      {"9999990 pinch 1 1 10 20 9", nullptr},
+      {"9999990 pinch 1 1 10 20 10", "s.txt:1: the pinch ends past the last frame"},
+      {"1 press nan 2", "s.txt:1: 'nan' is not a number"},
+      {"1 press 1 inf", "s.txt:1: 'inf' is not a number"},
+      {"1 wheel -infinity", "s.txt:1: '-infinity' is not a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    auto script = ScriptedInputSource::Parse(c.text, "s.txt", &error);
+    if (!c.message) {
+      EXPECT_TRUE(script) << error;
+      continue;
+    }
+    EXPECT_EQ(script, nullptr);
+    EXPECT_THAT(error, HasSubstr(c.message));
+  }
+}
+
+TEST(ScriptedInputSourceTest, AFaultQuotesAShortExcerptOfAHugeWord) {
+  const std::string word(1 << 20, 'j');
+  for (const std::string& text : {"1 " + word, "1 press " + word + " 2", word + " press 1 2", "1 key " + word}) {
+    std::string error;
+    EXPECT_EQ(ScriptedInputSource::Parse(text, "s.txt", &error), nullptr);
+    EXPECT_LT(error.size(), 300u);
+    EXPECT_THAT(error, HasSubstr("(1048576 bytes)"));
+  }
+}
+
+TEST(ScriptedInputSourceTest, AFolderOrAFifoIsNotAScript) {
+  const std::string folder = ::testing::TempDir();
+  std::string error;
+  EXPECT_EQ(ScriptedInputSource::Load(folder, &error), nullptr);
+  EXPECT_EQ(error, "Cannot read the input script '" + folder + "': it is a folder");
+  const std::string fifo = folder + "/scripted_input_fifo";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(ScriptedInputSource::Load(fifo, &error), nullptr);
+  std::remove(fifo.c_str());
+  EXPECT_EQ(error, "Cannot read the input script '" + fifo + "': it is not a regular file");
 }
 
 class ScriptedInputPlayTest : public testing::EngineFixture {};

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/data/atomic_file.h"
 
 namespace engine {
 
@@ -62,7 +63,7 @@ void DesktopHostBridge::Save() const {
   // Written beside the file and renamed over it, so a crash never leaves half a list.
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  const auto tmp = path.string() + ".tmp";
+  const auto tmp = path.string() + kTemporarySuffix;
   {
     std::ofstream out(tmp, std::ios::trunc);
     out << doc.dump(2);

@@ -9,6 +9,8 @@
 #include "engine/input/input.h"
 #include "level/camera/camera_move_controller.h"
 #include "level/drag/draggable_object.h"
+#include "level/drag/droppable_object.h"
+#include "engine/render/animation_clip.h"
 #include "level/level_test_fixture.h"
 #include "level/minigame/mini_game_input_controller.h"
 #include "level/input/mobile_controller.h"
@@ -214,6 +216,34 @@ TEST_F(InputTest, TheLatestTimedDisableWins) {
   EXPECT_TRUE(input->isBlockerActive());  // the first call's re-enable was cancelled
 }
 
+TEST_F(InputTest, AnAnimationLocksInputForItsClipOverItsSpeed) {
+  const struct {
+    float length;
+    std::optional<float> speed;
+    double locked;  // seconds
+  } cases[] = {{1.5f, std::nullopt, 1.5}, {1.5f, 3.0f, 0.5}, {1, 0.5f, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locked);
+    engine::AnimationClip clip;
+    clip.length = c.length;
+    if (c.speed)
+      input->DisableInputsForAnimationTime(&clip, *c.speed);
+    else
+      input->DisableInputsForAnimationTime(&clip);
+    EXPECT_FALSE(input->isBlockerActive());
+    RunFor(c.locked - engine::testing::kFrame);
+    EXPECT_FALSE(input->isBlockerActive());
+    Step();
+    EXPECT_TRUE(input->isBlockerActive());
+  }
+  // No clip, or a speed that is not positive: nothing changes, and it says so.
+  engine::AnimationClip clip;
+  input->DisableInputsForAnimationTime(nullptr);
+  input->DisableInputsForAnimationTime(&clip, 0);
+  EXPECT_TRUE(input->isBlockerActive());
+  EXPECT_EQ(log.CountContaining("no clip or no positive speed", engine::LogLevel::Error), 2);
+}
+
 TEST_F(InputTest, TheBlockerShowsWhileInputIsDisabledAndTouchesReachNobody) {
   engine::SceneObject* blocker = Create("Blocker");
   input->UI_blocker = blocker;
@@ -333,6 +363,40 @@ TEST_F(PinchTest, ALayerNineColliderUnderTheFirstFingerBlocksThePinch) {
   EXPECT_THAT(cameraMove->calls, IsEmpty());
   EXPECT_THAT(Take(), IsEmpty());
   EXPECT_EQ(heardBack, 0);
+}
+
+TEST_F(PinchTest, APlainDraggableHeldBlocksThePinchAKindOfItDoesNot) {
+  const struct {
+    const char* what;
+    bool droppable;  // a DroppableObject derives from DraggableObject
+    bool active;
+    bool zooms;
+  } cases[] = {
+      {"a plain draggable", false, true, false},
+      {"an inactive plain draggable", false, false, true},
+      {"a droppable", true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::SceneObject* card = RoomObject("Card", 3, -2);
+    InteractableObject* dragged = c.droppable ? static_cast<InteractableObject*>(card->AddComponent<Interfaces::Interactable::DroppableObject>())
+                                              : card->AddComponent<Interfaces::Interactable::DraggableObject>();
+    auto* collection = card->GetComponent<InteractableCollection>();
+    collection->GetInteractables();
+    Step();
+    dragged->isActive = c.active;
+    input->SetActiveInteractableCollection(collection);  // as a drag out of the bar hands it over
+    EXPECT_EQ(input->isHoldingSomething(), !c.droppable && c.active);
+    cameraMove->calls.clear();
+    uint64_t last = 0;
+    script->Pinch(Next(), Px(-1, 1), 100, 160, 3, &last);
+    while (engine().time().frameCount <= last) Step();
+    EXPECT_EQ(!cameraMove->calls.empty(), c.zooms);
+    EXPECT_FALSE(InputManager::isZooming);
+    input->SetActiveInteractableCollection(nullptr);
+    engine::Destroy(card);
+    Step();
+  }
 }
 
 TEST_F(PinchTest, AfterAPinchTheFirstFingersOwedReleaseComesWhenTheLastLifts) {

@@ -44,6 +44,14 @@ void StartAfterDelay(float delay, std::function<void()> action) {
   StartOnController(AfterDelay(delay, std::move(action)));
 }
 
+// Content unloaded while an entry waited is normal: the entry is skipped with a warning.
+bool TargetGone(bool gone, const Entry& e, const char* what) {
+  if (gone)
+    engine::Debug::LogWarning(std::string("ReactionObject: the ") + what + " of a \"" + e.reactionId +
+                              "\" entry was destroyed before its delay ended; skipped");
+  return gone;
+}
+
 const std::string* CurrentLevelName() {
   Interfaces::SingleLevelController* controller = Interfaces::SingleLevelController::instance.get();
   if (!controller || !controller->level) return nullptr;
@@ -108,6 +116,7 @@ engine::Routine PlaySpine(Entry e) {
       animation = e.randomAnimationNames[size_t(drawn)];
     }
   }
+  if (TargetGone(!e.objectWithSpineAnimation, e, "skeletal animation")) co_return;
   e.objectWithSpineAnimation->PlayCustomSpineAnimation(e.fadeIn, e.fadeSpeed, e.fadeOutAfter, e.startFromFrame,
                                                        e.disableAfterFadeOut, e.loop, e.playOnAwake, animation,
                                                        e.skinName, e.maskInteraction, e.timeScale);
@@ -215,11 +224,12 @@ void ReactionObject::ToggleObject(ReactionEvent& reactionEvent) {
   engine::Ref<engine::SceneObject> target =
       reactionEvent.toogleSelf ? engine::Ref<engine::SceneObject>(&gameObject()) : reactionEvent.objectToToggle;
   const bool missing = !reactionEvent.toogleSelf && !reactionEvent.objectToToggle;
-  StartAfterDelay(reactionEvent.delay, [target, missing] {
+  StartAfterDelay(reactionEvent.delay, [target, missing, e = reactionEvent] {
     if (missing) {
       engine::Debug::LogError("Reaction object to toggle is empty!");
       return;
     }
+    if (TargetGone(!target, e, "object to toggle")) return;
     target->SetActive(!target->activeSelf());
   });
 }
@@ -235,6 +245,7 @@ void ReactionObject::PlayAnimation(ReactionEvent& reactionEvent) {
     return;
   }
   StartAfterDelay(reactionEvent.delay, [target = engine::Ref<engine::Animator>(animator), e = reactionEvent] {
+    if (TargetGone(!target, e, "animator")) return;
     ApplyAnimatorParameter(*target, e);
   });
 }

@@ -246,6 +246,32 @@ TEST_F(ReactionTest, ADestroyedObjectNoLongerAnswers) {
   EXPECT_EQ(reactions->hint.listenerCount(), 1u);  // only the test's recorder is left
 }
 
+TEST_F(ReactionTest, AnEntryWhoseTargetWasDestroyedDuringItsDelayIsSkippedWithAWarning) {
+  const Kind kinds[] = {Kind::Toggle, Kind::Animation, Kind::SpineAnimation};
+  engine::AnimatorController controllerAsset{"Door"};
+  for (Kind kind : kinds) {
+    const std::string id = "later " + engine::EnumName(kind);
+    SCOPED_TRACE(id);
+    engine::SceneObject* target = Create("Target");
+    Entry e = MakeEntry(kind, id, 1);
+    e.toogleSelf = false;
+    e.objectToToggle = target;
+    e.spineAnimationOnThisObject = false;
+    e.animationName = "idle";
+    if (kind == Kind::SpineAnimation) e.objectWithSpineAnimation = target->AddComponent<CustomSkeletonAnimation>();
+    ReactionObject* r = Object("Reactions", {e});
+    // An animation entry drives its own object's animator: it goes with the content.
+    if (kind == Kind::Animation) r->gameObject().AddComponent<engine::Animator>()->controller = &controllerAsset;
+    Announce(id);
+    engine::Destroy(kind == Kind::Animation ? &r->gameObject() : target);
+    log.Clear();
+    RunFor(1.1);
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+    EXPECT_EQ(log.CountContaining("of a \"" + id + "\" entry was destroyed before its delay ended; skipped",
+                                  engine::LogLevel::Warning), 1) << log.Dump();
+  }
+}
+
 // ---- kinds ----
 
 struct ParameterCase {

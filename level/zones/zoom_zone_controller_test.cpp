@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "guidance/kv_tutorial_control.h"
 #include "level/inventory/inventory_object_collection.h"
 #include "level/minigame/minigame_object.h"
 #include "level/zones/skip_adding_zoom_zone_material.h"
 #include "level/zones/zoom_zone_test_fixture.h"
+#include "shell/gameplay_screen.h"
+#include "shell/single_level.h"
 
 namespace level_testing {
 namespace {
@@ -178,6 +181,73 @@ TEST_F(ZoomZoneTest, ACloseAllChainClosesThreeZonesOneAfterAnotherThenOpensTheNe
   EXPECT_FALSE(zones->closeAll);
   EXPECT_FALSE(zones->openAfter);
   EXPECT_EQ(log.Count("Close zoom zone!"), 3);
+}
+
+TEST_F(ZoomZoneTest, AZoneThatClosesTheOthersClosesTheTopOneAndItsOpeningStopsTheChain) {
+  // The top zone starts closing and the new one opens at once; its fade-in stops the chain, so
+  // a zone under the top one stays open (and the chain flag stays set until a later fade-out).
+  const struct {
+    std::vector<std::string> open;
+    const char* after;
+  } cases[] = {{{"P"}, "U"}, {{"P", "Q"}, "P,U"}};
+  u.zone->closeOtherZoomZones = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.after);
+    for (const std::string& id : c.open) OpenNow(id);
+    log.Clear();
+    zones->FindZoomZoneAndOpen("U", {}, false);
+    EXPECT_EQ(log.Count("Close zoom zone!"), 1);
+    RunFor(1);
+    EXPECT_EQ(OpenIds(), c.after);
+    EXPECT_TRUE(u.zone->isOpened);
+    EXPECT_FALSE(zones->isMoving());
+    EXPECT_TRUE(zones->closeAll);
+    // Closing by hand from here ends with the room; the flag goes with the next fade-out.
+    zones->CloseLastZoomZone(true);
+    RunFor(1.5);
+    EXPECT_EQ(OpenIds(), "");
+    EXPECT_FALSE(zones->closeAll);
+  }
+}
+
+// The gameplay screen's zone hooks, as the fourth tutorial level's paper and keypad zones use them.
+class RecordingTutorial : public KvTutorialControl {
+ public:
+  std::vector<std::string> calls;
+  void OpenedPaperZoomZone() override { calls.push_back("opened paper"); }
+  void ClosedPaperZoomZone() override { calls.push_back("closed paper"); }
+  void OpenedKeyPadZoomZone() override { calls.push_back("opened keypad"); }
+  void ClosedKeyPadZoomZone() override { calls.push_back("closed keypad"); }
+};
+
+TEST_F(ZoomZoneTest, OpeningAndClosingThroughTheControllerReachTheGameplayScreensHooks) {
+  SingleLevel tutorialLevel;
+  tutorialLevel.levelName = "Office_T04_01";
+  loader->singleLevel = &tutorialLevel;
+  CreateWith<GameplayScreen>("Gameplay screen");
+  auto* tutorial = CreateWith<RecordingTutorial>("Tutorial");
+  MakeZone("crumbled_paper_item");
+  MakeZone("zz_keypad");
+  Step();
+  const struct {
+    const char* id;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"crumbled_paper_item", {"opened paper", "closed paper"}},
+      {"zz_keypad", {"opened keypad", "closed keypad"}},  // the id is compared without case
+      {"P", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    tutorial->calls.clear();
+    zones->FindZoomZoneAndOpen(c.id, {}, false);
+    Settle();
+    ASSERT_EQ(OpenIds(), c.id);
+    zones->CloseLastZoomZone(true);
+    Settle();
+    EXPECT_EQ(OpenIds(), "");
+    EXPECT_EQ(tutorial->calls, c.calls);
+  }
 }
 
 TEST_F(ZoomZoneTest, CloseAllWithTheDeactivateOptionMakesEveryOpenZoneUntappable) {

@@ -3,8 +3,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "engine/backend/sdl/sdl_fonts.h"
 #include "engine/content/content_path.h"
@@ -15,8 +18,48 @@
 namespace engine::sdl {
 
 namespace {
-constexpr uint64_t kTextKeptFrames = 300;
+// A text, or a size of a vector picture, not drawn for this many frames is dropped.
+constexpr uint64_t kKeptFrames = 300;
+constexpr int kMaxRasterSide = 4096;
+// Vector pictures are made from 1/64 to 16 times their own size.
+constexpr int kMinStep = -6 * SdlPainter::kStepsPerOctave, kMaxStep = 4 * SdlPainter::kStepsPerOctave;
+
+bool IsVector(const std::string& file) {
+  std::string ext = std::filesystem::path(file).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return ext == ".svg";
 }
+
+// The sprite's image file inside the content folder; nullopt (logged) when it is refused or missing.
+std::optional<std::filesystem::path> ImagePath(const Sprite& sprite) {
+  auto path = ResolveInside(Paths::contentFolder(), sprite.image, "sprite image");
+  if (!path) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(*path, ec)) {
+    Debug::LogWarning("Image file missing: " + sprite.image + " (sprite '" + sprite.name() + "'); drawn as a box");
+    return std::nullopt;
+  }
+  return path;
+}
+
+// Erases the entries of a texture cache not drawn for a while, with their textures.
+template <class Cache, class TextureOf>
+void DropUnused(Cache& cache, uint64_t frame, TextureOf textureOf) {
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (frame - it->second.lastUsed > kKeptFrames) {
+      if (SDL_Texture* texture = textureOf(it->second)) SDL_DestroyTexture(texture);
+      it = cache.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Unreadable(const Sprite& sprite, const std::string& why) {
+  Debug::LogWarning("Image file " + sprite.image + " (sprite '" + sprite.name() + "') cannot be read (" + why +
+                    "); drawn as a box");
+}
+}  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlFonts* fonts) : renderer_(renderer), fonts_(fonts) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -25,6 +68,9 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlFonts* fonts) : renderer_(rend
 SdlPainter::~SdlPainter() {
   for (auto& [file, texture] : images_)
     if (texture) SDL_DestroyTexture(texture);
+  for (auto& [file, kept] : rasters_)
+    for (auto& [step, raster] : kept)
+      if (raster.texture) SDL_DestroyTexture(raster.texture);
   for (auto& [key, text] : texts_)
     if (text.image.texture) SDL_DestroyTexture(text.image.texture);
 }
@@ -34,24 +80,89 @@ SDL_Color SdlPainter::ToSdl(Color c) {
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-SDL_Texture* SdlPainter::ImageOf(const Sprite& sprite) {
+SDL_Texture* SdlPainter::ImageOf(const Sprite& sprite, Vector2 drawn) {
   if (sprite.image.empty()) return nullptr;
+  if (IsVector(sprite.image)) return VectorImageOf(sprite, drawn);
   auto it = images_.find(sprite.image);
   if (it != images_.end()) return it->second;
   SDL_Texture* texture = nullptr;
-  if (auto path = ResolveInside(Paths::contentFolder(), sprite.image, "sprite image")) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(*path, ec)) {
-      Debug::LogWarning("Image file missing: " + sprite.image + " (sprite '" + sprite.name() + "'); drawn as a box");
-    } else if (!(texture = IMG_LoadTexture(renderer_, path->string().c_str()))) {
-      Debug::LogWarning("Image file " + sprite.image + " (sprite '" + sprite.name() + "') cannot be read (" +
-                        IMG_GetError() + "); drawn as a box");
-    } else {
+  if (auto path = ImagePath(sprite)) {
+    if (!(texture = IMG_LoadTexture(renderer_, path->string().c_str())))
+      Unreadable(sprite, IMG_GetError());
+    else
       SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    }
   }
   images_.emplace(sprite.image, texture);
   return texture;
+}
+
+int SdlPainter::NeededStep(Vector2 size, Vector2 drawn) {
+  if (size.x <= 0 || size.y <= 0 || drawn.x <= 0 || drawn.y <= 0) return 0;
+  const float scale = std::max(drawn.x / size.x, drawn.y / size.y);
+  // Half a step under the drawn size still serves: a stretch of at most 9%.
+  return std::clamp(int(std::ceil(std::log2(scale) * kStepsPerOctave - 0.5f)), kMinStep, kMaxStep);
+}
+
+int SdlPainter::MadeStep(int needed) {
+  if (needed >= 0) return needed;
+  if (needed >= -kStepsPerOctave) return 0;
+  return -((-needed) / kStepsPerOctave) * kStepsPerOctave;  // the octave at or above the need
+}
+
+std::pair<int, int> SdlPainter::RasterSize(Vector2 size, int step) {
+  if (size.x <= 0 || size.y <= 0) return {0, 0};
+  const float q = std::min(std::exp2(float(step) / kStepsPerOctave), float(kMaxRasterSide) / std::max(size.x, size.y));
+  auto side = [&](float v) { return std::clamp(int(std::ceil(v * q - 1e-3f)), 1, kMaxRasterSide); };
+  return {side(size.x), side(size.y)};
+}
+
+const std::optional<std::string>& SdlPainter::SourceOf(const Sprite& sprite) {
+  auto it = sources_.find(sprite.image);
+  if (it != sources_.end()) return it->second;
+  std::optional<std::string> source;
+  if (auto path = ImagePath(sprite)) {
+    std::ifstream in(*path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in && !bytes.str().empty())
+      source = bytes.str();
+    else
+      Unreadable(sprite, "the file cannot be read");
+  }
+  return sources_.emplace(sprite.image, std::move(source)).first->second;
+}
+
+SDL_Texture* SdlPainter::VectorImageOf(const Sprite& sprite, Vector2 drawn) {
+  const std::optional<std::string>& source = SourceOf(sprite);
+  if (!source) return nullptr;
+  const int needed = NeededStep(sprite.size, drawn);
+  std::map<int, CachedRaster>& kept = rasters_[sprite.image];
+  auto it = kept.lower_bound(needed);
+  if (it == kept.end() || !Covers(it->first, needed)) {
+    const int step = MadeStep(needed);
+    const auto [w, h] = RasterSize(sprite.size, step);
+    if (w <= 0 || h <= 0) return nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromConstMem(source->data(), int(source->size()))) {
+      surface = IMG_LoadSizedSVG_RW(rw, w, h);
+      SDL_RWclose(rw);
+    }
+    if (surface) {
+      texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      SDL_FreeSurface(surface);
+    }
+    if (!texture) {
+      // Not a picture SDL2_image can draw: reported once, a box from then on.
+      Unreadable(sprite, IMG_GetError());
+      sources_[sprite.image].reset();
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    it = kept.emplace(step, CachedRaster{texture, frame_}).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.texture;
 }
 
 SdlPainter::TextImage SdlPainter::TextOf(const Font* font, int pixelSize, const std::string& utf8) {
@@ -121,14 +232,8 @@ void SdlPainter::Label(const std::string& text, Vector2 topLeft, int pixelSize, 
 void SdlPainter::EndFrame() {
   ++frame_;
   if (frame_ % 60 != 0) return;
-  for (auto it = texts_.begin(); it != texts_.end();) {
-    if (frame_ - it->second.lastUsed > kTextKeptFrames) {
-      if (it->second.image.texture) SDL_DestroyTexture(it->second.image.texture);
-      it = texts_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  DropUnused(texts_, frame_, [](const CachedText& t) { return t.image.texture; });
+  for (auto& [file, kept] : rasters_) DropUnused(kept, frame_, [](const CachedRaster& r) { return r.texture; });
 }
 
 }  // namespace engine::sdl

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/backend/sdl/convex_clip.h"
@@ -25,8 +27,13 @@ class SdlFonts;
 // outlines, and the caches of image and text textures.
 //
 // Images are read once from the content folder through SDL2_image; a file that is missing or
-// unreadable is reported once and the sprite draws as a box from then on. Text textures are
-// kept while they are drawn and dropped a few seconds after their last use.
+// unreadable is reported once and the sprite draws as a box from then on. Vector pictures (SVG)
+// are rasterised for the size they are drawn at, in steps of 2^(1/4) of their own size: at the
+// step of the drawn size when drawn larger than their own size (stretched by at most 9%), at
+// their own size when drawn down to half of it, and at a whole octave (a half, a quarter, ...)
+// when smaller. A size already made that is at most twice the one needed serves, so a picture
+// that grows or shrinks (a close-up opening) is rasterised a few times, not every frame. Text
+// textures and sizes of vector pictures are dropped a few seconds after their last use.
 class SdlPainter {
  public:
   SdlPainter(SDL_Renderer* renderer, SdlFonts* fonts);
@@ -37,8 +44,19 @@ class SdlPainter {
   SDL_Renderer* renderer() const { return renderer_; }
   SdlFonts* fonts() const { return fonts_; }
 
-  // The picture of a sprite, or null when it has no image file (or the file cannot be read).
-  SDL_Texture* ImageOf(const Sprite& sprite);
+  // The picture of a sprite drawn `drawn` pixels wide and high (zero: at the sprite's own
+  // `size`), or null when it has no image file (or the file cannot be read).
+  SDL_Texture* ImageOf(const Sprite& sprite, Vector2 drawn = {});
+  // Rasterising steps of vector pictures: step k is 2^(k/4) times the picture's own size.
+  static constexpr int kStepsPerOctave = 4;
+  // The step a picture of `size` pixels drawn at `drawn` pixels needs (0 when either is unknown).
+  static int NeededStep(Vector2 size, Vector2 drawn);
+  // The step made for a need that no kept size covers.
+  static int MadeStep(int needed);
+  // Whether a size kept at step `kept` serves a need: the same or up to twice as large.
+  static bool Covers(int kept, int needed) { return kept >= needed && kept <= needed + kStepsPerOctave; }
+  // Pixel size of a step, at most 4096 a side; {0, 0} for a picture without a size.
+  static std::pair<int, int> RasterSize(Vector2 size, int step);
 
   struct TextImage {
     SDL_Texture* texture = nullptr;
@@ -58,7 +76,7 @@ class SdlPainter {
   // Width and height in pixels of a line of default-font text.
   Vector2 LabelSize(const std::string& text, int pixelSize);
 
-  // Once per frame: forgets text textures not drawn for a while.
+  // Once per frame: forgets text textures and sizes of vector pictures not drawn for a while.
   void EndFrame();
 
   static SDL_Color ToSdl(Color c);
@@ -66,7 +84,17 @@ class SdlPainter {
  private:
   SDL_Renderer* renderer_;
   SdlFonts* fonts_;
-  std::unordered_map<std::string, SDL_Texture*> images_;  // by file; null when unreadable
+  // The file's bytes, read on first use; nullopt when missing or unreadable.
+  const std::optional<std::string>& SourceOf(const Sprite& sprite);
+  SDL_Texture* VectorImageOf(const Sprite& sprite, Vector2 drawn);
+
+  std::unordered_map<std::string, SDL_Texture*> images_;  // raster pictures by file; null when unreadable
+  std::unordered_map<std::string, std::optional<std::string>> sources_;  // vector pictures' files
+  struct CachedRaster {
+    SDL_Texture* texture = nullptr;  // null when the picture did not rasterise
+    uint64_t lastUsed = 0;
+  };
+  std::map<std::string, std::map<int, CachedRaster>> rasters_;  // by file, then step
   struct CachedText {
     TextImage image;
     uint64_t lastUsed = 0;

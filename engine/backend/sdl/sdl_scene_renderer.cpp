@@ -57,6 +57,11 @@ ClipPolygon Textured(const std::vector<Vector2>& corners, float u0, float v0, fl
   return {{corners[0], {u0, v1}}, {corners[1], {u0, v0}}, {corners[2], {u1, v0}}, {corners[3], {u1, v1}}};
 }
 
+// Width and height in pixels of a projected rectangle (corners as Project gives them).
+Vector2 PixelSize(const std::vector<Vector2>& corners) {
+  return {(corners[3] - corners[0]).magnitude(), (corners[1] - corners[0]).magnitude()};
+}
+
 bool PointInConvex(Vector2 p, const std::vector<Vector2>& poly) {
   float sign = 0;
   for (size_t i = 0; i < poly.size(); ++i) {
@@ -382,20 +387,27 @@ void SdlSceneRenderer::DrawSprite(const SpriteRenderer& r, const View& view) {
   const Bounds b = r.localBounds();
   const Vector3 lo = b.min(), hi = b.max();
   const Color color = r.drawColor();
+  const Quad corners = Project(t, view, lo.x, lo.y, hi.x, hi.y);
+  const Vector2 tile = sprite->worldSize();
+  const float w = hi.x - lo.x, h = hi.y - lo.y;
+  const bool tiled = r.drawMode == SpriteDrawMode::Tiled && tile.x > 0 && tile.y > 0 &&
+                     std::ceil(w / tile.x) * std::ceil(h / tile.y) <= kMaxTiles;
   SDL_Texture* texture = MaterialTexture(r);
-  if (!texture) texture = painter_.ImageOf(*sprite);
   if (!texture) {
-    Box(Project(t, view, lo.x, lo.y, hi.x, hi.y), Times(color, sprite->color), r.gameObject().name(), r.maskInteraction);
+    // The pixels one picture covers: the whole box, or one tile of it.
+    Vector2 drawn = PixelSize(corners);
+    if (tiled) drawn = {drawn.x * tile.x / w, drawn.y * tile.y / h};
+    texture = painter_.ImageOf(*sprite, drawn);
+  }
+  if (!texture) {
+    Box(corners, Times(color, sprite->color), r.gameObject().name(), r.maskInteraction);
     return;
   }
   // Texture coordinates per corner, mirrored by the flips.
   const float u0 = r.flipX ? 1.0f : 0.0f, u1 = 1 - u0;
   const float v0 = r.flipY ? 1.0f : 0.0f, v1 = 1 - v0;
-  const Vector2 tile = sprite->worldSize();
-  const float w = hi.x - lo.x, h = hi.y - lo.y;
-  if (r.drawMode != SpriteDrawMode::Tiled || tile.x <= 0 || tile.y <= 0 ||
-      std::ceil(w / tile.x) * std::ceil(h / tile.y) > kMaxTiles) {
-    Shape(Textured(Project(t, view, lo.x, lo.y, hi.x, hi.y), u0, v0, u1, v1), texture, color, r.maskInteraction);
+  if (!tiled) {
+    Shape(Textured(corners, u0, v0, u1, v1), texture, color, r.maskInteraction);
     return;
   }
   for (float y = 0; y < h - 1e-5f; y += tile.y)
@@ -570,8 +582,6 @@ void SdlSceneRenderer::DrawImage(const Image& image, const View& view, Color col
   const Transform& t = image.transform();
   UiRect r = image.rectTransform().rect();
   const Sprite* sprite = image.sprite.get();
-  SDL_Texture* texture = sprite ? painter_.ImageOf(*sprite) : nullptr;
-  if (sprite && !texture) color = Times(color, sprite->color);
   if (sprite && image.preserveAspect && sprite->size.x > 0 && sprite->size.y > 0 && r.width > 0 && r.height > 0) {
     const float aspect = sprite->size.x / sprite->size.y;
     if (r.width / r.height > aspect) {
@@ -586,6 +596,16 @@ void SdlSceneRenderer::DrawImage(const Image& image, const View& view, Color col
   }
   if (r.width <= 0 || r.height <= 0) return;
   const float x1 = r.x + r.width, y1 = r.y + r.height;
+  const Quad corners = Project(t, view, r.x, r.y, x1, y1);
+  SDL_Texture* texture = nullptr;
+  if (sprite) {
+    // The pixels one picture covers: the whole rectangle, or one tile of it.
+    Vector2 drawn = PixelSize(corners);
+    if (image.type == Image::Type::Tiled && sprite->size.x > 0 && sprite->size.y > 0)
+      drawn = {drawn.x * sprite->size.x / r.width, drawn.y * sprite->size.y / r.height};
+    texture = painter_.ImageOf(*sprite, drawn);
+    if (!texture) color = Times(color, sprite->color);
+  }
   auto uvAt = [&](Vector2 local) { return Vector2{(local.x - r.x) / r.width, 1 - (local.y - r.y) / r.height}; };
   auto localPolygon = [&](const std::vector<Vector2>& local) {
     ClipPolygon p;
@@ -665,7 +685,6 @@ void SdlSceneRenderer::DrawImage(const Image& image, const View& view, Color col
     }
     default: break;
   }
-  const Quad corners = Project(t, view, r.x, r.y, x1, y1);
   if (sprite && !texture) {
     // A picture with no image file: a labelled box, unless a text on it says what it is.
     const bool hasText = image.gameObject().GetComponentInChildren<Text>() ||

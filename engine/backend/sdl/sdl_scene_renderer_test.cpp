@@ -2,11 +2,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <source_location>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/sdl_fonts.h"
+#include "engine/backend/sdl/sdl_painter.h"
 #include "engine/backend/sdl/sdl_scene_renderer.h"
 #include "engine/core/paths.h"
 #include "engine/render/camera.h"
@@ -212,6 +215,106 @@ TEST_F(SdlSceneRendererTest, TiledSpritesRepeatTheirPicture) {
   Draw();
   for (float x : {-5.5f, -1.5f, 2.5f}) ExpectColor(AtWorld(x, 0), kRed, 40);
   for (float x : {-2.5f, 1.5f, 5.5f}) ExpectColor(AtWorld(x, 0), kBlue, 40);
+}
+
+// A vector picture of `w` x `h` pixels, red on its left half and blue on its right half.
+std::string SplitSvg(int w, int h) {
+  const std::string half = std::to_string(w / 2);
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+         std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">" +
+         "<rect x=\"0\" y=\"0\" width=\"" + half + "\" height=\"" + std::to_string(h) + "\" fill=\"#ff0000\"/>" +
+         "<rect x=\"" + half + "\" y=\"0\" width=\"" + half + "\" height=\"" + std::to_string(h) +
+         "\" fill=\"#0000ff\"/></svg>";
+}
+
+TEST_F(SdlSceneRendererTest, VectorPicturesAreRasterisedAtTheSizeTheyAreDrawnSoEdgesStaySharp) {
+  testing::TempFolder content;
+  Paths::SetContentFolder(content.path());
+  // Authored at 10 x 5 pixels, drawn 8 x 4 units = 80 x 40 pixels: stretching a 10-pixel raster
+  // would blur the red-blue edge over some eight pixels.
+  content.Write("split.svg", SplitSvg(10, 5));
+  BoxAt("Vector", 0, 0, {1, 1, 1, 1}, 8, 4);
+  sprites.back()->image = "split.svg";
+  sprites.back()->size = {10, 5};
+  sprites.back()->pixelsPerUnit = 1.25f;
+  // The same picture as a UI image 40 x 20 pixels, at the top left of the screen.
+  auto uiSprite = std::make_unique<Sprite>("Vector UI");
+  uiSprite->image = "split.svg";
+  uiSprite->size = {10, 5};
+  SceneObject* canvas = Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  SceneObject* icon = UiObject("Icon", canvas, {40, 20});
+  RectTransform::Of(*icon).SetAnchoredPosition({-70, 35});  // x 10..50, y 5..25 from the top
+  icon->AddComponent<Image>()->sprite = uiSprite.get();
+  Draw();
+  ExpectColor(At(97, 50), kRed, 8);  // 3 pixels left of the edge at x = 100
+  ExpectColor(At(102, 50), kBlue, 8);
+  ExpectColor(At(62, 50), kRed, 8);
+  ExpectColor(At(137, 50), kBlue, 8);
+  ExpectColor(At(28, 15), kRed, 8);
+  ExpectColor(At(32, 15), kBlue, 8);
+
+  // The file is read once: with it gone, the picture drawn at a new size is made from the bytes
+  // already read.
+  std::filesystem::remove(content.path() / "split.svg");
+  camera->orthographicSize = 2.5f;  // twice as large: 160 x 80 pixels, the edge still at x = 100
+  Draw();
+  ExpectColor(At(97, 50), kRed, 8);
+  ExpectColor(At(103, 50), kBlue, 8);
+  EXPECT_FALSE(log.Contains("Image file")) << log.Dump();
+}
+
+TEST_F(SdlSceneRendererTest, AVectorPictureThatCannotBeReadIsReportedOnceAndDrawnAsItsBox) {
+  testing::TempFolder content;
+  Paths::SetContentFolder(content.path());
+  content.Write("broken.svg", "this is not a picture");
+  BoxAt("Broken", 0, 0, {0, 1, 0, 1}, 8, 4);
+  sprites.back()->image = "broken.svg";
+  Draw();
+  camera->orthographicSize = 2.5f;  // another size: not tried again
+  Draw();
+  ExpectColor(AtWorld(-1.5f, 1.5f), kGreen);
+  EXPECT_EQ(log.CountContaining("Image file broken.svg (sprite 'Broken') cannot be read"), 1) << log.Dump();
+}
+
+TEST(SdlPainterRasterTest, VectorPicturesAreMadeLargeEnoughForTheirDrawnSizeInFewSizes) {
+  // The size made for a picture of 200 x 100 pixels when nothing is kept yet.
+  struct Case {
+    Vector2 drawn;
+    std::pair<int, int> made;
+  };
+  const Case cases[] = {
+      {{0, 0}, {200, 100}},         // drawn size unknown: its own
+      {{200, 100}, {200, 100}},     // drawn at its own size
+      {{216, 108}, {200, 100}},     // 8% larger (1080 pixels high for a 1000-pixel layout): its own
+      {{230, 100}, {238, 119}},     // 15% larger: the next step, 2^(1/4)
+      {{400, 100}, {400, 200}},     // the larger scale of the two sides counts
+      {{144, 72}, {200, 100}},      // down to half its size: its own
+      {{90, 45}, {100, 50}},        // smaller: the octave above, a half
+      {{30, 15}, {50, 25}},         // a quarter
+      {{40000, 20000}, {3200, 1600}},  // at most 16 times its size
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "drawn " << c.drawn.x << "x" << c.drawn.y);
+    const int step = SdlPainter::MadeStep(SdlPainter::NeededStep({200, 100}, c.drawn));
+    EXPECT_EQ(SdlPainter::RasterSize({200, 100}, step), c.made);
+  }
+  EXPECT_EQ(SdlPainter::RasterSize({1800, 720}, 8), std::make_pair(4096, 1639));  // at most 4096 a side
+  EXPECT_EQ(SdlPainter::RasterSize({0, 100}, 0), std::make_pair(0, 0));
+
+  // A size kept serves any need up to twice smaller, so a growing picture is made a few times:
+  // from a 64th of its size to its own, seven sizes.
+  EXPECT_TRUE(SdlPainter::Covers(0, 0));
+  EXPECT_TRUE(SdlPainter::Covers(4, 0));
+  EXPECT_FALSE(SdlPainter::Covers(5, 0));
+  EXPECT_FALSE(SdlPainter::Covers(0, 1));
+  std::vector<int> kept;
+  for (float scale = 1.0f / 64; scale <= 1.0f; scale *= 1.05f) {
+    const int needed = SdlPainter::NeededStep({200, 100}, {200 * scale, 100 * scale});
+    if (std::none_of(kept.begin(), kept.end(), [&](int k) { return SdlPainter::Covers(k, needed); }))
+      kept.push_back(SdlPainter::MadeStep(needed));
+  }
+  EXPECT_EQ(kept, (std::vector<int>{-24, -20, -16, -12, -8, -4, 0}));
 }
 
 TEST_F(SdlSceneRendererTest, SpriteMasksShowRenderersInsideOrOutsideThem) {

@@ -2,7 +2,8 @@
 # End to end through a real window: starts the window build of the game under Xvfb on the
 # bundled sample game, clicks the drawer of the first office through the X server (so the click
 # comes in by SDL's own event queue), checks that the game's touch reader and the drawer's
-# reaction show in the log, and saves a screenshot.
+# reaction show in the log, that every picture drawn could be read, that the run was not silent
+# (SDL's disk audio driver records what the mixer played), and saves a screenshot.
 #
 # usage: window_e2e_test.sh GAME BUILD_KIND WORK_DIR
 #   BUILD_KIND is "window" or "headless"; the test skips itself (exit 77) without a window build,
@@ -30,7 +31,8 @@ content=$(cd "$(dirname "$0")/../../.." && pwd)/content
 cat >"$work/run.sh" <<EOF
 #!/usr/bin/env bash
 # Inside the X server: start the game, click the drawer once the level is in play, wait for its reaction.
-"$game" --content "$content" --data-dir "$work/data" --size 960x540 --seconds 60 \\
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \\
+  "$game" --content "$content" --data-dir "$work/data" --size 960x540 --seconds 60 \\
   --screenshot "$work/screenshot.png" >"$work/game.log" 2>&1 &
 pid=\$!
 window=\$(timeout 20 xdotool search --sync --onlyvisible --name "Escape Room" | head -1)
@@ -66,6 +68,10 @@ grep -q "mobile Pressed" "$work/game.log" || fail "the game's touch reader did n
 grep -q "mobile relesed" "$work/game.log" || fail "the game's touch reader did not see the release"
 [ "$(grep -c '^\[info\] Drawer opened' "$work/game.log")" -eq 1 ] || fail "the drawer reacted more than once"
 grep -q "Screenshot saved to" "$work/game.log" || fail "no screenshot"
+! grep "Image file" "$work/game.log" || fail "a picture of the first office could not be drawn"
+# The recording holds the opened dialog's and the drawer's sounds: some byte of it is not zero.
+[ -s "$work/audio.raw" ] || fail "no sound was recorded (no audio.raw)"
+[ "$(tr -d '\000' <"$work/audio.raw" | head -c 1 | wc -c)" -eq 1 ] || fail "the run was silent"
 # A PNG of the window's size: the signature, then the IHDR width and height (big-endian).
 header=$(od -An -tx1 -N24 "$work/screenshot.png" | tr -d ' \n')
 [ "${header:0:16}" = 89504e470d0a1a0a ] || fail "the screenshot is not a PNG"

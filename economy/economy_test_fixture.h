@@ -1,0 +1,141 @@
+#pragma once
+
+// Test support for the economy: a wallet with the economy manager, the dialog hub with plain
+// screens (from the shell fixture), an ad manager whose videos a test switches on, a sound manager
+// that records what it plays, and the process-wide statics of the economy put back after each test.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "economy/coins_shop_items_sort.h"
+#include "economy/dailyor_spin_reward_dialog.h"
+#include "economy/economy_manager.h"
+#include "economy/hints_shop_items_sort.h"
+#include "economy/offer_item.h"
+#include "economy/offer_rewarded_video_dialog.h"
+#include "economy/purchasable_item.h"
+#include "economy/reward_dialog.h"
+#include "economy/rewardable_item.h"
+#include "economy/shop_reward_dialog.h"
+#include "economy/skips_shop_items_sort.h"
+#include "economy/user_inventory.h"
+#include "presentation/sound_manager.h"
+#include "services/ads_manager.h"
+#include "shell/constants.h"
+#include "shell/shell_test_fixture.h"
+
+namespace economy_testing {
+
+using Economy::EconomyManager;
+using Economy::Inventory::UserInventory;
+using Economy::Items::PurchasableItem;
+using Economy::Items::SpecialOfferItem;
+using Economy::Rewards::RewardableItem;
+using ItemType = PurchasableItem::ItemType;
+using PurchaseType = PurchasableItem::PurchaseType;
+using RewardKind = RewardableItem::OneReward::ItemType;
+using Location = AdPlacementSettings::Location;
+
+inline RewardableItem::OneReward Reward(RewardKind kind, int amount) {
+  RewardableItem::OneReward r;
+  r.itemType = kind;
+  r.amount = amount;
+  return r;
+}
+
+// Videos a test makes enabled or ready; every request is recorded (after the manager's own step).
+class TestAds : public AdsManager {
+ public:
+  bool enabled = false;
+  bool ready = false;
+  std::vector<std::pair<PurchasableItem*, Location>> requests;
+
+  void PlayVideoForItem(PurchasableItem* item, Location location) override {
+    AdsManager::PlayVideoForItem(item, location);
+    requests.emplace_back(item, location);
+  }
+  bool IsRewardedVideoEnabled(Location /*location*/) override { return enabled; }
+  bool IsRewardedVideoReady(Location /*location*/) override { return ready; }
+};
+
+class RecordingSounds : public SoundManager {
+ public:
+  std::vector<SoundItem> played;
+  void PlaySound(SoundItem id) override { played.push_back(id); }
+};
+
+class EconomyFixture : public shell_testing::ShellFixture {
+ public:
+  EconomyFixture() {
+    ResetEconomyStatics();
+    manager = CreateWith<EconomyManager>("Economy");
+    manager->inventory = &wallet;
+    EconomyManager::refreshInventory.AddListener([this] { ++refreshes; });
+  }
+  ~EconomyFixture() override {
+    RestartEngine();
+    ResetEconomyStatics();
+  }
+
+  static void ResetEconomyStatics() {
+    Constants::purchasableItemStatic.reset();
+    Constants::rewardableItemStatic.reset();
+    ShopRewardDialog::isEnabled = false;
+    RewardDialog::isEnabled = false;
+    DailyorSpinRewardDialog::isEnabled = false;
+    SpecialOfferRewardedVideoDialog::rewardedVideoType =
+        SpecialOfferRewardedVideoDialog::SpecialOfferRewardedVideoType::Non_watchers;
+    static const std::vector<std::string> coins = CoinsShopItemsSort::trueItemsOrder;
+    static const std::vector<std::string> hints = HintsShopItemsSort::trueItemsOrder;
+    static const std::vector<std::string> skips = SkipsShopItemsSort::trueItemsOrder;
+    CoinsShopItemsSort::trueItemsOrder = coins;
+    HintsShopItemsSort::trueItemsOrder = hints;
+    SkipsShopItemsSort::trueItemsOrder = skips;
+  }
+
+  // The content object of a plain screen, where its dialog components go.
+  static engine::SceneObject* ContentOf(DialogInstance* d) {
+    return &d->gameObject().transform().GetChild(0)->GetChild(0)->gameObject();
+  }
+  // An item owned by the test.
+  PurchasableItem* Item(const std::string& id, ItemType type, PurchaseType purchase, int amount, int price = 0) {
+    items.push_back(std::make_unique<PurchasableItem>());
+    items.back()->SetName(id);
+    return Fill(*items.back(), id, type, purchase, amount, price);
+  }
+  SpecialOfferItem* Offer(const std::string& id, std::vector<RewardableItem::OneReward> rewards, int price = 0) {
+    auto offer = std::make_unique<SpecialOfferItem>();
+    offer->SetName(id);
+    Fill(*offer, id, ItemType::SpecialOffer, PurchaseType::ForCoins, 0, price);
+    offer->rewards = std::move(rewards);
+    SpecialOfferItem* raw = offer.get();
+    items.push_back(std::move(offer));
+    return raw;
+  }
+  TestAds* Ads() { return ads ? ads : (ads = CreateWith<TestAds>("Ads")); }
+  RecordingSounds* Sounds() { return sounds ? sounds : (sounds = CreateWith<RecordingSounds>("Sounds")); }
+
+  std::string Stored() const { return engine::Preferences::GetString(UserInventory::kPrefsKey); }
+
+  UserInventory wallet;
+  EconomyManager* manager = nullptr;
+  TestAds* ads = nullptr;
+  RecordingSounds* sounds = nullptr;
+  int refreshes = 0;
+  std::vector<std::unique_ptr<PurchasableItem>> items;
+
+ private:
+  static PurchasableItem* Fill(PurchasableItem& item, const std::string& id, ItemType type, PurchaseType purchase,
+                               int amount, int price) {
+    item.remoteConfigId = id;
+    item.itemType = type;
+    item.purchaseType = purchase;
+    item.amount = amount;
+    item.priceInCoins = price;
+    return &item;
+  }
+};
+
+}  // namespace economy_testing
