@@ -318,7 +318,7 @@ void BM_FirstFrameAfterLoad(benchmark::State& state) {
   state.counters["objects"] = n;
   Debug::SetEnabled(true);
 }
-BENCHMARK(BM_FirstFrameAfterLoad)->Arg(1000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstFrameAfterLoad)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Arg(20000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The bundled sample game standing idle in its first office (after the loading screen), with
 // the heap allocations of each frame counted.

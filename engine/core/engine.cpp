@@ -54,6 +54,8 @@ class Engine::HookList {
     while (i < n) {
       try {
         for (; i < n; ++i) {
+          // Components lie apart in memory: the ones a few places ahead are fetched meanwhile.
+          if (i + kAhead < n) __builtin_prefetch(items_[i + kAhead].c);
           Component* c = items_[i].c;
           if (c) call(c);
         }
@@ -103,6 +105,7 @@ class Engine::HookList {
   }
 
   static constexpr uint32_t kNotPending = Component::kNotPending;
+  static constexpr size_t kAhead = 16;
   std::vector<Slot> items_;
   std::vector<Slot> pending_;
   size_t holes_ = 0;
@@ -165,6 +168,7 @@ void Engine::RunStarts() {
   // Starts queued while starting run in this same phase, in component order: each batch is what
   // was queued before it began. What a Start destroys keeps its memory until the phase ends.
   if (pendingStarts_.empty()) return;
+  constexpr size_t kStartsAhead = 16;  // components lie apart: the ones ahead are fetched meanwhile
   Scene::MemoryHold hold(*scene_);
   auto byOrder = [](const PendingStart& a, const PendingStart& b) { return a.order < b.order; };
   for (size_t begin = 0; begin < pendingStarts_.size();) {
@@ -176,6 +180,7 @@ void Engine::RunStarts() {
         if (Component* c = pendingStarts_[k].component) c->startSlot_ = uint32_t(k);
     }
     for (size_t k = begin; k < end; ++k) {
+      if (k + kStartsAhead < end) __builtin_prefetch(pendingStarts_[k + kStartsAhead].component, 1);
       Component* c = pendingStarts_[k].component;  // blanked if it went meanwhile
       if (!c) continue;
       c->startSlot_ = Component::kNotPending;
