@@ -563,6 +563,21 @@ void Scheduler::RunCandidates(int phase) {
   if (candidates_.empty()) candidates_.swap(batch);
 }
 
+namespace {
+// Moves the entries whose target (a frame or fixed-step count) is reached, and ended ones, into
+// `to`, keeping the others in order.
+template <class List, class Out>
+void TakeReached(List& from, Out& to, uint64_t reached) {
+  size_t kept = 0;
+  for (const auto& w : from.list) {
+    if (w.record->target <= reached || Ended(*w.record)) to.push_back(w);
+    else from.list[kept++] = w;
+  }
+  from.list.truncate(kept);
+  from.stale = 0;
+}
+}  // namespace
+
 void Scheduler::Sweep() {
   if (timers_.stale > timers_.heap.size() / 2 + 64) timers_.DropStale();
   if (realTimers_.stale > realTimers_.heap.size() / 2 + 64) realTimers_.DropStale();
@@ -573,13 +588,7 @@ void Scheduler::RunFixedStep() {
   Sweep();
   if (fixed_.list.empty()) return;
   candidates_.clear();
-  size_t kept = 0;
-  for (const Waiting& w : fixed_.list) {
-    if (w.record->target <= time_.fixedStepCount || Ended(*w.record)) candidates_.push_back(w);
-    else fixed_.list[kept++] = w;
-  }
-  fixed_.list.truncate(kept);
-  fixed_.stale = 0;
+  TakeReached(fixed_, candidates_, time_.fixedStepCount);
   RunCandidates(kPhaseFixed);
 }
 
@@ -608,13 +617,7 @@ void Scheduler::RunFrameWaits() {
 void Scheduler::RunEndOfFrame() {
   if (ends_.list.empty()) return;
   candidates_.clear();
-  size_t kept = 0;
-  for (const Waiting& w : ends_.list) {
-    if (w.record->target <= time_.frameCount || Ended(*w.record)) candidates_.push_back(w);
-    else ends_.list[kept++] = w;
-  }
-  ends_.list.truncate(kept);
-  ends_.stale = 0;
+  TakeReached(ends_, candidates_, time_.frameCount);
   RunCandidates(kPhaseEnd);
 }
 
