@@ -2,19 +2,28 @@
 // each office is played to "Finish level" through the input system on the real content files,
 // the next office loads, and every relaunch on the same data folder continues where the last
 // run stopped; each office is heard (the sounds it plays have their clips); a hint from the help
-// dialog shows the hand on the next step.
+// dialog shows the hand on the next step; the downloadable office comes over the web from a server
+// on 127.0.0.1 and plays from the cache.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_system.h"
+#include "economy/dailyor_spin_reward_dialog.h"
 #include "economy/economy_manager.h"
+#include "economy/spin_the_wheel_controller.h"
+#include "economy/spin_the_wheel_dialog.h"
 #include "economy/user_inventory.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/content/content_system.h"
@@ -22,8 +31,12 @@
 #include "engine/data/preferences.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/platform/curl_web_transport.h"
+#include "engine/platform/web_request.h"
 #include "engine/render/animator.h"
+#include "engine/testing/local_http_server.h"
 #include "engine/testing/temp_folder.h"
+#include "shell/asset_management_controller.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rich_text.h"
 #include "guidance/hint_hand_controller.h"
@@ -66,7 +79,7 @@ class SampleGameTest : public ShellFixture {
 
   // A launch of the game playing `script` as `escape-room --script` does: the scene loads in
   // the first frame and the script's frames count from there.
-  void Play(const std::string& script) {
+  virtual void Play(const std::string& script) {
     std::string error;
     auto source = engine::ScriptedInputSource::Load((SourceFolder() / "content/scripts" / script).string(), &error);
     ASSERT_TRUE(source) << error;
@@ -110,6 +123,9 @@ class SampleGameTest : public ShellFixture {
   static int Coins() {
     return Economy::EconomyManager::instance->GetBalance(Economy::Items::PurchasableItem::ItemType::Coins);
   }
+  static int Balance(Economy::Items::PurchasableItem::ItemType type) {
+    return Economy::EconomyManager::instance->GetBalance(type);
+  }
 
   engine::testing::TempFolder data;
 };
@@ -126,6 +142,9 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   EXPECT_THAT(Heard(), IsSupersetOf({"DialogOpen", "drawer_open_short", "CollectSound", "door_key_unlock", "Level_Won"}));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
   EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();  // the mixer is set up too
+  // The first launch fetched the downloadable office into the cache.
+  EXPECT_EQ(Preferences::GetString("LevelDownloadStateOffice01Office_01_04"), "Downloaded");
+  EXPECT_TRUE(fs::exists(data.path() / "content-cache/levels/office_01_04/room.json"));
 
   // The next launch opens the main menu over the second office; the script plays on from there.
   Quit();
@@ -146,9 +165,22 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   Play("level3.txt");
   EXPECT_EQ(Finished(), 1) << log.Dump();
   for (const char* reaction : {"The radio plays", "The safe clicks open"}) EXPECT_TRUE(log.Contains(reaction)) << reaction;
-  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_03"), "FinalFinished");  // the last level
-  EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_03"), "Completed");
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_04"), "Active");
+  // The fourth office came from the content's remote folder at the first launch.
+  EXPECT_EQ(Loaded(), "Office_01_04");
   EXPECT_THAT(Heard(), IsSupersetOf({"lamp_switch", "song_005", "ZoomZoneOpen", "Level_Won"}));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+
+  Quit();
+  log.Clear();
+  Play("level4.txt");
+  EXPECT_EQ(Finished(), 1) << log.Dump();
+  EXPECT_TRUE(log.Contains("The archive lights up"));
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_04"), "FinalFinished");  // the last level
+  EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
+  EXPECT_THAT(Heard(), IsSupersetOf({"lamp_switch", "Level_Won"}));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
   EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
 }
@@ -266,6 +298,206 @@ TEST_F(SampleGameTest, ATapOnTheEmptyRoomWithAnItemSelectedPutsItBack) {
     EXPECT_FALSE(inRoom->gameObject().activeSelf()) << "not left in the room";
   }
   EXPECT_EQ(Finished(), 0);
+}
+
+TEST_F(SampleGameTest, TheMainMenuOffersAFreeSpinOnTheFirstLaunchAndTheWheelGrantsWhereItRests) {
+  using ItemType = Economy::Items::PurchasableItem::ItemType;
+  Play("level1.txt");  // the first launch goes straight into the first office
+  ASSERT_EQ(Finished(), 1) << log.Dump();
+  RunFor(3, kScriptFrame);  // the second office finishes loading
+  Press("GamePlayMenu", "Settings");
+  Press("SettingsDialog", "Home");
+  ASSERT_TRUE(Shown("MainMenu"));
+  engine::SceneObject* spin = Under("MainMenu", "Spin the wheel");
+  ASSERT_NE(spin, nullptr);
+  EXPECT_TRUE(spin->transform().Find("Badge")->gameObject().activeSelf());  // a free spin waits
+  EXPECT_FALSE(spin->transform().Find("Time")->gameObject().activeSelf());
+
+  // The free spin is used at the press; the wheel starts by itself, the stop control stops it,
+  // and the bundle under the pin is granted as it comes to rest.
+  const int coins = Coins(), hints = Balance(ItemType::Hints), skips = Balance(ItemType::Skips);
+  Press("MainMenu", "Spin the wheel");
+  EXPECT_TRUE(Preferences::HasKey("timeOfLastFreeSpin"));
+  ASSERT_TRUE(Shown("SpinTheWheelDialog"));
+  EXPECT_FALSE(Shown("MainMenu"));
+  RunFor(2.5, kScriptFrame);
+  SpinTheWheelDialog* wheel = SpinTheWheelDialog::instance.get();
+  ASSERT_TRUE(wheel && wheel->wheelIsSpinning);
+  EXPECT_EQ(wheel->GetCurrentSpeed(), wheel->maxSpeed);
+  Press("SpinTheWheelDialog", "Controls/Stop/Stop");
+  for (int frames = 0; frames < 900 && wheel->wheelIsSpinning; ++frames) Step(kScriptFrame);
+  ASSERT_FALSE(wheel->wheelIsSpinning);
+  ASSERT_TRUE(Shown("SpinCollectRewardDialog"));
+  const Economy::Rewards::RewardableItem* won = wheel->rewardableItems[size_t(wheel->GetRewardField())].get();
+  ASSERT_NE(won, nullptr);
+  const auto& reward = won->rewards.front();
+  using Kind = Economy::Rewards::RewardableItem::OneReward::ItemType;
+  EXPECT_EQ(Coins(), coins + (reward.itemType == Kind::Coins ? reward.amount : 0));
+  EXPECT_EQ(Balance(ItemType::Hints), hints + (reward.itemType == Kind::Hints ? reward.amount : 0));
+  EXPECT_EQ(Balance(ItemType::Skips), skips + (reward.itemType == Kind::Skips ? reward.amount : 0));
+  EXPECT_EQ(TextOf("SpinCollectRewardDialog", "Amount"), std::to_string(reward.amount));
+  EXPECT_THAT(Heard(), IsSupersetOf({"Wheel_Of_Fortune_Single_Click_V2", "Wheel_Of_Fortune_End"}));
+
+  // Collecting leads back to the menu, where the button counts down to the next free spin.
+  Press("SpinCollectRewardDialog", "Collect");
+  EXPECT_FALSE(Shown("SpinTheWheelDialog"));
+  ASSERT_TRUE(Shown("MainMenu"));
+  RunFor(1.5, kScriptFrame);
+  EXPECT_FALSE(spin->transform().Find("Badge")->gameObject().activeSelf());
+  EXPECT_EQ(TextOf("MainMenu", "Spin the wheel/Time").substr(0, 6), "11:59:");
+  EXPECT_FALSE(spin->GetComponent<engine::Button>()->IsInteractable());
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+
+  // The next launch finds the wheel still locked.
+  Quit();
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  RunFor(4, kScriptFrame);
+  ASSERT_TRUE(Shown("MainMenu"));
+  EXPECT_EQ(SpinTheWheelController::instance->wheelState, SpinTheWheelController::WheelState::TimeLocked);
+  EXPECT_TRUE(Under("MainMenu", "Spin the wheel/Time")->activeSelf());
+}
+
+// ---- the downloadable office over the web ----
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The sample game on a copy of its content whose catalog names a web address for the remote
+// content: a server on 127.0.0.1 serves the content's remote folder, and requests go through
+// libcurl.
+class SampleDownloadTest : public SampleGameTest {
+ protected:
+  static constexpr const char* kRoom = "levels/office_01_04/room.json";
+  static constexpr const char* kState = "LevelDownloadStateOffice01Office_01_04";
+
+  SampleDownloadTest() {
+    fs::copy(SourceFolder() / "content", content.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::string catalog = ReadFile(content.path() / "catalog.json");
+    const std::string folder = R"("remote": {"folder": "remote"})";
+    const size_t at = catalog.find(folder);
+    EXPECT_NE(at, std::string::npos) << "the sample catalog names no remote folder";
+    if (at != std::string::npos) catalog.replace(at, folder.size(), R"("remote": {"url": ")" + server.Url("/") + R"("})");
+    content.Write("catalog.json", catalog);
+    engine::Paths::SetContentFolder(content.path());
+    server.ServeFolder(SourceFolder() / "content/remote");
+    server.Serve("/probe", {200, "ok"});
+    RestartEngine();
+  }
+
+  // Real requests: the transport of every launch is libcurl.
+  void Launch() {
+    ResetStatics();
+    engine().GetSystem<engine::WebSystem>().SetTransport(std::make_unique<engine::CurlWebTransport>());
+    ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+    AssetManagementController* downloads = AssetManagementController::instance.get();
+    ASSERT_NE(downloads, nullptr);
+    downloads->testAdrress = server.Url("/probe");
+  }
+  using SampleGameTest::Play;
+  void Play(const std::string& script) override {
+    engine().GetSystem<engine::WebSystem>().SetTransport(std::make_unique<engine::CurlWebTransport>());
+    SampleGameTest::Play(script);
+  }
+  // Steps frames, letting real time pass for the server, until `done` or 20 s.
+  bool RunUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      Step(kScriptFrame);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+  // Progress that places the player on `active` of the four offices.
+  static void Progress(int active) {
+    for (int i = 1; i <= 4; ++i)
+      Preferences::SetString("LevelStateOffice01Office_01_0" + std::to_string(i),
+                             i < active ? "Completed" : (i == active ? "Active" : "Locked"));
+    Preferences::SetString("FirstEntryWentToGameplay", "aaaa");
+  }
+  std::vector<std::string> CacheFiles() const {
+    std::vector<std::string> out;
+    const fs::path cache = data.path() / engine::ContentSystem::kCacheFolder;
+    std::error_code ec;
+    if (fs::exists(cache, ec))
+      for (const auto& e : fs::recursive_directory_iterator(cache))
+        if (e.is_regular_file()) out.push_back(fs::relative(e.path(), cache).generic_string());
+    return out;
+  }
+
+  engine::testing::TempFolder content;
+  engine::testing::LocalHttpServer server;
+};
+
+TEST_F(SampleDownloadTest, TheFourthOfficeIsDownloadedThroughLibcurlCheckedAndPlayedFromTheCache) {
+  // The catalog describes the served file exactly (edit both together).
+  const std::string served = ReadFile(SourceFolder() / "content/remote" / kRoom);
+  ASSERT_FALSE(served.empty());
+
+  // On the third office the launch check finds the fourth not on the device and, over the local
+  // network, fetches it in the background.
+  Progress(3);
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return Preferences::GetString(kState) == "Downloaded"; })) << log.Dump();
+  EXPECT_EQ(Loaded(), "Office_01_03");
+  EXPECT_THAT(server.requested(), ::testing::Contains("/probe"));
+  EXPECT_THAT(server.requested(), ::testing::Contains(std::string("/") + kRoom));
+  EXPECT_TRUE(log.Contains("AssetManagement Connected via WiFi/Wired"));
+  EXPECT_TRUE(log.Contains("downloadSuccess"));
+  EXPECT_EQ(ReadFile(data.path() / "content-cache" / kRoom), served);
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+
+  // The next launch plays it with the server gone: from the cache.
+  Quit();
+  server.Stop();
+  log.Clear();
+  Progress(4);
+  Play("level4.txt");
+  EXPECT_EQ(Finished(), 1) << log.Dump();
+  EXPECT_TRUE(log.Contains("The archive lights up"));
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_04"), "FinalFinished");
+  EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+TEST_F(SampleDownloadTest, ATamperedFileAndACutConnectionAreRefusedAndLeaveNothingBehind) {
+  std::string served = ReadFile(SourceFolder() / "content/remote" / kRoom);
+  std::string tampered = served;
+  tampered[tampered.find("archive")] = 'A';  // the same size, another hash
+  struct Case {
+    const char* name;
+    engine::testing::LocalHttpServer::Response response;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"tampered", {200, tampered, -1}, "its hash does not match the catalog"},
+      {"cut", {200, served, long(served.size() / 2)}, "download of Office_01_04/InteractableAssets failed: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Quit();
+    std::error_code ec;
+    fs::remove_all(data.path() / engine::ContentSystem::kCacheFolder, ec);
+    log.Clear();
+    server.Serve(std::string("/") + kRoom, c.response);
+    Progress(3);
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return log.Contains("downloadFailed"); })) << log.Dump();
+    EXPECT_TRUE(log.Contains("download of Office_01_04/InteractableAssets failed")) << log.Dump();
+    EXPECT_TRUE(log.Contains(c.why)) << log.Dump();
+    EXPECT_EQ(Preferences::GetString(kState), "NotDownloaded");
+    RunFrames(30, kScriptFrame);
+    EXPECT_THAT(CacheFiles(), ::testing::IsEmpty());
+    const AssetManagementController* downloads = AssetManagementController::instance.get();
+    ASSERT_NE(downloads, nullptr);
+    ASSERT_EQ(downloads->onlineLevels.size(), 1u);
+    EXPECT_EQ(downloads->onlineLevels[0]->levelName, "Office_01_04");
+    EXPECT_FALSE(downloads->isCurrentlyDownloading);
+  }
 }
 
 // The help button opens the help dialog; a hint points the hand at the next step of the office,

@@ -1,11 +1,12 @@
-# er_collect_sources(<out> <folder> [EXCLUDE <prefix>...]): the non-test .cpp files under a folder.
+# er_collect_sources(<out> <folder> [EXCLUDE <prefix>...]): the .cpp files under a folder that are
+# neither tests (*_test.cpp) nor test support (*_harness.cpp).
 function(er_collect_sources out folder)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   set(result "")
   foreach(f ${found})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
-    if(rel MATCHES "_test\\.cpp$")
+    if(rel MATCHES "_(test|harness)\\.cpp$")
       continue()
     endif()
     set(skip FALSE)

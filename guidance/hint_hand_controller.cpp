@@ -178,10 +178,7 @@ void HintHandController::StartKeypadHint(const std::string& interactableName) {
   for (const auto& ref : std::vector(interactableCollections)) {
     InteractableCollection* collection = ref.get();
     if (!collection || collection->interactableName != interactableName) continue;
-    Keypad* keypad = collection->GetComponent<Keypad>();
-    if (!keypad) continue;
-    // The keypad's own hint, reached by name.
-    if (const engine::MethodInfo* showHint = keypad->GetType().FindMethod("ShowHint", 0)) showHint->call(keypad, {});
+    if (Keypad* keypad = collection->GetComponent<Keypad>()) keypad->ShowHint();
   }
 }
 

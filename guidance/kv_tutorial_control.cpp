@@ -1,5 +1,6 @@
 #include "guidance/kv_tutorial_control.h"
 
+#include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/data/preferences.h"
 #include "guidance/hint_hand_controller.h"
@@ -10,9 +11,13 @@
 #include "shell/single_level.h"
 
 namespace {
+
+constexpr float kRepeatHintPeriod = 5;
+
 void SetExitButton(bool state) {
   if (GameplayScreen* screen = GameplayScreen::instance.get()) screen->SetZoomZoneExitButtonInteractableState(state);
 }
+
 }  // namespace
 
 void KvTutorialControl::Awake() { instance = this; }
@@ -53,7 +58,41 @@ void KvTutorialControl::ClickedHintButton() {}
 void KvTutorialControl::StopZoom() { StopRoutine("ZoomingSequence"); }
 
 void KvTutorialControl::HideHintHand() {
+  if (IsTutorialOnLevelFinished()) return;
+  CancelInvoke("RepeatHint");
   if (HintHandController* hand = HintHandController::instance.get()) hand->StopHint();
+}
+
+void KvTutorialControl::KeyPadTutorialEnable() { HideHintHand(); }
+
+void KvTutorialControl::HitHintButtonWithDelay(float delay) {
+  if (!Constants::tutorialEnabled) return;
+  StopRoutine(delayedPress_);
+  delayedPress_ = StartRoutine(DelayedHintPress(delay));
+}
+
+engine::Routine KvTutorialControl::DelayedHintPress(float delay) {
+  co_await engine::WaitForSecondsRealtime(delay);
+  if (HintManager* hints = HintManager::instance.get()) hints->RemoveBlockReason(HintManager::HintBlockReason::Default);
+  HitHintButton(true);
+}
+
+void KvTutorialControl::HitHintButton(bool repeat) {
+  if (IsTutorialFinished()) return;
+  PressTutorialHint();
+  if (!repeat) return;
+  CancelInvoke("RepeatHint");
+  engine::Debug::Log("<color=white>INVOKE REPEAT HINT HitHintButton</color>");
+  InvokeRepeating("RepeatHint", kRepeatHintPeriod, kRepeatHintPeriod);
+}
+
+void KvTutorialControl::RepeatHint() {
+  engine::Debug::Log("<color=white>REPEAT HINT</color>");
+  if (!IsTutorialFinished()) PressTutorialHint();
+}
+
+void KvTutorialControl::PressTutorialHint() {
+  if (HintManager* hints = HintManager::instance.get()) hints->TutorialHintButtonClicked();
 }
 
 void KvTutorialControl::ZoneOpened() {
@@ -77,6 +116,10 @@ ENGINE_REGISTER_TYPE(KvTutorialControl) {
   t.Method("ClickedHintButton", &KvTutorialControl::ClickedHintButton);
   t.Method("StopZoom", &KvTutorialControl::StopZoom);
   t.Method("HideHintHand", &KvTutorialControl::HideHintHand);
+  t.Method("KeyPadTutorialEnable", &KvTutorialControl::KeyPadTutorialEnable);
+  t.Method("HitHintButtonWithDelay", &KvTutorialControl::HitHintButtonWithDelay);
+  t.Method("HitHintButton", &KvTutorialControl::HitHintButton);
+  t.Method("RepeatHint", &KvTutorialControl::RepeatHint);
   t.Method("OpenedPaperZoomZone", &KvTutorialControl::OpenedPaperZoomZone);
   t.Method("ClosedPaperZoomZone", &KvTutorialControl::ClosedPaperZoomZone);
   t.Method("OpenedKeyPadZoomZone", &KvTutorialControl::OpenedKeyPadZoomZone);

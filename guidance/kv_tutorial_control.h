@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
+#include "engine/core/routine.h"
 
 // The level-side tutorial of the tutorial levels.
 class KvTutorialControl : public engine::Component {
@@ -36,8 +37,17 @@ class KvTutorialControl : public engine::Component {
   virtual void ClickedHintButton();
   // Ends the tutorial's camera zoom.
   virtual void StopZoom();
-  // Stops the tutorial's hand.
+
+  // While this tutorial's key is not 1: the repeated tutorial hint stops and so does the hand.
   virtual void HideHintHand();
+  // The same, when a keypad opens on the tutorial level.
+  virtual void KeyPadTutorialEnable();
+  // Only while tutorials are switched on: after `delay` seconds of real time lifts the hint block
+  // `Default` and presses the tutorial hint, then every 5 s; a press still waiting is replaced.
+  virtual void HitHintButtonWithDelay(float delay);
+  // Presses the tutorial hint once unless the tutorial is finished; with `repeat`, again every 5 s.
+  virtual void HitHintButton(bool repeat);
+  void RepeatHint();
 
   // The paper and keypad zones of the fourth tutorial level. With the tutorial switched off an
   // opened zone holds hints back and lets the player leave it with the exit button; a closed one
@@ -49,4 +59,7 @@ class KvTutorialControl : public engine::Component {
 
  private:
   void ZoneOpened();
+  void PressTutorialHint();
+  engine::Routine DelayedHintPress(float delay);
+  engine::RoutineHandle delayedPress_;
 };

@@ -20,8 +20,10 @@
 #include "presentation/sound_manager.h"
 #include "services/audio_ads_manager.h"
 #include "services/in_game_ads_manager.h"
+#include "shell/addressable_location_loader.h"
 #include "shell/addressables_holder.h"
 #include "shell/asset_management_controller.h"
+#include "shell/create_addressables_loader.h"
 #include "shell/gameplay_screen.h"
 #include "shell/level_order.h"
 #include "shell/loading_panel.h"
@@ -222,6 +224,17 @@ void LevelManager::LoadingFinished() {
   if (GameplayScreen* screen = GameplayScreen::instance.get()) screen->SetLevelButtonsInteractable(true, true);
   if (LoadingPanel* panel = LoadingPanel::instance.get()) panel->FinishLoading();
   if (LevelOrder* order = LevelOrder::instance.get()) order->LevelLoaded();
+}
+
+// ---- loading one label ----
+
+engine::Routine LevelManager::InitAndWaitUntilLoaded(std::string label) {
+  engine::Routine locate = AddressableLocationLoader::GetAll(label, &AssetLocations);
+  co_await locate;
+  for (const engine::ContentLocation& location : AssetLocations) Debug::Log(location.primaryKey());
+  co_await engine::WaitForSeconds(0.1);
+  engine::Routine create = CreateAddressablesLoader::ByLoadedAddress<engine::SceneObject>(&AssetLocations, &Assets);
+  co_await create;
 }
 
 ENGINE_REGISTER_TYPE(LevelManager) {

@@ -64,6 +64,9 @@ class LevelManager : public engine::Component {
   void DestroyImmediate();
   // The wiring, one second after a good pass.
   void LoadingFinished();
+  // Everything under one label: its locations into AssetLocations (one debug line per primary
+  // key), then 0.1 s later an instance of each into Assets. Not the road levels load by.
+  engine::Routine InitAndWaitUntilLoaded(std::string label);
 
  private:
   engine::Routine LoadPass(std::string levelName, SingleLevel::Worlds world);

@@ -15,6 +15,9 @@
 // A routine ends when its owner is destroyed or its object becomes inactive in the hierarchy
 // (not when the owner is merely disabled), or when stopped. Never write a coroutine lambda with
 // captures (the captures die with the lambda object); pass what it needs as parameters.
+// GCC 12 mishandles temporaries of a co_await's operand that live across the suspension (a
+// lambda passed to a std::function parameter corrupted memory): when a nested routine's
+// arguments make temporaries, make it a named local first (Routine r = Other(...); co_await r;).
 
 #include <coroutine>
 #include <cstddef>

@@ -120,7 +120,7 @@ bool WriteBinding(SceneObject& root, const AnimationBinding& b, float value) {
     return true;
   }
   if (b.type == "Transform") return WriteTransform(target->transform(), b.property, value);
-  const TypeInfo* type = TypeRegistry::Find(b.type);
+  const TypeInfo* type = TypeRegistry::Find(b.type, TypeKind::Component);
   if (!type) return false;
   for (Component* c : target->components())
     if (c->GetType().Is(*type)) return WriteComponent(*c, b.property, value);

@@ -22,6 +22,11 @@ class Sprite : public Asset {
   Vector2 pivot{0.5f, 0.5f};      // normalized, (0,0) bottom left
   float pixelsPerUnit = 100;
   Color color = Color::white();   // fill of the box drawn when there is no image
+  // The atlas whose sheet holds the picture; empty when none. Such a sprite is bound late: when it
+  // loads while its atlas is not bound, the engine asks the game for the atlas.
+  std::string atlas;
+
+  void OnEnable() override;
 
   // Size in world units.
   Vector2 worldSize() const { return pixelsPerUnit > 0 ? size / pixelsPerUnit : Vector2{}; }

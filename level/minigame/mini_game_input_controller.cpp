@@ -4,6 +4,8 @@
 
 #include "engine/core/registration.h"
 #include "level/input/input_manager.h"
+#include "level/minigame/minigame_controller.h"
+#include "level/minigame/minigame_object.h"
 
 void MiniGameInputController::OnEnable() {
   if (InputManager* input = InputManager::instance.get()) input->miniGameInputControllers.emplace_back(this);
@@ -15,6 +17,12 @@ void MiniGameInputController::OnDisable() {
   auto& list = input->miniGameInputControllers;
   auto it = std::find_if(list.begin(), list.end(), [this](const auto& r) { return r.raw() == this; });
   if (it != list.end()) list.erase(it);
+}
+
+void MiniGameInputController::SetEndFinishOwnMarker() {
+  MinigameObject* marker = GetComponent<MinigameObject>();
+  MinigameController* host = MinigameController::instance.get();
+  if (marker && host) host->SetEndFinish(marker);
 }
 
 ENGINE_REGISTER_TYPE(MiniGameInputController) {

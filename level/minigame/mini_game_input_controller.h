@@ -24,4 +24,9 @@ class MiniGameInputController : public engine::Component {
   virtual void Released(engine::Vector3 /*position*/, bool /*isClick*/, engine::RaycastHit2D /*releasedObject*/) {}
   // The id is the interactable name of the minigame that was skipped.
   virtual void MiniGameSkipped(std::string /*miniGameId*/) {}
+
+ protected:
+  // The solve's report: the host's SetEndFinish with the minigame marker on this object; nothing
+  // when the object has no marker or there is no host.
+  void SetEndFinishOwnMarker();
 };

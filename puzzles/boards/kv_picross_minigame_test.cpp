@@ -1,0 +1,298 @@
+#include "puzzles/boards/kv_picross_minigame.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/physics/collider_2d.h"
+#include "level/minigame/minigame_harness.h"
+
+namespace minigame_testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Clues = std::vector<std::vector<int>>;
+
+std::string CluesJson(const Clues& clues) {
+  std::string out = "[";
+  for (size_t i = 0; i < clues.size(); ++i) {
+    out += std::string(i ? ", " : "") + "{\"number\": [";
+    for (size_t b = 0; b < clues[i].size(); ++b) out += (b ? ", " : "") + std::to_string(clues[i][b]);
+    out += "]}";
+  }
+  return out + "]";
+}
+
+// A nonogram whose cell (r, c) stands at world (c - 2, 2 - r), one unit apart; the reset button
+// at (4, 0). Every clue's sum events are noted in the journal ("row 1 over", "col 0 under").
+class PicrossTest : public MinigameHarness {
+ public:
+  KvPicrossMinigame* Board(const Clues& rows, const Clues& cols, const std::string& extra = "") {
+    const std::string json = R"({
+      "assets": [
+        {"type": "Sprite", "id": "blank", "name": "Blank"}, {"type": "Sprite", "id": "select", "name": "Select"},
+        {"type": "Sprite", "id": "locked", "name": "Locked"}, {"type": "Sprite", "id": "correct", "name": "Correct"},
+        {"type": "Sprite", "id": "wrong", "name": "Wrong"}],
+      "objects": [
+        {"id": "reset", "name": "Reset", "position": [4, 0, 0], "components": [{"type": "BoxCollider2D"}]},
+        {"name": "Picross", "components": [{"type": "KvPicrossMinigame", "fields": {
+           "startPosition": {"ref": "start"}, "cellSize": 1, "resetButton": {"ref": "reset"},
+           "defaultStart": {"ref": "blank"}, "select": {"ref": "select"}, "locked": {"ref": "locked"},
+           "correct": {"ref": "correct"}, "wrong": {"ref": "wrong"}, "rowNumbers": )" +
+                             CluesJson(rows) + R"(, "colNumbers": )" + CluesJson(cols) + extra + R"(}}],
+         "children": [{"id": "start", "name": "Start", "position": [-2, 2, 0]}]}]})";
+    if (!Author(json)) return nullptr;
+    board = scene().Find("Picross")->GetComponent<KvPicrossMinigame>();
+    AddMarker(&board->gameObject(), "Picross");
+    Note(board->onFinish, "onFinish");
+    Note(board->onReset, "onReset");
+    for (size_t i = 0; i < board->rowNumbers.size(); ++i) {
+      Note(board->rowNumbers[i].onSumOver, "row " + std::to_string(i) + " over");
+      Note(board->rowNumbers[i].onSumUnder, "row " + std::to_string(i) + " under");
+    }
+    for (size_t i = 0; i < board->colNumbers.size(); ++i) {
+      Note(board->colNumbers[i].onSumOver, "col " + std::to_string(i) + " over");
+      Note(board->colNumbers[i].onSumUnder, "col " + std::to_string(i) + " under");
+    }
+    Step();  // set-up
+    return board;
+  }
+
+  static engine::Vector3 At(int r, int c) { return {float(c - 2), float(2 - r), 0}; }
+  void Tap(int r, int c) { TapAt(At(r, c)); }
+  KvPicrossMinigame::Cell& CellAt(int r, int c) { return board->cell[size_t(r)][size_t(c)]; }
+  std::string SpriteAt(int r, int c) {
+    const engine::Sprite* s = CellAt(r, c).renderer->sprite.get();
+    return s ? s->name() : "none";
+  }
+  // The target picture, one string per row ('#' a target cell).
+  std::vector<std::string> Target() {
+    std::vector<std::string> out;
+    for (const auto& line : board->cell) {
+      std::string row;
+      for (const auto& c : line) row += c.correctState ? '#' : '.';
+      out.push_back(row);
+    }
+    return out;
+  }
+
+  KvPicrossMinigame* board = nullptr;
+};
+
+const Clues kExampleRows = {{5}, {1}, {5}, {1}, {5}};
+const Clues kExampleCols = {{3, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 3}};
+
+TEST_F(PicrossTest, TheCluesYieldTheFirstPictureOfTheSearch) {
+  ASSERT_NE(Board(kExampleRows, kExampleCols), nullptr);
+  EXPECT_THAT(Target(), ElementsAre("#####", "#....", "#####", "....#", "#####"));
+  EXPECT_THAT(board->rowNumbersBackTrack, ElementsAre(3, 1));
+  EXPECT_EQ(board->remainingCorrectCell, 17);
+  EXPECT_EQ(board->remainingCorrectCellCopy, 17);
+  EXPECT_EQ(board->rowNumbers[2].sum, 5);
+  EXPECT_EQ(board->colNumbers[1].sum, 3);
+  // The cells: named by place, laid out from the start position, unselected without a sprite.
+  engine::SceneObject* cellObject = &CellAt(1, 3).renderer->gameObject();
+  EXPECT_EQ(cellObject->name(), "[1,3]");
+  engine::testing::ExpectNear(cellObject->transform().position(), At(1, 3));
+  EXPECT_EQ(SpriteAt(1, 3), "none");
+  EXPECT_TRUE(CellAt(0, 4).skipReset);
+  EXPECT_FALSE(CellAt(1, 0).skipReset);
+}
+
+TEST_F(PicrossTest, DeterminedRowsAreLaidOutBeforeTheSearchAndNeverCleared) {
+  // Row 0 is one block of the width, row 1 two blocks that fill it with one gap; row 2 is free
+  // and its only fit is the middle column.
+  ASSERT_NE(Board({{5}, {2, 2}, {1}}, {{2}, {2}, {1, 1}, {2}, {2}}), nullptr);
+  EXPECT_THAT(Target(), ElementsAre("#####", "##.##", "..#.."));
+  EXPECT_THAT(board->rowNumbers[1].start, ElementsAre(0, 3));
+  EXPECT_THAT(board->rowNumbers[2].start, ElementsAre(2));
+  EXPECT_THAT(board->rowNumbersBackTrack, ElementsAre(2));
+  for (int c = 0; c < 5; ++c) EXPECT_TRUE(CellAt(0, c).skipReset);
+  EXPECT_FALSE(CellAt(1, 2).skipReset);
+}
+
+TEST_F(PicrossTest, TheColumnTestCountsRunsOverTheWholeColumn) {
+  // One column of five cells with the clue [3]; the rows have no blocks.
+  ASSERT_NE(Board({{}, {}, {}, {}, {}}, {{3}}), nullptr);
+  struct Case {
+    std::set<int> targets;
+    int row;
+    bool passes;
+  };
+  const Case cases[] = {
+      {{0, 2}, 0, false},       // two runs against one block, though row 1 could join them
+      {{2}, 2, true},           // a run still open may grow
+      {{0, 1, 2}, 1, true},     // the block, closed below
+      {{0, 1, 2, 3}, 3, false}, // longer than the block
+      {{4}, 4, false},          // a run at the bottom edge must be the whole block
+      {{2, 3, 4}, 4, true},
+      {{0, 1}, 0, true},
+  };
+  for (const Case& c : cases) {
+    for (int r = 0; r < 5; ++r) CellAt(r, 0).correctState = c.targets.count(r) > 0;
+    EXPECT_EQ(board->ColConditionCorrect(c.row, 0), c.passes) << "row " << c.row << ", " << c.targets.size() << " cells";
+  }
+}
+
+TEST_F(PicrossTest, TapsFlipCellsAndTheCountAndACompleteRowLocks) {
+  ASSERT_NE(Board(kExampleRows, kExampleCols), nullptr);
+  Tap(1, 1);
+  EXPECT_TRUE(CellAt(1, 1).currentState);
+  EXPECT_EQ(SpriteAt(1, 1), "Select");
+  EXPECT_EQ(board->remainingCorrectCell, 18);
+  Tap(1, 1);
+  EXPECT_FALSE(CellAt(1, 1).currentState);
+  EXPECT_EQ(SpriteAt(1, 1), "none");
+  EXPECT_EQ(board->remainingCorrectCell, 17);
+  EXPECT_TRUE(input->isBlockerActive());
+
+  Tap(1, 0);  // row 1 now agrees: it locks; column 0 does not
+  EXPECT_EQ(board->remainingCorrectCell, 16);
+  EXPECT_EQ(SpriteAt(1, 0), "Correct");
+  EXPECT_FALSE(CellAt(1, 0).renderer->gameObject().GetComponent<engine::Collider2D>()->enabled());
+  for (int c = 1; c < 5; ++c) {
+    EXPECT_TRUE(CellAt(1, c).locked) << c;
+    EXPECT_EQ(SpriteAt(1, c), "Locked") << c;
+  }
+  EXPECT_FALSE(CellAt(0, 0).locked);
+  EXPECT_EQ(SpriteAt(0, 0), "none");
+  Tap(1, 0);  // no collider any more: nothing
+  EXPECT_TRUE(CellAt(1, 0).currentState);
+  EXPECT_EQ(board->remainingCorrectCell, 16);
+}
+
+TEST_F(PicrossTest, ALockedEmptyCellBlinksThreeTimesAndGivesTheInputBack) {
+  ASSERT_NE(Board(kExampleRows, kExampleCols), nullptr);
+  Tap(1, 0);
+  PressAt(At(1, 2));
+  auto* renderer = CellAt(1, 2).renderer.get();
+  EXPECT_EQ(SpriteAt(1, 2), "Wrong");
+  EXPECT_FALSE(input->isBlockerActive());
+  ReleaseTouch();
+  int peaks = 0;
+  bool rising = true;
+  float last = renderer->alpha();
+  for (int f = 0; f < 94; ++f) {
+    Step();
+    const float a = renderer->alpha();
+    if (rising && a < last) ++peaks;
+    rising = a >= last;
+    last = a;
+    EXPECT_FALSE(board->canClick);
+  }
+  // 96 steps of 1/64 s since the press: the blink's 1.5 s are up; it ends in the next frame.
+  EXPECT_EQ(peaks, 3);
+  EXPECT_FALSE(input->isBlockerActive());
+  Step();
+  EXPECT_TRUE(input->isBlockerActive());
+  EXPECT_TRUE(board->canClick);
+  EXPECT_EQ(SpriteAt(1, 2), "Locked");
+  EXPECT_EQ(renderer->alpha(), 1);
+  EXPECT_FALSE(CellAt(1, 2).currentState);
+}
+
+TEST_F(PicrossTest, WithoutBlinksTheCellStaysTransparentForTheWholeTime) {
+  ASSERT_NE(Board(kExampleRows, kExampleCols, R"(, "wrongAnimBlink": 0)"), nullptr);
+  Tap(1, 0);
+  Tap(1, 4);
+  auto* renderer = CellAt(1, 4).renderer.get();
+  for (int f = 0; f < 90; ++f) {
+    EXPECT_EQ(renderer->alpha(), 0) << f;
+    Step();
+  }
+  RunFor(0.1);
+  EXPECT_EQ(renderer->alpha(), 1);
+  EXPECT_TRUE(input->isBlockerActive());
+}
+
+TEST_F(PicrossTest, ALineGoingOverItsSumAndBackFiresEachEventOnce) {
+  ASSERT_NE(Board(kExampleRows, kExampleCols), nullptr);
+  Tap(1, 1);
+  EXPECT_THAT(TakeJournal(), IsEmpty());
+  Tap(1, 2);  // row 1 sums to 1
+  EXPECT_THAT(TakeJournal(), ElementsAre("row 1 over"));
+  Tap(1, 3);
+  Tap(1, 3);
+  EXPECT_THAT(TakeJournal(), IsEmpty());
+  Tap(1, 2);
+  EXPECT_THAT(TakeJournal(), ElementsAre("row 1 under"));
+  Tap(1, 1);
+  EXPECT_THAT(TakeJournal(), IsEmpty());
+}
+
+TEST_F(PicrossTest, TheLastAgreeingCellFinishesWithoutASumEvent) {
+  // Target "##" / "#.".
+  ASSERT_NE(Board({{2}, {1}}, {{2}, {1}}), nullptr);
+  Tap(1, 1);  // wrong
+  Tap(1, 0);  // row 1 over its sum of 1
+  Tap(0, 0);
+  Tap(0, 1);  // column 1 over
+  EXPECT_THAT(TakeJournal(), ElementsAre("row 1 over", "col 1 over"));
+  EXPECT_EQ(board->remainingCorrectCell, 1);
+  Tap(1, 1);  // clearing the wrong cell solves the board
+  EXPECT_THAT(TakeJournal(), ElementsAre("onFinish", "complete Picross"));
+  EXPECT_TRUE(input->isBlockerActive());
+  EXPECT_FALSE(board->canClick);
+  Tap(1, 1);
+  TapAt({4, 0, 0});  // the reset button too
+  EXPECT_FALSE(CellAt(1, 1).currentState);
+  EXPECT_THAT(TakeJournal(), IsEmpty());
+}
+
+TEST_F(PicrossTest, ResetUnlocksEverythingAndTellsEveryLine) {
+  ASSERT_NE(Board({{2}, {1}}, {{2}, {1}}), nullptr);
+  Tap(1, 1);  // wrong
+  Tap(0, 1);  // column 1 over
+  Tap(0, 0);  // row 0 locks
+  EXPECT_FALSE(CellAt(0, 0).renderer->gameObject().GetComponent<engine::Collider2D>()->enabled());
+  EXPECT_THAT(TakeJournal(), ElementsAre("col 1 over"));
+  TapAt({4, 0, 0});  // the reset button
+  EXPECT_THAT(TakeJournal(), ElementsAre("onReset", "row 0 under", "row 1 under", "col 0 under", "col 1 under"));
+  for (int r = 0; r < 2; ++r) {
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_FALSE(CellAt(r, c).currentState);
+      EXPECT_FALSE(CellAt(r, c).locked);
+      EXPECT_EQ(SpriteAt(r, c), "none");
+      EXPECT_TRUE(CellAt(r, c).renderer->gameObject().GetComponent<engine::Collider2D>()->enabled());
+    }
+  }
+  EXPECT_THAT(Target(), ElementsAre("##", "#."));
+  EXPECT_EQ(board->remainingCorrectCell, 3);
+  EXPECT_TRUE(input->isBlockerActive());
+  Tap(1, 1);
+  Tap(0, 1);  // over its sum again after the reset
+  EXPECT_THAT(TakeJournal(), ElementsAre("col 1 over"));
+}
+
+TEST_F(PicrossTest, CluesWithoutAPictureAreReportedAndNeverSolve) {
+  ASSERT_NE(Board({{1}, {1}}, {{}, {}}), nullptr);
+  EXPECT_EQ(log.CountContaining("no picture fits the clues", engine::LogLevel::Error), 1);
+  EXPECT_THAT(Target(), ElementsAre("..", ".."));
+  Tap(0, 0);
+  Tap(0, 0);
+  EXPECT_EQ(board->remainingCorrectCell, 0);
+  EXPECT_EQ(Count("complete Picross"), 0);
+  EXPECT_TRUE(board->canClick);
+}
+
+TEST_F(PicrossTest, PlayGateSkipAndEditorFinish) {
+  ASSERT_NE(Board({{2}, {1}}, {{2}, {1}}), nullptr);
+  board->SetCanPlay(false);
+  Tap(0, 0);
+  EXPECT_FALSE(CellAt(0, 0).currentState);
+  board->SetCanPlay(true);
+  input->MiniGameSkipped("Picross");
+  TapAt({6, 3, 0});  // nothing there
+  Tap(0, 0);
+  EXPECT_TRUE(CellAt(0, 0).currentState);
+  board->FinishMinigame(true);
+  EXPECT_EQ(log.Count("<color=yellow>Nije bio moguc poziv Finish eventa.</color>"), 1);
+  EXPECT_THAT(TakeJournal(), ElementsAre("complete Picross"));
+}
+
+}  // namespace
+}  // namespace minigame_testing
