@@ -7,6 +7,7 @@
 #include "engine/platform/scripted_web_transport.h"
 #include "engine/platform/web_request.h"
 #include "engine/render/screen.h"
+#include "fuzz/fuzz_log_check.h"
 
 namespace fuzzing {
 
@@ -26,6 +27,7 @@ const engine::testing::TempFolder& FuzzEngine::Content() {
   static const bool copied = [] {
     std::filesystem::copy(ESCAPE_ROOM_SOURCE_DIR "/content", folder.path(), std::filesystem::copy_options::recursive);
     engine::Paths::SetContentFolder(folder.path());
+    FuzzLogCheck::AddFolder(folder.path());
     return true;
   }();
   (void)copied;

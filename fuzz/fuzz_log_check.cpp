@@ -6,6 +6,28 @@
 
 namespace fuzzing {
 
+namespace {
+
+std::vector<std::string>& Folders() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+
+// The length of `text` with the chosen folders' paths taken out.
+size_t ShownLength(std::string_view text) {
+  size_t length = text.size();
+  for (const std::string& folder : Folders())
+    for (size_t at = text.find(folder); at != std::string_view::npos; at = text.find(folder, at + folder.size()))
+      length -= folder.size();
+  return length;
+}
+
+}  // namespace
+
+void FuzzLogCheck::AddFolder(const std::filesystem::path& folder) {
+  Folders().push_back(folder.generic_string() + "/");
+}
+
 FuzzLogCheck::FuzzLogCheck() {
   const char* verbose = std::getenv("ESCAPE_ROOM_FUZZ_LOG");
   engine::Debug::SetEnabled(true);
@@ -21,8 +43,8 @@ void FuzzLogCheck::Write(engine::LogLevel level, std::string_view text) {
 }
 
 void FuzzLogCheck::Line(std::string_view text) {
-  if (text.size() <= kMaxLine) return;
-  Fail("a line of " + std::to_string(text.size()) + " characters (at most " + std::to_string(kMaxLine) +
+  if (text.size() <= kMaxLine || ShownLength(text) <= kMaxLine) return;
+  Fail("a line of " + std::to_string(ShownLength(text)) + " characters (at most " + std::to_string(kMaxLine) +
        "): " + std::string(text.substr(0, 400)));
 }
 

@@ -26,6 +26,8 @@ void Empty(const fs::path& folder) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzLogCheck check;
   static const engine::testing::TempFolder folder;
+  static const bool added = (FuzzLogCheck::AddFolder(folder.path()), true);
+  (void)added;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   Empty(folder.path());
   folder.Write(engine::PreferencesStore::kFileName, input);

@@ -226,10 +226,12 @@ TEST_F(PreferencesTest, ErrorLinesQuoteAtMostAShortExcerptOfTheBadText) {
       R"({"format":1,"values":{"a":)" + huge + "}}",         // a huge bad literal
       R"({"format":1,"values":{"a":")" + huge,              // a huge unterminated string
   };
+  // About 200 characters besides the file's path, which the player chose.
+  const size_t pathLength = (folder.path() / "prefs.json").string().size();
   for (const std::string& text : files) {
     LaunchWith(text);
     ASSERT_GE(log.ErrorCount(), 1);
-    for (const LogLine& line : log.lines()) EXPECT_LT(line.text.size(), 600u) << line.text.substr(0, 300);
+    for (const LogLine& line : log.lines()) EXPECT_LE(line.text.size(), 200 + pathLength) << line.text.substr(0, 300);
   }
   EXPECT_EQ(Debug::Excerpt("short"), "short");
   EXPECT_EQ(Debug::Excerpt(std::string(150, 'y'), 100), std::string(100, 'y') + "... (150 bytes)");
