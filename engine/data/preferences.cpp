@@ -100,8 +100,9 @@ void PreferencesStore::Load() {
   // One line per dropped key; a file of a million bad values still gives a short log.
   constexpr size_t kMaxDroppedLines = 100;
   for (size_t i = 0; i < dropped.size() && i < kMaxDroppedLines; ++i)
-    Debug::LogError("Preferences file " + shown + ": the value of \"" + Debug::Excerpt(dropped[i].first, 40) + "\" (" +
-                    dropped[i].second + ") could not be read; the key is dropped");
+    Debug::LogError("Preferences file " + shown + ": the value of \"" +
+                    Debug::Excerpt(dropped[i].first, 40) + "\" (" + dropped[i].second +
+                    ") could not be read; the key is dropped");
   if (dropped.size() > kMaxDroppedLines)
     Debug::LogError("Preferences file " + shown + ": " + std::to_string(dropped.size() - kMaxDroppedLines) +
                     " more keys are dropped");
