@@ -1,7 +1,8 @@
 // The bundled sample game (content/) played end to end by its touch scripts (content/scripts/):
 // each office is played to "Finish level" through the input system on the real content files,
 // the next office loads, and every relaunch on the same data folder continues where the last
-// run stopped; each office is heard (the sounds it plays have their clips).
+// run stopped; each office is heard (the sounds it plays have their clips); a hint from the help
+// dialog shows the hand on the next step.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +14,10 @@
 #include <vector>
 
 #include "engine/audio/audio_system.h"
+#include "economy/dailyor_spin_reward_dialog.h"
 #include "economy/economy_manager.h"
+#include "economy/spin_the_wheel_controller.h"
+#include "economy/spin_the_wheel_dialog.h"
 #include "economy/user_inventory.h"
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/content/content_system.h"
@@ -21,14 +25,19 @@
 #include "engine/data/preferences.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
+#include "engine/render/animator.h"
 #include "engine/testing/temp_folder.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rich_text.h"
-#include "level/inventory/asset_bar.h"
+#include "guidance/hint_hand_controller.h"
+#include "guidance/hint_manager.h"
 #include "level/interactables/interactable_collection.h"
+#include "level/inventory/asset_bar.h"
+#include "level/tasks/task_collection.h"
 #include "shell/level_manager.h"
 #include "shell/level_order.h"
 #include "shell/shell_test_fixture.h"
+#include "shell/single_level.h"
 
 namespace {
 
@@ -103,6 +112,9 @@ class SampleGameTest : public ShellFixture {
   }
   static int Coins() {
     return Economy::EconomyManager::instance->GetBalance(Economy::Items::PurchasableItem::ItemType::Coins);
+  }
+  static int Balance(Economy::Items::PurchasableItem::ItemType type) {
+    return Economy::EconomyManager::instance->GetBalance(type);
   }
 
   engine::testing::TempFolder data;
@@ -262,4 +274,118 @@ TEST_F(SampleGameTest, ATapOnTheEmptyRoomWithAnItemSelectedPutsItBack) {
   EXPECT_EQ(Finished(), 0);
 }
 
+TEST_F(SampleGameTest, TheMainMenuOffersAFreeSpinOnTheFirstLaunchAndTheWheelGrantsWhereItRests) {
+  using ItemType = Economy::Items::PurchasableItem::ItemType;
+  Play("level1.txt");  // the first launch goes straight into the first office
+  ASSERT_EQ(Finished(), 1) << log.Dump();
+  RunFor(3, kScriptFrame);  // the second office finishes loading
+  Press("GamePlayMenu", "Settings");
+  Press("SettingsDialog", "Home");
+  ASSERT_TRUE(Shown("MainMenu"));
+  engine::SceneObject* spin = Under("MainMenu", "Spin the wheel");
+  ASSERT_NE(spin, nullptr);
+  EXPECT_TRUE(spin->transform().Find("Badge")->gameObject().activeSelf());  // a free spin waits
+  EXPECT_FALSE(spin->transform().Find("Time")->gameObject().activeSelf());
+
+  // The free spin is used at the press; the wheel starts by itself, the stop control stops it,
+  // and the bundle under the pin is granted as it comes to rest.
+  const int coins = Coins(), hints = Balance(ItemType::Hints), skips = Balance(ItemType::Skips);
+  Press("MainMenu", "Spin the wheel");
+  EXPECT_TRUE(Preferences::HasKey("timeOfLastFreeSpin"));
+  ASSERT_TRUE(Shown("SpinTheWheelDialog"));
+  EXPECT_FALSE(Shown("MainMenu"));
+  RunFor(2.5, kScriptFrame);
+  SpinTheWheelDialog* wheel = SpinTheWheelDialog::instance.get();
+  ASSERT_TRUE(wheel && wheel->wheelIsSpinning);
+  EXPECT_EQ(wheel->GetCurrentSpeed(), wheel->maxSpeed);
+  Press("SpinTheWheelDialog", "Controls/Stop/Stop");
+  for (int frames = 0; frames < 900 && wheel->wheelIsSpinning; ++frames) Step(kScriptFrame);
+  ASSERT_FALSE(wheel->wheelIsSpinning);
+  ASSERT_TRUE(Shown("SpinCollectRewardDialog"));
+  const Economy::Rewards::RewardableItem* won = wheel->rewardableItems[size_t(wheel->GetRewardField())].get();
+  ASSERT_NE(won, nullptr);
+  const auto& reward = won->rewards.front();
+  using Kind = Economy::Rewards::RewardableItem::OneReward::ItemType;
+  EXPECT_EQ(Coins(), coins + (reward.itemType == Kind::Coins ? reward.amount : 0));
+  EXPECT_EQ(Balance(ItemType::Hints), hints + (reward.itemType == Kind::Hints ? reward.amount : 0));
+  EXPECT_EQ(Balance(ItemType::Skips), skips + (reward.itemType == Kind::Skips ? reward.amount : 0));
+  EXPECT_EQ(TextOf("SpinCollectRewardDialog", "Amount"), std::to_string(reward.amount));
+  EXPECT_THAT(Heard(), IsSupersetOf({"Wheel_Of_Fortune_Single_Click_V2", "Wheel_Of_Fortune_End"}));
+
+  // Collecting leads back to the menu, where the button counts down to the next free spin.
+  Press("SpinCollectRewardDialog", "Collect");
+  EXPECT_FALSE(Shown("SpinTheWheelDialog"));
+  ASSERT_TRUE(Shown("MainMenu"));
+  RunFor(1.5, kScriptFrame);
+  EXPECT_FALSE(spin->transform().Find("Badge")->gameObject().activeSelf());
+  EXPECT_EQ(TextOf("MainMenu", "Spin the wheel/Time").substr(0, 6), "11:59:");
+  EXPECT_FALSE(spin->GetComponent<engine::Button>()->IsInteractable());
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+
+  // The next launch finds the wheel still locked.
+  Quit();
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  RunFor(4, kScriptFrame);
+  ASSERT_TRUE(Shown("MainMenu"));
+  EXPECT_EQ(SpinTheWheelController::instance->wheelState, SpinTheWheelController::WheelState::TimeLocked);
+  EXPECT_TRUE(Under("MainMenu", "Spin the wheel/Time")->activeSelf());
+}
+
+// The help button opens the help dialog; a hint points the hand at the next step of the office,
+// spends one hint, and the next step of the same hint group comes free.
+TEST_F(SampleGameTest, AHintFromTheHelpDialogShowsTheHandOnTheNextStepAndTheNextOneIsFree) {
+  Play("hint.txt");
+  EXPECT_TRUE(log.Contains("ShowDialog: HelpDialog"));
+  EXPECT_FALSE(Shown("HelpDialog"));  // the hint entry closed it
+  EXPECT_TRUE(Under("GamePlayMenu", "Help")->activeSelf());
+  EXPECT_TRUE(log.Contains("ShowStandardHintForCondition: Clicked int0: Drawer"));
+  const std::string spent =
+      R"({"coinsBalance":100,"hintsBalance":1,"skipsBalance":1,"adsAreRemoved":false,"freeHintsBalance":1})";
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"), spent);
+
+  // The drawer is open: a second after its reaction's longest entry (its sound) the hand shows the
+  // key, for free.
+  for (int frame = 0; frame < 180 && !log.Contains("ShowStandardHintForCondition: Collected int0: Key"); ++frame)
+    Step(kScriptFrame);
+  EXPECT_TRUE(log.Contains("ShowStandardHintForCondition: Collected int0: Key")) << log.Dump();
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"), spent);
+  HintHandController* hand = HintHandController::instance.get();
+  ASSERT_NE(hand, nullptr);
+  RunFor(0.8, kScriptFrame);  // the tap follows 0.7 s after the hint
+  EXPECT_EQ(hand->GetComponent<engine::Animator>()->GetInteger("animIndex"), 0);
+  engine::Vector3 key;
+  for (auto* c : scene().FindObjectsOfType<Interfaces::Interactable::InteractableCollection>())
+    if (c->interactableName == "Key") key = c->transform().position();
+  engine::testing::ExpectNear(hand->transform().position(), key);
+  EXPECT_TRUE(scene().Find("Hint hand")->transform().Find("Pivot")->gameObject().activeSelf());  // drawn
+
+  // The same group once more: free.
+  HintManager::instance->HintButtonClicked();
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"), spent);
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+}
+
+// Every condition of the sample offices names what a hint of its kind acts on (the moved item and
+// the target for the drag kinds): a hint never ends early on the bundled content.
+TEST_F(SampleGameTest, EveryConditionOfTheSampleOfficesNamesWhatItsHintNeeds) {
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  ASSERT_NE(LevelOrder::instance.get(), nullptr);
+  std::vector<std::string> short_;
+  int conditions = 0;
+  for (const auto& level : LevelOrder::instance->defaultLevels)
+    for (const auto& group : level->taskCollection)
+      for (const auto& task : group->tasks)
+        for (const auto& condition : task.conditions) {
+          ++conditions;
+          if (condition.interactableNames.size() < HintHandController::NamesNeeded(condition.conditionEvent))
+            short_.push_back(level->levelName + ": " + task.taskName);
+        }
+  EXPECT_GT(conditions, 0);
+  EXPECT_THAT(short_, ::testing::IsEmpty());
+}
+
 }  // namespace
+

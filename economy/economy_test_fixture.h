@@ -2,7 +2,8 @@
 
 // Test support for the economy: a wallet with the economy manager, the dialog hub with plain
 // screens (from the shell fixture), an ad manager whose videos a test switches on, a sound manager
-// that records what it plays, and the process-wide statics of the economy put back after each test.
+// that records what it plays, a settable wall clock, saves kept across simulated relaunches, and
+// the process-wide statics of the economy put back after each test.
 
 #include <memory>
 #include <string>
@@ -20,7 +21,13 @@
 #include "economy/rewardable_item.h"
 #include "economy/shop_reward_dialog.h"
 #include "economy/skips_shop_items_sort.h"
+#include "economy/spin_the_wheel_dialog.h"
 #include "economy/user_inventory.h"
+#include "engine/core/paths.h"
+#include "engine/platform/date_time.h"
+#include "engine/platform/wall_clock.h"
+#include "engine/testing/temp_folder.h"
+#include "presentation/blur_renderer.h"
 #include "presentation/sound_manager.h"
 #include "services/ads_manager.h"
 #include "shell/constants.h"
@@ -45,12 +52,15 @@ inline RewardableItem::OneReward Reward(RewardKind kind, int amount) {
   return r;
 }
 
-// Videos a test makes enabled or ready; every request is recorded (after the manager's own step).
+// Videos a test makes enabled or ready; every request is recorded (after the manager's own step),
+// and so is every interstitial shown ("interstitial at LevelComplete").
 class TestAds : public AdsManager {
  public:
   bool enabled = false;
   bool ready = false;
+  bool rewardedInterstitialReady = false;
   std::vector<std::pair<PurchasableItem*, Location>> requests;
+  std::vector<std::string> interstitials;
 
   void PlayVideoForItem(PurchasableItem* item, Location location) override {
     AdsManager::PlayVideoForItem(item, location);
@@ -58,6 +68,21 @@ class TestAds : public AdsManager {
   }
   bool IsRewardedVideoEnabled(Location /*location*/) override { return enabled; }
   bool IsRewardedVideoReady(Location /*location*/) override { return ready; }
+  bool IsRewardedInterstitialReady() override { return rewardedInterstitialReady; }
+  void ShowRewardedInterstitial(Location location) override {
+    interstitials.push_back("rewarded interstitial at " + engine::EnumName(location));
+  }
+  void ShowInterstitial(Location location) override { interstitials.push_back("interstitial at " + engine::EnumName(location)); }
+};
+
+// Counts the requests to show and hide the blur, and draws none.
+class CountingBlur : public BlurRenderer {
+ public:
+  int shown = 0;
+  int hidden = 0;
+  void Start() override { instance = this; }
+  void ShowBlur() override { ++shown; }
+  void HideBlur() override { ++hidden; }
 };
 
 class RecordingSounds : public SoundManager {
@@ -76,8 +101,30 @@ class EconomyFixture : public shell_testing::ShellFixture {
   }
   ~EconomyFixture() override {
     RestartEngine();
+    if (saves) {
+      engine::Paths::SetDataFolder({});
+      RestartEngine();
+    }
     ResetEconomyStatics();
   }
+
+  // From now on the saves live in a folder of the test's own, so that Relaunch() reads them back.
+  // The engine starts afresh (nothing made before survives).
+  void KeepSaves() {
+    saves = std::make_unique<engine::testing::TempFolder>();
+    engine::Paths::SetDataFolder(saves->path());
+    RestartEngine();
+    ResetEconomyStatics();
+  }
+  // The game quits (its saves written) and starts again with the wall clock at `utcNow`; the
+  // test builds the scene anew.
+  void Relaunch(engine::DateTime utcNow) {
+    RestartEngine();
+    ResetEconomyStatics();
+    SetClock(utcNow);
+  }
+  // The wall clock: now is `utcNow` (local time two hours east), advancing with the frames.
+  static void SetClock(engine::DateTime utcNow) { engine::WallClock::get().Set(utcNow, 120); }
 
   static void ResetEconomyStatics() {
     Constants::purchasableItemStatic.reset();
@@ -85,6 +132,8 @@ class EconomyFixture : public shell_testing::ShellFixture {
     ShopRewardDialog::isEnabled = false;
     RewardDialog::isEnabled = false;
     DailyorSpinRewardDialog::isEnabled = false;
+    SpinTheWheelDialog::autoStartWheelOnEnable = false;
+    SpinTheWheelDialog::videoReadyForSpin = false;
     SpecialOfferRewardedVideoDialog::rewardedVideoType =
         SpecialOfferRewardedVideoDialog::SpecialOfferRewardedVideoType::Non_watchers;
     static const std::vector<std::string> coins = CoinsShopItemsSort::trueItemsOrder;
@@ -119,6 +168,7 @@ class EconomyFixture : public shell_testing::ShellFixture {
 
   std::string Stored() const { return engine::Preferences::GetString(UserInventory::kPrefsKey); }
 
+  std::unique_ptr<engine::testing::TempFolder> saves;
   UserInventory wallet;
   EconomyManager* manager = nullptr;
   TestAds* ads = nullptr;

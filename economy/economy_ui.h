@@ -2,15 +2,20 @@
 
 // Steps the economy's cards, order components and dialogs share.
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "economy/purchasable_item.h"
 #include "economy/rewardable_item.h"
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/json_records.h"
+#include "engine/platform/date_time.h"
 #include "engine/ui/rich_text.h"
 #include "presentation/sound_item.h"
 #include "shell/dialog_ids.h"
@@ -28,6 +33,12 @@ void RaiseClose(DialogIDs id);
 void HideBlur();
 // Nothing without a sound manager.
 void PlaySound(SoundItem id);
+// A dialog's back operation while it is enabled: the back key's listener of `owner` (0 without an
+// input hub), and its removal (the id is cleared).
+engine::ListenerId ListenToBackKey(const engine::Object* owner, std::function<void()> back);
+void StopListeningToBackKey(engine::ListenerId& id);
+// Hands the item to the economy manager; without one nothing is bought (logged for `who`).
+void Purchase(Economy::Items::PurchasableItem* item, const std::string& who);
 
 // The card's name shows its title's current text; the item to show, or null (the card then
 // shows nothing more).
@@ -65,6 +76,25 @@ inline engine::Transform* Holder(const engine::Ref<engine::SceneObject>& object)
 void ShowOnlyChild(engine::Transform* holder, int index);
 // Whether the engine is shutting down (dialogs closed at quit lead nowhere).
 bool Quitting();
+
+// A date-time stored under `key` in its packed form; absent when the key is missing or its text is
+// not a packed date-time (logged, naming the key).
+std::optional<engine::DateTime> ReadDateTime(std::string_view key);
+void WriteDateTime(std::string_view key, const engine::DateTime& value);
+// The localized template bound to a text object (its LocalizeMe binding, refreshed first when
+// `refresh`); without a binding, the text it shows now.
+std::string BoundTemplate(const engine::Ref<engine::RichText>& text, bool refresh);
+// The current language is Arabic: texts get the right-to-left fix.
+bool ArabicLanguage();
+std::string RightToLeft(std::string_view text);
+// Every occurrence of `from` in `text` replaced by `to`.
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
+// The common exit of an offer turned down after a level: from the fifth level on a rewarded
+// interstitial (when one is ready) or an interstitial is tried, then the next level.
+void LeaveLevelDoneOffer();
+
+// "HH:MM:SS" of whole seconds, each part at least two digits (100:00:00); negative reads as 0.
+std::string Countdown(int64_t seconds);
 
 // A hint or skip card's purchase, logged with `logPrefix` and the item's name. For coins: bought,
 // the `boughtSound`; refused, the regular button sound and the coin shop in place of `shop`.

@@ -1,26 +1,33 @@
 #include "economy/offer_controller.h"
 
-#include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "economy/economy_ui.h"
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/data/preferences.h"
+#include "services/ads_manager.h"
+#include "shell/constants.h"
 #include "shell/gameplay_screen.h"
+#include "shell/level_order.h"
+
+using engine::DateTime;
+using engine::Debug;
+using engine::Preferences;
 
 namespace {
 
 std::string Bool(bool b) { return b ? "True" : "False"; }
 
-// A date-time as stored: the 64-bit packed form (ticks of 100 ns since 0001-01-01 in the low 62
-// bits, the kind "universal" in the top two) as decimal text.
-std::string PackedNow() {
-  constexpr int64_t kTicksTo1970 = 621355968000000000;
-  constexpr int64_t kKindUtc = int64_t(1) << 62;
-  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-  const int64_t ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count() / 100 + kTicksTo1970;
-  return std::to_string(ticks | kKindUtc);
+void Cyan(const std::string& text) { Debug::Log("<color=cyan>" + text + "</color>"); }
+
+// The started level's number (from 1) has reached `activateOnLevel`; true without a level order.
+bool LevelReached(int activateOnLevel) {
+  const LevelOrder* order = LevelOrder::instance.get();
+  return !order || order->startedLevelIndex + 1 >= activateOnLevel;
 }
 
 }  // namespace
@@ -31,56 +38,185 @@ void SpecialOfferController::OnDestroy() {
   if (instance == this) instance.reset();
 }
 
-bool SpecialOfferController::ShouldShowSpecialOfferDialog() {
-  engine::Debug::Log("<color=cyan>SPECIAL OFFER SHOULD SHOW SPECIAL OFFER DIALOG</color>");
-  if (engine::Preferences::GetInt(kOfferDialogsShownKey) < engine::Preferences::GetInt(kOffersActivatedKey)) {
-    const bool active = standard_pack && standard_pack->active;
-    engine::Debug::Log("<color=cyan>SPECIAL OFFER SHOULD SHOW SPECIAL OFFER DIALOG RETURN : " + Bool(active) + "</color>");
-    return active;
+void SpecialOfferController::Update() {
+  if (!allowUpdate || !PackActive()) return;
+  const DateTime now = DateTime::Now();
+  if (now <= timeOfTerminationSpecialOffer) return;
+  Cyan("SPECIAL OFFER DEACTIVATE SPECIAL OFFER STANDARD PACK UPDATE NOW : " + now.ToString() +
+       " timeOfTerminationSpecialOffer " + timeOfTerminationSpecialOffer.ToString());
+  DeactivateSpecialOffer(standard_pack.get());
+}
+
+void SpecialOfferController::SetUpSpecialOffer() {
+  const bool stored = Preferences::HasKey(kActivationTimeKey);
+  const bool deactivated = Preferences::HasKey(kDeactivatedKey);
+  Cyan("SPECIAL OFFER START: " + Bool(stored) + " Deactivate Status: " + Bool(deactivated));
+  if (Economy::Items::SpecialOfferItem* pack = standard_pack.get()) {
+    // A stored text that is no date-time counts as a pack never activated.
+    const std::optional<DateTime> activation =
+        stored && !deactivated ? economy_ui::ReadDateTime(kActivationTimeKey) : std::nullopt;
+    if (!activation) {
+      pack->active = false;
+      Cyan("SPECIAL OFFER : " + pack->remoteConfigId + " DEACTIVATED NOTRUN" + Bool(pack->active));
+    } else {
+      timeOfActivationSpecialOffer = *activation;
+      const DateTime now = DateTime::Now();
+      const DateTime termination = activation->AddSeconds(pack->duration);
+      if ((now - *activation).TotalSeconds() < double(pack->duration)) {
+        Cyan("SPECIAL OFFER : " + pack->remoteConfigId + " ACTIVATED TIME " + activation->ToString());
+        timeOfTerminationSpecialOffer = termination;
+        pack->active = true;
+        Cyan("SPECIAL OFFER : " + pack->remoteConfigId + " DEACTIVATED TIME" + termination.ToString());
+      } else {
+        pack->active = false;
+        Cyan("SPECIAL OFFER : " + pack->remoteConfigId + " ACTIVATED BEFORE : " + activation->ToString() +
+             " TERMINATED ON : " + termination.ToString() + " where NOW IS : " + now.ToString() + " AND PASSED ");
+      }
+    }
+  } else {
+    Debug::LogError("SpecialOfferController: no standard pack set; it stays off");
   }
-  engine::Debug::Log("<color=cyan>SPECIAL OFFER SHOULD SHOW SPECIAL OFFER DIALOG RETURN : FALSE</color>");
+  if (s_offer_rv_non_watchers) s_offer_rv_non_watchers->active = false;
+  if (bckup_rv_offer) bckup_rv_offer->active = false;
+  allowUpdate = true;
+}
+
+void SpecialOfferController::ActivateSpecialOffer(SpecialOfferType sot) {
+  switch (sot) {
+    case SpecialOfferType::StandardPack: ActivateStandardPack(); break;
+    case SpecialOfferType::NonWatchers: ActivateNonWatchers(); break;
+    case SpecialOfferType::BckupOffer: ActivateBckupOffer(); break;
+    default: break;
+  }
+}
+
+void SpecialOfferController::ActivateStandardPack() {
+  Economy::Items::SpecialOfferItem* pack = standard_pack.get();
+  if (!pack) {
+    Debug::LogError("SpecialOfferController: no standard pack set; nothing to activate");
+    return;
+  }
+  if (pack->active) {
+    Cyan("SPECIAL OFFER----------- ACTIVATE STANDARD PACK RETURN 1 ALREADY ACTIVE-----------");
+    return;
+  }
+  const DateTime now = DateTime::Now();
+  forbiddenSpecialOfferUntil = economy_ui::ReadDateTime(kCoolOffTimeKey).value_or(now.AddHours(-1));
+  if (now < forbiddenSpecialOfferUntil) {
+    Cyan("SPECIAL OFFER----------- ACTIVATE STANDARD PACK RETURN 2 NOT COOLED OFF-----------");
+    return;
+  }
+  const int activated = Preferences::GetInt(kOffersActivatedKey);
+  if (activated >= pack->maxActivationCount) {
+    Cyan("SPECIAL OFFER----------- ACTIVATE STANDARD PACK RETURN 3 ALREADY SHOWN MAX TIMES-----------");
+    return;
+  }
+  if (!LevelReached(pack->activateOnLevel)) {
+    Cyan("SPECIAL OFFER----------- ACTIVATE STANDARD PACK RETURN 4 LEVEL NOT REACHED-----------" +
+         std::to_string(pack->activateOnLevel));
+    return;
+  }
+  timeOfActivationSpecialOffer = now;
+  economy_ui::WriteDateTime(kActivationTimeKey, now);
+  timeOfTerminationSpecialOffer = now.AddSeconds(pack->duration);
+  forbiddenSpecialOfferUntil = timeOfTerminationSpecialOffer.AddHours(pack->offerNorAvailableForXHours);
+  economy_ui::WriteDateTime(kCoolOffTimeKey, forbiddenSpecialOfferUntil);
+  Preferences::SetInt(kOffersActivatedKey, activated + 1);
+  pack->active = true;
+  if (GameplayScreen* screen = GameplayScreen::instance.get()) screen->ActivateSpecialOfferButton(true);
+  const std::optional<DateTime> readBack = economy_ui::ReadDateTime(kActivationTimeKey);
+  Cyan("SPECIAL OFFER ACTIVATED -----------activated time-----------" + (readBack ? readBack->ToString() : ""));
+}
+
+void SpecialOfferController::ActivateNonWatchers() {
+  Cyan("SPECIAL OFFER----------- ACTIVATE NON WATCHERS-----------");
+  if (!s_offer_rv_non_watchers || s_offer_rv_non_watchers->active || Preferences::HasKey(kNonWatchersActivationKey))
+    return;
+  economy_ui::WriteDateTime(kNonWatchersActivationKey, DateTime::Now());
+  s_offer_rv_non_watchers->active = true;
+}
+
+void SpecialOfferController::ActivateBckupOffer() {
+  if (bckup_rv_offer && Preferences::GetInt(kRewardedVideosWatchedKey) == 0) bckup_rv_offer->active = true;
+}
+
+void SpecialOfferController::DeactivateNonWatchers() {
+  if (s_offer_rv_non_watchers) s_offer_rv_non_watchers->active = false;
+}
+
+void SpecialOfferController::DeactivateBckupOffer() {
+  if (bckup_rv_offer) bckup_rv_offer->active = false;
+}
+
+void SpecialOfferController::ZeroCoinsHints() { ActivateStandardPack(); }
+
+void SpecialOfferController::DeactivateSpecialOffer(Economy::Items::PurchasableItem* item) {
+  if (!item) return;
+  Cyan("SPECIAL OFFER DEACTIVATE SPECIAL OFFER : " + item->remoteConfigId);
+  if (item->remoteConfigId != kStandardPackId) return;
+  Preferences::SetString(kDeactivatedKey, "asa");
+  if (standard_pack) standard_pack->active = false;
+  if (GameplayScreen* screen = GameplayScreen::instance.get()) screen->ActivateSpecialOfferButton(false);
+}
+
+bool SpecialOfferController::ShouldShowSpecialOfferDialog() {
+  Cyan("SPECIAL OFFER SHOULD SHOW SPECIAL OFFER DIALOG");
+  if (Preferences::GetInt(kOfferDialogsShownKey) < Preferences::GetInt(kOffersActivatedKey)) {
+    Cyan("SPECIAL OFFER SHOULD SHOW SPECIAL OFFER DIALOG RETURN : " + Bool(PackActive()));
+    return PackActive();
+  }
+  Cyan("SPECIAL OFFER SHOULD SHOW SPECIAL OFFER DIALOG RETURN : FALSE");
   return false;
 }
 
 bool SpecialOfferController::NonWatchersCondition() const {
-  if (!s_offer_rv_non_watchers) return false;
-  if (engine::Preferences::GetInt(kVideosWatchedKey) != 0) return false;
-  if (engine::Preferences::HasKey(kNonWatchersActivationKey)) return false;
-  // The offer asks for a rewarded video that is ready to show; no ad network is part of this
-  // build, so none ever is (and the level threshold is never reached).
-  return false;
+  if (!s_offer_rv_non_watchers || !LevelOrder::instance) return false;
+  if (!LevelReached(s_offer_rv_non_watchers->activateOnLevel)) return false;
+  if (Preferences::GetInt(kVideosWatchedKey) != 0) return false;
+  AdsManager* ads = AdsManager::instance.get();
+  if (!ads || !ads->IsRewardedVideoReady(AdPlacementSettings::Location::NonWatchers)) return false;
+  return !Preferences::HasKey(kNonWatchersActivationKey);
 }
 
 bool SpecialOfferController::ShouldShowSpecialOfferRewardedVideoDialogNonWatchers() {
   const int activateOnLevel = s_offer_rv_non_watchers ? s_offer_rv_non_watchers->activateOnLevel : 0;
-  engine::Debug::Log("<color=cyan>SPECIAL OFFER SHOULD SHOW SPECIAL OFFER REWARDED VIDEO DIALOG: " +
-                     std::to_string(activateOnLevel) + "</color>");
+  Cyan("SPECIAL OFFER SHOULD SHOW SPECIAL OFFER REWARDED VIDEO DIALOG: " + std::to_string(activateOnLevel));
   if (NonWatchersCondition()) {
-    engine::Debug::Log("<color=cyan>SPECIAL OFFER SHOULD SHOW SPECIAL OFFER REWARDED VIDEO DIALOG RETURN TRUE</color>");
+    Cyan("SPECIAL OFFER SHOULD SHOW SPECIAL OFFER REWARDED VIDEO DIALOG RETURN TRUE");
     ActivateNonWatchers();
     return true;
   }
-  engine::Debug::Log("<color=cyan>SPECIAL OFFER SHOULD SHOW SPECIAL OFFER REWARDED VIDEO DIALOG RETURN FALSE</color>");
+  Cyan("SPECIAL OFFER SHOULD SHOW SPECIAL OFFER REWARDED VIDEO DIALOG RETURN FALSE");
   return false;
 }
 
-void SpecialOfferController::ActivateNonWatchers() {
-  engine::Debug::Log("<color=cyan>SPECIAL OFFER----------- ACTIVATE NON WATCHERS-----------</color>");
-  if (!s_offer_rv_non_watchers || s_offer_rv_non_watchers->active ||
-      engine::Preferences::HasKey(kNonWatchersActivationKey))
-    return;
-  engine::Preferences::SetString(kNonWatchersActivationKey, PackedNow());
-  s_offer_rv_non_watchers->active = true;
+bool SpecialOfferController::ShouldShowSpecialOfferRewardedVideoDialogBackupOffer() {
+  const bool active = bckup_rv_offer && bckup_rv_offer->active;
+  Cyan("SPECIAL OFFER----------- ShouldShowSpecialOfferRewardedVideoDialogBackupOffer: " + Bool(active));
+  return Constants::show_backup_dialog_only_on_level_done && active;
 }
 
-void SpecialOfferController::DeactivateSpecialOffer(Economy::Items::PurchasableItem* item) {
-  if (!item) return;
-  engine::Debug::Log("<color=cyan>SPECIAL OFFER DEACTIVATE SPECIAL OFFER : " + item->remoteConfigId + "</color>");
-  if (item->remoteConfigId != kStandardPackId) return;
-  engine::Preferences::SetString(kDeactivatedKey, "asa");
-  if (standard_pack) standard_pack->active = false;
-  if (GameplayScreen* screen = GameplayScreen::instance.get()) screen->ActivateSpecialOfferButton(false);
+bool SpecialOfferController::ShouldShowSpecialOfferDialogOnLevelDone() {
+  const int activateOnLevel = s_offer_rv_non_watchers ? s_offer_rv_non_watchers->activateOnLevel : 0;
+  Cyan("SPECIAL OFFER SHOULD SHOW SPECIAL OFFER DIALOG ON LEVEL DONE: " + std::to_string(activateOnLevel));
+  if (NonWatchersCondition()) return true;
+  if (Preferences::GetInt(kOfferDialogsShownKey) < Preferences::GetInt(kOffersActivatedKey)) return PackActive();
+  if (Constants::show_backup_dialog_only_on_level_done) return bckup_rv_offer && bckup_rv_offer->active;
+  Cyan("SPECIAL OFFER SHOULD SHOW SPECIAL OFFER DIALOG ON LEVEL DONE -> FALSE");
+  return false;
 }
+
+std::string SpecialOfferController::GetDurationOfSpecialOffer(SpecialOfferType type) {
+  if (type != SpecialOfferType::StandardPack) return "00:00:00";
+  const double left = (timeOfTerminationSpecialOffer - DateTime::Now()).TotalSeconds();
+  return economy_ui::Countdown(int64_t(std::trunc(left)));
+}
+
+ENGINE_REGISTER_ENUM(SpecialOfferController::SpecialOfferType,
+                     {"StarterPack", SpecialOfferController::SpecialOfferType::StarterPack},
+                     {"StandardPack", SpecialOfferController::SpecialOfferType::StandardPack},
+                     {"NonWatchers", SpecialOfferController::SpecialOfferType::NonWatchers},
+                     {"BckupOffer", SpecialOfferController::SpecialOfferType::BckupOffer})
 
 ENGINE_REGISTER_ENUM(SpecialOfferController::SpecialOfferOrigin,
                      {"LevelDone", SpecialOfferController::SpecialOfferOrigin::LevelDone},
@@ -94,11 +230,21 @@ ENGINE_REGISTER_TYPE(SpecialOfferController) {
   t.Field("standard_pack", &SpecialOfferController::standard_pack);
   t.Field("s_offer_rv_non_watchers", &SpecialOfferController::s_offer_rv_non_watchers);
   t.Field("bckup_rv_offer", &SpecialOfferController::bckup_rv_offer);
+  t.Field("allowUpdate", &SpecialOfferController::allowUpdate);
+  t.Method("SetUpSpecialOffer", &SpecialOfferController::SetUpSpecialOffer);
+  t.Method("ActivateSpecialOffer", &SpecialOfferController::ActivateSpecialOffer);
+  t.Method("ActivateStandardPack", &SpecialOfferController::ActivateStandardPack);
+  t.Method("ActivateNonWatchers", &SpecialOfferController::ActivateNonWatchers);
+  t.Method("ActivateBckupOffer", &SpecialOfferController::ActivateBckupOffer);
+  t.Method("DeactivateNonWatchers", &SpecialOfferController::DeactivateNonWatchers);
+  t.Method("DeactivateBckupOffer", &SpecialOfferController::DeactivateBckupOffer);
+  t.Method("ZeroCoinsHints", &SpecialOfferController::ZeroCoinsHints);
+  t.Method("DeactivateSpecialOffer", &SpecialOfferController::DeactivateSpecialOffer);
   t.Method("ShouldShowSpecialOfferDialog", &SpecialOfferController::ShouldShowSpecialOfferDialog);
   t.Method("ShouldShowSpecialOfferRewardedVideoDialogNonWatchers",
            &SpecialOfferController::ShouldShowSpecialOfferRewardedVideoDialogNonWatchers);
-  t.Method("ActivateNonWatchers", &SpecialOfferController::ActivateNonWatchers);
-  t.Method("SetUpSpecialOffer", &SpecialOfferController::SetUpSpecialOffer);
-  t.Method("ZeroCoinsHints", &SpecialOfferController::ZeroCoinsHints);
-  t.Method("DeactivateSpecialOffer", &SpecialOfferController::DeactivateSpecialOffer);
+  t.Method("ShouldShowSpecialOfferRewardedVideoDialogBackupOffer",
+           &SpecialOfferController::ShouldShowSpecialOfferRewardedVideoDialogBackupOffer);
+  t.Method("ShouldShowSpecialOfferDialogOnLevelDone", &SpecialOfferController::ShouldShowSpecialOfferDialogOnLevelDone);
+  t.Method("GetDurationOfSpecialOffer", &SpecialOfferController::GetDurationOfSpecialOffer);
 }

@@ -2,13 +2,11 @@
 
 #include "economy/economy_ui.h"
 #include "engine/core/registration.h"
-#include "level/input/input_manager.h"
 #include "shell/constants.h"
 
 void RewardDialog::OnEnable() {
   isEnabled = true;
-  if (InputManager* input = InputManager::instance.get())
-    backListener_ = input->systemBackButton.AddListener([this] { BackButton(); }, this);
+  backListener_ = economy_ui::ListenToBackKey(this, [this] { BackButton(); });
   if (Economy::Rewards::RewardableItem* bundle = Constants::rewardableItemStatic.get())
     SetUpReward(bundle);
   else
@@ -17,8 +15,7 @@ void RewardDialog::OnEnable() {
 
 void RewardDialog::OnDisable() {
   isEnabled = false;
-  if (InputManager* input = InputManager::instance.get()) input->systemBackButton.RemoveListener(backListener_);
-  backListener_ = 0;
+  economy_ui::StopListeningToBackKey(backListener_);
 }
 
 void RewardDialog::SetUpReward(Economy::Rewards::RewardableItem* rewardableItem) {

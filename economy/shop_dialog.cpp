@@ -1,15 +1,14 @@
 #include "economy/shop_dialog.h"
 
+#include "economy/economy_ui.h"
 #include "engine/core/registration.h"
 #include "engine/data/preferences.h"
 #include "guidance/hint_manager.h"
-#include "level/input/input_manager.h"
 #include "services/ads_manager.h"
 #include "shell/ui_manager.h"
 
 void ShopDialog::OnEnable() {
-  if (InputManager* input = InputManager::instance.get())
-    backListener_ = input->systemBackButton.AddListener([this] { CloseShop(); }, this);
+  backListener_ = economy_ui::ListenToBackKey(this, [this] { CloseShop(); });
   engine::Preferences::SetInt(kSpinWheelKey, 0);
   if (HintManager* hints = HintManager::instance.get())
     hints->StopAndHoldHint(HintManager::HintBlockReason::DialogOpen);
@@ -17,8 +16,7 @@ void ShopDialog::OnEnable() {
 }
 
 void ShopDialog::OnDisable() {
-  if (InputManager* input = InputManager::instance.get()) input->systemBackButton.RemoveListener(backListener_);
-  backListener_ = 0;
+  economy_ui::StopListeningToBackKey(backListener_);
   engine::Preferences::SetInt(kSpinWheelKey, 1);
   if (HintManager* hints = HintManager::instance.get())
     hints->RemoveBlockReason(HintManager::HintBlockReason::DialogOpen);

@@ -9,7 +9,6 @@
 #include "economy/offer_item.h"
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
-#include "level/input/input_manager.h"
 #include "shell/constants.h"
 #include "shell/level_order.h"
 #include "shell/ui_manager.h"
@@ -28,8 +27,7 @@ void ShowTransform(const engine::Ref<engine::SceneObject>& o, bool shown) { econ
 void ShopRewardDialog::OnEnable() {
   Debug::Log("SHOP REWARD DIALOG ONENABLE");
   isEnabled = true;
-  if (InputManager* input = InputManager::instance.get())
-    backListener_ = input->systemBackButton.AddListener([this] { BackButton(); }, this);
+  backListener_ = economy_ui::ListenToBackKey(this, [this] { BackButton(); });
   if (RewardableItem* bundle = Constants::rewardableItemStatic.get()) {
     Debug::Log("SHOP REWARD DIALOG ONENABLE SETUP REWARD ");
     SetUpReward(bundle);
@@ -121,8 +119,7 @@ void ShopRewardDialog::OnDisable() {
   UIManager* ui = UIManager::instance.get();
   if (!ui || !ui->IsShopOpened()) economy_ui::HideBlur();
   isEnabled = false;
-  if (InputManager* input = InputManager::instance.get()) input->systemBackButton.RemoveListener(backListener_);
-  backListener_ = 0;
+  economy_ui::StopListeningToBackKey(backListener_);
 }
 
 void ShopRewardDialog::CollectButton() { economy_ui::RaiseClose(DialogIDs::SuccessfulPurchaseDialog); }

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
+#include "level/events/kv_event_system.h"
 
 // The tutorial's speech-bubble screen and its help-button stage.
 class KvTutorialDialog : public engine::Component {
@@ -18,6 +19,8 @@ class KvTutorialDialog : public engine::Component {
   int32_t tutorialHelpStep = 0;
   // The marker on the help dialog's hint button.
   engine::Ref<engine::SceneObject> hintButtonDummy;
+  // One entry per tutorial, in key order: what runs when its bubbles end.
+  KvEventSystem tutorialEvents;
 
   void Awake() override;
   void OnDestroy() override;
@@ -26,4 +29,10 @@ class KvTutorialDialog : public engine::Component {
   void SetTutorialUiStep(int step);
   // While the tutorial is switched on: the looping hand on the hint button's marker.
   virtual void ShowHintButtonHint();
+  // Every tutorial's key holds 1.
+  virtual bool IsTutorialFinished() const;
+  // Runs entry `index` of `tutorialEvents` (nothing past the end).
+  virtual void InvokeTutorialEvent(int index);
+  // Stops the hint hand.
+  virtual void HideTutorialHand();
 };

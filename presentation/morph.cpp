@@ -1,7 +1,6 @@
 #include "presentation/morph.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -10,17 +9,7 @@
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider_2d.h"
-
-namespace {
-
-// Shortest text that reads back as the same float.
-std::string FloatText(float v) {
-  char buffer[32];
-  auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
-  return std::string(buffer, r.ptr);
-}
-
-}  // namespace
+#include "engine/platform/culture.h"
 
 void Morph::OnEnable() { Init(); }
 
@@ -130,7 +119,7 @@ engine::Routine Morph::WaitMorph() {
   float delay = morphDuration;
   if (startAtRandom) {
     delay = engine::Random::Range(1.0f, 5.0f);
-    engine::Debug::Log("Random start: " + FloatText(delay));
+    engine::Debug::Log("Random start: " + engine::Culture::FloatText(delay));
     startAtRandom = false;
   }
   co_await engine::WaitForSecondsRealtime(delay);

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/data/preferences.h"
+#include "economy/spin_the_wheel_dialog.h"
 #include "services/firebase_custom_controller.h"
 #include "shell/level_done_dialog.h"
 
@@ -50,7 +51,12 @@ void AdsManager::RewardVideoWatched() {
           done->DoubleReward();
       }
       break;
-    case Location::SpinAgain: engine::Debug::Log("Greska: nije aktivan spin ekran"); break;
+    case Location::SpinAgain:
+      if (SpinTheWheelDialog* wheel = SpinTheWheelDialog::instance.get(); wheel && wheel->dialogActive)
+        wheel->VideoWatchedForSpinAgain();
+      else
+        engine::Debug::Log("Greska: nije aktivan spin ekran");
+      break;
     case Location::ShopItemCoins:
     case Location::ShopItemHints:
     case Location::ShopItemSkips:
@@ -71,6 +77,13 @@ void AdsManager::RewardVideoWatched() {
 bool AdsManager::IsRewardedVideoEnabled(Location /*location*/) { return false; }
 
 bool AdsManager::IsRewardedVideoReady(Location /*location*/) { return false; }
+
+// No interstitial placement is part of this build either.
+bool AdsManager::IsRewardedInterstitialReady() { return false; }
+
+void AdsManager::ShowRewardedInterstitial(Location /*location*/) {}
+
+void AdsManager::ShowInterstitial(Location /*location*/) {}
 
 void AdsManager::HideBanner(Location /*location*/) {}
 

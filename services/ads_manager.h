@@ -37,6 +37,10 @@ class AdsManager : public engine::Component {
   // False while not initialised.
   virtual bool IsRewardedVideoEnabled(AdPlacementSettings::Location location);
   virtual bool IsRewardedVideoReady(AdPlacementSettings::Location location);
+  // Interstitials: nothing while not initialised or when the user removed ads.
+  virtual bool IsRewardedInterstitialReady();
+  virtual void ShowRewardedInterstitial(AdPlacementSettings::Location location);
+  virtual void ShowInterstitial(AdPlacementSettings::Location location);
   virtual void HideBanner(AdPlacementSettings::Location location);
   // Decides whether the game-screen banner shows (`immediately`: now, else a moment later).
   virtual void CheckBanner(bool immediately);

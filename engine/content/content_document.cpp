@@ -201,7 +201,8 @@ class Builder {
 
   const TypeInfo& TypeOfEntry(const Value& record, const PathNode* at, TypeKind kind, const char* what) {
     const std::string& name = ReadString(record, at, "type");
-    const TypeInfo* type = TypeRegistry::Find(name);
+    const TypeInfo* type = TypeRegistry::Find(name, kind);
+    if (!type) type = TypeRegistry::Find(name);
     if (!type) Fail(Node(at, "type"), std::string("unknown ") + what + " type \"" + Debug::Excerpt(name) + "\"");
     if (type->kind() != kind) Fail(Node(at, "type"), "\"" + Debug::Excerpt(name) + "\" is not a " + what + " type");
     if (!type->canCreate()) Fail(Node(at, "type"), std::string(what) + " type \"" + name + "\" cannot be created");

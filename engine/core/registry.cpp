@@ -122,6 +122,19 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
   return it->second.front();
 }
 
+const TypeInfo* TypeRegistry::Find(std::string_view name, TypeKind kind) {
+  RegistryState& s = State();
+  auto it = s.byName.find(std::string(name));
+  if (it == s.byName.end()) return nullptr;
+  const TypeInfo* found = nullptr;
+  for (const TypeInfo* t : it->second) {
+    if (t->kind() != kind) continue;
+    if (found) return nullptr;
+    found = t;
+  }
+  return found;
+}
+
 std::vector<const TypeInfo*> TypeRegistry::All() {
   std::vector<const TypeInfo*> out;
   for (const auto& t : State().types) out.push_back(t.get());

@@ -181,6 +181,8 @@ class TypeRegistry {
   // By short name, qualified name ("Ns::T") or dotted name ("Ns.T"); a short name shared by
   // two types finds neither (use the qualified name).
   static const TypeInfo* Find(std::string_view name);
+  // The same among the types of one kind: a component and a nested record may share a short name.
+  static const TypeInfo* Find(std::string_view name, TypeKind kind);
   static std::vector<const TypeInfo*> All();
 };
 

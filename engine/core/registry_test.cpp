@@ -66,6 +66,19 @@ class SpecialHolder : public Holder {
 };
 ENGINE_REGISTER_TYPE(SpecialHolder) { t.Field("special", &SpecialHolder::special); }
 
+// A component and a record of another namespace that share the short name "Dial".
+class Dial : public Component {
+  ENGINE_TYPE(Dial, Component)
+};
+ENGINE_REGISTER_TYPE(Dial) {}
+namespace shadow {
+struct Dial {
+  ENGINE_RECORD(Dial)
+  int notch = 0;
+};
+}  // namespace shadow
+ENGINE_REGISTER_TYPE(shadow::Dial) { t.Field("notch", &shadow::Dial::notch); }
+
 // Methods of several parameters, a static one and an extension-style static of a base class.
 class Gauge : public Component {
   ENGINE_TYPE(Gauge, Component)
@@ -89,6 +102,15 @@ ENGINE_REGISTER_TYPE(Gauge) {
 }
 
 using RegistryTest = testing::EngineFixture;
+
+TEST_F(RegistryTest, AShortNameSharedByTwoKindsIsFoundWithinEachKind) {
+  EXPECT_EQ(TypeRegistry::Find("Dial"), nullptr);
+  EXPECT_EQ(TypeRegistry::Find("Dial", TypeKind::Component), &TypeOf<Dial>());
+  EXPECT_EQ(TypeRegistry::Find("Dial", TypeKind::Record), &TypeOf<shadow::Dial>());
+  EXPECT_EQ(TypeRegistry::Find("shadow.Dial", TypeKind::Component), nullptr);
+  EXPECT_EQ(TypeRegistry::Find("Dial", TypeKind::Asset), nullptr);
+  EXPECT_EQ(TypeRegistry::Find("NoSuchType", TypeKind::Component), nullptr);
+}
 
 TEST_F(RegistryTest, TypesKnowTheirBaseFieldsAndNames) {
   const TypeInfo* t = TypeRegistry::Find("SpecialHolder");

@@ -92,4 +92,10 @@ std::optional<float> Culture::ParseFloat(std::string_view text) {
   return value;
 }
 
+std::string Culture::FloatText(float v) {
+  char buffer[32];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, r.ptr);
+}
+
 }  // namespace engine

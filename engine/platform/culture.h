@@ -26,6 +26,8 @@ class Culture {
   // A decimal number in the invariant format ("1.25", "-3", "2e-1"), blanks around it allowed;
   // nullopt when the text is not a whole finite number of that form.
   static std::optional<float> ParseFloat(std::string_view text);
+  // The shortest text in that format that reads back as the same float ("0.5", "2", "-1.25").
+  static std::string FloatText(float v);
 };
 
 }  // namespace engine

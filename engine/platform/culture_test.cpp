@@ -39,5 +39,13 @@ TEST(CultureTest, ParseFloatReadsTheInvariantFormatOnly) {
   for (const Case& c : cases) EXPECT_EQ(Culture::ParseFloat(c.text), c.value) << c.text;
 }
 
+TEST(CultureTest, FloatTextIsTheShortestInvariantTextThatReadsBack) {
+  EXPECT_EQ(Culture::FloatText(0.5f), "0.5");
+  EXPECT_EQ(Culture::FloatText(2), "2");
+  EXPECT_EQ(Culture::FloatText(-1.25f), "-1.25");
+  EXPECT_EQ(Culture::FloatText(0.1f), "0.1");
+  EXPECT_EQ(Culture::ParseFloat(Culture::FloatText(1.0f / 3)), 1.0f / 3);
+}
+
 }  // namespace
 }  // namespace engine

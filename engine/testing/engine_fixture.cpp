@@ -27,6 +27,22 @@ void EngineFixture::RestartEngine() {
   NoNetwork();
 }
 
+std::optional<BuiltContent> EngineFixture::LoadContent(std::string_view text, const std::string& fileName) {
+  ContentTargets targets;
+  targets.scene = &scene();
+  targets.settings = &engine().settings();
+  std::string error;
+  std::optional<BuiltContent> built = ContentDocument::Build(text, fileName, targets, error);
+  if (!built) {
+    ADD_FAILURE() << error;
+    return built;
+  }
+  std::vector<Asset*> assets;
+  for (const auto& a : built->assets) assets.push_back(a.get());
+  ContentDocument::Wake(assets, built->roots);
+  return built;
+}
+
 // Tests never reach the real network: web requests go to a scripted transport that answers only
 // what a test tells it to.
 void EngineFixture::NoNetwork() { engine_->GetSystem<WebSystem>().SetTransport(std::make_unique<ScriptedWebTransport>()); }

@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "engine/content/content_document.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
@@ -53,6 +56,10 @@ class EngineFixture : public ::testing::Test {
 
   // Tears the engine down early (quit hooks run) and makes a fresh one.
   void RestartEngine();
+
+  // Builds a content document into the scene and wakes it; keep the result, it owns the
+  // document's assets. A document that does not build fails the test and gives nothing.
+  std::optional<BuiltContent> LoadContent(std::string_view text, const std::string& fileName);
 
   LogCapture log;
 

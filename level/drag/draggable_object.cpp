@@ -11,10 +11,7 @@
 namespace Interfaces::Interactable {
 
 engine::Vector3 DraggableObject::ScenePoint(engine::Vector3 screenPosition) {
-  const engine::Camera* view = nullptr;
-  if (const InteractionController* interaction = InteractionController::instance.get())
-    view = interaction->interactionCamera.get();
-  if (!view) view = engine::Camera::main();
+  const engine::Camera* view = InteractionController::ViewCamera();
   return view ? view->ScreenToWorldPoint(screenPosition) : screenPosition;
 }
 

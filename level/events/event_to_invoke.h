@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/event_list.h"
 #include "engine/core/registry.h"
 
@@ -17,4 +18,6 @@ struct EventToInvoke {
 
   // The firing itself, without the wait: the reaction ids in order, then the event list.
   void Fire() const;
+  // Fires at once when `delayTime` is 0, else after it, on a routine of `owner`.
+  void Run(engine::Component& owner) const;
 };

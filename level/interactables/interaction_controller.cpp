@@ -100,6 +100,12 @@ void InteractionController::StartDraggingFromInventory(
   if (InputManager* input = InputManager::instance.get()) input->activeInteractableCollection = collection;
 }
 
+engine::Camera* InteractionController::ViewCamera() {
+  if (const InteractionController* interaction = instance.get())
+    if (engine::Camera* view = interaction->interactionCamera.get()) return view;
+  return engine::Camera::main();
+}
+
 InteractableCollection* InteractionController::RaycastInteractable(engine::Vector3 pos) {
   const engine::Camera* view = interactionCamera.get();
   if (!view) return nullptr;

@@ -50,6 +50,10 @@ class InteractionController : public engine::Component {
   // The room object of the dragged item is shown under the finger and made the active
   // collection of the input hub, so the finger that is still down drags it.
   void StartDraggingFromInventory(Interfaces::Inventory::InventoryObjectCollection* inventoryObjectCollection);
+  // The camera interactables see the finger through: the interaction camera, else the main one
+  // (none without either).
+  static engine::Camera* ViewCamera();
+
   // The collection on the object hit at the screen position, seen through `interactionCamera`.
   InteractableCollection* RaycastInteractable(engine::Vector3 pos);
 };

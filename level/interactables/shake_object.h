@@ -11,6 +11,8 @@ class ShakeObject : public InteractableObject {
 
  public:
   void Start() override;
+  // Bound in the scene; only logs.
+  void Shake();
 };
 
 }  // namespace Interfaces::Interactable

@@ -1,12 +1,12 @@
 #include "level/inventory/asset_bar.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/platform/culture.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -45,13 +45,6 @@ constexpr float kBarFade = 0.4f;
 constexpr float kScrollStep = 0.05f;
 
 bool IsDivider(const engine::SceneObject& o) { return o.name().find(kDividerMark) != std::string::npos; }
-
-// The shortest text that reads back as the same float ("0.5").
-std::string FloatText(float v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
 
 // The level being played.
 const SingleLevel* CurrentLevel() {
@@ -401,7 +394,7 @@ void AssetBar::Arrow(float direction, const char* label) {
   const engine::ScrollBar* bar = scrollBar.get();
   if (n <= numberOfAssetsSeen || !bar) return;
   const float step = 1.0f / float(n - numberOfAssetsSeen);
-  engine::Debug::Log(label + FloatText(step));
+  engine::Debug::Log(label + engine::Culture::FloatText(step));
   StartRoutine(LerpScroll(engine::mathf::Clamp(bar->value() + direction * step, 0.0f, 1.0f), assetbarSpeed));
 }
 

@@ -562,7 +562,11 @@ TEST_P(CalculateDelayTest, FollowsTheTable) {
   ReactionObject* r = Object("Reactions", c.entries);
   if (c.withCustomAnimation) {
     auto* custom = r->gameObject().AddComponent<CustomAnimationObject>();
-    custom->animations = {{2.5f, "id"}, {4, "other"}, {1, "id"}};
+    for (auto [length, id] : {std::pair{2.5f, "id"}, {4.0f, "other"}, {1.0f, "id"}}) {
+      custom->animations.emplace_back();
+      custom->animations.back().timeLength = length;
+      custom->animations.back().reactionId = id;
+    }
   }
   EXPECT_FLOAT_EQ(r->CalculateDelay("id"), c.expected);
 }

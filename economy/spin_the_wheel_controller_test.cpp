@@ -1,0 +1,172 @@
+#include "economy/spin_the_wheel_controller.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "economy/economy_ui.h"
+#include "economy/spin_wheel_test_fixture.h"
+#include "engine/data/preferences.h"
+
+namespace economy_testing {
+namespace {
+
+using engine::DateTime;
+using engine::Preferences;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class WheelStateTest : public SpinWheelFixture {
+ protected:
+  WheelStateTest() { controller->wheelStateChanged.AddListener([this] { ++stateChanges; }); }
+  static DateTime LocalNow() { return DateTime::Now(); }
+  // Seconds from `a` to `b`.
+  static double Seconds(DateTime a, DateTime b) { return (b - a).TotalSeconds(); }
+  int stateChanges = 0;
+};
+
+TEST_F(WheelStateTest, OnAFreshInstallTheWheelIsDisabledForThreeSecondsThenHasAFreeSpin) {
+  ui->showDialog.Invoke(DialogIDs::MainMenu);
+  EXPECT_EQ(controller->GetTimeOfLastFreeSpin(), LocalNow().AddDays(-10));
+  EXPECT_EQ(controller->GetTimeOfNextAvailableFreeSpin(), LocalNow().AddDays(-10).AddHours(12));
+  RunFor(2.98);
+  EXPECT_EQ(controller->wheelState, WheelState::Disabled);
+  EXPECT_EQ(stateChanges, 0);
+  EXPECT_FALSE(spinButton->interactable);
+  RunFor(0.02);
+  EXPECT_EQ(controller->wheelState, WheelState::FreeSpinAvailable);
+  EXPECT_EQ(stateChanges, 1);
+  EXPECT_TRUE(spinButton->interactable);
+  EXPECT_FALSE(controller->IsInvoking("TimerTick"));
+}
+
+TEST_F(WheelStateTest, AFreeSpinNeedsStrictlyMoreThanTwelveHoursSinceTheLastOne) {
+  struct Case {
+    double secondsAgo;
+    WheelState state;
+  };
+  const Case cases[] = {{43200.0001, WheelState::FreeSpinAvailable}, {43200, WheelState::TimeLocked},
+                        {43199, WheelState::TimeLocked},            {0, WheelState::TimeLocked},
+                        {-3600, WheelState::TimeLocked},            {86400 * 30, WheelState::FreeSpinAvailable}};
+  for (const Case& c : cases) {
+    controller->timeOfLastFreeSpin = LocalNow().AddSeconds(-c.secondsAgo);
+    controller->CheckSpinState();
+    EXPECT_EQ(controller->wheelState, c.state) << c.secondsAgo;
+    EXPECT_EQ(controller->IsInvoking("TimerTick"), c.state == WheelState::TimeLocked);
+  }
+  EXPECT_EQ(stateChanges, 6);
+}
+
+TEST_F(WheelStateTest, ATimeLockedWheelCountsDownOnceASecondAndUnlocksWhenTheTimeIsUp) {
+  RestartEngine();  // a launch that reads the stored spin: the next one is due in ten seconds
+  SetClock(start);
+  const DateTime launched = LocalNow();
+  economy_ui::WriteDateTime("timeOfLastFreeSpin", launched.AddSeconds(10 - 43200));
+  SpinTheWheelController* c = CreateWith<SpinTheWheelController>("Wheel controller");
+  int ticks = 0;
+  c->wheelTimeChanged.AddListener([&] { ++ticks; });
+  Step();
+  RunFor(3);
+  EXPECT_EQ(c->wheelState, WheelState::TimeLocked);
+  EXPECT_EQ(c->timeOfNewAvailableSpin, launched.AddSeconds(10));
+  EXPECT_EQ(c->timeOfNewAvailableSpin, c->GetTimeOfNextAvailableFreeSpin());
+  EXPECT_EQ(ticks, 0);  // the first tick comes with the next frame
+  Step();
+  EXPECT_EQ(ticks, 1);
+  EXPECT_DOUBLE_EQ(c->secondsToNewSpin, 10 - 3 - 2.0 / 64);
+  RunFor(6);
+  EXPECT_EQ(ticks, 7);
+  EXPECT_DOUBLE_EQ(c->secondsToNewSpin, 1 - 1.0 / 64);  // ticks due a second apart from the first due time
+  EXPECT_EQ(c->wheelState, WheelState::TimeLocked);
+  RunFor(1);
+  EXPECT_EQ(ticks, 8);
+  EXPECT_LT(c->secondsToNewSpin, 0);
+  EXPECT_EQ(c->wheelState, WheelState::FreeSpinAvailable);
+  EXPECT_FALSE(c->IsInvoking("TimerTick"));
+  RunFor(3);
+  EXPECT_EQ(ticks, 8);
+}
+
+TEST_F(WheelStateTest, AMissingOrUnreadableLastSpinReadsAsTenDaysAgo) {
+  for (const char* stored : {"", "soon", "12.5"}) {
+    RestartEngine();
+    SetClock(start);
+    if (*stored) Preferences::SetString("timeOfLastFreeSpin", stored);
+    SpinTheWheelController* c = CreateWith<SpinTheWheelController>("Wheel controller");
+    RunFor(3.1);
+    EXPECT_EQ(c->wheelState, WheelState::FreeSpinAvailable) << stored;
+    EXPECT_NEAR(Seconds(c->GetTimeOfLastFreeSpin(), LocalNow()), 10 * 86400 + 3.1 - 1.0 / 64, 1e-6) << stored;
+  }
+}
+
+TEST_F(WheelStateTest, TheMenuButtonUsesTheFreeSpinBeforeTheWheelTurnsAndItStaysUsedAfterARelaunch) {
+  KeepSaves();
+  SetClock(start);
+  Hub();
+  Screen(DialogIDs::MainMenu);
+  Screen(DialogIDs::SpinTheWheelDialog);
+  SpinTheWheelController* c = CreateWith<SpinTheWheelController>("Wheel controller");
+  RunFor(3.1);
+  ASSERT_EQ(c->wheelState, WheelState::FreeSpinAvailable);
+  TakeDialogEvents();
+  c->MainSpinButtonClicked();
+  EXPECT_EQ(*DateTime::ParsePacked(Preferences::GetString("timeOfLastFreeSpin")), LocalNow());
+  EXPECT_EQ(c->wheelState, WheelState::TimeLocked);
+  EXPECT_TRUE(SpinTheWheelDialog::autoStartWheelOnEnable);
+  EXPECT_THAT(TakeDialogEvents(), ElementsAre("close MainMenu", "show SpinTheWheelDialog"));
+  c->MainSpinButtonClicked();  // time-locked: nothing
+  EXPECT_THAT(TakeDialogEvents(), IsEmpty());
+
+  // Eleven hours later the game starts again: still locked, for one more hour.
+  Relaunch(start.AddHours(11));
+  c = CreateWith<SpinTheWheelController>("Wheel controller");
+  RunFor(3.1);
+  EXPECT_EQ(c->wheelState, WheelState::TimeLocked);
+  EXPECT_NEAR(Seconds(LocalNow(), c->GetTimeOfNextAvailableFreeSpin()), 3600, 1e-6);
+  Relaunch(start.AddHours(12).AddSeconds(1));
+  c = CreateWith<SpinTheWheelController>("Wheel controller");
+  RunFor(3.1);
+  EXPECT_EQ(c->wheelState, WheelState::FreeSpinAvailable);
+}
+
+TEST_F(WheelStateTest, TheMenuButtonOpensTheWheelOnlyWhenASpinCanBeHad) {
+  struct Case {
+    WheelState state;
+    std::vector<std::string> events;
+    bool autoStart, video;
+  };
+  const Case cases[] = {
+      {WheelState::Disabled, {}, false, false},
+      {WheelState::TimeLocked, {}, false, false},
+      {WheelState::VideoAvailable, {"close MainMenu", "show SpinTheWheelDialog"}, false, true},
+  };
+  for (const Case& c : cases) {
+    controller->wheelState = c.state;
+    TakeDialogEvents();
+    controller->MainSpinButtonClicked();
+    EXPECT_THAT(TakeDialogEvents(), ::testing::ElementsAreArray(c.events)) << engine::EnumName(c.state);
+    EXPECT_EQ(SpinTheWheelDialog::autoStartWheelOnEnable, c.autoStart);
+    EXPECT_EQ(SpinTheWheelDialog::videoReadyForSpin, c.video);
+    EXPECT_FALSE(Preferences::HasKey("timeOfLastFreeSpin"));
+  }
+  controller->wheelState = WheelState(7);
+  EXPECT_THROW(controller->MainSpinButtonClicked(), std::out_of_range);
+}
+
+TEST_F(WheelStateTest, TheWheelComingToRestChecksTheStateAgain) {
+  RunFor(3.1);
+  OpenWheel();
+  controller->wheelState = WheelState::TimeLocked;  // as if locked, though no spin was used
+  stateChanges = 0;
+  wheel->StartSpinning();
+  RunFor(1);
+  wheel->StopSpinning();
+  ASSERT_TRUE(RunUntilRest());
+  EXPECT_EQ(controller->wheelState, WheelState::FreeSpinAvailable);
+  EXPECT_EQ(stateChanges, 1);
+}
+
+}  // namespace
+}  // namespace economy_testing
