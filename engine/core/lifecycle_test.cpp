@@ -137,7 +137,8 @@ TEST_F(LifecycleTest, AddedAndDestroyedDuringUpdatePass) {
 }
 
 // A component that destroys its own object at once in a wake hook (a second singleton does) while
-// a parent's activation wakes the subtree: the other objects still wake, nothing touches the freed one.
+// a parent's activation wakes the subtree: the other objects still wake, nothing touches the freed
+// one (its second component never woke, so it gets no OnDestroy).
 TEST_F(LifecycleTest, ObjectDestroyedByItsOwnWakeHookDuringActivation) {
   for (const bool inAwake : {true, false}) {
     SCOPED_TRACE(inAwake ? "Awake" : "OnEnable");
@@ -151,10 +152,9 @@ TEST_F(LifecycleTest, ObjectDestroyedByItsOwnWakeHookDuringActivation) {
     Take();
     root->SetActive(true);
     const std::vector<std::string> expected =
-        inAwake ? std::vector<std::string>{"Doomed.Awake", "Doomed.OnDestroy", "Doomed2.OnDestroy", "After.Awake",
-                                           "After.OnEnable"}
+        inAwake ? std::vector<std::string>{"Doomed.Awake", "Doomed.OnDestroy", "After.Awake", "After.OnEnable"}
                 : std::vector<std::string>{"Doomed.Awake", "Doomed.OnEnable", "Doomed.OnDisable", "Doomed.OnDestroy",
-                                           "Doomed2.OnDestroy", "After.Awake", "After.OnEnable"};
+                                           "After.Awake", "After.OnEnable"};
     EXPECT_THAT(Take(), ElementsAreArray(expected));
     EXPECT_EQ(root->transform().childCount(), 1);
     Step();

@@ -290,7 +290,7 @@ TEST_F(PreferencesTest, DescribeNamesTheStoredValueAsItIs) {
   EXPECT_EQ(Preferences::store().Describe("f"), "the float 0.5");
   EXPECT_EQ(Preferences::store().Describe("nan"), "the float NaN");
   EXPECT_EQ(Preferences::store().Describe("s"), "the string \"Act\\\"ive\"");
-  EXPECT_EQ(Preferences::store().Describe("long"), "the string \"" + std::string(100, 'z') + "... (300 bytes)\"");
+  EXPECT_EQ(Preferences::store().Describe("long"), "the string \"" + std::string(Debug::kExcerptLength, 'z') + "... (300 bytes)\"");
   EXPECT_EQ(Preferences::store().Describe("absent"), "nothing");
 }
 
