@@ -143,8 +143,9 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
     dst->transform_.localEuler_ = src.transform_.localEuler_;
     dst->transform_.eulerValid_ = src.transform_.eulerValid_;
     for (const auto& c : src.components_) {
-      const TypeInfo& type = c->GetType();
-      if (!type.canCreate() || type.cppType() != std::type_index(typeid(*c))) {
+      const Component& original = *c;
+      const TypeInfo& type = original.GetType();
+      if (!type.canCreate() || type.cppType() != std::type_index(typeid(original))) {
         Debug::LogWarning("Cannot copy a component of unregistered type on '" + src.name() + "'");
         continue;
       }

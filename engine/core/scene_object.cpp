@@ -321,34 +321,37 @@ void SceneObject::RunHierarchyHooks(Engine& engine, const std::vector<Ref<SceneO
       comps.reserve(o->components_.size());
       for (auto& c : o->components_) comps.emplace_back(c.get());
       for (const Ref<Component>& rc : comps)
-        if (Component* c = rc.get()) f(*o, *c);
+        if (Component* c = rc.get()) f(*o, *c, rc);
     }
   };
 
   if (now) {
-    eachComponent([&](SceneObject& o, Component& c) {
+    // A hook may destroy its component or its object at once (a second singleton does): the
+    // reference says whether both are still there.
+    eachComponent([&](SceneObject& o, Component& c, const Ref<Component>& rc) {
       if (!o.activeInHierarchy_ || c.destroyed_) return;
       if (!c.awoken_) {
         c.awoken_ = true;
         Guarded(&c, "Awake", [&] { c.Awake(); });
+        if (!rc) return;
       }
       if (c.enabled_ && !c.live_ && o.activeInHierarchy_ && c.alive()) {
         c.live_ = true;
         Guarded(&c, "OnEnable", [&] { c.OnEnable(); });
-        if (c.live_) engine.ComponentWentLive(c);
+        if (rc && c.live_) engine.ComponentWentLive(c);
       }
     });
   } else {
-    eachComponent([&](SceneObject&, Component& c) {
+    eachComponent([&](SceneObject&, Component& c, const Ref<Component>&) {
       if (c.live_) Guarded(&c, "OnHierarchyDeactivating", [&] { c.OnHierarchyDeactivating(); });
     });
-    eachComponent([&](SceneObject&, Component& c) {
+    eachComponent([&](SceneObject&, Component& c, const Ref<Component>&) {
       if (!c.live_) return;
       c.live_ = false;
       engine.ComponentLeftLive(c);
       Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
     });
-    eachComponent([&](SceneObject&, Component& c) {
+    eachComponent([&](SceneObject&, Component& c, const Ref<Component>&) {
       if (c.routines_) engine.scheduler().StopAll(&c);
     });
   }

@@ -178,8 +178,10 @@ class SceneObject final : public Object {
   // The first component whose class is exactly T (subclasses do not count).
   template <class T>
   T* GetComponentExact() const {
-    for (const auto& c : components_)
-      if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    for (const auto& c : components_) {
+      const Component& component = *c;
+      if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
+    }
     return nullptr;
   }
   template <class T>
