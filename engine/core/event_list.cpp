@@ -110,7 +110,7 @@ ConvertResult ValueTraits<PersistentCall>::From(const Value& v, PersistentCall& 
       c.hasArgument = true;
       c.argument = value;
     } else if (ctx.strictFields) {
-      return ConvertError{"/" + key, "unknown field of persistent call"};
+      return ConvertError{"/" + Debug::Excerpt(key, 40), "unknown field of persistent call"};
     }
   }
   out = std::move(c);
