@@ -178,8 +178,10 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
   Play("level4.txt");
   EXPECT_EQ(Finished(), 1) << log.Dump();
   EXPECT_TRUE(log.Contains("The archive lights up"));
-  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_04"), "FinalFinished");  // the last level
-  EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_04"), "Completed");
+  // Continue went on to the puzzle office (its own test plays it).
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_05"), "Active");
+  EXPECT_EQ(Loaded(), "Office_01_05");
   EXPECT_THAT(Heard(), IsSupersetOf({"lamp_switch", "Level_Won"}));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
   EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
@@ -459,8 +461,8 @@ TEST_F(SampleDownloadTest, TheFourthOfficeIsDownloadedThroughLibcurlCheckedAndPl
   Play("level4.txt");
   EXPECT_EQ(Finished(), 1) << log.Dump();
   EXPECT_TRUE(log.Contains("The archive lights up"));
-  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_04"), "FinalFinished");
-  EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_04"), "Completed");
+  EXPECT_EQ(Loaded(), "Office_01_05");
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
