@@ -161,6 +161,7 @@ TEST_F(SamplePuzzleOfficeTest, TheScriptWinsTheOfficeTheSameWayWhateverTheRandom
                                    "KV: Finished counter on Door lock", kDone, "The door swings open"))
         << log.Dump();
     EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+    EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
     if (first.empty()) first = lines;
     EXPECT_EQ(lines, first);
   }
