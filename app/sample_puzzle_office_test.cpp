@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
 #include "engine/testing/temp_folder.h"
+#include "guidance/hint_manager.h"
 #include "level/interactables/interactable_collection.h"
 #include "level/minigame/kv_counter.h"
 #include "level/minigame/minigame_controller.h"
@@ -167,10 +169,10 @@ TEST_F(SamplePuzzleOfficeTest, TheScriptWinsTheOfficeTheSameWayWhateverTheRandom
   }
 }
 
-// Each close-up makes its puzzle the current minigame while it is open; the puzzle's own finish
-// completes its task, lights its lamp alone, closes the close-up and counts the door lock down,
-// and the door stays shut.
-TEST_F(SamplePuzzleOfficeTest, EachSolvedPuzzleLightsItsLampAndClosesItsCloseUp) {
+// Each close-up makes its puzzle the current minigame while it is open; the puzzle's own finish,
+// or the help dialog's minigame skip, completes its task, lights its lamp alone, closes the
+// close-up and counts the door lock down, and the door stays shut.
+TEST_F(SamplePuzzleOfficeTest, EachSolvedOrSkippedPuzzleLightsItsLampAndClosesItsCloseUp) {
   struct Case {
     const char* puzzle;  // the minigame's interactable name
     const char* entry;   // the tap on the room that opens its close-up
@@ -190,8 +192,10 @@ TEST_F(SamplePuzzleOfficeTest, EachSolvedPuzzleLightsItsLampAndClosesItsCloseUp)
   };
   const char* lamps[] = {"Crate lamp", "Grid lamp", "Game box lamp", "Tile lamp"};
   ReachTheOffice();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.puzzle);
+  for (size_t run = 0; run < 2 * std::size(cases); ++run) {
+    const Case& c = cases[run % std::size(cases)];
+    const bool skip = run >= std::size(cases);
+    SCOPED_TRACE(std::string(c.puzzle) + (skip ? " skipped" : " solved"));
     RestartEngine();
     log.Clear();
     std::string error;
@@ -207,9 +211,13 @@ TEST_F(SamplePuzzleOfficeTest, EachSolvedPuzzleLightsItsLampAndClosesItsCloseUp)
     EXPECT_EQ(MinigameController::instance->currentMinigame.get(), marker);
     ASSERT_TRUE(MinigameController::instance->IsMiniGameActive());
 
-    c.solve(*puzzle);
+    if (skip) {
+      HintManager::instance->SkipMiniGameClicked();
+    } else {
+      c.solve(*puzzle);
+    }
     RunFor(2, kScriptFrame);
-    EXPECT_FALSE(marker->isActive);
+    EXPECT_EQ(marker->isActive, skip);  // a skip leaves the puzzle playable
     ASSERT_NE(Task(c.task), nullptr);
     EXPECT_TRUE(Task(c.task)->isCompleted);
     for (const char* lamp : lamps) EXPECT_EQ(LampLit(lamp), std::string(lamp) == c.lamp) << lamp;
