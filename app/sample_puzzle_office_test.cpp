@@ -1,6 +1,6 @@
-// The fifth office of the sample game (content/levels/office_01_05): four close-ups, each holding
+// The fifth office of the sample game (content/levels/office_01_05): five close-ups, each holding
 // a board puzzle; a solved puzzle lights its lamp over the door and closes its close-up, and the
-// four lamps open the door. Played from fresh saves by its script (content/scripts/level5.txt),
+// five lamps open the door. Played from fresh saves by its script (content/scripts/level5.txt),
 // and each close-up's puzzle finished on its own.
 
 #include <gmock/gmock.h>
@@ -29,6 +29,7 @@
 #include "level/minigame/minigame_object.h"
 #include "level/tasks/task_collection.h"
 #include "level/zones/zoom_zone_controller.h"
+#include "puzzles/boards/kv_empty_slot_puzzle.h"
 #include "puzzles/boards/kv_match3.h"
 #include "puzzles/boards/kv_picross_minigame.h"
 #include "puzzles/boards/kv_sokoban.h"
@@ -144,7 +145,7 @@ class SamplePuzzleOfficeTest : public shell_testing::ShellFixture {
 
 // The script wins the office through the input system whatever the random state (the match-3
 // board refills at random), with the same reactions in the same order: each puzzle is finished
-// once, its lamp lights once, the door opens after the fourth.
+// once, its lamp lights once, the door opens after the fifth.
 TEST_F(SamplePuzzleOfficeTest, TheScriptWinsTheOfficeTheSameWayWhateverTheRandomState) {
   std::vector<std::string> first;
   for (uint64_t seed : {1u, 77u}) {
@@ -159,7 +160,8 @@ TEST_F(SamplePuzzleOfficeTest, TheScriptWinsTheOfficeTheSameWayWhateverTheRandom
     const std::vector<std::string> lines = OfficeLines();
     const char* kDone = "Minigame condition completed";
     EXPECT_THAT(lines, ElementsAre(kDone, "The crate lamp lights", kDone, "The grid lamp lights",  //
-                                   kDone, "The game box lamp lights", kDone, "The tile lamp lights",
+                                   kDone, "The game box lamp lights", kDone, "The tile lamp lights",  //
+                                   kDone, "The frame lamp lights",
                                    "KV: Finished counter on Door lock", kDone, "The door swings open"))
         << log.Dump();
     EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
@@ -189,8 +191,10 @@ TEST_F(SamplePuzzleOfficeTest, EachSolvedOrSkippedPuzzleLightsItsLampAndClosesIt
        [](engine::SceneObject& o) { o.GetComponent<KvMatch3>()->FinishMinigame(true); }},
       {"Latin square", "press 1446 734", "Set the tiles", "Tile lamp",
        [](engine::SceneObject& o) { o.GetComponent<KvSudoku>()->FinishMinigame(true); }},
+      {"Sliding blocks", "press 646 670", "Put the picture", "Frame lamp",
+       [](engine::SceneObject& o) { o.GetComponent<KvEmptySlotPuzzle>()->FinishMinigame(true); }},
   };
-  const char* lamps[] = {"Crate lamp", "Grid lamp", "Game box lamp", "Tile lamp"};
+  const char* lamps[] = {"Crate lamp", "Grid lamp", "Game box lamp", "Tile lamp", "Frame lamp"};
   ReachTheOffice();
   for (size_t run = 0; run < 2 * std::size(cases); ++run) {
     const Case& c = cases[run % std::size(cases)];
@@ -222,7 +226,7 @@ TEST_F(SamplePuzzleOfficeTest, EachSolvedOrSkippedPuzzleLightsItsLampAndClosesIt
     EXPECT_TRUE(Task(c.task)->isCompleted);
     for (const char* lamp : lamps) EXPECT_EQ(LampLit(lamp), std::string(lamp) == c.lamp) << lamp;
     EXPECT_TRUE(ZoomZoneController::instance->zoomZones.empty()) << "the close-up is still open";
-    EXPECT_EQ(Interactable("Door lock")->GetComponent<KvCounter>()->counter.currentCounterValue, 3);
+    EXPECT_EQ(Interactable("Door lock")->GetComponent<KvCounter>()->counter.currentCounterValue, 4);
     EXPECT_FALSE(Interactable("Doorway")->activeSelf());
     EXPECT_EQ(Finished(), 0);
     EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
