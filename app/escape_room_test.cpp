@@ -180,7 +180,7 @@ TEST_F(EscapeRoomTest, AStopSignalSavesAndQuitsAsAClosedWindowDoes) {
     EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
     EXPECT_THAT(run.output, HasSubstr("; saving and quitting"));
     engine::PreferencesStore saved(data.path());
-    EXPECT_EQ(saved.GetString("LevelStateOffice01Office_01_01"), "Active");
+    EXPECT_EQ(saved.GetString("LevelStateOffice01Office_19_6"), "Active");  // the tutorial office comes first
     EXPECT_TRUE(saved.HasKey("FirstEntryWentToGameplay"));
   }
 }

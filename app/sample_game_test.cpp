@@ -92,6 +92,15 @@ class SampleGameTest : public ShellFixture {
     ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
     RunFrames(int(last) + 1, kScriptFrame);
   }
+  // The lines of tutorial.txt that play the tutorial office on a fresh start up to its Continue,
+  // for a script that goes on in the first office.
+  static std::string TutorialOffice() {
+    std::ifstream in(SourceFolder() / "content/scripts/tutorial.txt");
+    std::string text, line;
+    while (std::getline(in, line))
+      if (line.find("hold 1") == std::string::npos) text += line + "\n";
+    return text;
+  }
   // The game quits (saving) and a fresh engine takes its place.
   void Quit() { RestartEngine(); }
 
@@ -130,9 +139,34 @@ class SampleGameTest : public ShellFixture {
   engine::testing::TempFolder data;
 };
 
+// A fresh start opens on the tutorial office: its bubbles show over the gameplay screen, the
+// tutorial hand leads to the lever and the door, the tutorial is stored as finished and Continue
+// loads the first office.
+TEST_F(SampleGameTest, AFreshStartOpensOnTheTutorialOfficeWhichLeadsToTheFirstOffice) {
+  Play("tutorial.txt");
+  EXPECT_EQ(Finished(), 1) << log.Dump();
+  EXPECT_EQ(log.Count("TutorialListener: 1"), 1);
+  EXPECT_EQ(log.Count("<color=yellow>details_Office_19_6 001_tut_1_imp</color>"), 1);
+  for (const char* step : {"level_01_step_02_dialog_2", "level_01_step_03_lever", "level_01_step_04_door",
+                           "level_02_step_01_table"})
+    EXPECT_EQ(log.Count(std::string("<color=red>TUTORIAL STEP DONE CURRENT STEP NOW : ") + step + "</color>"), 1)
+        << step;
+  EXPECT_TRUE(log.Contains("<color=red>TUTORIAL SHOW TUTORIAL HAND string : lever_01</color>"));
+  EXPECT_TRUE(log.Contains("<color=red>TUTORIAL SHOW TUTORIAL HAND string : door_01</color>"));
+  EXPECT_EQ(log.Count("ShowDialog: TutorialDialog"), 1) << log.Dump();
+  EXPECT_EQ(Preferences::GetInt("firstTutorial"), 1);
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_19_6"), "Completed");
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_01"), "Active");
+  EXPECT_EQ(Loaded(), "Office_01_01");
+  EXPECT_FALSE(Shown("TutorialDialog"));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+}
+
 TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchContinues) {
   Play("level1.txt");
-  EXPECT_EQ(Finished(), 1) << log.Dump();
+  EXPECT_EQ(Finished(), 2) << log.Dump();  // the tutorial office, then the first office
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_19_6"), "Completed");
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_01"), "Completed");
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_02"), "Active");
   // Continue on the level-done dialog loaded the second office in the same run.
@@ -189,19 +223,19 @@ TEST_F(SampleGameTest, EachOfficeIsPlayedToItsEndByItsScriptAndEveryRelaunchCont
 
 TEST_F(SampleGameTest, CoinsEarnedInOneLaunchAreThereInTheNext) {
   Play("level1.txt");
-  ASSERT_EQ(Finished(), 1) << log.Dump();
-  EXPECT_EQ(Coins(), 125);  // 100 to start with and the first office's 25
+  ASSERT_EQ(Finished(), 2) << log.Dump();
+  EXPECT_EQ(Coins(), 150);  // 100 to start with and 25 for each of the tutorial office and the first office
   EXPECT_EQ(Preferences::GetString("LocalUserInventory"),
-            R"({"coinsBalance":125,"hintsBalance":1,"skipsBalance":1,"adsAreRemoved":false,"freeHintsBalance":2})");
+            R"({"coinsBalance":150,"hintsBalance":1,"skipsBalance":1,"adsAreRemoved":false,"freeHintsBalance":2})");
 
   Quit();
   log.Clear();
   Play("level2.txt");
   ASSERT_EQ(Finished(), 1) << log.Dump();
   // The services start-up read the stored wallet once.
-  EXPECT_EQ(log.CountContaining(R"(0 LOAD FROM JSON : {"coinsBalance":125,)"), 1);
-  EXPECT_EQ(Coins(), 150);
-  EXPECT_NE(Preferences::GetString("LocalUserInventory").find(R"("coinsBalance":150)"), std::string::npos);
+  EXPECT_EQ(log.CountContaining(R"(0 LOAD FROM JSON : {"coinsBalance":150,)"), 1);
+  EXPECT_EQ(Coins(), 175);
+  EXPECT_NE(Preferences::GetString("LocalUserInventory").find(R"("coinsBalance":175)"), std::string::npos);
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
@@ -209,7 +243,7 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   Play("level1.txt");
   ASSERT_TRUE(Shown("GamePlayMenu"));
   RunFor(3, kScriptFrame);  // the second office finishes loading
-  EXPECT_EQ(TextOf("GamePlayMenu", "Coins/Label"), "Coins: 125");
+  EXPECT_EQ(TextOf("GamePlayMenu", "Coins/Label"), "Coins: 150");
   EXPECT_EQ(TextOf("GamePlayMenu", "Hints/Label"), "Hints: 1");
 
   Press("GamePlayMenu", "Coins");
@@ -226,19 +260,19 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   EXPECT_TRUE(Under("CoinsShopDialog", "Cards/Card money_pack_video/Video/No video")->activeSelf());
   EXPECT_FALSE(Under("CoinsShopDialog", "Cards/Card money_pack_video/Video/Watch")->activeSelf());
 
-  // Three hints cost 250: too much for 125 coins, so the hint shop sends the player to the coins.
+  // Three hints cost 250: too much for 150 coins, so the hint shop sends the player to the coins.
   Press("CoinsShopDialog", "Hint shop");
   ASSERT_TRUE(Shown("HintsShopDialog"));
   Press("HintsShopDialog", "Cards/Card hint_pack_1");
   EXPECT_TRUE(Shown("CoinsShopDialog"));
   EXPECT_FALSE(Shown("HintsShopDialog"));
   Press("CoinsShopDialog", "Cards/Card money_pack_1");
-  EXPECT_EQ(Coins(), 425);
+  EXPECT_EQ(Coins(), 450);
   RunFrames(60, kScriptFrame);
-  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "Coins: 425");
+  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "Coins: 450");
   Press("CoinsShopDialog", "Hint shop");
   Press("HintsShopDialog", "Cards/Card hint_pack_1");
-  EXPECT_EQ(Coins(), 175);
+  EXPECT_EQ(Coins(), 200);
   EXPECT_EQ(Economy::EconomyManager::instance->GetBalance(Economy::Items::PurchasableItem::ItemType::Hints), 4);
   Press("HintsShopDialog", "Close");
   EXPECT_TRUE(Shown("GamePlayMenu"));
@@ -257,7 +291,7 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   Press("MainMenu", "Shop");
   EXPECT_TRUE(Shown("CoinsShopDialog"));
   RunFrames(5, kScriptFrame);
-  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "Coins: 200");  // 175 and the second office's 25
+  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "Coins: 225");  // 200 and the second office's 25
   Press("CoinsShopDialog", "Close");
   EXPECT_TRUE(Shown("MainMenu"));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
@@ -268,8 +302,8 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
 // let go on nothing, it goes back to the bar. A normal step: no error, nothing left in the room.
 TEST_F(SampleGameTest, ATapOnTheEmptyRoomWithAnItemSelectedPutsItBack) {
   std::string error;
-  auto source = engine::ScriptedInputSource::Parse(R"(
-    240  press 420 259      # the drawer
+  auto source = engine::ScriptedInputSource::Parse(TutorialOffice() + R"(
+    +240 press 420 259      # the drawer
     +2   release
     +60  press 420 367      # the key
     +2   release
@@ -299,13 +333,13 @@ TEST_F(SampleGameTest, ATapOnTheEmptyRoomWithAnItemSelectedPutsItBack) {
     ASSERT_TRUE(inRoom);
     EXPECT_FALSE(inRoom->gameObject().activeSelf()) << "not left in the room";
   }
-  EXPECT_EQ(Finished(), 0);
+  EXPECT_EQ(Finished(), 1);  // the tutorial office only
 }
 
 TEST_F(SampleGameTest, TheMainMenuOffersAFreeSpinOnTheFirstLaunchAndTheWheelGrantsWhereItRests) {
   using ItemType = Economy::Items::PurchasableItem::ItemType;
-  Play("level1.txt");  // the first launch goes straight into the first office
-  ASSERT_EQ(Finished(), 1) << log.Dump();
+  Play("level1.txt");  // the first launch goes straight into the tutorial office, then the first office
+  ASSERT_EQ(Finished(), 2) << log.Dump();
   RunFor(3, kScriptFrame);  // the second office finishes loading
   Press("GamePlayMenu", "Settings");
   Press("SettingsDialog", "Home");
@@ -416,6 +450,7 @@ class SampleDownloadTest : public SampleGameTest {
   }
   // Progress that places the player on `active` of the four offices.
   static void Progress(int active) {
+    Preferences::SetString("LevelStateOffice01Office_19_6", "Completed");  // the tutorial office
     for (int i = 1; i <= 4; ++i)
       Preferences::SetString("LevelStateOffice01Office_01_0" + std::to_string(i),
                              i < active ? "Completed" : (i == active ? "Active" : "Locked"));
@@ -511,7 +546,7 @@ TEST_F(SampleGameTest, AHintFromTheHelpDialogShowsTheHandOnTheNextStepAndTheNext
   EXPECT_TRUE(Under("GamePlayMenu", "Help")->activeSelf());
   EXPECT_TRUE(log.Contains("ShowStandardHintForCondition: Clicked int0: Drawer"));
   const std::string spent =
-      R"({"coinsBalance":100,"hintsBalance":1,"skipsBalance":1,"adsAreRemoved":false,"freeHintsBalance":1})";
+      R"({"coinsBalance":125,"hintsBalance":1,"skipsBalance":1,"adsAreRemoved":false,"freeHintsBalance":1})";
   EXPECT_EQ(Preferences::GetString("LocalUserInventory"), spent);
 
   // The drawer is open: a second after its reaction's longest entry (its sound) the hand shows the

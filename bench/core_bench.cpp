@@ -57,7 +57,33 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
   for (auto _ : state) e.Step(1.0 / 60);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ResumeWaitingRoutines)->Arg(10000);
+BENCHMARK(BM_ResumeWaitingRoutines)->Arg(10000)->Arg(1000);
+
+class Sleeper : public Component {
+ public:
+  Routine Sleep() { co_await WaitForSeconds(1e9); }
+};
+
+// Routines waiting on a timer far in the future: a frame should not pay for them.
+void BM_FarTimerRoutines(benchmark::State& state) {
+  Debug::SetStderr(false);
+  Engine e;
+  for (int i = 0; i < state.range(0); ++i) {
+    auto* s = e.scene().CreateObject("s")->AddComponent<Sleeper>();
+    s->StartRoutine(s->Sleep());
+  }
+  for (auto _ : state) e.Step(1.0 / 60);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FarTimerRoutines)->Arg(10000);
+
+// The same frames with no routine at all (what the two above add to).
+void BM_EmptyFrame(benchmark::State& state) {
+  Engine e;
+  for (int i = 0; i < state.range(0); ++i) e.scene().CreateObject("s")->AddComponent<Sleeper>();
+  for (auto _ : state) e.Step(1.0 / 60);
+}
+BENCHMARK(BM_EmptyFrame)->Arg(10000);
 
 // The raw operation: resuming the same number of bare coroutine frames in a loop.
 struct Bare {

@@ -1,6 +1,8 @@
-// Point queries of the 2D physics world against the raw operation they wrap: a scan of every
-// collider's shape under the same nearest-z rule.
+// Point queries of the 2D physics world against the raw operation they wrap (a scan of every
+// collider's shape under the same nearest-z rule) and against Box2D's own world query over the
+// same shapes; contact bookkeeping of colliders that stand still.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <cmath>
 #include <memory>
@@ -23,6 +25,12 @@ struct Field {
   std::unique_ptr<Engine> engine = std::make_unique<Engine>();
   std::vector<Collider2D*> colliders;
   std::vector<Vector2> points;
+  struct Spec {
+    Vector3 position;
+    Vector2 size;  // a box's, or (radius, 0) for a circle
+    bool box;
+  };
+  std::vector<Spec> specs;
 
   explicit Field(int n) {
     Debug::SetEnabled(false);
@@ -30,11 +38,17 @@ struct Field {
     const float side = 2.0f * std::sqrt(float(n));
     for (int i = 0; i < n; ++i) {
       SceneObject* o = engine->scene().CreateObject("c");
-      o->transform().SetPosition({Random::Range(0.0f, side), Random::Range(0.0f, side), float(Random::Range(-4, 5))});
-      if (i % 2)
-        o->AddComponent<BoxCollider2D>()->SetSize({Random::Range(0.5f, 2.0f), Random::Range(0.5f, 2.0f)});
-      else
-        o->AddComponent<CircleCollider2D>()->SetRadius(Random::Range(0.25f, 1.0f));
+      const Vector3 p{Random::Range(0.0f, side), Random::Range(0.0f, side), float(Random::Range(-4, 5))};
+      o->transform().SetPosition(p);
+      if (i % 2) {
+        const Vector2 size{Random::Range(0.5f, 2.0f), Random::Range(0.5f, 2.0f)};
+        o->AddComponent<BoxCollider2D>()->SetSize(size);
+        specs.push_back({p, size, true});
+      } else {
+        const float r = Random::Range(0.25f, 1.0f);
+        o->AddComponent<CircleCollider2D>()->SetRadius(r);
+        specs.push_back({p, {r, 0}, false});
+      }
       colliders.push_back(o->GetComponent<Collider2D>());
     }
     for (int i = 0; i < 4096; ++i) points.push_back({Random::Range(0.0f, side), Random::Range(0.0f, side)});
@@ -102,6 +116,90 @@ void BM_ContactStep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ContactStep)->Arg(1000)->Arg(10000);
+
+// The anchor: Box2D's world over the same shapes (one static body each), queried the way Box2D
+// users do (an AABB query around the point, then each fixture's point test), under the same
+// nearest-z rule.
+struct Box2DField {
+  b2World world{b2Vec2(0, 0)};
+  std::vector<b2Body*> bodies;
+  struct Tag {
+    float z;
+    uint64_t order;
+  };
+  std::vector<Tag> tags;
+
+  explicit Box2DField(const Field& f) {
+    tags.reserve(f.specs.size());
+    for (size_t i = 0; i < f.specs.size(); ++i) {
+      const Field::Spec& s = f.specs[i];
+      tags.push_back({s.position.z, uint64_t(i)});
+      b2BodyDef def;
+      def.position.Set(s.position.x, s.position.y);
+      b2Body* body = world.CreateBody(&def);
+      b2FixtureDef fd;
+      b2PolygonShape box;
+      b2CircleShape circle;
+      if (s.box) {
+        box.SetAsBox(s.size.x * 0.5f, s.size.y * 0.5f);
+        fd.shape = &box;
+      } else {
+        circle.m_radius = s.size.x;
+        fd.shape = &circle;
+      }
+      fd.userData.pointer = reinterpret_cast<uintptr_t>(&tags.back());
+      body->CreateFixture(&fd);
+      bodies.push_back(body);
+    }
+  }
+
+  struct Nearest : b2QueryCallback {
+    b2Vec2 p;
+    b2Fixture* best = nullptr;
+    const Tag* bestTag = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+      if (!f->TestPoint(p)) return true;
+      const Tag* t = reinterpret_cast<const Tag*>(f->GetUserData().pointer);
+      if (!best || t->z < bestTag->z || (t->z == bestTag->z && t->order > bestTag->order)) {
+        best = f;
+        bestTag = t;
+      }
+      return true;
+    }
+  };
+
+  b2Fixture* Query(Vector2 point) {
+    Nearest q;
+    q.p.Set(point.x, point.y);
+    b2AABB box;
+    box.lowerBound.Set(point.x - physics::kTouchSlop, point.y - physics::kTouchSlop);
+    box.upperBound.Set(point.x + physics::kTouchSlop, point.y + physics::kTouchSlop);
+    world.QueryAABB(&q, box);
+    return q.best;
+  }
+};
+
+void BM_Box2DPointQuery(benchmark::State& state) {
+  Field f(int(state.range(0)));
+  Box2DField b(f);
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(b.Query(f.points[i++ & 4095]));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Box2DPointQuery)->Arg(1000)->Arg(10000)->Arg(100000);
+
+void BM_Box2DPointQueryAfterAMove(benchmark::State& state) {
+  Field f(int(state.range(0)));
+  Box2DField b(f);
+  b2Body* mover = b.bodies[0];
+  size_t i = 0;
+  for (auto _ : state) {
+    mover->SetTransform(b2Vec2(float(i & 1), 0), 0);
+    benchmark::DoNotOptimize(b.Query(f.points[i++ & 4095]));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Box2DPointQueryAfterAMove)->Arg(1000)->Arg(10000)->Arg(100000);
 
 }  // namespace
 

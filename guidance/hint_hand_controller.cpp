@@ -7,6 +7,7 @@
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
 #include "engine/render/animator.h"
+#include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "guidance/hint_manager.h"
 #include "guidance/set_hind_hand_scale_fix.h"
@@ -187,6 +188,13 @@ void HintHandController::StartKeypadHint(const std::string& interactableName) {
 void HintHandController::ShowPointerClickOnPosition(engine::SceneObject* posObject, bool loop, bool ui, bool /*tutorial*/) {
   StopHint();
   currentHintHandCoroutine = StartRoutine(PointerClickOnPosition(engine::Ref<engine::SceneObject>(posObject), loop, ui));
+}
+
+void HintHandController::StopMasking() {
+  if (engine::SceneObject* maskObject = spriteMask.get())
+    if (engine::SpriteMask* mask = maskObject->GetComponent<engine::SpriteMask>()) mask->SetEnabled(false);
+  for (const auto& sprite : {hand, tap})
+    if (sprite) sprite->maskInteraction = engine::SpriteMaskInteraction::None;
 }
 
 void HintHandController::HandCollectedAnimation(engine::Vector3 position) { StartRoutine(KeypadKeyAnimation(position)); }

@@ -89,6 +89,9 @@ class HintHandController : public engine::Component {
   // Holds the hand back: hidden and parked, while a running routine goes on at the parked hand.
   virtual void StopAndHoldHint();
   void AllowHint() { hintHandEnabled = true; }
+  // The tutorial's masking ends: the sprite mask is switched off and the hand's sprites no longer
+  // heed it.
+  void StopMasking();
   // The level has ended: condition hints only wait until the next Setup.
   virtual void LevelFinished();
   bool IsHintEnabled() const { return hintHandEnabled && !disableHintCompletely; }

@@ -6,8 +6,6 @@
 #include "economy/economy_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
-#include "engine/render/sprite_mask.h"
-#include "engine/render/sprite_renderer.h"
 #include "guidance/hint_hand_controller.h"
 #include "guidance/kv_tutorial_control.h"
 #include "guidance/kv_tutorial_dialog.h"
@@ -186,12 +184,7 @@ void HintManager::TutorialHintButtonClicked() {
 void HintManager::TasksChanged() { FindNextCondition(false, false); }
 
 void HintManager::UnmaskHand() {
-  HintHandController* hand = HintHandController::instance.get();
-  if (!hand) return;
-  if (engine::SceneObject* maskObject = hand->spriteMask.get())
-    if (engine::SpriteMask* mask = maskObject->GetComponent<engine::SpriteMask>()) mask->SetEnabled(false);
-  for (const auto& sprite : {hand->hand, hand->tap})
-    if (sprite) sprite->maskInteraction = engine::SpriteMaskInteraction::None;
+  if (HintHandController* hand = HintHandController::instance.get()) hand->StopMasking();
 }
 
 void HintManager::SkipButtonClicked() {

@@ -17,4 +17,6 @@ class SetHindHandScaleFix : public engine::Component {
   void ScaleHandForTutorial();
   // The tutorial size while a tutorial runs on this level, else the standard size.
   void SetHandScale();
+  // Through the object's canvas group (nothing without one): hidden for true, shown for false.
+  void SetHandTransparency(bool transparent);
 };

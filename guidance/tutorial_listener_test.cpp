@@ -15,13 +15,14 @@ class TutorialListenerTest : public engine::testing::EngineFixture {
  protected:
   TutorialListenerTest() {
     reactions = CreateWith<ReactionController>("Reactions");
-    CreateWith<TutorialListener>("Tutorial");
+    listener = CreateWith<TutorialListener>("Tutorial");
     Step();
     reactions->hint.AddListener([this](std::string id, CompletionType type) {
       heard.push_back(id + (type == CompletionType::Normal ? "" : " (other)"));
     });
   }
   ReactionController* reactions = nullptr;
+  TutorialListener* listener = nullptr;
   std::vector<std::string> heard;
 };
 
@@ -32,9 +33,25 @@ TEST_F(TutorialListenerTest, FinishTutorialBecomesFinishLevel) {
 
   heard.clear();
   reactions->InvokeReaction("FinishTutorial", CompletionType::BeforeHint);
+  reactions->InvokeReaction("FinishTutorial", CompletionType::Undone);
   reactions->InvokeReaction("Finish level", CompletionType::Normal);
-  EXPECT_THAT(heard, ElementsAre("FinishTutorial (other)", "Finish level"));
+  EXPECT_THAT(heard, ElementsAre("FinishTutorial (other)", "FinishTutorial (other)", "Finish level"));
   EXPECT_EQ(log.Count("TutorialListener: 1"), 1);
+}
+
+TEST_F(TutorialListenerTest, EachTutorialContentLoadedReplacesTheListenerOfTheOneBefore) {
+  for (int load = 0; load < 3; ++load) {
+    scene().Destroy(&listener->gameObject());
+    listener = CreateWith<TutorialListener>("Tutorial");
+    Step();
+  }
+  reactions->InvokeReaction("FinishTutorial", CompletionType::Normal);
+  EXPECT_THAT(heard, ElementsAre("FinishTutorial", "Finish level"));  // the last listener joined after the test's
+  scene().Destroy(&listener->gameObject());
+  Step();
+  heard.clear();
+  reactions->InvokeReaction("FinishTutorial", CompletionType::Normal);
+  EXPECT_THAT(heard, ElementsAre("FinishTutorial"));
 }
 
 }  // namespace

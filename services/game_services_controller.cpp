@@ -11,6 +11,11 @@ void GameServicesController::OnDestroy() {
   if (instance == this) instance.reset();
 }
 
+void GameServicesController::Initialize() {
+  Debug::Log("GAME CENTER - INITIALIZE");
+  Debug::Log("GAME CENTER - NOT LOGGED IN - INITIALIZE");
+}
+
 void GameServicesController::AllLevelsCompleted() {}
 
 void GameServicesController::ShowLeaderboard() {
@@ -26,6 +31,7 @@ void GameServicesController::ShowAchievements() {
 }
 
 ENGINE_REGISTER_TYPE(GameServicesController) {
+  t.Method("Initialize", &GameServicesController::Initialize);
   t.Method("AllLevelsCompleted", &GameServicesController::AllLevelsCompleted);
   t.Method("ShowLeaderboard", &GameServicesController::ShowLeaderboard);
   t.Method("ShowAchievements", &GameServicesController::ShowAchievements);

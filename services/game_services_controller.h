@@ -14,6 +14,8 @@ class GameServicesController : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
 
+  // The player is never signed in: two log lines.
+  virtual void Initialize();
   // Every level of the play list is completed.
   virtual void AllLevelsCompleted();
   // No game-services screen is part of the game: the player is never signed in, so each only

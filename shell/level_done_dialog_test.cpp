@@ -75,9 +75,7 @@ class LevelDoneTest : public ShellFixture {
     Hub();
     reactions = CreateWith<ReactionController>("Reactions");
     loader = CreateWith<LevelManager>("Loader");
-    order = CreateWith<LevelOrder>("LevelOrder");
-    order->levelManager = loader;
-    for (const char* name : {"Office_01_01", "Office_01_02", "Office_01_03"}) order->defaultLevels.emplace_back(Level(name));
+    order = OrderOver(loader, {"Office_01_01", "Office_01_02", "Office_01_03"});
     wallet.coinsBalance = 100;
     economy = CreateWith<EconomyManager>("Economy");
     economy->inventory = &wallet;

@@ -51,7 +51,8 @@ void LocalizedText::SetScale(std::string scale) {
     s = Culture::ParseFloat(scale);
   }
   if (!s) {
-    Debug::LogWarning("LocalizedText " + gameObject().name() + ": the scale \"" + scale + "\" is not a number");
+    Debug::LogWarning("LocalizedText " + gameObject().name() + ": the scale \"" +
+                      Debug::Excerpt(scale, 40) + "\" is not a number");
     return;
   }
   transform().SetLocalScale({*s, *s, 1});

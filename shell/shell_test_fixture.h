@@ -3,6 +3,7 @@
 // Test support for the application shell: level assets made in code, the dialog hub with plain
 // screens, and a record of every show and close event raised.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +16,8 @@
 #include "level/tasks/single_level_controller.h"
 #include "shell/constants.h"
 #include "shell/dialog_instance.h"
+#include "shell/level_manager.h"
+#include "shell/level_order.h"
 #include "shell/level_done_dialog.h"
 #include "shell/ui_manager.h"
 #include "shell/single_level.h"
@@ -50,6 +53,14 @@ class ShellFixture : public engine::testing::EngineFixture {
     l->levelWorld = world;
     l->levelState = state;
     return l;
+  }
+
+  // The level order over levels of these names (locked, in Office01) on `loader`.
+  LevelOrder* OrderOver(LevelManager* loader, std::initializer_list<const char*> names) {
+    auto* order = CreateWith<LevelOrder>("LevelOrder");
+    order->levelManager = loader;
+    for (const char* name : names) order->defaultLevels.emplace_back(Level(name));
+    return order;
   }
 
   // The hub, with every show and close event written to `dialogEvents` ("show X", "close X").

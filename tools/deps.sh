@@ -4,11 +4,13 @@
 # ensure_window_packages: the same for the window build and, as root, its virtual display.
 
 BUILD_PACKAGES=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libpugixml-dev libbox2d-dev libfribidi-dev libcurl4-openssl-dev
 )
 WINDOW_PACKAGES=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core)
+# The fuzz build (tools/fuzz): clang with its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # A virtual display and a way to click on it: the window end-to-end test and tools/screenshot.
 XVFB_PACKAGES=(xvfb xauth xdotool)
 

@@ -18,19 +18,34 @@ void AudioSystem::Register(AudioSource& source) {
 }
 
 void AudioSystem::Unregister(AudioSource& source) {
+  if (advancing_) {
+    for (Ref<AudioSource>& r : sources_)
+      if (r.get() == &source) r.reset();
+    return;
+  }
   std::erase_if(sources_, [&](const Ref<AudioSource>& r) { return !r || r.get() == &source; });
 }
 
 void AudioSystem::Record(AudioEventKind kind, const AudioSource& source, const AudioClip* clip) {
+  if (events_.size() >= kRecordLimit) events_.erase(events_.begin(), events_.begin() + kRecordLimit / 2);
   events_.push_back({kind, source.gameObject().name(), clip ? clip->name() : std::string(),
                      Time::realtimeSinceStartupAsDouble(), Time::frameCount()});
 }
 
 void AudioSystem::OnRender() {
   const double dt = Engine::get().time().unscaledDeltaTime;
-  const std::vector<Ref<AudioSource>> snapshot = sources_;
-  for (const Ref<AudioSource>& r : snapshot)
-    if (AudioSource* s = r.get()) s->Advance(dt);
+  // The sources registered now, by index (what registers meanwhile advances from the next frame).
+  struct Advancing {
+    bool& flag;
+    explicit Advancing(bool& f) : flag(f) { flag = true; }
+    ~Advancing() { flag = false; }
+  };
+  {
+    Advancing pass(advancing_);
+    const size_t n = sources_.size();
+    for (size_t i = 0; i < n; ++i)
+      if (AudioSource* s = sources_[i].get()) s->Advance(dt);
+  }
   std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
 }
 

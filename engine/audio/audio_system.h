@@ -37,9 +37,12 @@ struct AudioEvent {
 };
 
 // The audio clock: advances every playing source by the frame's real time, records what
-// played, and drives the output when one is installed.
+// played, and drives the output when one is installed. The record keeps the latest kRecordLimit
+// events at most (older ones are dropped half a record at a time), so a long run does not grow.
 class AudioSystem : public System {
  public:
+  static constexpr size_t kRecordLimit = 1024;
+
   static AudioSystem& get();
 
   void OnRender() override;
@@ -64,6 +67,7 @@ class AudioSystem : public System {
   std::unique_ptr<AudioOutput> output_;
   std::vector<AudioEvent> events_;
   std::vector<Ref<AudioSource>> sources_;
+  bool advancing_ = false;  // sources leaving meanwhile are blanked, not erased
   uint64_t nextVoice_ = 0;
 };
 

@@ -143,5 +143,26 @@ TEST_F(MixerTest, SourcesPlayOnTheClockAndAreRecorded) {
   EXPECT_EQ(audio.events().back().source, "music");
 }
 
+// A long run keeps a bounded record: the latest events, in order, and never more than the limit.
+TEST_F(MixerTest, ThePlaybackRecordStaysBoundedOverALongRun) {
+  AudioClip click("click", 0.01f);
+  auto* src = Create("button")->AddComponent<AudioSource>();
+  src->playOnAwake = false;
+  src->clip = &click;
+  AudioSystem& audio = AudioSystem::get();
+  audio.ClearEvents();
+  const int plays = int(AudioSystem::kRecordLimit) * 3 + 7;
+  for (int i = 0; i < plays; ++i) {
+    src->Play();
+    Step();  // the click ends within the frame: an end follows each play
+  }
+  EXPECT_LE(audio.events().size(), AudioSystem::kRecordLimit);
+  EXPECT_GE(audio.events().size(), AudioSystem::kRecordLimit / 2);
+  EXPECT_EQ(audio.events().back().kind, AudioEventKind::End);
+  EXPECT_EQ(audio.events().back().frame, Time::frameCount());
+  for (size_t i = 1; i < audio.events().size(); ++i)
+    ASSERT_LE(audio.events()[i - 1].frame, audio.events()[i].frame) << i;
+}
+
 }  // namespace
 }  // namespace engine

@@ -113,7 +113,7 @@ class Builder {
   [[noreturn]] void Fail(const PathNode* at, std::string message, std::string_view sub = {}) {
     LoadError e;
     AppendPath(e.path, at);
-    e.path += Debug::Excerpt(sub, 3 * Debug::kExcerptLength);  // keys of the file may be long
+    e.path += Debug::Excerpt(sub, 2 * Debug::kExcerptLength);  // keys of the file may be long
     e.message = std::move(message);
     throw e;
   }

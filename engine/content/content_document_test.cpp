@@ -161,7 +161,7 @@ TEST_F(ContentDocumentTest, BrokenDocumentsAreRejectedWhole) {
       {R"({"tags": ["Extra"], "objects": []})", "/tags: only the scene file holds tags, layers and sorting layers"},
       {R"({"objects": [{"name": "A"}], "extra": 1})", "unknown key \"extra\""},
       {R"({"objects": [{"name": "A", "components": [{"type": "Probe"}])",
-       "parse error at line 1, column 61: syntax error while parsing object - unexpected end of input; expected '}'"},
+       "parse error at line 1, column 61: unexpected end of input; expected '}'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

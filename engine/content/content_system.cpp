@@ -531,7 +531,8 @@ void ContentSystem::OnPoll() {
   for (const auto& [file, f] : fetches_)
     if (!f.inFlight && f.frame < now) due.emplace_back(f.frame, file);
   std::sort(due.begin(), due.end());
-  const std::filesystem::path folder = contentFolder_ / catalog().remote().folder;
+  // Made only when something is due: an idle frame allocates nothing.
+  const std::filesystem::path folder = due.empty() ? std::filesystem::path() : contentFolder_ / catalog().remote().folder;
   for (const auto& [frame, file] : due) {
     std::string error;
     std::optional<std::string> body;

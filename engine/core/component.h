@@ -61,6 +61,8 @@ class Component : public Object {
 
   // ---- state ----
   SceneObject& gameObject() const { return *object_; }
+  // False only while a component is being made, before it joins its object.
+  bool attached() const { return object_ != nullptr; }
   Transform& transform() const;
   const std::string& name() const override;
   bool enabled() const { return enabled_; }
@@ -108,15 +110,20 @@ class Component : public Object {
   friend class Scheduler;
   friend class HookList;
 
+  static constexpr uint32_t kNotPending = ~uint32_t(0);
+
   SceneObject* object_ = nullptr;
   uint64_t order_ = 0;
   uint32_t hooks_ = 0;
+  // Places among the additions waiting for the Update, LateUpdate and FixedUpdate lists (a place
+  // counts only while that entry names this component: a pass empties the additions at once).
+  uint32_t hookPending_[3] = {kNotPending, kNotPending, kNotPending};
+  uint32_t startSlot_ = kNotPending;  // place among the components waiting for their Start
   RoutineRecord* routines_ = nullptr;  // running routines (intrusive list)
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;  // OnEnable ran and OnDisable has not
   bool started_ = false;
-  bool startQueued_ = false;
   bool destroyed_ = false;  // OnDestroy ran
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 
@@ -11,21 +13,33 @@ namespace {
 Engine* g_current = nullptr;
 }
 
+size_t detail::SystemSlot(std::type_index type) {
+  static std::mutex lock;
+  static std::unordered_map<std::type_index, size_t> slots;
+  std::lock_guard<std::mutex> hold(lock);
+  return slots.emplace(type, slots.size()).first->second;
+}
+
 // Components taking one per-frame hook, in component order. Additions wait until the next pass
-// (what is added during a pass first runs in the next); removals blank their slot at once.
+// (what is added during a pass first runs in the next); removals blank their slot at once. A
+// component knows its place among the additions (Component::hookPending_), so adding and removing
+// stay constant-time however many come in at once.
 class Engine::HookList {
  public:
+  explicit HookList(int index) : index_(index) {}
+
   void Add(Component* c) {
-    if (Find(c) || std::any_of(pending_.begin(), pending_.end(), [c](const Slot& s) { return s.c == c; })) return;
+    if (Pending(c) || Find(c)) return;
+    c->hookPending_[index_] = uint32_t(pending_.size());
     pending_.push_back({c->order(), c});
   }
 
   void Remove(Component* c) {
-    for (auto it = pending_.begin(); it != pending_.end(); ++it)
-      if (it->c == c) {
-        pending_.erase(it);
-        return;
-      }
+    if (Pending(c)) {
+      pending_[c->hookPending_[index_]].c = nullptr;
+      c->hookPending_[index_] = kNotPending;
+      return;
+    }
     if (Slot* s = Find(c)) {
       s->c = nullptr;
       ++holes_;
@@ -40,6 +54,8 @@ class Engine::HookList {
     while (i < n) {
       try {
         for (; i < n; ++i) {
+          // Components lie apart in memory: the ones a few places ahead are fetched meanwhile.
+          if (i + kAhead < n) __builtin_prefetch(items_[i + kAhead].c);
           Component* c = items_[i].c;
           if (c) call(c);
         }
@@ -58,6 +74,11 @@ class Engine::HookList {
     Component* c;
   };
 
+  bool Pending(const Component* c) const {
+    const uint32_t at = c->hookPending_[index_];
+    return at < pending_.size() && pending_[at].c == c;
+  }
+
   Slot* Find(Component* c) {
     auto it = std::lower_bound(items_.begin(), items_.end(), c->order(),
                                [](const Slot& s, uint64_t order) { return s.order < order; });
@@ -70,7 +91,11 @@ class Engine::HookList {
       holes_ = 0;
     }
     if (!pending_.empty()) {
-      std::sort(pending_.begin(), pending_.end(), [](const Slot& a, const Slot& b) { return a.order < b.order; });
+      // Every addition is taken in; emptying the list ends their places (no component is read).
+      std::erase_if(pending_, [](const Slot& s) { return !s.c; });
+      // Mostly in order already (creation order).
+      if (!std::is_sorted(pending_.begin(), pending_.end(), [](const Slot& a, const Slot& b) { return a.order < b.order; }))
+        std::sort(pending_.begin(), pending_.end(), [](const Slot& a, const Slot& b) { return a.order < b.order; });
       const size_t mid = items_.size();
       items_.insert(items_.end(), pending_.begin(), pending_.end());
       std::inplace_merge(items_.begin(), items_.begin() + long(mid), items_.end(),
@@ -79,16 +104,19 @@ class Engine::HookList {
     }
   }
 
+  static constexpr uint32_t kNotPending = Component::kNotPending;
+  static constexpr size_t kAhead = 16;
   std::vector<Slot> items_;
   std::vector<Slot> pending_;
   size_t holes_ = 0;
+  int index_;
 };
 
 Engine::Engine()
     : scheduler_(std::make_unique<Scheduler>(time_)),
-      updates_(std::make_unique<HookList>()),
-      lateUpdates_(std::make_unique<HookList>()),
-      fixedUpdates_(std::make_unique<HookList>()) {
+      updates_(std::make_unique<HookList>(0)),
+      lateUpdates_(std::make_unique<HookList>(1)),
+      fixedUpdates_(std::make_unique<HookList>(2)) {
   previous_ = g_current;
   g_current = this;
   scene_ = std::make_unique<Scene>(*this);
@@ -111,9 +139,9 @@ Engine& Engine::get() {
 
 void Engine::ComponentWentLive(Component& c) {
   if (!c.started_) {
-    if (!c.startQueued_) {
-      c.startQueued_ = true;
-      pendingStarts_.emplace_back(&c);
+    if (c.startSlot_ == Component::kNotPending) {
+      c.startSlot_ = uint32_t(pendingStarts_.size());
+      pendingStarts_.push_back({c.order(), &c});
     }
     return;
   }
@@ -130,31 +158,41 @@ void Engine::ComponentLeftLive(Component& c) {
 
 void Engine::ForgetComponent(Component& c) {
   ComponentLeftLive(c);
-  if (c.startQueued_) {
-    for (Ref<Component>& r : pendingStarts_)
-      if (r.raw() == &c) r.reset();
-    c.startQueued_ = false;
+  if (c.startSlot_ != Component::kNotPending) {
+    pendingStarts_[c.startSlot_].component = nullptr;
+    c.startSlot_ = Component::kNotPending;
   }
 }
 
 void Engine::RunStarts() {
-  // Starts queued while starting run in this same phase, in component order.
-  while (!pendingStarts_.empty()) {
-    std::vector<Ref<Component>> batch;
-    batch.swap(pendingStarts_);
-    std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-      return (a ? a->order() : 0) < (b ? b->order() : 0);
-    });
-    for (const Ref<Component>& r : batch) {
-      Component* c = r.get();
+  // Starts queued while starting run in this same phase, in component order: each batch is what
+  // was queued before it began. What a Start destroys keeps its memory until the phase ends.
+  if (pendingStarts_.empty()) return;
+  constexpr size_t kStartsAhead = 16;  // components lie apart: the ones ahead are fetched meanwhile
+  Scene::MemoryHold hold(*scene_);
+  auto byOrder = [](const PendingStart& a, const PendingStart& b) { return a.order < b.order; };
+  for (size_t begin = 0; begin < pendingStarts_.size();) {
+    const size_t end = pendingStarts_.size();
+    const auto first = pendingStarts_.begin() + long(begin), last = pendingStarts_.begin() + long(end);
+    if (!std::is_sorted(first, last, byOrder)) {
+      std::stable_sort(first, last, byOrder);
+      for (size_t k = begin; k < end; ++k)
+        if (Component* c = pendingStarts_[k].component) c->startSlot_ = uint32_t(k);
+    }
+    for (size_t k = begin; k < end; ++k) {
+      if (k + kStartsAhead < end) __builtin_prefetch(pendingStarts_[k + kStartsAhead].component, 1);
+      Component* c = pendingStarts_[k].component;  // blanked if it went meanwhile
       if (!c) continue;
-      c->startQueued_ = false;
+      c->startSlot_ = Component::kNotPending;
+      pendingStarts_[k].component = nullptr;
       if (c->started_ || !c->live_) continue;
       c->started_ = true;
       Guarded(c, "Start", [c] { c->Start(); });
-      if (r && c->live_) ComponentWentLive(*c);
+      if (c->alive() && c->live_) ComponentWentLive(*c);
     }
+    begin = end;
   }
+  pendingStarts_.clear();
 }
 
 void Engine::AddSystem(std::unique_ptr<System> s) {

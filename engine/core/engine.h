@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/project_settings.h"
@@ -13,6 +12,12 @@
 namespace engine {
 
 class Engine;
+
+namespace detail {
+// A small number per system type, the same in every library of the program (types are matched by
+// their type_info), for a lookup without hashing.
+size_t SystemSlot(std::type_index type);
+}  // namespace detail
 
 // An engine module that takes part in the frame (physics, input, tweens, audio, rendering).
 // Systems are made on first use through Engine::GetSystem<T>() and live as long as the engine.
@@ -63,18 +68,19 @@ class Engine {
 
   template <class S>
   S& GetSystem() {
-    auto it = systemIndex_.find(std::type_index(typeid(S)));
-    if (it != systemIndex_.end()) return static_cast<S&>(*it->second);
+    const size_t slot = SlotOf<S>();
+    if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<S&>(*systemSlots_[slot]);
     auto s = std::make_unique<S>();
     S& ref = *s;
-    systemIndex_.emplace(std::type_index(typeid(S)), s.get());
+    if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+    systemSlots_[slot] = s.get();
     AddSystem(std::move(s));
     return ref;
   }
   template <class S>
   S* FindSystem() {
-    auto it = systemIndex_.find(std::type_index(typeid(S)));
-    return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+    const size_t slot = SlotOf<S>();
+    return slot < systemSlots_.size() ? static_cast<S*>(systemSlots_[slot]) : nullptr;
   }
 
   // Application life cycle notifications to every enabled component on an active object.
@@ -95,6 +101,11 @@ class Engine {
 
  private:
   class HookList;
+  template <class S>
+  static size_t SlotOf() {
+    static const size_t slot = detail::SystemSlot(std::type_index(typeid(S)));
+    return slot;
+  }
   void AddSystem(std::unique_ptr<System> s);
   void RunStarts();
   void RunFixedSteps();
@@ -106,9 +117,15 @@ class Engine {
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<HookList> updates_, lateUpdates_, fixedUpdates_;
-  std::vector<Ref<Component>> pendingStarts_;
+  // Components waiting for their Start, with their order beside them (sorting reads no component);
+  // a component that goes blanks its entry (Component::startSlot_).
+  struct PendingStart {
+    uint64_t order;
+    Component* component;
+  };
+  std::vector<PendingStart> pendingStarts_;
   std::vector<std::unique_ptr<System>> systems_;
-  std::unordered_map<std::type_index, System*> systemIndex_;
+  std::vector<System*> systemSlots_;  // by SlotOf<S>()
   Engine* previous_ = nullptr;
   bool paused_ = false;
   bool quitting_ = false;

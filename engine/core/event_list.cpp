@@ -35,6 +35,22 @@ bool CallMethod(Object* target, const MethodInfo& m, std::span<const Value> args
   return true;
 }
 
+// The method of that name and argument count whose parameters take the arguments' kinds (an
+// object for a link, any other value for the rest), so a name may have a form for an object and
+// a form for a value; else the first of that name and count.
+const MethodInfo* FindOverload(const TypeInfo& type, const std::string& name, std::span<const Value> args) {
+  const MethodInfo* first = nullptr;
+  for (const MethodInfo* m : type.FindMethods(name)) {
+    if (m->argCount() != int(args.size())) continue;
+    if (!first) first = m;
+    bool fits = true;
+    for (size_t i = 0; i < args.size() && fits; ++i)
+      fits = args[i].isNull() || m->params[i].link == (args[i].kind() == Value::Kind::Object);
+    if (fits) return m;
+  }
+  return first;
+}
+
 }  // namespace
 
 void InvokePersistentCall(const PersistentCall& call, std::span<const Value> eventArgs) {
@@ -47,7 +63,7 @@ void InvokePersistentCall(const PersistentCall& call, std::span<const Value> eve
     for (Component* c : so->components()) candidates.push_back(c);
 
   for (Object* o : candidates)
-    if (const MethodInfo* m = o->GetType().FindMethod(call.method, int(args.size()))) {
+    if (const MethodInfo* m = FindOverload(o->GetType(), call.method, args)) {
       CallMethod(o, *m, args);
       return;
     }
@@ -94,7 +110,7 @@ ConvertResult ValueTraits<PersistentCall>::From(const Value& v, PersistentCall& 
       c.hasArgument = true;
       c.argument = value;
     } else if (ctx.strictFields) {
-      return ConvertError{"/" + key, "unknown field of persistent call"};
+      return ConvertError{"/" + Debug::Excerpt(key, 40), "unknown field of persistent call"};
     }
   }
   out = std::move(c);

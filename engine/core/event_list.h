@@ -28,8 +28,9 @@ struct ValueTraits<PersistentCall> {
 
 namespace detail {
 // Calls `call` with the event's arguments: a method of that name and argument count on the
-// target (on a scene object: the object's own, then each component's in order), else a field of
-// that name for one argument. Routine methods start on their component. Errors are logged.
+// target (on a scene object: the object's own, then each component's in order; of several such
+// methods the one whose parameters take the arguments' kinds, an object or a value), else a field
+// of that name for one argument. Routine methods start on their component. Errors are logged.
 void InvokePersistentCall(const PersistentCall& call, std::span<const Value> eventArgs);
 }  // namespace detail
 

@@ -50,6 +50,23 @@ class Switch : public Component {
 
 ENGINE_REGISTER_TYPE(Switch) { t.Method("TurnOn", &Switch::TurnOn); }
 
+// One name with a form for an object and a form for a text, and entries registered from a table.
+class Pointer : public Component {
+  ENGINE_TYPE(Pointer, Component)
+
+ public:
+  void PointAt(SceneObject* o) { g_log.push_back("object " + (o ? o->name() : std::string("none"))); }
+  void PointAt(std::string name) { g_log.push_back("name " + name); }
+};
+
+ENGINE_REGISTER_TYPE(Pointer) {
+  t.Method("PointAt", static_cast<void (Pointer::*)(std::string)>(&Pointer::PointAt));
+  t.Method("PointAt", static_cast<void (Pointer::*)(SceneObject*)>(&Pointer::PointAt));
+  for (const char* entry : {"Left", "Right"})
+    t.Action(entry, [entry](Pointer& p) { g_log.push_back(p.name() + " " + entry); });
+  t.Action<int>("Times", [](Pointer&, int n) { g_log.push_back("times " + std::to_string(n)); });
+}
+
 class EventsTest : public testing::EngineFixture {
  protected:
   EventsTest() { g_log.clear(); }
@@ -99,6 +116,19 @@ TEST_F(EventsTest, EventListPassesItsArgumentsToDynamicCallsAndSetsFields) {
   bad.persistentCalls.push_back({Ref<Object>(lamp), "SetLevel", true, Value("high")});
   bad.Invoke();
   EXPECT_EQ(log.CountContaining("expected int"), 1);
+}
+
+TEST_F(EventsTest, EventListChoosesTheFormOfAMethodThatTakesItsArgument) {
+  auto* pointer = CreateWith<Pointer>("Pointer");
+  SceneObject* lever = Create("Lever");
+  EventList<> list;
+  list.persistentCalls.push_back({Ref<Object>(pointer), "PointAt", true, Value::FromObject(lever)});
+  list.persistentCalls.push_back({Ref<Object>(pointer), "PointAt", true, Value("door")});
+  list.persistentCalls.push_back({Ref<Object>(pointer), "Right", false, {}});
+  list.persistentCalls.push_back({Ref<Object>(pointer), "Times", true, Value(3)});
+  list.Invoke();
+  EXPECT_THAT(g_log, ElementsAre("object Lever", "name door", "Pointer Right", "times 3"));
+  EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 TEST_F(EventsTest, EventListSkipsDestroyedTargets) {

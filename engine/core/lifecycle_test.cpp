@@ -21,11 +21,17 @@ class Recorder : public Component {
 
  public:
   std::string tagText;
-  std::function<void(Recorder&)> onUpdate;
+  std::function<void(Recorder&)> onUpdate, onAwake, onEnable;
 
   std::string Who() const { return tagText.empty() ? name() : tagText; }
-  void Awake() override { g_calls.push_back(Who() + ".Awake"); }
-  void OnEnable() override { g_calls.push_back(Who() + ".OnEnable"); }
+  void Awake() override {
+    g_calls.push_back(Who() + ".Awake");
+    if (onAwake) onAwake(*this);
+  }
+  void OnEnable() override {
+    g_calls.push_back(Who() + ".OnEnable");
+    if (onEnable) onEnable(*this);
+  }
   void Start() override { g_calls.push_back(Who() + ".Start"); }
   void Update() override {
     g_calls.push_back(Who() + ".Update");
@@ -128,6 +134,33 @@ TEST_F(LifecycleTest, AddedAndDestroyedDuringUpdatePass) {
   Step();
   EXPECT_THAT(Take(), ElementsAre("Late.Start", "First.Update", "Second.Update", "Late.Update", "First.LateUpdate",
                                   "Second.LateUpdate", "Late.LateUpdate"));
+}
+
+// A component that destroys its own object at once in a wake hook (a second singleton does) while
+// a parent's activation wakes the subtree: the other objects still wake, nothing touches the freed
+// one (its second component never woke, so it gets no OnDestroy).
+TEST_F(LifecycleTest, ObjectDestroyedByItsOwnWakeHookDuringActivation) {
+  for (const bool inAwake : {true, false}) {
+    SCOPED_TRACE(inAwake ? "Awake" : "OnEnable");
+    SceneObject* root = Create("Root");
+    root->SetActive(false);
+    SceneObject* doomed = Create("Doomed", root);
+    auto* r = doomed->AddComponent<Recorder>();
+    doomed->AddComponent<Recorder>()->tagText = "Doomed2";
+    (inAwake ? r->onAwake : r->onEnable) = [](Recorder& self) { DestroyImmediate(&self.gameObject()); };
+    Create("After", root)->AddComponent<Recorder>();
+    Take();
+    root->SetActive(true);
+    const std::vector<std::string> expected =
+        inAwake ? std::vector<std::string>{"Doomed.Awake", "Doomed.OnDestroy", "After.Awake", "After.OnEnable"}
+                : std::vector<std::string>{"Doomed.Awake", "Doomed.OnEnable", "Doomed.OnDisable", "Doomed.OnDestroy",
+                                           "After.Awake", "After.OnEnable"};
+    EXPECT_THAT(Take(), ElementsAreArray(expected));
+    EXPECT_EQ(root->transform().childCount(), 1);
+    Step();
+    DestroyImmediate(root);
+    Take();
+  }
 }
 
 TEST_F(LifecycleTest, QueuedDestroyKeepsObjectValidUntilEndOfFrame) {

@@ -46,7 +46,7 @@ class Debug {
 
   // Outside text as a log line quotes it: whole up to `max` bytes, else its first `max` bytes
   // (cut before a split character) + "... (N bytes)", so a huge bad value gives a short line.
-  static constexpr size_t kExcerptLength = 100;
+  static constexpr size_t kExcerptLength = 60;
   static std::string Excerpt(std::string_view text, size_t max = kExcerptLength);
 };
 

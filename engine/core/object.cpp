@@ -19,7 +19,10 @@ const bool g_objectRegistered = [] {
 
 Object::Object() : life_(std::make_shared<detail::LifeBlock>()), id_(g_nextObjectId++) { life_->target = this; }
 
-Object::~Object() { life_->target = nullptr; }
+Object::~Object() {
+  life_->target = nullptr;
+  dead_ = true;
+}
 
 const TypeInfo& Object::GetType() const { return TypeOf<Object>(); }
 

@@ -39,19 +39,24 @@ class Object {
   uint64_t instanceId() const { return id_; }
   const std::shared_ptr<detail::LifeBlock>& life() const { return life_; }
   // False once the object has been removed (after a queued destroy, at the end of the frame).
-  bool alive() const { return life_->target != nullptr; }
+  // Read from the object itself (handles read the shared block).
+  bool alive() const { return !dead_; }
   // Set by Destroy until the end of the frame removes it.
   bool destroyPending() const { return destroyPending_; }
 
  protected:
   friend class Scene;
   friend class Engine;
-  void MarkDead() { life_->target = nullptr; }
+  void MarkDead() {
+    life_->target = nullptr;
+    dead_ = true;
+  }
 
  private:
   std::shared_ptr<detail::LifeBlock> life_;
   uint64_t id_;
   bool destroyPending_ = false;
+  bool dead_ = false;
 };
 
 // A weak handle to an object, component or asset; tests false once the target is destroyed.

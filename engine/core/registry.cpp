@@ -195,7 +195,8 @@ ConvertResult RecordFrom(const TypeInfo& type, const Value& v, void* self, const
   for (const auto& [key, value] : v.AsRecord()) {
     const FieldInfo* f = type.FindField(key);
     if (!f) {
-      if (ctx.strictFields) return ConvertError{"/" + key, "unknown field of " + type.name()};
+      if (ctx.strictFields)
+        return ConvertError{"/" + Debug::Excerpt(key, 40), "unknown field of " + type.name()};
       continue;
     }
     if (auto err = f->set(self, value, ctx)) return std::move(err->Prefix("/" + key));

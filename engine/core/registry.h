@@ -562,6 +562,14 @@ class TypeBuilder {
                               [fn](T* self, std::remove_cvref_t<A>&... a) -> R { return (self->*fn)(a...); });
     return *this;
   }
+  // A method given as a callable on the object, for classes that register many entries from a
+  // table: `t.Action("Open", [](Door& d) { d.Open(); })`, `t.Action<int>("Set", fn)`.
+  template <class... A>
+  TypeBuilder& Action(std::string name, std::type_identity_t<std::function<void(T&, A...)>> fn) {
+    AddMethod<false, void, A...>(std::move(name),
+                                 [fn = std::move(fn)](T* self, std::remove_cvref_t<A>&... a) { fn(*self, a...); });
+    return *this;
+  }
   // A static method of the class (also the form of extension methods: a first parameter that
   // links to the class they extend).
   template <class R, class... A>

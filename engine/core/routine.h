@@ -20,6 +20,7 @@
 // arguments make temporaries, make it a named local first (Routine r = Other(...); co_await r;).
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -32,12 +33,55 @@ namespace engine {
 class Component;
 struct RoutineRecord;
 
+namespace detail {
+// Memory for coroutine frames and routine records: blocks of a few sizes carved from large
+// slabs, so that routines started together lie together and a frame walks them in order.
+// (Plain operator new in sanitizer builds, which check each block.)
+void* AllocateRoutineBlock(std::size_t size);
+void FreeRoutineBlock(void* block, std::size_t size) noexcept;
+
+// Counts the holders of a routine record (handles, wait lists, an awaiting routine); the last
+// one frees it. Routines live on the engine's thread, so the count is plain.
+void Retain(RoutineRecord* r);
+void Release(RoutineRecord* r);
+}  // namespace detail
+
+// A counted pointer to a routine record.
+class RoutinePtr {
+ public:
+  RoutinePtr() = default;
+  explicit RoutinePtr(RoutineRecord* r) : r_(r) {
+    if (r_) detail::Retain(r_);
+  }
+  RoutinePtr(const RoutinePtr& o) : RoutinePtr(o.r_) {}
+  RoutinePtr(RoutinePtr&& o) noexcept : r_(std::exchange(o.r_, nullptr)) {}
+  RoutinePtr& operator=(RoutinePtr o) noexcept {
+    std::swap(r_, o.r_);
+    return *this;
+  }
+  ~RoutinePtr() {
+    if (r_) detail::Release(r_);
+  }
+  RoutineRecord* get() const { return r_; }
+  RoutineRecord* operator->() const { return r_; }
+  RoutineRecord& operator*() const { return *r_; }
+  explicit operator bool() const { return r_ != nullptr; }
+  bool operator==(const RoutinePtr& o) const { return r_ == o.r_; }
+  void reset() { *this = RoutinePtr(); }
+
+ private:
+  RoutineRecord* r_ = nullptr;
+};
+
 class Routine {
  public:
   struct NestedAwaiter;
   struct promise_type {
     RoutineRecord* record = nullptr;
     std::exception_ptr error;
+
+    static void* operator new(std::size_t size) { return detail::AllocateRoutineBlock(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeRoutineBlock(frame, size); }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -80,10 +124,10 @@ class Routine {
 class RoutineHandle {
  public:
   RoutineHandle() = default;
-  explicit RoutineHandle(std::shared_ptr<RoutineRecord> r) : record_(std::move(r)) {}
+  explicit RoutineHandle(RoutinePtr r) : record_(std::move(r)) {}
   bool running() const;
   explicit operator bool() const { return running(); }
-  const std::shared_ptr<RoutineRecord>& record() const { return record_; }
+  const RoutinePtr& record() const { return record_; }
   bool operator==(const RoutineHandle& o) const { return record_ == o.record_; }
 
   // Waiting on a handle resumes once that routine has ended (checked with the frame's waits).
@@ -92,7 +136,7 @@ class RoutineHandle {
   void await_resume() const noexcept {}
 
  private:
-  std::shared_ptr<RoutineRecord> record_;
+  RoutinePtr record_;
 };
 
 // Something a routine can wait for: content and web requests derive from it.

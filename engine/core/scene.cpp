@@ -31,20 +31,35 @@ SceneObject* Scene::CreateInactiveObject(std::string name, SceneObject* parent) 
 }
 
 void Scene::Link(SceneObject* o, SceneObject* parent, int index) {
+  ++structureVersion_;
   auto& list = parent ? parent->transform_.children_ : roots_;
   if (index < 0 || index > int(list.size()))
     list.push_back(o);
   else
     list.insert(list.begin() + index, o);
   o->transform_.parent_ = parent;
+  if (parent && o->transform_.watchedBelow_) parent->transform_.CountWatches(o->transform_.watchedBelow_);
 }
 
 void Scene::Unlink(SceneObject* o) {
-  auto& list = o->transform_.parent_ ? o->transform_.parent_->transform_.children_ : roots_;
+  ++structureVersion_;
+  SceneObject* parent = o->transform_.parent_;
+  auto& list = parent ? parent->transform_.children_ : roots_;
   // Searched from the back: the common removals are of the latest objects.
   auto it = std::find(list.rbegin(), list.rend(), o);
   if (it != list.rend()) list.erase(std::next(it).base());
+  if (parent && o->transform_.watchedBelow_) parent->transform_.CountWatches(-int64_t(o->transform_.watchedBelow_));
   o->transform_.parent_ = nullptr;
+}
+
+void Scene::ReleaseHeldMemory() {
+  // Destructors may destroy more; what they destroy is released at once (no hold is left).
+  std::vector<std::unique_ptr<Component>> components;
+  components.swap(heldComponents_);
+  std::vector<std::unique_ptr<SceneObject>> objects;
+  objects.swap(heldObjects_);
+  components.clear();
+  objects.clear();
 }
 
 SceneObject* Scene::Find(std::string_view name) const {
@@ -128,8 +143,9 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
     dst->transform_.localEuler_ = src.transform_.localEuler_;
     dst->transform_.eulerValid_ = src.transform_.eulerValid_;
     for (const auto& c : src.components_) {
-      const TypeInfo& type = c->GetType();
-      if (!type.canCreate() || type.cppType() != std::type_index(typeid(*c))) {
+      const Component& original = *c;
+      const TypeInfo& type = original.GetType();
+      if (!type.canCreate() || type.cppType() != std::type_index(typeid(original))) {
         Debug::LogWarning("Cannot copy a component of unregistered type on '" + src.name() + "'");
         continue;
       }
@@ -239,7 +255,9 @@ void Scene::DestroyComponentNow(Component* c) {
   if (it == o->components_.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   o->components_.erase(it);
+  ++structureVersion_;
   owned->MarkDead();
+  if (memoryHolds_) heldComponents_.push_back(std::move(owned));
   owned.reset();
 }
 
@@ -304,6 +322,8 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     }
     storage_.pop_back();
     owned->transform_.children_.clear();
+    if (owned->transform_.movedSlot_ != Transform::kNotListed) watchedMoves_[owned->transform_.movedSlot_] = nullptr;
+    if (memoryHolds_) heldObjects_.push_back(std::move(owned));
     owned.reset();
   }
 }

@@ -33,6 +33,41 @@ class Scene {
   const std::vector<SceneObject*>& roots() const { return roots_; }
   size_t objectCount() const { return storage_.size(); }
 
+  // Advances whenever the shape of the scene changes: an object comes, goes, moves to another
+  // parent or sibling place, or has its own active flag set; a component is added or removed.
+  // Modules that cache what they found in the tree compare it with the value they saw.
+  uint64_t structureVersion() const { return structureVersion_; }
+  void StructureChanged() { ++structureVersion_; }
+
+  // The transforms with watches on or under them whose placement changed since the last call
+  // (see Transform::Watch), each once, in the order of their first change; the list empties.
+  template <class F>
+  void TakeWatchedMoves(F&& f) {
+    // By index: a call may list further moves, which are taken in this same pass.
+    for (size_t i = 0; i < watchedMoves_.size(); ++i)
+      if (Transform* t = watchedMoves_[i]) {
+        t->movedSlot_ = Transform::kNotListed;
+        f(*t);
+      }
+    watchedMoves_.clear();
+  }
+
+  // While a hold lasts, objects and components destroyed at once run their hooks and test as
+  // gone as usual, but their memory is released only when the last hold ends: a module that
+  // delivers callbacks over raw pointers can still ask alive() of what a callback destroyed.
+  class MemoryHold {
+   public:
+    explicit MemoryHold(Scene& scene) : scene_(&scene) { ++scene.memoryHolds_; }
+    ~MemoryHold() {
+      if (--scene_->memoryHolds_ == 0) scene_->ReleaseHeldMemory();
+    }
+    MemoryHold(const MemoryHold&) = delete;
+    MemoryHold& operator=(const MemoryHold&) = delete;
+
+   private:
+    Scene* scene_;
+  };
+
   // Active objects only, in hierarchy order.
   SceneObject* Find(std::string_view name) const;
   SceneObject* FindWithTag(std::string_view tag) const;
@@ -104,7 +139,14 @@ class Scene {
     Ref<Object> target;
   };
   std::vector<Timed> timedDestroys_;
+  void ReleaseHeldMemory();
+
   uint64_t nextOrder_ = 1;
+  uint64_t structureVersion_ = 0;
+  std::vector<Transform*> watchedMoves_;
+  int memoryHolds_ = 0;
+  std::vector<std::unique_ptr<SceneObject>> heldObjects_;
+  std::vector<std::unique_ptr<Component>> heldComponents_;
 };
 
 }  // namespace engine

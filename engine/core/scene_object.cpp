@@ -153,6 +153,22 @@ uint64_t Transform::worldChangeStamp() const {
 
 Transform* Transform::parent() const { return parent_ ? &parent_->transform_ : nullptr; }
 
+void Transform::Watch(bool on) {
+  if (!on && watched_ == 0) return;
+  watched_ += on ? 1 : -1;
+  CountWatches(on ? 1 : -1);
+}
+
+void Transform::CountWatches(int64_t n) {
+  for (Transform* t = this; t; t = t->parent()) t->watchedBelow_ = uint32_t(int64_t(t->watchedBelow_) + n);
+}
+
+void Transform::ListMove() {
+  std::vector<Transform*>& list = owner_.scene_.watchedMoves_;
+  movedSlot_ = uint32_t(list.size());
+  list.push_back(this);
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   SceneObject* np = newParent ? &newParent->owner_ : nullptr;
   if (np == parent_) {
@@ -203,6 +219,7 @@ void Transform::SetSiblingIndex(int index) {
   list.erase(it);
   index = std::clamp(index, 0, int(list.size()));
   list.insert(list.begin() + index, &owner_);
+  owner_.scene_.StructureChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
@@ -254,6 +271,7 @@ std::vector<Component*> SceneObject::components() const {
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  scene_.StructureChanged();
   const bool parentActive = !transform_.parent_ || transform_.parent_->activeInHierarchy_;
   RefreshHierarchyState(parentActive);
 }
@@ -272,6 +290,7 @@ void SceneObject::ActivateTogether(const std::vector<SceneObject*>& objects) {
   for (SceneObject* o : objects) {
     if (!o || o->activeSelf_) continue;
     o->activeSelf_ = true;
+    o->scene_.StructureChanged();
     const bool parentActive = !o->transform_.parent_ || o->transform_.parent_->activeInHierarchy_;
     if (parentActive && !o->activeInHierarchy_) o->CollectHierarchyChanges(true, changed);
   }
@@ -302,34 +321,37 @@ void SceneObject::RunHierarchyHooks(Engine& engine, const std::vector<Ref<SceneO
       comps.reserve(o->components_.size());
       for (auto& c : o->components_) comps.emplace_back(c.get());
       for (const Ref<Component>& rc : comps)
-        if (Component* c = rc.get()) f(*o, *c);
+        if (Component* c = rc.get()) f(*o, *c, rc);
     }
   };
 
   if (now) {
-    eachComponent([&](SceneObject& o, Component& c) {
+    // A hook may destroy its component or its object at once (a second singleton does): the
+    // reference says whether both are still there.
+    eachComponent([&](SceneObject& o, Component& c, const Ref<Component>& rc) {
       if (!o.activeInHierarchy_ || c.destroyed_) return;
       if (!c.awoken_) {
         c.awoken_ = true;
         Guarded(&c, "Awake", [&] { c.Awake(); });
+        if (!rc) return;
       }
       if (c.enabled_ && !c.live_ && o.activeInHierarchy_ && c.alive()) {
         c.live_ = true;
         Guarded(&c, "OnEnable", [&] { c.OnEnable(); });
-        if (c.live_) engine.ComponentWentLive(c);
+        if (rc && c.live_) engine.ComponentWentLive(c);
       }
     });
   } else {
-    eachComponent([&](SceneObject&, Component& c) {
+    eachComponent([&](SceneObject&, Component& c, const Ref<Component>&) {
       if (c.live_) Guarded(&c, "OnHierarchyDeactivating", [&] { c.OnHierarchyDeactivating(); });
     });
-    eachComponent([&](SceneObject&, Component& c) {
+    eachComponent([&](SceneObject&, Component& c, const Ref<Component>&) {
       if (!c.live_) return;
       c.live_ = false;
       engine.ComponentLeftLive(c);
       Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
     });
-    eachComponent([&](SceneObject&, Component& c) {
+    eachComponent([&](SceneObject&, Component& c, const Ref<Component>&) {
       if (c.routines_) engine.scheduler().StopAll(&c);
     });
   }
@@ -341,6 +363,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c, uint32_t hooks) {
   raw->order_ = scene_.nextOrder_++;
   raw->hooks_ = hooks;
   components_.push_back(std::move(c));
+  scene_.StructureChanged();
   if (!activeInHierarchy_) return;
   Ref<Component> ref(raw);
   raw->awoken_ = true;

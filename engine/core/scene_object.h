@@ -91,11 +91,27 @@ class Transform {
   // The latest stamp of this transform and its parents.
   uint64_t worldChangeStamp() const;
 
+  // Watching (for the engine module that follows world placements, the 2D physics): a watched
+  // transform is counted here and on every transform above it, and a change of placement of any
+  // transform with something watched on or under it is listed by its scene
+  // (Scene::TakeWatchedMoves), once until taken.
+  void Watch(bool on);
+  // Watches on this transform, and on it and everything under it.
+  uint32_t watchCount() const { return watched_; }
+  uint32_t watchCountBelow() const { return watchedBelow_; }
+
  private:
   friend class SceneObject;
   friend class Scene;
 
-  void Touch() { changeStamp_ = ++changeEpoch_; }
+  static constexpr uint32_t kNotListed = ~uint32_t(0);
+  void Touch() {
+    changeStamp_ = ++changeEpoch_;
+    if (watchedBelow_ && movedSlot_ == kNotListed) ListMove();
+  }
+  void ListMove();
+  // Adds `n` watches (or takes them away) on every transform from this one up.
+  void CountWatches(int64_t n);
   static inline uint64_t changeEpoch_ = 0;
 
   SceneObject& owner_;
@@ -107,6 +123,8 @@ class Transform {
   Vector3 localEuler_{};
   bool eulerValid_ = true;
   uint64_t changeStamp_ = 0;
+  uint32_t watched_ = 0, watchedBelow_ = 0;
+  uint32_t movedSlot_ = kNotListed;  // place in the scene's list of watched moves
 };
 
 // An object of the scene: name, tag, layer, its own active flag, a transform, ordered children
@@ -160,8 +178,10 @@ class SceneObject final : public Object {
   // The first component whose class is exactly T (subclasses do not count).
   template <class T>
   T* GetComponentExact() const {
-    for (const auto& c : components_)
-      if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+    for (const auto& c : components_) {
+      const Component& component = *c;
+      if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
+    }
     return nullptr;
   }
   template <class T>
@@ -200,6 +220,8 @@ class SceneObject final : public Object {
   }
   std::vector<Component*> components() const;
   int componentCount() const { return int(components_.size()); }
+  // The component at `index` in component order, without copying the list.
+  Component* GetComponentAtIndex(int index) const { return components_[size_t(index)].get(); }
 
   // Calls every registered method of that name taking no arguments on each component, in order.
   // Routine methods start as routines of their component. No receiver is no error.

@@ -1,6 +1,8 @@
 #include "engine/core/scheduler.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
@@ -17,6 +19,79 @@ enum Phase { kPhaseFrame = 0, kPhaseEnd = 1, kPhaseFixed = 2 };
 }  // namespace
 
 // ---- Routine and its awaiters ----
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Size classes of 64 bytes up to 1 KiB; each has a free list threaded through its free blocks.
+// Slabs are never given back (their size follows the most routines alive at once).
+class RoutineBlocks {
+ public:
+  static constexpr std::size_t kGrain = 64, kClasses = 16, kSlab = 64 * 1024;
+
+  void* Allocate(std::size_t size) {
+    const std::size_t c = (size + kGrain - 1) / kGrain;
+    if (!kPooled || c == 0 || c > kClasses) return ::operator new(size);
+    Free*& head = free_[c - 1];
+    if (!head) Carve(c);
+    Free* block = head;
+    head = block->next;
+    return block;
+  }
+
+  void Release(void* p, std::size_t size) noexcept {
+    const std::size_t c = (size + kGrain - 1) / kGrain;
+    if (!kPooled || c == 0 || c > kClasses) {
+      ::operator delete(p);
+      return;
+    }
+    Free* block = static_cast<Free*>(p);
+    block->next = free_[c - 1];
+    free_[c - 1] = block;
+  }
+
+ private:
+  struct Free {
+    Free* next;
+  };
+  // A new slab cut into blocks of class c, threaded in address order.
+  void Carve(std::size_t c) {
+    const std::size_t block = c * kGrain, count = kSlab / block;
+    auto* slab = static_cast<std::byte*>(::operator new(kSlab, std::align_val_t(kGrain)));
+    slabs_.push_back(slab);
+    Free* next = nullptr;
+    for (std::size_t i = count; i-- > 0;) {
+      auto* f = reinterpret_cast<Free*>(slab + i * block);
+      f->next = next;
+      next = f;
+    }
+    free_[c - 1] = next;
+  }
+
+  Free* free_[kClasses] = {};
+  std::vector<std::byte*> slabs_;
+};
+
+// Never destroyed: frames may be freed during static destruction.
+RoutineBlocks& Blocks() {
+  static auto* blocks = new RoutineBlocks;
+  return *blocks;
+}
+
+}  // namespace
+
+void* detail::AllocateRoutineBlock(std::size_t size) { return Blocks().Allocate(size); }
+void detail::FreeRoutineBlock(void* block, std::size_t size) noexcept { Blocks().Release(block, size); }
+
+void detail::Retain(RoutineRecord* r) { ++r->refs; }
+void detail::Release(RoutineRecord* r) {
+  if (--r->refs == 0) delete r;
+}
 
 Routine& Routine::operator=(Routine&& o) noexcept {
   if (this != &o) {
@@ -36,7 +111,7 @@ Routine::NestedAwaiter Routine::promise_type::await_transform(Routine& nested) {
 void Routine::NestedAwaiter::await_suspend(Handle parent) {
   RoutineRecord* r = parent.promise().record;
   child.promise().record = r;
-  r->stack.push_back(child);
+  r->parents.push_back(parent);
   r->top = child;
   r->wait = WaitKind::Run;
 }
@@ -49,12 +124,14 @@ void RoutineHandle::await_suspend(Routine::Handle h) const {
   RoutineRecord& r = *h.promise().record;
   SchedulerOf(h).SetWait(r, WaitKind::Routine);
   r.other = record_;
+  r.extras = true;
 }
 
 void AsyncAwaiter::await_suspend(Routine::Handle h) const {
   RoutineRecord& r = *h.promise().record;
   SchedulerOf(h).SetWait(r, WaitKind::Async);
   r.op = op;
+  r.extras = true;
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
@@ -63,7 +140,7 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const {
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
   SchedulerOf(h).SetWait(*h.promise().record, WaitKind::RealSeconds, seconds);
 }
-void WaitForFrame::await_suspend(Routine::Handle h) const { SchedulerOf(h).SetWait(*h.promise().record, WaitKind::Frame); }
+void WaitForFrame::await_suspend(Routine::Handle h) const { SchedulerOf(h).WaitFrame(*h.promise().record); }
 void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
   SchedulerOf(h).SetWait(*h.promise().record, WaitKind::EndOfFrame);
 }
@@ -74,75 +151,217 @@ void WaitUntil::await_suspend(Routine::Handle h) const {
   RoutineRecord& r = *h.promise().record;
   SchedulerOf(h).SetWait(r, WaitKind::Until);
   r.predicate = predicate;
+  r.extras = true;
 }
 void WaitWhile::await_suspend(Routine::Handle h) const {
   RoutineRecord& r = *h.promise().record;
   SchedulerOf(h).SetWait(r, WaitKind::While);
   r.predicate = predicate;
+  r.extras = true;
+}
+
+// ---- wait lists ----
+
+namespace {
+bool EarlierDue(const double au, uint64_t aseq, const double bu, uint64_t bseq) {
+  return au != bu ? au < bu : aseq < bseq;
+}
+// A routine that ended no longer waits; its entry only keeps the record alive.
+bool Ended(const RoutineRecord& r) { return r.finished; }
+
+// Waiting for a frame, not running, not ended, not stopped: the four adjacent fields in one load.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+constexpr size_t kStateOffset = offsetof(RoutineRecord, wait);
+static_assert(offsetof(RoutineRecord, executing) == kStateOffset + 1 &&
+              offsetof(RoutineRecord, finished) == kStateOffset + 2 &&
+              offsetof(RoutineRecord, stopRequested) == kStateOffset + 3);
+#pragma GCC diagnostic pop
+struct StateBytes {
+  WaitKind wait;
+  uint8_t executing;
+  bool finished, stopRequested;
+};
+bool IsPlainFrameWait(const RoutineRecord& r) {
+  static constexpr StateBytes kPlain{WaitKind::Frame, 0, false, false};
+  uint32_t state, plain;
+  std::memcpy(&state, reinterpret_cast<const unsigned char*>(&r) + kStateOffset, 4);
+  std::memcpy(&plain, &kPlain, 4);
+  return state == plain;
+}
+}  // namespace
+
+void Scheduler::TimerHeap::Push(Timed t) {
+  heap.push_back(t);
+  std::push_heap(heap.begin(), heap.end(), [](const Timed& a, const Timed& b) {
+    return EarlierDue(b.until, b.seq, a.until, a.seq);
+  });
+}
+
+Scheduler::Timed Scheduler::TimerHeap::Pop() {
+  std::pop_heap(heap.begin(), heap.end(), [](const Timed& a, const Timed& b) {
+    return EarlierDue(b.until, b.seq, a.until, a.seq);
+  });
+  Timed t = heap.back();
+  heap.pop_back();
+  return t;
+}
+
+void Scheduler::TimerHeap::DropStale() {
+  std::erase_if(heap, [](const Timed& t) {
+    if (!Ended(*t.record)) return false;
+    detail::Release(t.record);
+    return true;
+  });
+  std::make_heap(heap.begin(), heap.end(), [](const Timed& a, const Timed& b) {
+    return EarlierDue(b.until, b.seq, a.until, a.seq);
+  });
+  stale = 0;
+}
+
+void Scheduler::WaitList::DropStale() {
+  size_t kept = 0;
+  for (const Waiting& w : list) {
+    if (Ended(*w.record)) detail::Release(w.record);
+    else list[kept++] = w;
+  }
+  list.truncate(kept);
+  stale = 0;
 }
 
 // ---- Scheduler ----
 
 Scheduler::~Scheduler() { Clear(); }
 
+namespace {
+// What the last wait left (a condition, a request, a routine), cleared when the next begins.
+[[gnu::noinline]] void ClearExtras(RoutineRecord& r) {
+  r.extras = false;
+  r.predicate = nullptr;
+  r.op.reset();
+  r.other.reset();
+}
+}  // namespace
+
+void Scheduler::WaitFrame(RoutineRecord& r) {
+  r.wait = WaitKind::Frame;
+  const uint64_t frame = time_.frameCount;
+  r.startFrame = frame;
+  if (r.extras) [[unlikely]] ClearExtras(r);
+  if (handoff_ == &r) handoff_ = nullptr;
+  else ++r.refs;
+  frames_.list.push_back({r.seq, frame, &r});
+}
+
 void Scheduler::SetWait(RoutineRecord& r, WaitKind kind, double seconds) {
+  if (kind == WaitKind::Frame) {
+    WaitFrame(r);
+    return;
+  }
+  if (kind == WaitKind::Run) return;
   r.wait = kind;
   r.startFrame = time_.frameCount;
-  if (r.predicate) r.predicate = nullptr;
-  if (r.op) r.op.reset();
-  if (r.other) r.other.reset();
+  if (r.extras) ClearExtras(r);
+  if (handoff_ == &r) handoff_ = nullptr;
+  else ++r.refs;
   switch (kind) {
-    case WaitKind::Seconds: r.until = time_.time + seconds; break;
-    case WaitKind::RealSeconds: r.until = time_.realtimeSinceStartup + seconds; break;
+    case WaitKind::Seconds:
+      r.until = time_.time + seconds;
+      timers_.Push({r.until, r.seq, &r});
+      break;
+    case WaitKind::RealSeconds:
+      r.until = time_.realtimeSinceStartup + seconds;
+      realTimers_.Push({r.until, r.seq, &r});
+      break;
     case WaitKind::EndOfFrame:
       r.target = time_.phase == FramePhase::EndOfFrame ? time_.frameCount + 1 : time_.frameCount;
+      ends_.list.push_back({r.seq, r.startFrame, &r});
       break;
-    case WaitKind::FixedStep: r.target = time_.fixedStepCount + 1; break;
-    default: break;
+    case WaitKind::FixedStep:
+      r.target = time_.fixedStepCount + 1;
+      fixed_.list.push_back({r.seq, r.startFrame, &r});
+      break;
+    case WaitKind::Until:
+    case WaitKind::While:
+    case WaitKind::Async:
+    case WaitKind::Routine: polled_.list.push_back({r.seq, r.startFrame, &r}); break;
+    case WaitKind::Frame:
+    case WaitKind::Run: break;  // taken above
   }
 }
 
 RoutineHandle Scheduler::Start(Component* owner, Routine routine, std::string name) {
   Routine::Handle h = routine.release();
   if (!h) return {};
-  auto rec = std::make_shared<RoutineRecord>();
+  RoutinePtr rec(new RoutineRecord);
   rec->scheduler = this;
+  rec->seq = nextSeq_++;
   rec->owner = owner;
   rec->ownerLife = owner->life();
   rec->name = std::move(name);
   h.promise().record = rec.get();
-  rec->stack.push_back(h);
   rec->top = h;
-  routines_.push_back(rec);
+  ++running_;
   rec->nextOfOwner = owner->routines_;
   if (owner->routines_) owner->routines_->prevOfOwner = rec.get();
   owner->routines_ = rec.get();
   Resume(*rec);
-  return RoutineHandle(rec);
+  return RoutineHandle(std::move(rec));
 }
 
-void Scheduler::Resume(RoutineRecord& r) {
+namespace {
+// Off the path of a plain resume: an error escaped the step.
+[[gnu::cold, gnu::noinline]] void LogRoutineError(RoutineRecord& r, Routine::Handle h) {
+  std::exception_ptr e = std::exchange(h.promise().error, nullptr);
+  Object* owner = r.ownerLife && r.ownerLife->target ? r.owner : nullptr;
+  const std::string what = r.name.empty() ? std::string("routine") : "routine " + r.name;
+  LogException(owner, what.c_str(), e);
+  r.stopRequested = true;
+}
+
+// A frame ran to its end: the awaiting parent, if any, is next.
+[[gnu::noinline]] void PopFrame(RoutineRecord& r, Routine::Handle h) {
+  h.destroy();
+  if (r.parents.empty()) {
+    r.top = {};
+  } else {
+    r.top = r.parents.back();
+    r.parents.pop_back();
+  }
+}
+}  // namespace
+
+// Steps the routine until it waits, ends or is stopped. The first step is written out for the
+// common case (a step that reaches a wait); ResumeFrom goes on from there otherwise.
+[[gnu::always_inline]] inline void Scheduler::Resume(RoutineRecord& r) {
   ++r.executing;
-  while (r.top && !r.stopRequested) {
-    Routine::Handle h = r.top;
-    r.wait = WaitKind::Run;
-    h.resume();
+  if (!r.top || r.stopRequested) [[unlikely]] {
+    if (--r.executing == 0) Destroy(r);
+    return;
+  }
+  Routine::Handle h = r.top;
+  r.wait = WaitKind::Run;
+  h.resume();
+  if (!h.promise().error && !h.done() && r.wait != WaitKind::Run) [[likely]] {
+    if (--r.executing == 0 && r.stopRequested) [[unlikely]] Destroy(r);
+    return;
+  }
+  ResumeFrom(r, h);
+}
+
+void Scheduler::ResumeFrom(RoutineRecord& r, Routine::Handle h) {
+  while (true) {
     if (h.promise().error) {
-      std::exception_ptr e = std::exchange(h.promise().error, nullptr);
-      Object* owner = r.ownerLife && r.ownerLife->target ? r.owner : nullptr;
-      const std::string what = r.name.empty() ? std::string("routine") : "routine " + r.name;
-      LogException(owner, what.c_str(), e);
-      r.stopRequested = true;
+      LogRoutineError(r, h);
       break;
     }
-    if (h.done()) {
-      h.destroy();
-      r.stack.pop_back();
-      r.top = r.stack.empty() ? Routine::Handle{} : r.stack.back();
-      continue;  // the awaiting parent (if any) goes on at once
-    }
-    if (r.wait == WaitKind::Run) continue;  // a nested routine was pushed
-    break;
+    if (h.done()) PopFrame(r, h);  // the awaiting parent (if any) goes on at once
+    else if (r.wait != WaitKind::Run) break;
+    // (else a nested routine was pushed: it runs now)
+    if (!r.top || r.stopRequested) break;
+    h = r.top;
+    r.wait = WaitKind::Run;
+    h.resume();
   }
   --r.executing;
   if (r.executing == 0 && (!r.top || r.stopRequested)) Destroy(r);
@@ -151,15 +370,27 @@ void Scheduler::Resume(RoutineRecord& r) {
 void Scheduler::Destroy(RoutineRecord& r) {
   if (r.finished) return;
   r.finished = true;
-  ++finishedCount_;
+  --running_;
+  // Its entry in a wait list stays until that list is next looked at; lists that are rarely
+  // looked at (timers, fixed steps) are swept at the next phase once ended entries are many.
+  switch (r.wait) {
+    case WaitKind::Seconds: ++timers_.stale; break;
+    case WaitKind::RealSeconds: ++realTimers_.stale; break;
+    case WaitKind::FixedStep: ++fixed_.stale; break;
+    default: break;
+  }
   // Frames are freed top first; destructors of their locals may run game code.
+  Routine::Handle top = std::exchange(r.top, {});
   std::vector<Routine::Handle> frames;
-  frames.swap(r.stack);
-  r.top = {};
+  frames.swap(r.parents);
+  if (top) top.destroy();
   for (auto it = frames.rbegin(); it != frames.rend(); ++it) it->destroy();
-  r.predicate = nullptr;
-  r.op.reset();
-  r.other.reset();
+  if (r.extras) {
+    r.extras = false;
+    r.predicate = nullptr;
+    r.op.reset();
+    r.other.reset();
+  }
   Unlink(r);
 }
 
@@ -201,9 +432,7 @@ void Scheduler::StopAll(const Component* owner) {
   }
 }
 
-size_t Scheduler::routineCount() const {
-  return size_t(std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->finished; }));
-}
+size_t Scheduler::routineCount() const { return running_; }
 
 bool Scheduler::Ready(RoutineRecord& r, int phase) {
   const bool later = time_.frameCount > r.startFrame;
@@ -233,34 +462,164 @@ bool Scheduler::Ready(RoutineRecord& r, int phase) {
   return false;
 }
 
-void Scheduler::RunPhase(int phase) {
-  const size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
-    // Records are owned by the list and freed only by Compact below, so a raw pointer is safe
-    // even when a resumed routine starts others (which may grow the list).
-    RoutineRecord* r = routines_[i].get();
-    // An owner's routines are stopped before it is freed, so a live record has a live owner.
-    if (r->finished || r->stopRequested || r->executing) continue;
-    if (Ready(*r, phase)) Resume(*r);
+// Moves the entries that may be ready (their wait began before this frame, or they wait for a
+// frame or fixed step already reached) into `to`, keeping the others, in order.
+void Scheduler::TakeReady(WaitList& from, detail::PodList<Waiting>& to, uint64_t frame) {
+  size_t kept = 0;
+  for (const Waiting& w : from.list) {
+    if (w.frame < frame) to.push_back(w);
+    else from.list[kept++] = w;
   }
-  Compact();
+  from.list.truncate(kept);
+  from.stale = 0;
 }
 
-void Scheduler::Compact() {
-  if (finishedCount_ == 0) return;
-  finishedCount_ = 0;
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return r->finished; }),
-                  routines_.end());
+void Scheduler::TakeDueTimers(TimerHeap& timers, double now) {
+  parked_.clear();
+  while (!timers.heap.empty() && timers.heap.front().until <= now) {
+    const Timed t = timers.Pop();
+    if (Ended(*t.record)) {
+      if (timers.stale) --timers.stale;
+      detail::Release(t.record);
+      continue;
+    }
+    // A wait that began in this frame lasts at least until the next.
+    const uint64_t frame = t.record->startFrame;
+    if (frame >= time_.frameCount) parked_.push_back({t.seq, frame, t.record});
+    else candidates_.push_back({t.seq, frame, t.record});
+  }
+  for (const Waiting& w : parked_) timers.Push({w.record->until, w.seq, w.record});
+  parked_.clear();
 }
 
-void Scheduler::RunFixedStep() { RunPhase(kPhaseFixed); }
+void Scheduler::Requeue(RoutineRecord* r) {
+  switch (r->wait) {
+    case WaitKind::Frame: frames_.list.push_back({r->seq, r->startFrame, r}); break;
+    case WaitKind::Seconds: timers_.Push({r->until, r->seq, r}); break;
+    case WaitKind::RealSeconds: realTimers_.Push({r->until, r->seq, r}); break;
+    case WaitKind::EndOfFrame: ends_.list.push_back({r->seq, r->startFrame, r}); break;
+    case WaitKind::FixedStep: fixed_.list.push_back({r->seq, r->startFrame, r}); break;
+    case WaitKind::Until:
+    case WaitKind::While:
+    case WaitKind::Async:
+    case WaitKind::Routine: polled_.list.push_back({r->seq, r->startFrame, r}); break;
+    case WaitKind::Run: detail::Release(r); break;
+  }
+}
+
+void Scheduler::RunCandidates(int phase) {
+  // In start order, as if every routine were looked at in turn; only the ones below could be
+  // ready (a routine's wait changes only when it runs, and time stands still in a phase).
+  auto bySeq = [](const Waiting& a, const Waiting& b) { return a.seq < b.seq; };
+  if (!std::is_sorted(candidates_.begin(), candidates_.end(), bySeq))
+    std::sort(candidates_.begin(), candidates_.end(), bySeq);
+  // Taken out first: what runs may wait again, into the same lists.
+  detail::PodList<Waiting> batch;
+  batch.swap(candidates_);
+  // Records and coroutine frames lie apart in memory: the ones a few places ahead are fetched
+  // while these run.
+  // (Small batches stay in the cache and go without.)
+  constexpr size_t kRecordsAhead = 8, kFramesAhead = 4, kPrefetchFrom = 2048;
+  const size_t count = batch.size();
+  const size_t prefetchUntil = count >= kPrefetchFrom ? count - kRecordsAhead : 0;
+  const uint64_t frame = time_.frameCount;
+  for (size_t k = 0; k < count; ++k) {
+    if (k < prefetchUntil) {
+      __builtin_prefetch(batch[k + kRecordsAhead].record);
+      __builtin_prefetch(batch[k + kFramesAhead].record->top.address());
+    }
+    RoutineRecord& r = *batch[k].record;
+    if (IsPlainFrameWait(r)) {
+      // The common case in one look: waiting for a frame, not running, not ended or stopped.
+      if (phase == kPhaseFrame && frame > r.startFrame) {
+        handoff_ = &r;
+        Resume(r);
+        if (handoff_ == &r) {
+          handoff_ = nullptr;
+          detail::Release(&r);
+        }
+      } else {
+        frames_.list.push_back({r.seq, r.startFrame, &r});
+      }
+    } else if (r.finished) {
+      detail::Release(&r);
+    } else if (r.stopRequested || r.executing) {
+      Requeue(&r);
+    } else if (r.wait == WaitKind::Frame ? phase == kPhaseFrame && frame > r.startFrame : Ready(r, phase)) {
+      handoff_ = &r;
+      Resume(r);
+      if (handoff_ == &r) {  // else its next wait took the entry's count
+        handoff_ = nullptr;
+        detail::Release(&r);
+      }
+    } else if (!r.finished) {
+      Requeue(&r);
+    } else {
+      detail::Release(&r);
+    }
+  }
+  batch.clear();
+  // Kept for its capacity unless something refilled the scratch meanwhile.
+  if (candidates_.empty()) candidates_.swap(batch);
+}
+
+namespace {
+// Moves the entries whose target (a frame or fixed-step count) is reached, and ended ones, into
+// `to`, keeping the others in order.
+template <class List, class Out>
+void TakeReached(List& from, Out& to, uint64_t reached) {
+  size_t kept = 0;
+  for (const auto& w : from.list) {
+    if (w.record->target <= reached || Ended(*w.record)) to.push_back(w);
+    else from.list[kept++] = w;
+  }
+  from.list.truncate(kept);
+  from.stale = 0;
+}
+}  // namespace
+
+void Scheduler::Sweep() {
+  if (timers_.stale > timers_.heap.size() / 2 + 64) timers_.DropStale();
+  if (realTimers_.stale > realTimers_.heap.size() / 2 + 64) realTimers_.DropStale();
+  if (fixed_.stale > fixed_.list.size() / 2 + 64) fixed_.DropStale();
+}
+
+void Scheduler::RunFixedStep() {
+  Sweep();
+  if (fixed_.list.empty()) return;
+  candidates_.clear();
+  TakeReached(fixed_, candidates_, time_.fixedStepCount);
+  RunCandidates(kPhaseFixed);
+}
 
 void Scheduler::RunFrameWaits() {
   RunInvokes();
-  RunPhase(kPhaseFrame);
+  Sweep();
+  candidates_.clear();
+  const double now = time_.time + kTimeEpsilon, realNow = time_.realtimeSinceStartup + kTimeEpsilon;
+  auto due = [](const TimerHeap& t, double at) { return !t.heap.empty() && t.heap.front().until <= at; };
+  if (polled_.list.empty() && !due(timers_, now) && !due(realTimers_, realNow)) {
+    // Only frame waits: their list is the batch (RunCandidates puts back what began this frame).
+    if (frames_.list.empty()) return;
+    candidates_.swap(frames_.list);
+    RunCandidates(kPhaseFrame);
+    return;
+  }
+  TakeReady(frames_, candidates_, time_.frameCount);
+  TakeDueTimers(timers_, time_.time + kTimeEpsilon);
+  TakeDueTimers(realTimers_, time_.realtimeSinceStartup + kTimeEpsilon);
+  candidates_.append(polled_.list.begin(), polled_.list.end());
+  polled_.list.clear();
+  polled_.stale = 0;
+  if (!candidates_.empty()) RunCandidates(kPhaseFrame);
 }
 
-void Scheduler::RunEndOfFrame() { RunPhase(kPhaseEnd); }
+void Scheduler::RunEndOfFrame() {
+  if (ends_.list.empty()) return;
+  candidates_.clear();
+  TakeReached(ends_, candidates_, time_.frameCount);
+  RunCandidates(kPhaseEnd);
+}
 
 void Scheduler::Invoke(Component* owner, std::string method, double delay, double period) {
   InvokeRecord rec;
@@ -276,12 +635,9 @@ void Scheduler::Invoke(Component* owner, std::string method, double delay, doubl
 
 void Scheduler::RunInvokes() {
   if (invokes_.empty()) return;
-  struct Due {
-    double due;
-    uint64_t order;
-    size_t index;
-  };
-  std::vector<Due> due;
+  using Due = DueInvoke;
+  std::vector<Due>& due = dueInvokes_;
+  due.clear();
   const size_t n = invokes_.size();
   for (size_t i = 0; i < n; ++i) {
     const InvokeRecord& r = invokes_[i];
@@ -337,12 +693,35 @@ bool Scheduler::IsInvoking(const Component* owner, std::string_view method) cons
 }
 
 void Scheduler::Clear() {
-  for (auto& r : routines_)
-    if (!r->finished) {
-      r->stopRequested = true;
-      if (r->executing == 0) Destroy(*r);
+  // Every waiting routine, stopped in start order. Destroying frames may start or queue more
+  // (destructors of their locals run game code); those go too, within a few rounds.
+  for (int round = 0; round < 8; ++round) {
+    std::vector<Waiting> all;
+    auto take = [&](detail::PodList<Waiting>& list) {
+      all.insert(all.end(), list.begin(), list.end());
+      list.clear();
+    };
+    take(frames_.list);
+    take(ends_.list);
+    take(fixed_.list);
+    take(polled_.list);
+    take(candidates_);
+    for (TimerHeap* t : {&timers_, &realTimers_}) {
+      for (const Timed& e : t->heap) all.push_back({e.seq, 0, e.record});
+      t->heap.clear();
+      t->stale = 0;
     }
-  routines_.clear();
+    if (all.empty()) break;
+    std::sort(all.begin(), all.end(), [](const Waiting& a, const Waiting& b) { return a.seq < b.seq; });
+    for (const Waiting& w : all) {
+      RoutineRecord& r = *w.record;
+      if (!r.finished) {
+        r.stopRequested = true;
+        if (r.executing == 0) Destroy(r);
+      }
+    }
+    for (const Waiting& w : all) detail::Release(w.record);
+  }
   invokes_.clear();
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <new>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,28 +19,88 @@ namespace engine {
 class Component;
 struct TimeState;
 
-enum class WaitKind { Run, Frame, Seconds, RealSeconds, EndOfFrame, FixedStep, Until, While, Async, Routine };
+enum class WaitKind : uint8_t { Run, Frame, Seconds, RealSeconds, EndOfFrame, FixedStep, Until, While, Async, Routine };
 
-// One started routine: its owner, the stack of nested coroutine frames and what it waits for.
 class Scheduler;
 
+namespace detail {
+// A growable array of plain values whose append is a compare and a store (the wait lists are
+// filled by every routine every frame).
+template <class T>
+class PodList {
+ public:
+  PodList() = default;
+  PodList(const PodList&) = delete;
+  PodList& operator=(const PodList&) = delete;
+  ~PodList() { std::free(data_); }
+
+  void push_back(const T& x) {
+    if (size_ == capacity_) [[unlikely]] Grow();
+    data_[size_++] = x;
+  }
+  void append(const T* from, const T* to) {
+    for (; from != to; ++from) push_back(*from);
+  }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+  T& operator[](size_t i) { return data_[i]; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void clear() { size_ = 0; }
+  // Keeps the first n.
+  void truncate(size_t n) { size_ = n < size_ ? n : size_; }
+  void swap(PodList& o) noexcept {
+    std::swap(data_, o.data_);
+    std::swap(size_, o.size_);
+    std::swap(capacity_, o.capacity_);
+  }
+
+ private:
+  [[gnu::noinline]] void Grow() {
+    const size_t capacity = capacity_ ? capacity_ * 2 : 64;
+    T* data = static_cast<T*>(std::malloc(capacity * sizeof(T)));
+    if (!data) throw std::bad_alloc();
+    if (size_) std::memcpy(static_cast<void*>(data), data_, size_ * sizeof(T));
+    std::free(data_);
+    data_ = data;
+    capacity_ = capacity;
+  }
+  static_assert(std::is_trivially_copyable_v<T>);
+  T* data_ = nullptr;
+  size_t size_ = 0, capacity_ = 0;
+};
+}  // namespace detail
+
+// One started routine: its owner, its coroutine frames (the running one and those awaiting it)
+// and what it waits for. The fields a frame looks at come first, on one cache line (records are
+// allocated on cache-line boundaries).
 struct RoutineRecord {
+  static void* operator new(std::size_t size) { return detail::AllocateRoutineBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { detail::FreeRoutineBlock(block, size); }
+
+  Routine::Handle top;  // the frame that runs next
   Scheduler* scheduler = nullptr;
+  uint64_t seq = 0;         // start order
+  uint64_t startFrame = 0;  // frame the current wait began in
+  double until = 0;         // Seconds and RealSeconds
+  uint64_t target = 0;      // end-of-frame frame or fixed-step count to reach
+  uint32_t refs = 0;        // holders (see RoutinePtr)
+  // These four are read together by a frame (see Scheduler::RunCandidates): keep them adjacent.
+  WaitKind wait = WaitKind::Run;
+  uint8_t executing = 0;
+  bool finished = false;
+  bool stopRequested = false;
+  bool extras = false;  // predicate, op or other may be set
+
   Component* owner = nullptr;
   std::shared_ptr<detail::LifeBlock> ownerLife;
   std::string name;  // set when started by method name
-  std::vector<Routine::Handle> stack;
-  Routine::Handle top;  // stack.back(), kept beside the hot fields
-  WaitKind wait = WaitKind::Run;
-  double until = 0;
-  uint64_t startFrame = 0;
-  uint64_t target = 0;  // end-of-frame frame or fixed-step count to reach
+  std::vector<Routine::Handle> parents;  // frames awaiting `top`, outermost first
   std::function<bool()> predicate;
   std::shared_ptr<AsyncOperation> op;
-  std::shared_ptr<RoutineRecord> other;
-  int executing = 0;
-  bool finished = false;
-  bool stopRequested = false;
+  RoutinePtr other;
   // The owner's running routines, as an intrusive list.
   RoutineRecord* prevOfOwner = nullptr;
   RoutineRecord* nextOfOwner = nullptr;
@@ -87,19 +151,70 @@ class Scheduler {
   void SetWait(RoutineRecord& r, WaitKind kind, double seconds = 0);
 
  private:
-  void Resume(RoutineRecord& r);
+  // A routine in a wait list, with its start order and the frame its wait began beside it, so
+  // that taking the ready ones and sorting them need not touch the records. Each entry holds one
+  // count on its record (plain copies move it; whoever drops an entry releases it).
+  struct Waiting {
+    uint64_t seq;
+    uint64_t frame;
+    RoutineRecord* record;
+  };
+  // Routines waiting on a timer: a min-heap on (due, start order).
+  struct Timed {
+    double until;
+    uint64_t seq;
+    RoutineRecord* record;
+  };
+  struct TimerHeap {
+    std::vector<Timed> heap;
+    size_t stale = 0;  // entries of routines that ended before their time
+    void Push(Timed t);
+    Timed Pop();
+    void DropStale();
+  };
+  // A wait list with a count of entries whose routine ended while waiting.
+  struct WaitList {
+    detail::PodList<Waiting> list;
+    size_t stale = 0;
+    void DropStale();
+  };
+
+  inline void Resume(RoutineRecord& r);  // defined in scheduler.cpp, used only there
+  // The rest of a resumption after the first step did more than reach a plain wait.
+  void ResumeFrom(RoutineRecord& r, Routine::Handle h);
   void Destroy(RoutineRecord& r);
   void Unlink(RoutineRecord& r);
   void RunInvokes();
   bool Ready(RoutineRecord& r, int phase);
-  void RunPhase(int phase);
-  void Compact();
+  // Resumes the candidates that are ready, in start order; those that are not go back to the
+  // list their wait names.
+  void RunCandidates(int phase);
+  void Requeue(RoutineRecord* r);
+  void WaitFrame(RoutineRecord& r);
+  friend struct WaitForFrame;
+  // Drops the entries of ended routines from the timer heaps and the fixed-step list when many.
+  void Sweep();
+  void TakeDueTimers(TimerHeap& timers, double now);
+  static void TakeReady(WaitList& from, detail::PodList<Waiting>& to, uint64_t frame);
 
   TimeState& time_;
-  std::vector<std::shared_ptr<RoutineRecord>> routines_;
+  // Every routine that waits sits in the one list of its kind of wait: the list is all a phase
+  // looks at, so a routine waiting on a far timer costs nothing until its time.
+  WaitList frames_, ends_, fixed_, polled_;  // polled: conditions, requests, other routines
+  TimerHeap timers_, realTimers_;
+  detail::PodList<Waiting> candidates_, parked_;  // scratch of a phase
+  // The routine being resumed from a wait list: its list entry's count goes to its next wait.
+  RoutineRecord* handoff_ = nullptr;
+  uint64_t nextSeq_ = 0;
+  size_t running_ = 0;
   std::vector<InvokeRecord> invokes_;
+  struct DueInvoke {
+    double due;
+    uint64_t order;
+    size_t index;
+  };
+  std::vector<DueInvoke> dueInvokes_;
   uint64_t invokeOrder_ = 0;
-  size_t finishedCount_ = 0;
 };
 
 }  // namespace engine

@@ -199,6 +199,80 @@ TEST_F(SchedulerTest, RoutineStoppingItselfAndStartingAnotherKeepsTheNewOne) {
   EXPECT_EQ(engine().scheduler().routineCount(), 1u);
 }
 
+// Routines resume in the order they were started whatever each waits for (a frame, seconds, a
+// condition, another routine), also when the waits began in different phases; a routine waiting
+// on one started before it that ends in the same pass goes on in that pass, on one started after
+// it in the next.
+TEST_F(SchedulerTest, RoutinesResumeInStartOrderWhateverTheyWaitFor) {
+  struct Order : Component {
+    std::vector<std::string>* out = nullptr;
+    bool flag = false;
+    void Note(const std::string& s) { out->push_back(s + "@" + std::to_string(Time::frameCount())); }
+    Routine Seconds(std::string n, double s) {
+      co_await WaitForSeconds(s);
+      Note(n);
+    }
+    Routine Frame(std::string n) {
+      co_await WaitForFrame();
+      Note(n);
+    }
+    Routine EndThenFrame(std::string n) {
+      co_await WaitForEndOfFrame();
+      co_await WaitForFrame();  // began at the end of the frame, after the others' waits
+      Note(n);
+    }
+    Routine Until(std::string n) {
+      co_await WaitUntil([this] { return flag; });
+      Note(n);
+    }
+    Routine Raise(std::string n) {
+      co_await WaitForFrame();
+      flag = true;  // the condition of a routine started later is seen in this same pass
+      Note(n);
+    }
+    Routine After(std::string n, RoutineHandle h) {
+      co_await h;
+      Note(n);
+    }
+  };
+  std::vector<std::string> out;
+  auto* o = CreateWith<Order>("O");
+  o->out = &out;
+  o->StartRoutine(o->EndThenFrame("a"));
+  o->StartRoutine(o->Seconds("b", 1.0 / 64));
+  RoutineHandle c = o->StartRoutine(o->Frame("c"));
+  o->StartRoutine(o->After("d", c));  // c ends earlier in the same pass
+  o->StartRoutine(o->Raise("e"));
+  o->StartRoutine(o->Until("f"));
+  RoutineHandle g = o->StartRoutine(o->Frame("g"));
+  o->StartRoutine(o->Seconds("h", 0));
+  RunFrames(3);
+  EXPECT_THAT(out, ElementsAre("b@1", "c@1", "d@1", "e@1", "f@1", "g@1", "h@1", "a@2"));
+
+  // A routine waiting on one started after it goes on in the pass after that one ends.
+  out.clear();
+  struct Late : Component {
+    std::vector<std::string>* out = nullptr;
+    RoutineHandle other;
+    Routine Waits() {
+      co_await WaitForFrame();
+      co_await other;
+      out->push_back("waiter@" + std::to_string(Time::frameCount()));
+    }
+    Routine Ends() {
+      co_await WaitForFrame();
+      out->push_back("ends@" + std::to_string(Time::frameCount()));
+    }
+  };
+  auto* l = CreateWith<Late>("L");
+  l->out = &out;
+  RoutineHandle waiter = l->StartRoutine(l->Waits());
+  l->other = l->StartRoutine(l->Ends());
+  RunFrames(3);
+  EXPECT_THAT(out, ElementsAre("ends@4", "waiter@5"));
+  EXPECT_FALSE(g.running());
+}
+
 TEST_F(SchedulerTest, ErrorInRoutineStepIsLoggedAndEndsIt) {
   RoutineHandle h = timer->StartRoutine(timer->Throws());
   RunFrames(2);

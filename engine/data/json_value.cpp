@@ -58,10 +58,18 @@ class ValueBuilder {
     // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the tag.
     if (!what.empty() && what[0] == '[')
       if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-    // The parser quotes the bad token whole, which may be megabytes long.
-    const std::string lastRead = "last read: '";
-    if (const size_t p = what.find(lastRead); p != std::string::npos)
-      what = what.substr(0, p + lastRead.size()) + Debug::Excerpt(std::string_view(what).substr(p + lastRead.size()));
+    // "syntax error while parsing object key - " says nothing the rest does not.
+    if (const size_t p = what.find("syntax error while parsing "); p != std::string::npos)
+      if (const size_t dash = what.find(" - ", p); dash != std::string::npos) what.erase(p, dash + 3 - p);
+    // The parser quotes the bad token (or number) whole, which may be megabytes long: its start
+    // is enough.
+    constexpr size_t kTokenShown = 32;
+    for (const std::string_view quote : {"last read: '", "number overflow parsing '"})
+      if (const size_t p = what.find(quote); p != std::string::npos) {
+        what = what.substr(0, p + quote.size()) +
+               Debug::Excerpt(std::string_view(what).substr(p + quote.size()), kTokenShown);
+        break;
+      }
     error = what;
     return false;
   }

@@ -99,11 +99,15 @@ TEST_F(JsonValueTest, ErrorsAreOneLineWithThePlace) {
       {"", "unexpected end of input"},
       {"{\"a\" 1}", "line 1, column 6"},
       {std::string(600, '[') + std::string(600, ']'), "nested deeper than 512 levels"},
+      // The bad token or number is quoted by its start only.
+      {"[\"" + std::string(5000, 'x') + "\\u00\"]", " bytes)"},
+      {"[1" + std::string(5000, '0') + "]", "number overflow parsing '1000"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(ParseJson(c.text, &error));
     EXPECT_NE(error.find(c.fragment), std::string::npos) << error;
+    EXPECT_LT(error.size(), 160u) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_NE(error.rfind("[json.exception", 0), 0u) << error;
   }

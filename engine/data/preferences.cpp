@@ -87,19 +87,22 @@ void PreferencesStore::Load() {
   std::string moveError;
   const bool moved = SetAside(aside, moveError);
   if (!parsed) {
+    // Two lines: the reason may be long (a parser's message quoting the file).
+    Debug::LogError("Preferences file " + shown + " could not be read: " + Debug::Excerpt(reason, 120));
     if (moved)
-      Debug::LogError("Preferences file " + shown + " could not be read (" + reason + "); moved to " +
-                      aside.filename().string() + " and starting with empty preferences");
+      Debug::LogError("Preferences file " + shown + " moved to " + aside.filename().string() +
+                      "; starting with empty preferences");
     else  // saving over it would lose it
-      Debug::LogError("Preferences file " + shown + " could not be read (" + reason + ") nor moved aside (" +
-                      moveError + "); starting with empty preferences that are not saved");
+      Debug::LogError("Preferences file " + shown + " could not be moved aside (" + moveError +
+                      "); starting with empty preferences that are not saved");
     return;
   }
   // One line per dropped key; a file of a million bad values still gives a short log.
   constexpr size_t kMaxDroppedLines = 100;
   for (size_t i = 0; i < dropped.size() && i < kMaxDroppedLines; ++i)
-    Debug::LogError("Preferences file " + shown + ": the value of \"" + Debug::Excerpt(dropped[i].first) + "\" (" +
-                    dropped[i].second + ") could not be read; the key is dropped");
+    Debug::LogError("Preferences file " + shown + ": the value of \"" +
+                    Debug::Excerpt(dropped[i].first, 40) + "\" (" + dropped[i].second +
+                    ") could not be read; the key is dropped");
   if (dropped.size() > kMaxDroppedLines)
     Debug::LogError("Preferences file " + shown + ": " + std::to_string(dropped.size() - kMaxDroppedLines) +
                     " more keys are dropped");

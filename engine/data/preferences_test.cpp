@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <random>
+#include <thread>
 
 #include "engine/core/paths.h"
+#include "engine/data/data_folder_lock.h"
 #include "engine/data/preferences_extension.h"
 #include "engine/testing/engine_fixture.h"
 #include "engine/testing/temp_folder.h"
@@ -226,10 +229,12 @@ TEST_F(PreferencesTest, ErrorLinesQuoteAtMostAShortExcerptOfTheBadText) {
       R"({"format":1,"values":{"a":)" + huge + "}}",         // a huge bad literal
       R"({"format":1,"values":{"a":")" + huge,              // a huge unterminated string
   };
+  // About 200 characters besides the file's path, which the player chose.
+  const size_t pathLength = (folder.path() / "prefs.json").string().size();
   for (const std::string& text : files) {
     LaunchWith(text);
     ASSERT_GE(log.ErrorCount(), 1);
-    for (const LogLine& line : log.lines()) EXPECT_LT(line.text.size(), 600u) << line.text.substr(0, 300);
+    for (const LogLine& line : log.lines()) EXPECT_LE(line.text.size(), 200 + pathLength) << line.text.substr(0, 300);
   }
   EXPECT_EQ(Debug::Excerpt("short"), "short");
   EXPECT_EQ(Debug::Excerpt(std::string(150, 'y'), 100), std::string(100, 'y') + "... (150 bytes)");
@@ -285,7 +290,7 @@ TEST_F(PreferencesTest, DescribeNamesTheStoredValueAsItIs) {
   EXPECT_EQ(Preferences::store().Describe("f"), "the float 0.5");
   EXPECT_EQ(Preferences::store().Describe("nan"), "the float NaN");
   EXPECT_EQ(Preferences::store().Describe("s"), "the string \"Act\\\"ive\"");
-  EXPECT_EQ(Preferences::store().Describe("long"), "the string \"" + std::string(100, 'z') + "... (300 bytes)\"");
+  EXPECT_EQ(Preferences::store().Describe("long"), "the string \"" + std::string(Debug::kExcerptLength, 'z') + "... (300 bytes)\"");
   EXPECT_EQ(Preferences::store().Describe("absent"), "nothing");
 }
 
@@ -347,12 +352,19 @@ TEST_F(PreferencesTest, StringArraysUseTheStoredLayout) {
   }
 }
 
-// A child process saves in a loop and is killed at seeded random moments; the file must always
-// load and hold at least the last save the child reported complete.
+// A child process starts on the data folder as the game does (the lock, the removal of stale
+// temporary files, the store's read) and saves in a loop; it is killed with SIGKILL at seeded
+// random moments (in its start, inside a save, between two), a few hundred times on one folder.
+// After each kill the next start finds the last save the child reported complete, or the one it
+// was making, whole (every key of one save), no file set aside and no temporary file left.
 TEST_F(PreferencesTest, KillingAProcessMidSaveNeverLosesACompletedSave) {
+  constexpr int kRounds = 300;
+  constexpr int kKeys = 100;
+  auto payload = [](int counter, int key) { return std::to_string(counter) + "/" + std::to_string(key) + std::string(40, 'p'); };
   std::mt19937 rng(20240611);
-  int lastSeen = 0;
-  for (int round = 0; round < 25; ++round) {
+  int lastSeen = 0, killedMidWrite = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     const pid_t pid = fork();
@@ -360,41 +372,53 @@ TEST_F(PreferencesTest, KillingAProcessMidSaveNeverLosesACompletedSave) {
     if (pid == 0) {
       close(pipeFds[0]);
       Debug::SetStderr(false);
+      DataFolderLock lock;
+      if (!lock.Acquire(folder.path(), nullptr)) _exit(5);
+      DataFolderLock::RemoveStaleTemporaryFiles(folder.path());
       PreferencesStore store(folder.path());
       for (int counter = store.GetInt("counter");;) {
         ++counter;
         store.SetInt("counter", counter);
-        for (int i = 0; i < 200; ++i) store.SetString("pad" + std::to_string(i), std::to_string(counter) + std::string(40, 'p'));
+        for (int i = 0; i < kKeys; ++i) store.SetString("pad" + std::to_string(i), payload(counter, i));
         if (!store.Save()) _exit(3);
         if (write(pipeFds[1], &counter, sizeof counter) != sizeof counter) _exit(4);
       }
     }
     close(pipeFds[1]);
-    const int savesBeforeKill = std::uniform_int_distribution<int>(1, 12)(rng);
+    const int savesBeforeKill = std::uniform_int_distribution<int>(0, 6)(rng);
     int reported = 0, value = 0;
     while (reported < savesBeforeKill && read(pipeFds[0], &value, sizeof value) == sizeof value) {
       ++reported;
       lastSeen = value;
     }
     ASSERT_EQ(reported, savesBeforeKill) << "the child stopped early";
-    // Land somewhere inside the next save.
-    volatile unsigned spin = 0;
-    const unsigned spins = std::uniform_int_distribution<unsigned>(0, 400000)(rng);
-    for (unsigned i = 0; i < spins; ++i) spin = spin + 1;
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(rng)));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself: " << status;
     while (read(pipeFds[0], &value, sizeof value) == sizeof value) lastSeen = value;
     close(pipeFds[0]);
 
+    // The next start.
+    std::string error;
+    DataFolderLock lock;
+    ASSERT_TRUE(lock.Acquire(folder.path(), &error)) << error;
+    if (fs::exists(folder.path() / "prefs.json.tmp")) ++killedMidWrite;
+    DataFolderLock::RemoveStaleTemporaryFiles(folder.path());
+    for (const auto& e : fs::directory_iterator(folder.path()))
+      ASSERT_FALSE(e.path().filename().string().ends_with(".tmp")) << e.path();
     PreferencesStore reread(folder.path());
     const int stored = reread.GetInt("counter");
-    EXPECT_GE(stored, lastSeen) << "round " << round;
-    // One whole save, never a mix of two.
-    EXPECT_EQ(reread.GetString("pad199"), std::to_string(stored) + std::string(40, 'p'));
-    ASSERT_TRUE(CorruptFiles().empty()) << "round " << round;
+    EXPECT_TRUE(stored == lastSeen || stored == lastSeen + 1) << "stored " << stored << ", last reported " << lastSeen;
+    int mixed = 0;
+    for (int i = 0; i < kKeys; ++i) mixed += reread.GetString("pad" + std::to_string(i)) != payload(stored, i);
+    EXPECT_EQ(mixed, 0) << "keys not of save " << stored;
+    ASSERT_TRUE(CorruptFiles().empty());
+    lastSeen = stored;
   }
+  // The test only proves something if kills landed inside writes.
+  EXPECT_GT(killedMidWrite, 0);
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 

@@ -131,14 +131,15 @@ class LineParser {
     const std::string& w = words_[arg + 2];
     const auto r = std::from_chars(w.data(), w.data() + w.size(), out);
     if (r.ec != std::errc() || r.ptr != w.data() + w.size() || !std::isfinite(out))
-      return Fail("'" + Debug::Excerpt(w) + "' is not a number");
+      return Fail("'" + Debug::Excerpt(w, 40) + "' is not a number");
     return true;
   }
   bool Integer(size_t arg, int& out, int lo, int hi, const char* what) {
     const std::string& w = words_[arg + 2];
     const auto r = std::from_chars(w.data(), w.data() + w.size(), out);
     if (r.ec != std::errc() || r.ptr != w.data() + w.size() || out < lo || out > hi)
-      return Fail(std::string(what) + " '" + Debug::Excerpt(w) + "' must be a whole number from " + std::to_string(lo) + " to " +
+      return Fail(std::string(what) + " '" + Debug::Excerpt(w, 40) +
+                  "' must be a whole number from " + std::to_string(lo) + " to " +
                   std::to_string(hi));
     return true;
   }
@@ -155,7 +156,6 @@ class LineParser {
 };
 
 constexpr int kMaxFinger = 31;
-constexpr uint64_t kMaxFrame = ScriptedInputSource::kMaxFrame;
 
 }  // namespace
 
@@ -188,10 +188,11 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
     const auto r = std::from_chars(first, when.data() + when.size(), n);
     const bool digits = first != when.data() + when.size() && r.ptr == when.data() + when.size();
     if (!digits || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
-      return fail("'" + Debug::Excerpt(when) + "' is not a frame (a number, or +N for N frames after the previous line)");
+      return fail("'" + Debug::Excerpt(when, 40) +
+                  "' is not a frame (a number, or +N for N frames after the previous line)");
     // Both terms are at most kMaxFrame, so the sum cannot wrap.
     if (r.ec != std::errc() || n > kMaxFrame || (relative ? cursor + n : n) > kMaxFrame)
-      return fail("frame " + Debug::Excerpt(when) + " is past the last frame a script may use (" +
+      return fail("frame " + Debug::Excerpt(when, 40) + " is past the last frame a script may use (" +
                   std::to_string(kMaxFrame) + ")");
     const uint64_t frame = relative ? cursor + n : n;
     if (frame < 1) return fail("frames start at 1");
@@ -232,7 +233,8 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
     } else if (action == "key" || action == "keydown" || action == "keyup") {
       ok = p.Args(1, 1, (action + " KEY").c_str());
       std::optional<KeyCode> key;
-      if (ok && !(key = KeyCodeFromName(p.Word(0)))) ok = p.Fail("unknown key '" + Debug::Excerpt(p.Word(0)) + "'");
+      if (ok && !(key = KeyCodeFromName(p.Word(0))))
+        ok = p.Fail("unknown key '" + Debug::Excerpt(p.Word(0), 40) + "'");
       if (ok) {
         if (action != "keyup") script->KeyDown(frame, *key);
         if (action != "keydown") script->KeyUp(frame, *key);
@@ -252,7 +254,7 @@ std::unique_ptr<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view
       ok = p.Args(0, 0, action.c_str());
       if (ok) action == "pause" ? script->Pause(frame) : script->Resume(frame);
     } else {
-      return fail("unknown action '" + Debug::Excerpt(action) + "'");
+      return fail("unknown action '" + Debug::Excerpt(action, 40) + "'");
     }
     if (!ok) return fail(fault);
   }

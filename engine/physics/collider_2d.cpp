@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/registration.h"
+#include "engine/core/scene.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/ui/ui_system.h"
@@ -33,7 +34,14 @@ void Collider2D::ShapeChanged() {
   if (world_) world_->MarkDirty(*this);
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return GetComponentInParent<Rigidbody2D>(); }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  const uint64_t version = gameObject().scene().structureVersion();
+  if (bodySeen_ != version) {
+    bodySeen_ = version;
+    body_ = GetComponentInParent<Rigidbody2D>();
+  }
+  return body_;
+}
 
 Vector2 Collider2D::ToWorld(Vector2 local) const {
   return transform().TransformPoint(Vector3(local.x + offset_.x, local.y + offset_.y, 0)).xy();

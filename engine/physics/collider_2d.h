@@ -57,14 +57,20 @@ class Collider2D : public Component {
   friend class PhysicsWorld;
 
   PhysicsWorld* world_ = nullptr;  // set while attached
-  int32_t proxy_ = -1;
+  int32_t proxy_ = -1;                  // in the tree of moving colliders
+  uint32_t leaf_ = ~uint32_t(0);        // or in the tree of those that stand still
+  uint32_t movingSlot_ = 0;             // place among the moving colliders
+  uint64_t refreshedFrame_ = 0, refreshedSync_ = 0;
   size_t slot_ = 0;
   physics::Shape2D shape_;  // cached world shape while attached
   float z_ = 0;
-  uint64_t syncedEpoch_ = 0;  // transform epoch the cached shape was read at
+  uint32_t contactCount_ = 0;  // pairs listed with it
   bool queuedDirty_ = false;
-  bool moved_ = true;  // refreshed since the last contact step
+  bool movedListed_ = false;  // refreshed since the last contact step
   bool warnedNonFinite_ = false;
+  // The body, kept for as long as the scene keeps its shape.
+  mutable Rigidbody2D* body_ = nullptr;
+  mutable uint64_t bodySeen_ = ~uint64_t(0);
   Vector2 offset_{};
   bool isTrigger_ = false;
 };

@@ -228,6 +228,57 @@ TEST_F(PhysicsQueryTest, AgreesWithABruteForceScan) {
   }
 }
 
+// Colliders that stood still for a few frames are kept apart from the moving ones; moving one of
+// them again (directly or through a parent), switching it off, destroying it or adding new ones
+// must keep every answer equal to a scan of every collider.
+TEST_F(PhysicsQueryTest, AnswersStayExactWhileCollidersSettleAndMoveAgain) {
+  std::vector<SceneObject*> holders;
+  for (int h = 0; h < 10; ++h) holders.push_back(Create("holder" + std::to_string(h)));
+  std::vector<Collider2D*> all;
+  auto add = [&](int i) {
+    SceneObject* o = Create("c" + std::to_string(i), holders[size_t(i) % holders.size()]);
+    o->transform().SetPosition({Random::Range(-40.0f, 40.0f), Random::Range(-40.0f, 40.0f), float(Random::Range(-3, 4))});
+    if (i % 2) o->AddComponent<BoxCollider2D>()->SetSize({Random::Range(0.5f, 5.0f), Random::Range(0.5f, 5.0f)});
+    else o->AddComponent<CircleCollider2D>()->SetRadius(Random::Range(0.2f, 3.0f));
+    all.push_back(o->GetComponent<Collider2D>());
+  };
+  for (int i = 0; i < 300; ++i) add(i);
+  auto check = [&](const char* when) {
+    for (int q = 0; q < 400; ++q) {
+      const Vector2 p{Random::Range(-45.0f, 45.0f), Random::Range(-45.0f, 45.0f)};
+      Collider2D* best = nullptr;
+      for (Collider2D* c : all) {
+        if (!c || !c->isActiveAndEnabled() || !c->OverlapPoint(p)) continue;
+        const float z = c->transform().position().z, bz = best ? best->transform().position().z : 0;
+        if (!best || z < bz || (z == bz && c->order() > best->order())) best = c;
+      }
+      ASSERT_EQ(Physics2D::OverlapPoint(p, Physics2D::kAllLayers).collider.get(), best) << when << ", query " << q;
+    }
+  };
+  RunFrames(3);
+  check("settled");
+  for (size_t i = 0; i < all.size(); i += 7) all[i]->transform().Translate({Random::Range(-5.0f, 5.0f), 3, 0});
+  holders[3]->transform().SetPosition({12, -7, 0});  // everything under it moves
+  check("after moves, before any frame");
+  RunFrames(3);
+  check("settled again");
+  for (size_t i = 1; i < all.size(); i += 5) all[i]->SetEnabled(false);
+  holders[4]->SetActive(false);
+  for (size_t i = 2; i < all.size(); i += 11) {
+    DestroyImmediate(&all[i]->gameObject());
+    all[i] = nullptr;
+  }
+  for (int i = 300; i < 340; ++i) add(i);
+  check("after switching off, destroying and adding");
+  RunFrames(3);
+  holders[4]->SetActive(true);
+  for (size_t i = 1; i < all.size(); i += 5)
+    if (all[i]) all[i]->SetEnabled(true);
+  check("switched on again");
+  RunFrames(3);
+  check("in the end");
+}
+
 TEST_F(PhysicsQueryTest, CollidersRegisterTheirFieldsForContent) {
   struct Case {
     const char* type;

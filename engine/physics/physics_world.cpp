@@ -6,8 +6,10 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/collision_2d.h"
@@ -68,6 +70,24 @@ const Object* Owner(const Collider2D& c) {
   return &c.gameObject();
 }
 
+// Holds the memory of everything destroyed in the scenes of the world's colliders while reports
+// go out (see Scene::MemoryHold), so the raw pointers of the contact lists can be asked alive().
+class ReportHold {
+ public:
+  explicit ReportHold(const std::vector<std::pair<Scene*, int>>& scenes) {
+    for (const auto& entry : scenes) {
+      if (n_ < kInline) inline_[n_++].emplace(*entry.first);
+      else more_.push_back(std::make_unique<Scene::MemoryHold>(*entry.first));
+    }
+  }
+
+ private:
+  static constexpr int kInline = 4;
+  std::optional<Scene::MemoryHold> inline_[kInline];
+  int n_ = 0;
+  std::vector<std::unique_ptr<Scene::MemoryHold>> more_;
+};
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : tree_(std::make_unique<Tree>()) {}
@@ -76,18 +96,44 @@ PhysicsWorld::~PhysicsWorld() {
   for (Collider2D* c : live_) c->world_ = nullptr;
 }
 
+void PhysicsWorld::CountScene(Scene& scene, int n) {
+  for (auto it = scenes_.begin(); it != scenes_.end(); ++it)
+    if (it->first == &scene) {
+      it->second += n;
+      if (it->second <= 0) scenes_.erase(it);
+      return;
+    }
+  if (n > 0) scenes_.emplace_back(&scene, n);
+}
+
 void PhysicsWorld::Attach(Collider2D& c) {
   if (c.world_) return;
   c.world_ = this;
   c.slot_ = live_.size();
   live_.push_back(&c);
+  c.transform().Watch(true);
+  CountScene(c.gameObject().scene(), 1);
   Refresh(c);
+}
+
+void PhysicsWorld::RemoveFromTrees(Collider2D& c) {
+  if (c.proxy_ >= 0) {
+    tree_->tree.DestroyProxy(c.proxy_);
+    c.proxy_ = -1;
+    Collider2D* last = moving_.back();
+    moving_[c.movingSlot_] = last;
+    last->movingSlot_ = c.movingSlot_;
+    moving_.pop_back();
+  }
+  if (c.leaf_ != kNoLeaf) {
+    still_.Remove(c.leaf_);
+    c.leaf_ = kNoLeaf;
+  }
 }
 
 void PhysicsWorld::Detach(Collider2D& c, bool report) {
   if (c.world_ != this) return;
-  if (c.proxy_ >= 0) tree_->tree.DestroyProxy(c.proxy_);
-  c.proxy_ = -1;
+  RemoveFromTrees(c);
   Collider2D* last = live_.back();
   live_[c.slot_] = last;
   last->slot_ = c.slot_;
@@ -96,19 +142,40 @@ void PhysicsWorld::Detach(Collider2D& c, bool report) {
     dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), &c), dirty_.end());
     c.queuedDirty_ = false;
   }
+  if (c.movedListed_) {
+    moved_.erase(std::remove(moved_.begin(), moved_.end(), &c), moved_.end());
+    c.movedListed_ = false;
+  }
   c.world_ = nullptr;
+  c.transform().Watch(false);
+  Scene& scene = c.gameObject().scene();
+  if (c.contactCount_ == 0) {
+    CountScene(scene, -1);
+    return;
+  }
 
-  std::vector<std::pair<PairKey, Contact>> ended;
-  for (auto it = contacts_.begin(); it != contacts_.end();) {
-    if (it->second.a.raw() == &c || it->second.b.raw() == &c) {
-      ended.emplace_back(it->first, it->second);
-      it = contacts_.erase(it);
+  std::vector<Contact> ended;
+  auto kept = contacts_.begin();
+  for (auto it = contacts_.begin(); it != contacts_.end(); ++it) {
+    if (it->a == &c || it->b == &c) {
+      ended.push_back(*it);
+      --it->a->contactCount_;
+      --it->b->contactCount_;
     } else {
-      ++it;
+      *kept++ = *it;
     }
   }
-  if (!report) return;
-  for (const auto& [key, contact] : ended) ReportExit(contact, std::get<2>(key));
+  contacts_.erase(kept, contacts_.end());
+  ++contactsVersion_;
+  if (!report) {
+    CountScene(scene, -1);
+    return;
+  }
+  {
+    ReportHold hold(scenes_);
+    for (const Contact& contact : ended) ReportExit(contact);
+  }
+  CountScene(scene, -1);
 }
 
 void PhysicsWorld::MarkDirty(Collider2D& c) {
@@ -118,8 +185,12 @@ void PhysicsWorld::MarkDirty(Collider2D& c) {
 }
 
 void PhysicsWorld::Refresh(Collider2D& c) {
-  c.syncedEpoch_ = Transform::changeEpoch();
-  c.moved_ = true;
+  if (!c.movedListed_) {
+    c.movedListed_ = true;
+    moved_.push_back(&c);
+  }
+  c.refreshedFrame_ = Engine::current() ? Engine::current()->time().frameCount : 0;
+  c.refreshedSync_ = syncs_;
   physics::Shape2D shape = c.BuildWorldShape();
   c.z_ = c.transform().position().z;
   if (!shape.finite() || !std::isfinite(c.z_)) {
@@ -131,37 +202,92 @@ void PhysicsWorld::Refresh(Collider2D& c) {
     shape = {};
   }
   c.shape_ = std::move(shape);
+  if (c.leaf_ != kNoLeaf) {
+    // It moves again: back among the moving ones.
+    still_.Remove(c.leaf_);
+    c.leaf_ = kNoLeaf;
+  }
   if (c.shape_.empty()) {
-    if (c.proxy_ >= 0) tree_->tree.DestroyProxy(c.proxy_);
-    c.proxy_ = -1;
+    RemoveFromTrees(c);
     return;
   }
   const b2AABB box = ToB2(c.shape_.bounds().Grown(physics::kTouchSlop));
-  if (c.proxy_ < 0)
+  if (c.proxy_ < 0) {
     c.proxy_ = tree_->tree.CreateProxy(box, &c);
-  else
+    c.movingSlot_ = uint32_t(moving_.size());
+    moving_.push_back(&c);
+  } else {
     tree_->tree.MoveProxy(c.proxy_, box, b2Vec2(0, 0));
+  }
+}
+
+void PhysicsWorld::MaybeSettle() {
+  // A rebuild waits until the colliders to move in are a good part of what the tree holds, and
+  // happens again when many of its leaves have been blanked (their colliders moved or left).
+  const size_t live = still_.live();
+  const size_t batch = std::max(kSettleBatch, live / 4);
+  const bool blanked = still_.size() - live > std::max(kSettleBatch, live);
+  if ((moving_.size() < batch && !blanked) || syncs_ < nextSettle_) return;
+  nextSettle_ = syncs_ + kSettleCooldown;
+  const uint64_t frame = Engine::current() ? Engine::current()->time().frameCount : 0;
+  auto settled = [&](const Collider2D& c) {
+    return c.refreshedFrame_ + kSettleFrames <= frame || c.refreshedSync_ + kSettleSyncs <= syncs_;
+  };
+  size_t ready = 0;
+  for (const Collider2D* c : moving_) ready += settled(*c);
+  if (ready < batch && !blanked) return;
+
+  std::vector<physics::StaticTree<Collider2D>::Item>& items = settleScratch_;
+  items.clear();
+  for (Collider2D* c : live_)
+    if (c->leaf_ != kNoLeaf) items.push_back({c->shape_.bounds().Grown(physics::kTouchSlop), c});
+  for (size_t i = 0; i < moving_.size();) {
+    Collider2D* c = moving_[i];
+    if (!settled(*c)) {
+      ++i;
+      continue;
+    }
+    RemoveFromTrees(*c);  // swaps the last moving one into place i
+    items.push_back({c->shape_.bounds().Grown(physics::kTouchSlop), c});
+  }
+  still_.Build(items, [](Collider2D* c, uint32_t leaf) { c->leaf_ = leaf; });
+  items.clear();
+}
+
+// Lists the colliders of this world on a moved transform and under it.
+void PhysicsWorld::MarkMoved(Transform& t) {
+  if (!t.watchCountBelow()) return;
+  if (t.watchCount()) {
+    const SceneObject& o = t.gameObject();
+    for (int i = 0, n = o.componentCount(); i < n; ++i)
+      if (auto* c = dynamic_cast<Collider2D*>(o.GetComponentAtIndex(i)); c && c->world_ == this) MarkDirty(*c);
+  }
+  for (SceneObject* child : t.children()) MarkMoved(child->transform());
 }
 
 void PhysicsWorld::Sync() {
-  const uint64_t epoch = Transform::changeEpoch();
-  for (Collider2D* c : dirty_) {
+  ++syncs_;
+  for (const auto& entry : scenes_) entry.first->TakeWatchedMoves([this](Transform& t) { MarkMoved(t); });
+  for (size_t i = 0; i < dirty_.size(); ++i) {
+    Collider2D* c = dirty_[i];
     c->queuedDirty_ = false;
     Refresh(*c);
   }
   dirty_.clear();
-  if (epoch == syncedEpoch_) return;
-  // Only the colliders whose transform chain changed since they were read.
-  for (Collider2D* c : live_)
-    if (c->transform().worldChangeStamp() > c->syncedEpoch_) Refresh(*c);
-  syncedEpoch_ = epoch;
+  MaybeSettle();
+}
+
+template <class F>
+void PhysicsWorld::QueryTrees(const physics::Aabb2& box, F&& f) {
+  still_.Query(box, f);
+  if (!moving_.empty()) QueryTree(tree_->tree, box, f);
 }
 
 template <class F>
 void PhysicsWorld::QueryPoint(Vector2 point, int layerMask, F&& f) {
   Sync();
   const physics::Aabb2 box{point, point};
-  QueryTree(tree_->tree, box.Grown(physics::kTouchSlop), [&](Collider2D* c) {
+  QueryTrees(box.Grown(physics::kTouchSlop), [&](Collider2D* c) {
     const int layer = c->gameObject().layer();
     if (layer < 0 || layer > 31 || !(uint32_t(layerMask) & (1u << layer))) return;
     if (!c->isActiveAndEnabled()) return;
@@ -196,100 +322,163 @@ std::vector<RaycastHit2D> PhysicsWorld::OverlapPointAll(Vector2 point, int layer
   return hits;
 }
 
+PhysicsWorld::Contact* PhysicsWorld::FindContact(const Contact& key) {
+  auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key, KeyLess);
+  return it != contacts_.end() && SameKey(*it, key) ? &*it : nullptr;
+}
+
 bool PhysicsWorld::AreTouching(const Collider2D& a, const Collider2D& b) const {
-  const uint64_t lo = std::min(a.order(), b.order()), hi = std::max(a.order(), b.order());
-  return contacts_.count({lo, hi, false}) || contacts_.count({lo, hi, true});
+  Contact key;
+  key.lo = std::min(a.order(), b.order());
+  key.hi = std::max(a.order(), b.order());
+  auto* self = const_cast<PhysicsWorld*>(this);
+  if (self->FindContact(key)) return true;
+  key.trigger = true;
+  return self->FindContact(key) != nullptr;
+}
+
+void PhysicsWorld::Repair() {
+  // The pairs of the colliders that changed, found afresh in the tree; a pair of two changed
+  // colliders is tested once, from the earlier one.
+  auto changed = [&](const Collider2D& c) { return regroup_ || c.movedListed_; };
+  fresh_.clear();
+  auto pairsOf = [&](Collider2D* c) {
+    if (c->proxy_ < 0 && c->leaf_ == kNoLeaf) return;
+    QueryTrees(c->shape_.bounds().Grown(physics::kTouchSlop), [&](Collider2D* d) {
+      if (d == c || (changed(*d) && d->order() < c->order())) return;
+      if (Owner(*c) == Owner(*d) || !physics::Overlap(c->shape_, d->shape_)) return;
+      Collider2D* lo = c->order() < d->order() ? c : d;
+      Collider2D* hi = lo == c ? d : c;
+      Contact pair;
+      pair.lo = lo->order();
+      pair.hi = hi->order();
+      pair.trigger = c->isTrigger() || d->isTrigger();
+      pair.a = lo;
+      pair.b = hi;
+      fresh_.push_back(pair);
+    });
+  };
+  if (regroup_)
+    for (Collider2D* c : live_) pairsOf(c);
+  else
+    for (Collider2D* c : moved_) pairsOf(c);
+  std::sort(fresh_.begin(), fresh_.end(), KeyLess);
+
+  // Against the standing pairs: one that involves a changed collider stays only if found again;
+  // the others stand as they were.
+  next_.clear();
+  size_t i = 0, j = 0;
+  const size_t old = contacts_.size(), found = fresh_.size();
+  while (i < old || j < found) {
+    if (j == found || (i < old && KeyLess(contacts_[i], fresh_[j]))) {
+      const Contact& c = contacts_[i++];
+      if (!changed(*c.a) && !changed(*c.b)) {
+        continuing_.push_back(uint32_t(next_.size()));
+        next_.push_back(c);
+      } else {
+        ended_.push_back(c);
+        --c.a->contactCount_;
+        --c.b->contactCount_;
+      }
+    } else if (i == old || KeyLess(fresh_[j], contacts_[i])) {
+      const Contact& c = fresh_[j++];
+      ++c.a->contactCount_;
+      ++c.b->contactCount_;
+      started_.push_back(uint32_t(next_.size()));
+      next_.push_back(c);
+    } else {
+      continuing_.push_back(uint32_t(next_.size()));
+      next_.push_back(contacts_[i]);
+      ++i;
+      ++j;
+    }
+  }
+  contacts_.swap(next_);
+  ++contactsVersion_;
 }
 
 void PhysicsWorld::OnFixedStep() {
   if (live_.empty() && contacts_.empty()) return;
   Sync();
-
-  // The pairs overlapping now: those of colliders that stayed as they were, then fresh tests
-  // of every collider that changed against the tree.
-  std::vector<std::pair<PairKey, Contact>> now;
-  auto changed = [&](const Collider2D& c) { return regroup_ || c.moved_; };
-  for (const auto& entry : contacts_)
-    if (entry.second.a && entry.second.b && !changed(*entry.second.a) && !changed(*entry.second.b))
-      now.push_back(entry);
-  std::vector<const Object*> owners(live_.size(), nullptr);
-  auto owner = [&](const Collider2D& c) {
-    const Object*& o = owners[c.slot_];
-    if (!o) o = Owner(c);
-    return o;
-  };
-  for (Collider2D* c : live_) {
-    if (c->proxy_ < 0 || !changed(*c)) continue;
-    QueryTree(tree_->tree, c->shape_.bounds().Grown(physics::kTouchSlop), [&](Collider2D* d) {
-      if (d == c || (changed(*d) && d->order() < c->order())) return;  // a changed pair is tested once
-      if (owner(*c) == owner(*d) || !physics::Overlap(c->shape_, d->shape_)) return;
-      Collider2D* lo = c->order() < d->order() ? c : d;
-      Collider2D* hi = lo == c ? d : c;
-      now.push_back({{lo->order(), hi->order(), c->isTrigger() || d->isTrigger()}, Contact{lo, hi}});
-    });
+  ended_.clear();
+  started_.clear();
+  continuing_.clear();
+  if (regroup_ || !moved_.empty()) {
+    Repair();
+  } else {
+    // Nothing changed: every pair stands.
+    continuing_.resize(contacts_.size());
+    for (size_t i = 0; i < contacts_.size(); ++i) continuing_[i] = uint32_t(i);
   }
-  for (Collider2D* c : live_) c->moved_ = false;
+  for (Collider2D* c : moved_) c->movedListed_ = false;
+  moved_.clear();
   regroup_ = false;
-  std::sort(now.begin(), now.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  if (ended_.empty() && started_.empty() && continuing_.empty()) return;
 
-  std::vector<std::pair<PairKey, Contact>> ended;
-  std::vector<PairKey> started, continuing;
-  std::map<PairKey, Contact> next;
-  auto old = contacts_.begin();
-  for (const auto& [key, contact] : now) {
-    while (old != contacts_.end() && old->first < key) ended.push_back(*old++);
-    if (old != contacts_.end() && old->first == key) {
-      next.emplace_hint(next.end(), key, old->second);
-      continuing.push_back(key);
-      ++old;
-    } else {
-      next.emplace_hint(next.end(), key, contact);
-      started.push_back(key);
-    }
+  // The keys, since callbacks may change the list while it is reported.
+  next_.clear();
+  for (uint32_t index : started_) next_.push_back(contacts_[index]);
+  const size_t enters = next_.size();
+  for (uint32_t index : continuing_) next_.push_back(contacts_[index]);
+  ReportHold hold(scenes_);
+  // ended_ and next_ are not touched by the reports (a detach keeps its own list).
+  for (const Contact& contact : ended_) ReportExit(contact);
+  for (size_t k = 0; k < next_.size(); ++k) {
+    const uint32_t index = k < enters ? started_[k] : continuing_[k - enters];
+    ReportCurrent(index, next_[k], k < enters ? Phase::Enter : Phase::Stay);
   }
-  for (; old != contacts_.end(); ++old) ended.push_back(*old);
-  contacts_ = std::move(next);
-
-  for (const auto& [key, contact] : ended) ReportExit(contact, std::get<2>(key));
-  for (const PairKey& key : started) ReportCurrent(key, Phase::Enter);
-  for (const PairKey& key : continuing) ReportCurrent(key, Phase::Stay);
 }
 
-void PhysicsWorld::ReportExit(const Contact& contact, bool trigger) {
-  if (contact.aEntered && contact.a && contact.b) ReportSide(*contact.a, *contact.b, trigger, Phase::Exit);
-  if (contact.bEntered && contact.a && contact.b) ReportSide(*contact.b, *contact.a, trigger, Phase::Exit);
+void PhysicsWorld::ReportExit(const Contact& contact) {
+  if (contact.aEntered && contact.a->alive() && contact.b->alive())
+    ReportSide(*contact.a, *contact.b, contact.trigger, Phase::Exit);
+  if (contact.bEntered && contact.a->alive() && contact.b->alive())
+    ReportSide(*contact.b, *contact.a, contact.trigger, Phase::Exit);
 }
 
-void PhysicsWorld::ReportCurrent(const PairKey& key, Phase phase) {
+void PhysicsWorld::ReportCurrent(size_t index, const Contact& key, Phase phase) {
   // A callback may end the contact early (switching a collider off reports its exits at once).
   for (int side = 0; side < 2; ++side) {
-    auto it = contacts_.find(key);
-    if (it == contacts_.end()) return;
-    Contact& c = it->second;
-    if (!c.a || !c.b) return;
-    (side == 0 ? c.aEntered : c.bEntered) = true;
-    const Ref<Collider2D> self = side == 0 ? c.a : c.b, other = side == 0 ? c.b : c.a;
-    ReportSide(*self, *other, std::get<2>(key), phase);
+    Contact* c = index < contacts_.size() && SameKey(contacts_[index], key) ? &contacts_[index] : FindContact(key);
+    if (!c) return;
+    (side == 0 ? c->aEntered : c->bEntered) = true;
+    Collider2D* self = side == 0 ? c->a : c->b;
+    Collider2D* other = side == 0 ? c->b : c->a;
+    ReportSide(*self, *other, key.trigger, phase);
   }
 }
 
 void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase) {
   if (self.gameObject().scene().engine().isQuitting()) return;
-  std::vector<Ref<Component>> receivers;
-  auto gather = [&](SceneObject& o) {
-    for (Component* c : o.components()) receivers.emplace_back(c);
+  // The receivers as they are now (what a callback adds hears from the next report on); the
+  // caller holds the memory of what a callback destroys, so each is asked alive() before its turn.
+  constexpr int kInline = 16;
+  Component* inlineReceivers[kInline];
+  std::vector<Component*> moreReceivers;
+  int count = 0;
+  auto gather = [&](const SceneObject& o) {
+    for (int i = 0, n = o.componentCount(); i < n; ++i) {
+      Component* c = o.GetComponentAtIndex(i);
+      if (count < kInline) {
+        inlineReceivers[count++] = c;
+      } else {
+        if (moreReceivers.empty()) moreReceivers.assign(inlineReceivers, inlineReceivers + kInline);
+        moreReceivers.push_back(c);
+        ++count;
+      }
+    }
   };
   gather(self.gameObject());
   Rigidbody2D* body = self.attachedRigidbody();
   if (body && &body->gameObject() != &self.gameObject()) gather(body->gameObject());
+  Component* const* receivers = count <= kInline ? inlineReceivers : moreReceivers.data();
 
-  const Ref<Collider2D> otherRef(&other);
   if (trigger) {
     static const char* const names[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
     const char* name = names[int(phase)];
-    for (const Ref<Component>& r : receivers) {
-      Component* c = r.get();
-      if (!c || !otherRef) continue;
+    for (int k = 0; k < count; ++k) {
+      Component* c = receivers[k];
+      if (!c->alive() || !other.alive()) continue;
       Deliver(c, name, [&] {
         switch (phase) {
           case Phase::Enter: c->OnTriggerEnter2D(other); break;
@@ -301,7 +490,9 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
     return;
   }
 
-  Collision2D report;
+  // One report object per nesting depth, filled again for each side.
+  if (size_t(reportDepth_) >= reports_.size()) reports_.push_back(std::make_unique<Collision2D>());
+  Collision2D& report = *reports_[size_t(reportDepth_)];
   report.collider = &other;
   report.gameObject = &other.gameObject();
   report.name = other.gameObject().name();
@@ -309,13 +500,15 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
   report.ownCollider = &self;
   const physics::Aabb2 a = self.shape_.empty() ? self.WorldShape().bounds() : self.shape_.bounds();
   const physics::Aabb2 b = other.shape_.empty() ? other.WorldShape().bounds() : other.shape_.bounds();
+  report.contactPoints.clear();
   report.contactPoints.push_back({(std::max(a.lo.x, b.lo.x) + std::min(a.hi.x, b.hi.x)) * 0.5f,
                                   (std::max(a.lo.y, b.lo.y) + std::min(a.hi.y, b.hi.y)) * 0.5f});
   static const char* const names[] = {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"};
   const char* name = names[int(phase)];
-  for (const Ref<Component>& r : receivers) {
-    Component* c = r.get();
-    if (!c) continue;
+  ++reportDepth_;
+  for (int k = 0; k < count; ++k) {
+    Component* c = receivers[k];
+    if (!c->alive()) continue;
     Deliver(c, name, [&] {
       switch (phase) {
         case Phase::Enter: c->OnCollisionEnter2D(report); break;
@@ -324,6 +517,7 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
       }
     });
   }
+  --reportDepth_;
 }
 
 }  // namespace engine

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics_2d.h"
+#include "engine/physics/static_tree.h"
 
 namespace engine {
 
 class Collider2D;
+struct Collision2D;
+class Scene;
+class Transform;
 
 // The 2D collision world of one engine: the live colliders in a broad-phase tree, point queries,
 // and contact bookkeeping at each fixed step. Contacts come from overlap tests alone: the pairs
@@ -21,7 +23,11 @@ class Collider2D;
 // again). Colliders of the same body (or, without bodies, of the same object) never pair.
 //
 // Only colliders whose shape, place or trigger flag changed since the last step are paired
-// afresh; the contacts between the others stand as they were.
+// afresh; the contacts between the others stand as they were. A collider's transform is watched
+// (Transform::Watch), so a move anywhere on its parent chain lists it for a refresh at the next
+// query or step, and nothing else is looked at. Colliders that have stood still for a while (two
+// frames, or many queries) are packed into a static tree, rebuilt when enough of them gathered;
+// the others, and any that moves again, sit in Box2D's dynamic tree.
 //
 // Reports go to every component of the collider's object and, when its body sits on another
 // object, to that object's components as well. In one step exits are reported first, then
@@ -49,14 +55,31 @@ class PhysicsWorld : public System {
  private:
   friend class Collider2D;
   struct Tree;
-  // Component orders of the pair (lower first) and whether it is a trigger contact.
-  using PairKey = std::tuple<uint64_t, uint64_t, bool>;
+  // One pair in contact; `a` has the lower component order. Pointers stay valid while the pair is
+  // listed: a collider leaving the world takes its pairs out first.
   struct Contact {
-    Ref<Collider2D> a, b;  // a has the lower order
+    uint64_t lo = 0, hi = 0;  // component orders
+    bool trigger = false;
     // Which sides heard the enter: only they hear the exit.
     bool aEntered = false, bEntered = false;
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
   };
+  static bool KeyLess(const Contact& x, const Contact& y) {
+    if (x.lo != y.lo) return x.lo < y.lo;
+    if (x.hi != y.hi) return x.hi < y.hi;
+    return x.trigger < y.trigger;
+  }
+  static bool SameKey(const Contact& x, const Contact& y) {
+    return x.lo == y.lo && x.hi == y.hi && x.trigger == y.trigger;
+  }
   enum class Phase { Enter, Stay, Exit };
+  static constexpr uint32_t kNoLeaf = ~uint32_t(0);
+  // Standing still means no refresh for kSettleFrames frames, or for kSettleSyncs syncs (queries
+  // and steps) where frames do not advance; the static tree is rebuilt for kSettleBatch colliders
+  // at least, and looked at again kSettleCooldown syncs after a look.
+  static constexpr uint64_t kSettleFrames = 2, kSettleSyncs = 256, kSettleCooldown = 16;
+  static constexpr size_t kSettleBatch = 32;
 
   void Attach(Collider2D& c);
   // Leaves the world; with `report`, the exits of its contacts are reported at once.
@@ -64,21 +87,46 @@ class PhysicsWorld : public System {
   void MarkDirty(Collider2D& c);
   // Brings cached shapes up to date with the transforms.
   void Sync();
+  void MarkMoved(Transform& t);
   void Refresh(Collider2D& c);
+  // Finds the pairs of the colliders that changed and compares them with the standing ones.
+  void Repair();
+  // Every collider whose tree box overlaps `box`.
+  template <class F>
+  void QueryTrees(const physics::Aabb2& box, F&& f);
   template <class F>
   void QueryPoint(Vector2 point, int layerMask, F&& f);
+  // Moves the colliders that stood still long enough into a new static tree.
+  void MaybeSettle();
+  void RemoveFromTrees(Collider2D& c);
+  // The listed contact with that key, or null (a callback may have ended it).
+  Contact* FindContact(const Contact& key);
   // Reports an ended contact to the sides that heard its enter.
-  void ReportExit(const Contact& contact, bool trigger);
-  // Reports to both sides of a contact in `contacts_`, while it stays there.
-  void ReportCurrent(const PairKey& key, Phase phase);
+  void ReportExit(const Contact& contact);
+  // Reports to both sides of the contact at `index` with that key, while it stays listed.
+  void ReportCurrent(size_t index, const Contact& key, Phase phase);
   void ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase);
+  void CountScene(Scene& scene, int n);
 
   std::unique_ptr<Tree> tree_;
+  physics::StaticTree<Collider2D> still_;
+  std::vector<Collider2D*> moving_;  // those in the dynamic tree
+  uint64_t syncs_ = 0, nextSettle_ = 0;
+  std::vector<physics::StaticTree<Collider2D>::Item> settleScratch_;
   std::vector<Collider2D*> live_;
-  std::vector<Collider2D*> dirty_;
-  uint64_t syncedEpoch_ = ~uint64_t(0);
-  std::map<PairKey, Contact> contacts_;
+  std::vector<Collider2D*> dirty_;   // shape fields changed
+  std::vector<Collider2D*> moved_;   // refreshed since the last step
+  std::vector<Contact> contacts_;    // in key order
+  uint64_t contactsVersion_ = 0;     // advances whenever contacts_ changes
   bool regroup_ = false;
+  // The scenes of the live colliders, with how many each has (their moves are taken at a sync).
+  std::vector<std::pair<Scene*, int>> scenes_;
+  // Scratch of a step, kept for their capacity.
+  std::vector<Contact> fresh_, next_, ended_;
+  std::vector<uint32_t> started_, continuing_;
+  // Collision reports by nesting depth (a callback may cause reports inside reports).
+  std::vector<std::unique_ptr<Collision2D>> reports_;
+  int reportDepth_ = 0;
 };
 
 }  // namespace engine

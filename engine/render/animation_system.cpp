@@ -20,17 +20,26 @@ void AnimationSystem::Add(AnimationDriver* d) {
 }
 
 void AnimationSystem::Remove(AnimationDriver* d) {
+  if (stepping_) {
+    for (Ref<AnimationDriver>& r : drivers_)
+      if (r.get() == d) r.reset();
+    return;
+  }
   std::erase_if(drivers_, [d](const Ref<AnimationDriver>& r) { return r.get() == d || !r; });
 }
 
 void AnimationSystem::OnAfterRoutines() {
-  const std::vector<Ref<AnimationDriver>> snapshot = drivers_;
+  // The drivers added now, by index (what is added meanwhile plays from the next frame; what
+  // leaves is blanked and skipped).
   const TimeState& time = Engine::get().time();
-  for (const Ref<AnimationDriver>& r : snapshot) {
-    AnimationDriver* d = r.get();
+  stepping_ = true;
+  const size_t n = drivers_.size();
+  for (size_t i = 0; i < n; ++i) {
+    AnimationDriver* d = drivers_[i].get();
     if (!d || !d->isActiveAndEnabled()) continue;
     Guarded(d, "Animate", [&] { d->Animate(time); });
   }
+  stepping_ = false;
   std::erase_if(drivers_, [](const Ref<AnimationDriver>& r) { return !r; });
 }
 

@@ -29,6 +29,7 @@ class AnimationSystem : public System {
 
  private:
   std::vector<Ref<AnimationDriver>> drivers_;
+  bool stepping_ = false;  // drivers leaving meanwhile are blanked, not erased
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/registration.h"
@@ -321,6 +323,47 @@ TEST_F(AnimatorTest, LegacyClipPlaysItsDefaultClipOnceAndStops) {
   EXPECT_TRUE(anim->IsPlaying("CloseDialog"));
   EXPECT_FALSE(anim->Play("Other"));
   EXPECT_EQ(log.CountContaining("no clip \"Other\"", LogLevel::Warning), 1);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Drivers that switch others on and off while the animation phase steps them: one switched off
+// is not stepped after that in the frame, one switched on is stepped from the next frame on.
+class StepProbe : public AnimationDriver {
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::function<void()> onStep;
+  void Animate(const TimeState& time) override {
+    log->push_back(name() + "@" + std::to_string(time.frameCount));
+    if (onStep) std::exchange(onStep, nullptr)();
+  }
+};
+
+class AnimationPhaseTest : public testing::EngineFixture {};
+
+TEST_F(AnimationPhaseTest, DriversSwitchedDuringTheirPhaseJoinNextFrameAndLeaveAtOnce) {
+  std::vector<std::string> log;
+  auto* a = CreateWith<StepProbe>("a");
+  auto* b = CreateWith<StepProbe>("b");
+  auto* c = CreateWith<StepProbe>("c");
+  for (StepProbe* p : {a, b, c}) p->log = &log;
+  c->SetEnabled(false);
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"a@1", "b@1"}));
+  log.clear();
+  a->onStep = [&] {
+    b->SetEnabled(false);
+    c->SetEnabled(true);
+  };
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"a@2"}));
+  log.clear();
+  Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"a@3", "c@3"}));
 }
 
 }  // namespace

@@ -24,14 +24,14 @@ AnimationClip* LegacyAnimation::Find(const std::string& clipName) const {
   return nullptr;
 }
 
-void LegacyAnimation::Start(AnimationClip* c) {
+void LegacyAnimation::Begin(AnimationClip* c) {
   playing_ = c;
   cursor_.Enter(0);
 }
 
 bool LegacyAnimation::Play() {
   if (!clip) return false;
-  Start(clip.get());
+  Begin(clip.get());
   return true;
 }
 
@@ -41,7 +41,7 @@ bool LegacyAnimation::Play(const std::string& clipName) {
     Debug::LogWarning("Animation on '" + name() + "': no clip \"" + clipName + "\"");
     return false;
   }
-  Start(c);
+  Begin(c);
   return true;
 }
 

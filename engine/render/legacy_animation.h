@@ -40,7 +40,7 @@ class LegacyAnimation : public AnimationDriver {
 
  private:
   AnimationClip* Find(const std::string& clipName) const;
-  void Start(AnimationClip* c);
+  void Begin(AnimationClip* c);
 
   Ref<AnimationClip> playing_;
   ClipCursor cursor_;

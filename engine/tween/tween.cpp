@@ -357,8 +357,11 @@ void TweenSystem::Add(std::shared_ptr<detail::TweenCore> t) { tweens_.push_back(
 
 void TweenSystem::OnAfterRoutines() {
   const TimeState& time = Engine::get().time();
-  const std::vector<std::shared_ptr<detail::TweenCore>> snapshot = tweens_;
-  for (const auto& t : snapshot) {
+  // The tweens there now, by index: nothing leaves the list during the pass (killed ones are
+  // flagged and dropped after it), and what is added meanwhile waits for the next frame.
+  const size_t n = tweens_.size();
+  for (size_t i = 0; i < n; ++i) {
+    detail::TweenCore* t = tweens_[i].get();
     if (t->killed || t->nested || t->createdFrame == time.frameCount) continue;
     if (t->targetDead()) {
       t->Kill();

@@ -18,6 +18,9 @@ ENGINE_REGISTER_TYPE(Canvas) {
   t.Field("scaleFactor", &Canvas::scaleFactor);
 }
 
+Canvas::Canvas() { UiSystem::Track(*this, true); }
+Canvas::~Canvas() { UiSystem::Track(*this, false); }
+
 void Canvas::Awake() { RectTransform::Of(gameObject()); }
 
 void Canvas::OnEnable() { Engine::get().GetSystem<UiSystem>(); }

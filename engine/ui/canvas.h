@@ -26,6 +26,8 @@ class Canvas : public Component {
   // Screen pixels per canvas unit (screen-space canvases; a canvas scaler sets it).
   float scaleFactor = 1;
 
+  Canvas();
+  ~Canvas() override;
   void Awake() override;
   void OnEnable() override;
 

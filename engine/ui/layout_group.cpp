@@ -52,12 +52,12 @@ ENGINE_REGISTER_TYPE(GridLayoutGroup) {
 
 void LayoutGroup::Awake() { RectTransform::Of(gameObject()); }
 
-std::vector<RectTransform*> LayoutGroup::ActiveChildren() const {
-  std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::ActiveChildren() const {
+  activeChildren_.clear();
   for (SceneObject* child : transform().children())
     if (child->activeSelf())
-      if (auto* rt = child->GetComponent<RectTransform>()) out.push_back(rt);
-  return out;
+      if (auto* rt = child->GetComponent<RectTransform>()) activeChildren_.push_back(rt);
+  return activeChildren_;
 }
 
 Vector2 LayoutGroup::InnerSize() const {
@@ -89,7 +89,7 @@ Vector2 HorizontalOrVerticalLayoutGroup::ChildSize(const RectTransform& child) c
 }
 
 Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
-  const auto children = ActiveChildren();
+  const auto& children = ActiveChildren();
   float along = 0, across = 0;
   for (size_t i = 0; i < children.size(); ++i) {
     const Vector2 s = children[i]->rect().size();
@@ -102,7 +102,7 @@ Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
 }
 
 void HorizontalOrVerticalLayoutGroup::Arrange() {
-  const auto children = ActiveChildren();
+  const auto& children = ActiveChildren();
   const Vector2 inner = InnerSize();
   const Vector2 align = AlignmentFractions();
   float total = 0;
@@ -159,12 +159,13 @@ Vector2 GridLayoutGroup::PreferredSize() const {
 }
 
 void GridLayoutGroup::Arrange() {
-  const auto children = ActiveChildren();
+  // Measured first: PreferredSize refills the list of children.
+  const Vector2 used = PreferredSize() - Vector2{float(padding.horizontal()), float(padding.vertical())};
+  const auto& children = ActiveChildren();
   const auto [cols, rows] = Grid(int(children.size()));
   if (cols == 0) return;
   const Vector2 inner = InnerSize();
   const Vector2 align = AlignmentFractions();
-  const Vector2 used = PreferredSize() - Vector2{float(padding.horizontal()), float(padding.vertical())};
   const float x0 = float(padding.left) + (inner.x - used.x) * align.x;
   const float y0 = float(padding.top) + (inner.y - used.y) * align.y;
   const bool right = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;

@@ -35,13 +35,18 @@ class LayoutGroup : public Component {
   virtual void Arrange() = 0;
 
  protected:
-  std::vector<RectTransform*> ActiveChildren() const;
+  // The active children with a rectangle, in child order; the list is the group's own, filled
+  // again at each call.
+  const std::vector<RectTransform*>& ActiveChildren() const;
   Vector2 InnerSize() const;
   // Horizontal and vertical fractions of the alignment: 0 = left/top, 1 = right/bottom.
   Vector2 AlignmentFractions() const;
   // Puts a child's upper left corner at `topLeft` (from the rectangle's upper left corner,
   // y downward) with the given size.
   static void Place(RectTransform& child, Vector2 topLeft, Vector2 size);
+
+ private:
+  mutable std::vector<RectTransform*> activeChildren_;
 };
 
 // Children in one row or column, `spacing` apart.

@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include "engine/core/registration.h"
+#include "engine/core/scene.h"
 
 namespace engine {
 
@@ -86,11 +87,19 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   SetSizeDelta(d);
 }
 
+const RectTransform* RectTransform::ParentRectTransform() const {
+  const uint64_t version = gameObject().scene().structureVersion();
+  if (parentSeen_ != version) {
+    parentSeen_ = version;
+    Transform* p = transform().parent();
+    parent_ = p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+  }
+  return parent_;
+}
+
 UiRect RectTransform::parentRect() const {
-  Transform* p = transform().parent();
-  if (!p) return {};
-  if (auto* rt = p->gameObject().GetComponent<RectTransform>()) return rt->rect();
-  return {};
+  const RectTransform* p = ParentRectTransform();
+  return p ? p->rect() : UiRect{};
 }
 
 UiRect RectTransform::rect() const {
@@ -105,7 +114,8 @@ void RectTransform::Apply() {
   const Vector2 ref = p.min() + Mul(p.size(), Lerp2(anchorMin_, anchorMax_, pivot_));
   const Vector2 local = ref + anchoredPosition_;
   const Vector3 old = transform().localPosition();
-  transform().SetLocalPosition({local.x, local.y, old.z});
+  // Unchanged places are not written: a write counts as a move for everything that follows moves.
+  if (old.x != local.x || old.y != local.y) transform().SetLocalPosition({local.x, local.y, old.z});
   written_ = local;
 }
 
@@ -113,8 +123,10 @@ void RectTransform::PlaceAt(Vector3 worldPosition, Vector2 size, float scale) {
   anchorMin_ = anchorMax_ = Vector2{0, 0};
   pivot_ = {0.5f, 0.5f};
   sizeDelta_ = size;
-  transform().SetLocalScale({scale, scale, 1});
-  transform().SetPosition(worldPosition);
+  Transform& t = transform();
+  if (t.localScale() != Vector3{scale, scale, 1}) t.SetLocalScale({scale, scale, 1});
+  const Vector3 local = t.parent() ? t.parent()->InverseTransformPoint(worldPosition) : worldPosition;
+  if (t.localPosition() != local) t.SetLocalPosition(local);
   written_ = transform().localPosition().xy();
   anchoredPosition_ = written_;
   synced_ = true;

@@ -73,6 +73,8 @@ class RectTransform : public Component {
 
  private:
   void Absorb() const;
+  // The rectangle of the parent object, kept for as long as the scene keeps its shape.
+  const RectTransform* ParentRectTransform() const;
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
@@ -82,6 +84,8 @@ class RectTransform : public Component {
   // The local position last written; a different one means the transform was moved directly.
   mutable Vector2 written_{};
   mutable bool synced_ = false;
+  mutable const RectTransform* parent_ = nullptr;
+  mutable uint64_t parentSeen_ = ~uint64_t(0);  // the scene's structure version parent_ was read at
 };
 
 }  // namespace engine

@@ -25,6 +25,9 @@ ENGINE_REGISTER_TYPE(ScrollView) {
              &ScrollView::SetHorizontalNormalizedPosition);
 }
 
+ScrollView::ScrollView() { UiSystem::Track(*this, true); }
+ScrollView::~ScrollView() { UiSystem::Track(*this, false); }
+
 void ScrollView::Awake() { RectTransform::Of(gameObject()); }
 
 void ScrollView::OnEnable() {

@@ -31,6 +31,8 @@ class ScrollView : public Component, public UiDragHandler {
   Ref<ScrollBar> verticalScrollbar;
   EventList<Vector2> onValueChanged;
 
+  ScrollView();
+  ~ScrollView() override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

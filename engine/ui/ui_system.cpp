@@ -26,39 +26,146 @@ UiSystem& UiSystem::get() { return Engine::get().GetSystem<UiSystem>(); }
 
 void UiSystem::OnRender() { UpdateCanvases(); }
 
-std::vector<Canvas*> UiSystem::RootCanvases() const {
-  std::vector<Canvas*> out;
-  Engine::get().scene().ForEachObject(false, [&](SceneObject& o) {
-    for (Canvas* c : o.GetComponents<Canvas>())
-      if (c->enabled() && c->isRootCanvas()) out.push_back(c);
-  });
+namespace {
+
+// Everything of a kind alive, in no particular order, with a count of changes.
+template <class T>
+struct Census {
+  std::vector<T*> all;
+  uint64_t changes = 0;
+  void Track(T* x, bool exists) {
+    ++changes;
+    if (exists) {
+      all.push_back(x);
+    } else if (auto it = std::find(all.begin(), all.end(), x); it != all.end()) {
+      *it = all.back();
+      all.pop_back();
+    }
+  }
+};
+// Never destroyed: components may outlive static destruction order.
+Census<Canvas>& Canvases() {
+  static auto* c = new Census<Canvas>;
+  return *c;
+}
+Census<ScrollView>& ScrollViews() {
+  static auto* c = new Census<ScrollView>;
+  return *c;
+}
+
+// The place of a component in the scene's hierarchy order (depth-first, components in object
+// order before the children): the sibling indices from the root down, then the component's index.
+std::vector<int> HierarchyKey(const Component& c) {
+  std::vector<int> key;
+  const SceneObject& o = c.gameObject();
+  for (const Transform* t = &o.transform(); t; t = t->parent()) key.push_back(t->GetSiblingIndex());
+  std::reverse(key.begin(), key.end());
+  int index = 0;
+  while (index < o.componentCount() && o.GetComponentAtIndex(index) != &c) ++index;
+  key.push_back(index - (1 << 30));
+  return key;
+}
+
+// The components of a census that belong to `scene`, in hierarchy order.
+template <class T>
+std::vector<T*> InScene(const Census<T>& census, const Scene& scene) {
+  std::vector<std::pair<std::vector<int>, T*>> keyed;
+  for (T* x : census.all) {
+    const Component& c = *x;
+    // Only what is on an active object: an object becomes active only through a change of shape.
+    if (c.alive() && c.attached() && &c.gameObject().scene() == &scene && c.gameObject().activeInHierarchy())
+      keyed.emplace_back(HierarchyKey(c), x);
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<T*> out;
+  out.reserve(keyed.size());
+  for (auto& [key, x] : keyed) out.push_back(x);
   return out;
 }
 
-namespace {
-
-// Children fitted first, so a parent's preferred size sees their final sizes.
-void FitTree(SceneObject& o) {
-  for (SceneObject* child : o.transform().children())
-    if (child->activeSelf()) FitTree(*child);
-  for (ContentSizeFitter* f : o.GetComponents<ContentSizeFitter>())
-    if (f->enabled()) f->Fit();
+template <class T>
+void CollectComponents(const SceneObject& o, std::vector<T*>& out) {
+  for (int i = 0, n = o.componentCount(); i < n; ++i)
+    if (auto* c = dynamic_cast<T*>(o.GetComponentAtIndex(i))) out.push_back(c);
 }
 
-void ArrangeTree(SceneObject& o, bool isRoot) {
-  if (!isRoot)
-    if (auto* rt = o.GetComponent<RectTransform>()) rt->Apply();
-  for (LayoutGroup* g : o.GetComponents<LayoutGroup>())
-    if (g->enabled()) g->Arrange();
+// Children fitted first, so a parent's preferred size sees their final sizes.
+void CollectFitters(const SceneObject& o, std::vector<ContentSizeFitter*>& out) {
   for (SceneObject* child : o.transform().children())
-    if (child->activeSelf()) ArrangeTree(*child, false);
+    if (child->activeSelf()) CollectFitters(*child, out);
+  CollectComponents(o, out);
 }
 
 }  // namespace
 
+void UiSystem::Track(Canvas& canvas, bool exists) { Canvases().Track(&canvas, exists); }
+void UiSystem::Track(ScrollView& view, bool exists) { ScrollViews().Track(&view, exists); }
+
+bool UiSystem::CanvasPlan::isRoot() const {
+  for (Canvas* c : above)
+    if (c->enabled()) return false;
+  return true;
+}
+
+void UiSystem::Survey() {
+  const Scene& scene = Engine::get().scene();
+  const uint64_t census = Canvases().changes + ScrollViews().changes;
+  if (scene.structureVersion() == surveyedVersion_ && census == surveyedCensus_ && &scene == surveyedScene_) return;
+  surveyedVersion_ = scene.structureVersion();
+  surveyedCensus_ = census;
+  surveyedScene_ = &scene;
+  plans_.clear();
+  for (Canvas* c : InScene(Canvases(), scene)) {
+    CanvasPlan plan;
+    plan.canvas = c;
+    for (const Transform* p = c->transform().parent(); p; p = p->parent()) CollectComponents(p->gameObject(), plan.above);
+    plans_.push_back(std::move(plan));
+  }
+  scrollViews_ = InScene(ScrollViews(), scene);
+}
+
+void UiSystem::BuildFitters(CanvasPlan& plan, uint64_t version) {
+  plan.fitters.clear();
+  CollectFitters(plan.canvas->gameObject(), plan.fitters);
+  plan.fittersBuilt = version;
+}
+
+void UiSystem::BuildArranges(CanvasPlan& plan, uint64_t version) {
+  plan.arranges.clear();
+  const bool overlay = plan.canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay;
+  // The root's own rectangle is placed by the canvas (overlay) or by the scene (world space).
+  struct Walk {
+    std::vector<CanvasPlan::Arrange>& out;
+    void operator()(const SceneObject& o, bool isRoot) {
+      if (!isRoot)
+        if (auto* rt = o.GetComponent<RectTransform>()) out.push_back({rt, nullptr});
+      for (int i = 0, n = o.componentCount(); i < n; ++i)
+        if (auto* g = dynamic_cast<LayoutGroup*>(o.GetComponentAtIndex(i))) out.push_back({nullptr, g});
+      for (SceneObject* child : o.transform().children())
+        if (child->activeSelf()) (*this)(*child, false);
+    }
+  };
+  Walk{plan.arranges}(plan.canvas->gameObject(), overlay);
+  plan.arrangesBuilt = version;
+}
+
+std::vector<Canvas*> UiSystem::RootCanvases() const {
+  const_cast<UiSystem*>(this)->Survey();
+  std::vector<Canvas*> out;
+  for (const CanvasPlan& p : plans_)
+    if (p.canvas->isActiveAndEnabled() && p.isRoot()) out.push_back(p.canvas);
+  return out;
+}
+
 void UiSystem::UpdateCanvases() {
+  Survey();
+  const Scene& scene = Engine::get().scene();
   const Vector2 screen{float(Screen::width()), float(Screen::height())};
-  for (Canvas* canvas : RootCanvases()) {
+  roots_.clear();
+  for (CanvasPlan& p : plans_)
+    if (p.canvas->isActiveAndEnabled() && p.isRoot()) roots_.push_back(&p);
+  for (CanvasPlan* plan : roots_) {
+    Canvas* canvas = plan->canvas;
     SceneObject& o = canvas->gameObject();
     if (canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
       if (auto* scaler = o.GetComponent<CanvasScaler>(); scaler && scaler->enabled())
@@ -66,10 +173,18 @@ void UiSystem::UpdateCanvases() {
       const float sf = canvas->scaleFactor > 0 ? canvas->scaleFactor : 1;
       RectTransform::Of(o).PlaceAt({screen.x * 0.5f, screen.y * 0.5f, 0}, screen / sf, sf);
     }
-    FitTree(o);
-    ArrangeTree(o, canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay);
+    // A fitter may add a missing rectangle, so the arranging part is read after fitting.
+    if (plan->fittersBuilt != scene.structureVersion()) BuildFitters(*plan, scene.structureVersion());
+    for (ContentSizeFitter* f : plan->fitters)
+      if (f->enabled()) f->Fit();
+    if (plan->arrangesBuilt != scene.structureVersion()) BuildArranges(*plan, scene.structureVersion());
+    for (const CanvasPlan::Arrange& a : plan->arranges) {
+      if (a.rect) a.rect->Apply();
+      else if (a.group->enabled()) a.group->Arrange();
+    }
   }
-  for (ScrollView* sv : Engine::get().scene().FindObjectsOfType<ScrollView>()) sv->UpdateScrollbars();
+  for (ScrollView* sv : scrollViews_)
+    if (sv->isActiveAndEnabled()) sv->UpdateScrollbars();
 }
 
 std::optional<Vector3> UiSystem::ScreenToCanvasWorld(const Canvas& canvas, Vector2 screen) const {

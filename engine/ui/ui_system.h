@@ -13,8 +13,12 @@
 namespace engine {
 
 class Canvas;
+class ContentSizeFitter;
 class Graphic;
+class LayoutGroup;
+class RectTransform;
 class SceneObject;
+class ScrollView;
 
 // One pointer as the input side reports it at a poll.
 struct PointerSample {
@@ -77,7 +81,31 @@ class UiSystem : public System {
   // The event data of a pointer seen at the last poll, or null.
   const PointerEventData* pointerData(int id) const;
 
+  // Every canvas and scroll view in existence (their constructors and destructors say so), so
+  // that a frame finds them without walking the scene.
+  static void Track(Canvas& canvas, bool exists);
+  static void Track(ScrollView& view, bool exists);
+
  private:
+  // What a canvas update does to one canvas, read from its tree once for each shape of the scene:
+  // the fitters children first, then the rectangles and layout groups parents first.
+  struct CanvasPlan {
+    Canvas* canvas = nullptr;
+    std::vector<Canvas*> above;  // canvases on the objects above it (it is a root while none is enabled)
+    std::vector<ContentSizeFitter*> fitters;
+    struct Arrange {
+      RectTransform* rect = nullptr;
+      LayoutGroup* group = nullptr;
+    };
+    std::vector<Arrange> arranges;
+    uint64_t fittersBuilt = ~uint64_t(0), arrangesBuilt = ~uint64_t(0);
+    bool isRoot() const;
+  };
+  // Brings the canvases and scroll views of the scene (hierarchy order) up to date with its shape.
+  void Survey();
+  void BuildFitters(CanvasPlan& plan, uint64_t version);
+  void BuildArranges(CanvasPlan& plan, uint64_t version);
+
   struct PointerState {
     PointerEventData data;
     bool held = false;
@@ -93,6 +121,12 @@ class UiSystem : public System {
   // The UI element under a screen point, else the collider's object; `isUi` tells which.
   SceneObject* PointerTarget(Vector2 screen, bool& isUi) const;
   std::vector<Canvas*> RootCanvases() const;
+
+  std::vector<CanvasPlan> plans_;          // every canvas of the scene, hierarchy order
+  std::vector<ScrollView*> scrollViews_;  // every scroll view of the scene, hierarchy order
+  std::vector<CanvasPlan*> roots_;         // scratch of an update: the root canvases
+  uint64_t surveyedVersion_ = ~uint64_t(0), surveyedCensus_ = ~uint64_t(0);
+  const void* surveyedScene_ = nullptr;
 
   std::map<int, PointerSample> fed_;
   std::function<std::vector<PointerSample>()> source_;

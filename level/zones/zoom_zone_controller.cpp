@@ -10,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "guidance/ftu_events_log.h"
 #include "guidance/hint_hand_controller.h"
 #include "guidance/hint_manager.h"
 #include "level/inventory/asset_bar.h"
@@ -181,6 +182,7 @@ void ZoomZoneController::FindZoomZoneAndOpen(std::string zoomZoneID, engine::Vec
     return;
   }
   zone->Open();
+  if (FTUEventsLog* funnel = FTUEventsLog::instance.get()) funnel->OpeningZoomZone(zoomZoneID);
   if (GameplayScreen* screen = GameplayScreen::instance.get()) screen->OpeningZoomZone(zoomZoneID);
 }
 
@@ -279,6 +281,8 @@ void ZoomZoneController::CloseLastZoomZone(bool isActiveZoomZone) {
   engine::Debug::Log("Close zoom zone!");
   StopFadeCoroutine();
   currentCoroutine = StartRoutine(FadeOutSprites(int(zoomZones.size()) - 1));
+  if (FTUEventsLog* funnel = FTUEventsLog::instance.get())
+    if (ZoomZoneClickObject* top = Top()) funnel->ClosingZoomZone(top->zoomZoneId);
   if (GameplayScreen* screen = GameplayScreen::instance.get())
     if (ZoomZoneClickObject* top = Top()) screen->ClosingZoomZone(top->zoomZoneId);
   if (ZoomZoneClickObject* top = Top()) top->Close(isActiveZoomZone);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "guidance/ftu_events_log.h"
 #include "guidance/kv_tutorial_control.h"
 #include "level/inventory/inventory_object_collection.h"
 #include "level/minigame/minigame_object.h"
@@ -248,6 +249,28 @@ TEST_F(ZoomZoneTest, OpeningAndClosingThroughTheControllerReachTheGameplayScreen
     EXPECT_EQ(OpenIds(), "");
     EXPECT_EQ(tutorial->calls, c.calls);
   }
+}
+
+TEST_F(ZoomZoneTest, OpeningAndClosingByTheControllerReachTheFunnelLog) {
+  SingleLevel tutorialLevel;
+  tutorialLevel.levelName = "Office_T04_01";
+  loader->singleLevel = &tutorialLevel;
+  auto* funnel = CreateWith<FTUEventsLog>("Funnel");
+  for (const char* step : {"LogT4_01_01_HintImp", "LogT4_01_02_HintClick", "LogT4_01_03_HelpBtnClick",
+                           "LogT4_01_04_HintBtnClick", "LogT4_01_05_PenCollected", "LogT4_01_06_PaperCollected"})
+    funnel->Log(step);
+  MakeZone("crumbled_paper_item");
+  MakeZone("ZZ_Keypad");
+  Step();
+  OpenNow("crumbled_paper_item");
+  funnel->Log("LogT4_01_08_OpenPaper");
+  funnel->Log("LogT4_01_09_DragPencilToPaper");
+  zones->CloseLastZoomZone(true);
+  Settle();
+  OpenNow("ZZ_Keypad");
+  for (const char* step : {"LogT4_01_07_PaperAssetClick", "LogT4_01_10_PaperZoomZoneExit", "LogT4_01_11_DoorNumpadOpen"})
+    EXPECT_TRUE(funnel->IsDone(step)) << step;
+  EXPECT_EQ(log.Count("<color=yellow>Details_Office_T04_01 - Log_step_010_paper_close_cl</color>"), 1);
 }
 
 TEST_F(ZoomZoneTest, CloseAllWithTheDeactivateOptionMakesEveryOpenZoneUntappable) {

@@ -24,7 +24,9 @@ command -v xdotool >/dev/null || skip "no xdotool (install the xdotool package)"
 
 rm -rf "$work"
 mkdir -p "$work/data"
-# The bundled sample game, on fresh saves: the first office opens in play.
+# The bundled sample game, on saves past its tutorial office: the first office opens in play.
+echo '{"format":1,"values":{"LevelStateOffice01Office_19_6":"Completed","LevelStateOffice01Office_01_01":"Active"}}' \
+  >"$work/data/prefs.json"
 content=$(cd "$(dirname "$0")/../../.." && pwd)/content
 [ -f "$content/scene.json" ] || { echo "FAILED: no sample content at $content"; exit 1; }
 

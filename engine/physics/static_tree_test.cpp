@@ -1,0 +1,87 @@
+#include "engine/physics/static_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/random.h"
+
+namespace engine::physics {
+namespace {
+
+struct Thing {
+  Aabb2 box;
+};
+
+std::vector<Thing*> Found(const StaticTree<Thing>& tree, const Aabb2& q) {
+  std::vector<Thing*> out;
+  tree.Query(q, [&](Thing* t) { out.push_back(t); });
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<Thing*> Scan(std::vector<Thing>& things, const std::vector<bool>& removed, const Aabb2& q) {
+  std::vector<Thing*> out;
+  for (size_t i = 0; i < things.size(); ++i)
+    if (!removed[i] && things[i].box.Overlaps(q)) out.push_back(&things[i]);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Every query answers what a scan of every box answers, for trees of one leaf to several levels,
+// with boxes stacked on one point, and after removals.
+TEST(StaticTreeTest, AnswersAsAScanOfEveryBoxAtEverySizeAndAfterRemovals) {
+  Random::InitState(11);
+  for (int n : {1, 7, 8, 9, 64, 65, 1000, 5000}) {
+    SCOPED_TRACE(n);
+    std::vector<Thing> things(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      // A tenth share one spot, the rest spread out; sizes from points to wide boxes.
+      const Vector2 at = i % 10 == 0 ? Vector2{5, 5} : Vector2{Random::Range(-100.0f, 100.0f), Random::Range(-60.0f, 60.0f)};
+      const Vector2 half{Random::Range(0.0f, 4.0f), Random::Range(0.0f, 4.0f)};
+      things[size_t(i)].box = {at - half, at + half};
+    }
+    std::vector<StaticTree<Thing>::Item> items;
+    for (Thing& t : things) items.push_back({t.box, &t});
+    StaticTree<Thing> tree;
+    std::vector<uint32_t> leafOf(things.size(), StaticTree<Thing>::kNone);
+    tree.Build(items, [&](Thing* t, uint32_t leaf) { leafOf[size_t(t - things.data())] = leaf; });
+    ASSERT_EQ(tree.size(), size_t(n));
+    for (uint32_t leaf : leafOf) ASSERT_NE(leaf, StaticTree<Thing>::kNone);
+
+    std::vector<bool> removed(things.size(), false);
+    for (int round = 0; round < 2; ++round) {
+      for (int q = 0; q < 300; ++q) {
+        const Vector2 c = q % 7 == 0 ? Vector2{5, 5} : Vector2{Random::Range(-110.0f, 110.0f), Random::Range(-70.0f, 70.0f)};
+        const float r = q % 2 ? 0.0f : Random::Range(0.0f, 10.0f);
+        const Aabb2 query{c - Vector2{r, r}, c + Vector2{r, r}};
+        ASSERT_EQ(Found(tree, query), Scan(things, removed, query)) << "round " << round << " query " << q;
+      }
+      for (size_t i = 0; i < things.size(); i += 3) {
+        tree.Remove(leafOf[i]);
+        removed[i] = true;
+      }
+      tree.Remove(leafOf[0]);  // twice is once
+    }
+    EXPECT_EQ(tree.live(), size_t(std::count(removed.begin(), removed.end(), false)));
+  }
+}
+
+TEST(StaticTreeTest, EmptyAndClearedTreesFindNothing) {
+  StaticTree<Thing> tree;
+  int calls = 0;
+  tree.Query({{-1e9f, -1e9f}, {1e9f, 1e9f}}, [&](Thing*) { ++calls; });
+  Thing t{{{0, 0}, {1, 1}}};
+  std::vector<StaticTree<Thing>::Item> items{{t.box, &t}};
+  tree.Build(items, [](Thing*, uint32_t) {});
+  tree.Query({{0.5f, 0.5f}, {0.5f, 0.5f}}, [&](Thing*) { ++calls; });
+  EXPECT_EQ(calls, 1);
+  tree.Clear();
+  tree.Query({{0.5f, 0.5f}, {0.5f, 0.5f}}, [&](Thing*) { ++calls; });
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(tree.size(), 0u);
+}
+
+}  // namespace
+}  // namespace engine::physics

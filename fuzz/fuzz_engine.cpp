@@ -1,0 +1,37 @@
+#include "fuzz/fuzz_engine.h"
+
+#include <filesystem>
+
+#include "engine/core/paths.h"
+#include "engine/core/random.h"
+#include "engine/platform/scripted_web_transport.h"
+#include "engine/platform/web_request.h"
+#include "engine/render/screen.h"
+#include "fuzz/fuzz_log_check.h"
+
+namespace fuzzing {
+
+FuzzEngine::FuzzEngine() {
+  Content();
+  engine::Random::InitState(1);
+  engine::Paths::SetDataFolder({});
+  engine::Screen::SetSize(1920, 1080);
+  engine_ = std::make_unique<engine::Engine>();
+  engine_->GetSystem<engine::WebSystem>().SetTransport(std::make_unique<engine::ScriptedWebTransport>());
+}
+
+FuzzEngine::~FuzzEngine() = default;  // the engine quits (its hooks run) and goes
+
+const engine::testing::TempFolder& FuzzEngine::Content() {
+  static const engine::testing::TempFolder folder;
+  static const bool copied = [] {
+    std::filesystem::copy(ESCAPE_ROOM_SOURCE_DIR "/content", folder.path(), std::filesystem::copy_options::recursive);
+    engine::Paths::SetContentFolder(folder.path());
+    FuzzLogCheck::AddFolder(folder.path());
+    return true;
+  }();
+  (void)copied;
+  return folder;
+}
+
+}  // namespace fuzzing
