@@ -219,6 +219,7 @@ const std::vector<LaunchRun>& Launches() {
       {"level3.txt", {"Office_01_03"}, {"The radio plays", "The safe clicks open"}, {"lamp_switch", "song_005", "ZoomZoneOpen", "Level_Won"}},
       {"level4.txt", {"Office_01_04"}, {"The plant blooms", "KV: Finished counter on Screws", Keypad::kCodeCorrect},
        {"pour_water", "screw_turn", "photo_frame", "keypad_click", "keypad_unlock", "Level_Won"}},
+      {"level5.txt", {"Office_01_05"}, {"The crate lamp lights", "The frame lamp lights", "The door swings open"}, {"lamp_switch", "Level_Won"}},
       {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"lamp_switch", "Level_Won"}},
   };
   return launches;
