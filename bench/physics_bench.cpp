@@ -25,12 +25,12 @@ struct Field {
   std::unique_ptr<Engine> engine = std::make_unique<Engine>();
   std::vector<Collider2D*> colliders;
   std::vector<Vector2> points;
-  struct Spec {
+  struct Shape {
     Vector3 position;
     Vector2 size;  // a box's, or (radius, 0) for a circle
     bool box;
   };
-  std::vector<Spec> specs;
+  std::vector<Shape> shapes;
 
   explicit Field(int n) {
     Debug::SetEnabled(false);
@@ -43,11 +43,11 @@ struct Field {
       if (i % 2) {
         const Vector2 size{Random::Range(0.5f, 2.0f), Random::Range(0.5f, 2.0f)};
         o->AddComponent<BoxCollider2D>()->SetSize(size);
-        specs.push_back({p, size, true});
+        shapes.push_back({p, size, true});
       } else {
         const float r = Random::Range(0.25f, 1.0f);
         o->AddComponent<CircleCollider2D>()->SetRadius(r);
-        specs.push_back({p, {r, 0}, false});
+        shapes.push_back({p, {r, 0}, false});
       }
       colliders.push_back(o->GetComponent<Collider2D>());
     }
@@ -130,9 +130,9 @@ struct Box2DField {
   std::vector<Tag> tags;
 
   explicit Box2DField(const Field& f) {
-    tags.reserve(f.specs.size());
-    for (size_t i = 0; i < f.specs.size(); ++i) {
-      const Field::Spec& s = f.specs[i];
+    tags.reserve(f.shapes.size());
+    for (size_t i = 0; i < f.shapes.size(); ++i) {
+      const Field::Shape& s = f.shapes[i];
       tags.push_back({s.position.z, uint64_t(i)});
       b2BodyDef def;
       def.position.Set(s.position.x, s.position.y);
