@@ -40,7 +40,7 @@ class Component : public Object {
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationQuit() {}
 
-  // 2D contacts (delivered to every component of both objects).
+  // 2D contacts (delivered to the components of both objects whose class overrides one of them).
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
   virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
   virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
@@ -140,6 +140,16 @@ constexpr uint32_t ComputeHooks() {
   if constexpr (!std::is_same_v<decltype(&T::OnPointerClick), PointerHook>) h |= kHookPointerClick;
   if constexpr (!std::is_same_v<decltype(&T::OnPointerEnter), PointerHook>) h |= kHookPointerEnter;
   if constexpr (!std::is_same_v<decltype(&T::OnPointerExit), PointerHook>) h |= kHookPointerExit;
+  using TriggerHook = void (Component::*)(Collider2D&);
+  if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter2D), TriggerHook> ||
+                !std::is_same_v<decltype(&T::OnTriggerStay2D), TriggerHook> ||
+                !std::is_same_v<decltype(&T::OnTriggerExit2D), TriggerHook>)
+    h |= kHookTrigger;
+  using CollisionHook = void (Component::*)(const Collision2D&);
+  if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter2D), CollisionHook> ||
+                !std::is_same_v<decltype(&T::OnCollisionStay2D), CollisionHook> ||
+                !std::is_same_v<decltype(&T::OnCollisionExit2D), CollisionHook>)
+    h |= kHookCollision;
   return h;
 }
 

@@ -62,6 +62,9 @@ enum HookBits : uint32_t {
   kHookPointerClick = 32,
   kHookPointerEnter = 64,
   kHookPointerExit = 128,
+  // Contact hooks: a contact report goes only to the components whose class overrides one.
+  kHookTrigger = 256,
+  kHookCollision = 512,
 };
 
 struct FieldInfo {

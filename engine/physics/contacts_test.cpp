@@ -254,6 +254,44 @@ TEST_F(ContactsTest, CallbacksMaySwitchCollidersOffAndThrow) {
   EXPECT_EQ(log.CountContaining("boom", LogLevel::Error), 1);
 }
 
+// A listener whose class inherits its hook, or overrides one hook of a kind only, still hears;
+// components without a contact hook (the collider, a renderer) are passed over.
+class StayOnly : public Component {
+ public:
+  void OnTriggerStay2D(Collider2D& o) override { g_heard.push_back({name() + " StayOnly " + o.name(), 0, true}); }
+};
+class InheritsStay : public StayOnly {};
+class CollisionExitOnly : public Component {
+ public:
+  void OnCollisionExit2D(const Collision2D& c) override {
+    g_heard.push_back({name() + " CollisionExitOnly " + c.name, 0, true});
+  }
+};
+
+TEST_F(ContactsTest, ListenersAreTheComponentsWithAContactHookOfTheirKind) {
+  EXPECT_EQ(ComputeHooks<StayOnly>(), uint32_t(kHookTrigger));
+  EXPECT_EQ(ComputeHooks<InheritsStay>(), uint32_t(kHookTrigger));
+  EXPECT_EQ(ComputeHooks<CollisionExitOnly>(), uint32_t(kHookCollision));
+  EXPECT_EQ(ComputeHooks<ContactLog>(), uint32_t(kHookTrigger | kHookCollision));
+  EXPECT_EQ(ComputeHooks<BoxCollider2D>() & (kHookTrigger | kHookCollision), 0u);
+
+  BoxCollider2D* a = Box("a", {0, 0, 0}, {2, 2}, true);
+  a->gameObject().AddComponent<InheritsStay>();
+  BoxCollider2D* b = Box("b", {1, 0, 0}, {2, 2});
+  b->gameObject().AddComponent<CollisionExitOnly>();
+  NextFixedStep();
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("a TriggerEnter b", "b TriggerEnter a", "a TriggerStay b", "a StayOnly b",
+                                  "b TriggerStay a"));
+  b->SetIsTrigger(false);
+  a->SetIsTrigger(false);
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("a TriggerExit b", "b TriggerExit a", "a CollisionEnter b", "b CollisionEnter a"));
+  b->transform().SetPosition({9, 0, 0});
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("a CollisionExit b", "b CollisionExit a", "b CollisionExitOnly a"));
+}
+
 // Pairs carried over from step to step must match a full test of every pair after each step,
 // whatever moved, switched kind, switched off or joined a body.
 TEST_F(ContactsTest, TheContactSetMatchesAFullTestOfEveryPair) {

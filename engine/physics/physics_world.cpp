@@ -456,9 +456,11 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
   Component* inlineReceivers[kInline];
   std::vector<Component*> moreReceivers;
   int count = 0;
+  const uint32_t hook = trigger ? kHookTrigger : kHookCollision;
   auto gather = [&](const SceneObject& o) {
     for (int i = 0, n = o.componentCount(); i < n; ++i) {
       Component* c = o.GetComponentAtIndex(i);
+      if (!(c->hookBits() & hook)) continue;
       if (count < kInline) {
         inlineReceivers[count++] = c;
       } else {
@@ -471,6 +473,7 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
   gather(self.gameObject());
   Rigidbody2D* body = self.attachedRigidbody();
   if (body && &body->gameObject() != &self.gameObject()) gather(body->gameObject());
+  if (count == 0) return;
   Component* const* receivers = count <= kInline ? inlineReceivers : moreReceivers.data();
 
   if (trigger) {
