@@ -651,20 +651,23 @@ void Scheduler::RunInvokes() {
   for (const Due& d : due) {
     InvokeRecord& r = invokes_[d.index];
     if (r.cancelled || !r.ownerLife || !r.ownerLife->target) continue;
-    Component* owner = r.owner;
-    const std::string method = r.method;
+    // The call may add invokes (r is not read after it); the method's own name outlives it.
+    struct Call {
+      Component* owner;
+      const MethodInfo* method;
+      MethodResult result;
+    } call{r.owner, r.owner->GetType().FindMethod(r.method, 0), {}};
     if (r.period >= 0) {
       r.due += r.period;
       r.lastFiredFrame = time_.frameCount;
     } else {
       r.cancelled = true;
     }
-    const MethodInfo* m = owner->GetType().FindMethod(method, 0);
-    if (!m) continue;
-    MethodResult res;
-    Guarded(owner, m->name.c_str(), [&] { res = m->call(owner, {}); });
-    if (res.routine && owner->alive() && owner->gameObject().activeInHierarchy())
-      Start(owner, std::move(*res.routine), method);
+    if (!call.method) continue;
+    // One captured pointer: the guard's function holds it without a heap block.
+    Guarded(call.owner, call.method->name.c_str(), [&call] { call.result = call.method->call(call.owner, {}); });
+    if (call.result.routine && call.owner->alive() && call.owner->gameObject().activeInHierarchy())
+      Start(call.owner, std::move(*call.result.routine), call.method->name);
   }
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
                                 [](const InvokeRecord& r) { return r.cancelled || !r.ownerLife || !r.ownerLife->target; }),
