@@ -292,6 +292,60 @@ TEST_F(ContactsTest, ListenersAreTheComponentsWithAContactHookOfTheirKind) {
   EXPECT_THAT(Take(), ElementsAre("a CollisionExit b", "b CollisionExit a", "b CollisionExitOnly a"));
 }
 
+// A plain trigger: a collider and nothing that listens.
+BoxCollider2D* Quiet(SceneObject* o, Vector3 pos) {
+  o->transform().SetPosition(pos);
+  auto* box = o->AddComponent<BoxCollider2D>();
+  box->SetSize({2, 2});
+  box->SetIsTrigger(true);
+  return box;
+}
+
+TEST_F(ContactsTest, ListenersJoiningOrLeavingAStandingContactHearFromTheNextReport) {
+  BoxCollider2D* a = Quiet(Create("a"), {0, 0, 0});
+  Quiet(Create("b"), {1, 0, 0});
+  NextFixedStep();
+  EXPECT_TRUE(Take().empty());
+  auto* log = a->gameObject().AddComponent<ContactLog>();
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("a TriggerStay b"));
+  DestroyImmediate(log);
+  EXPECT_THAT(Take(), ElementsAre("a OnDisable"));
+  NextFixedStep();
+  EXPECT_TRUE(Take().empty());
+
+  // A collider moved under a body hears through the body's object.
+  SceneObject* body = Create("body");
+  body->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+  body->AddComponent<ContactLog>();
+  SceneObject* tooth = Create("tooth");
+  Quiet(tooth, {20, 0, 0});
+  Quiet(Create("c"), {20.5f, 0, 0});
+  NextFixedStep();
+  EXPECT_TRUE(Take().empty());
+  tooth->transform().SetParent(&body->transform());
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("body TriggerStay c"));
+}
+
+TEST_F(ContactsTest, AListenerAddedByAReportHearsTheLaterReportsOfThatStep) {
+  // Pairs report in the order their colliders were made: (x, y) before (p, q).
+  BoxCollider2D* x = Box("x", {0, 0, 0}, {2, 2}, true);
+  Quiet(Create("y"), {1, 0, 0});
+  Quiet(Create("p"), {40, 0, 0});
+  BoxCollider2D* q = Quiet(Create("q"), {41, 0, 0});
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("x TriggerEnter y"));
+  x->GetComponent<ContactLog>()->react = [q](ContactLog& self, const std::string& hook) {
+    if (hook == "TriggerStay" && !q->GetComponent<ContactLog>()) q->gameObject().AddComponent<ContactLog>();
+    self.react = nullptr;
+  };
+  NextFixedStep();
+  ASSERT_EQ(g_heard.size(), 2u);
+  EXPECT_EQ(g_heard[1].fixedStep, g_heard[0].fixedStep);
+  EXPECT_THAT(Take(), ElementsAre("x TriggerStay y", "q TriggerStay p"));
+}
+
 // Pairs carried over from step to step must match a full test of every pair after each step,
 // whatever moved, switched kind, switched off or joined a body.
 TEST_F(ContactsTest, TheContactSetMatchesAFullTestOfEveryPair) {

@@ -355,6 +355,8 @@ void PhysicsWorld::Repair() {
       pair.trigger = c->isTrigger() || d->isTrigger();
       pair.a = lo;
       pair.b = hi;
+      pair.aListens = Listens(*lo, pair.trigger);
+      pair.bListens = Listens(*hi, pair.trigger);
       fresh_.push_back(pair);
     });
   };
@@ -413,6 +415,7 @@ void PhysicsWorld::OnFixedStep() {
   for (Collider2D* c : moved_) c->movedListed_ = false;
   moved_.clear();
   regroup_ = false;
+  if (!ListenersCurrent()) TakeListeners();
   if (ended_.empty() && started_.empty() && continuing_.empty()) return;
 
   // The keys, since callbacks may change the list while it is reported.
@@ -429,10 +432,46 @@ void PhysicsWorld::OnFixedStep() {
   }
 }
 
+bool PhysicsWorld::Listens(const Collider2D& c, bool trigger) {
+  const uint32_t hook = trigger ? kHookTrigger : kHookCollision;
+  auto any = [hook](const SceneObject& o) {
+    for (int i = 0, n = o.componentCount(); i < n; ++i)
+      if (o.GetComponentAtIndex(i)->hookBits() & hook) return true;
+    return false;
+  };
+  if (any(c.gameObject())) return true;
+  const Rigidbody2D* body = c.attachedRigidbody();
+  return body && &body->gameObject() != &c.gameObject() && any(body->gameObject());
+}
+
+bool PhysicsWorld::ListenersCurrent() const {
+  if (listenersSeen_.size() != scenes_.size()) return false;
+  for (size_t i = 0; i < scenes_.size(); ++i)
+    if (listenersSeen_[i].first != scenes_[i].first ||
+        listenersSeen_[i].second != scenes_[i].first->structureVersion())
+      return false;
+  return true;
+}
+
+void PhysicsWorld::TakeListeners() {
+  for (Contact& c : contacts_) {
+    c.aListens = Listens(*c.a, c.trigger);
+    c.bListens = Listens(*c.b, c.trigger);
+  }
+  listenersSeen_.clear();
+  for (const auto& entry : scenes_) listenersSeen_.emplace_back(entry.first, entry.first->structureVersion());
+}
+
+bool PhysicsWorld::SideListens(const Contact& contact, bool sideA) const {
+  // A report may have changed a scene since the flags were taken: then each side is asked.
+  if (!ListenersCurrent()) return Listens(sideA ? *contact.a : *contact.b, contact.trigger);
+  return sideA ? contact.aListens : contact.bListens;
+}
+
 void PhysicsWorld::ReportExit(const Contact& contact) {
-  if (contact.aEntered && contact.a->alive() && contact.b->alive())
+  if (contact.aEntered && contact.a->alive() && contact.b->alive() && SideListens(contact, true))
     ReportSide(*contact.a, *contact.b, contact.trigger, Phase::Exit);
-  if (contact.bEntered && contact.a->alive() && contact.b->alive())
+  if (contact.bEntered && contact.a->alive() && contact.b->alive() && SideListens(contact, false))
     ReportSide(*contact.b, *contact.a, contact.trigger, Phase::Exit);
 }
 
@@ -442,6 +481,7 @@ void PhysicsWorld::ReportCurrent(size_t index, const Contact& key, Phase phase) 
     Contact* c = index < contacts_.size() && SameKey(contacts_[index], key) ? &contacts_[index] : FindContact(key);
     if (!c) return;
     (side == 0 ? c->aEntered : c->bEntered) = true;
+    if (!SideListens(*c, side == 0)) continue;
     Collider2D* self = side == 0 ? c->a : c->b;
     Collider2D* other = side == 0 ? c->b : c->a;
     ReportSide(*self, *other, key.trigger, phase);

@@ -62,6 +62,8 @@ class PhysicsWorld : public System {
     bool trigger = false;
     // Which sides heard the enter: only they hear the exit.
     bool aEntered = false, bEntered = false;
+    // Which sides have a component that hears this kind of contact (see listenersSeen_).
+    bool aListens = false, bListens = false;
     Collider2D* a = nullptr;
     Collider2D* b = nullptr;
   };
@@ -106,6 +108,13 @@ class PhysicsWorld : public System {
   // Reports to both sides of the contact at `index` with that key, while it stays listed.
   void ReportCurrent(size_t index, const Contact& key, Phase phase);
   void ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase);
+  // Whether a component of the collider's object or of its body's object hears the kind.
+  static bool Listens(const Collider2D& c, bool trigger);
+  // The listener flags of the contacts hold while no scene of the world changed its structure
+  // (components and objects added or removed, parents changed) since they were taken.
+  bool ListenersCurrent() const;
+  void TakeListeners();
+  bool SideListens(const Contact& contact, bool sideA) const;
   void CountScene(Scene& scene, int n);
 
   std::unique_ptr<Tree> tree_;
@@ -121,6 +130,7 @@ class PhysicsWorld : public System {
   bool regroup_ = false;
   // The scenes of the live colliders, with how many each has (their moves are taken at a sync).
   std::vector<std::pair<Scene*, int>> scenes_;
+  std::vector<std::pair<const Scene*, uint64_t>> listenersSeen_;  // scene structure versions
   // Scratch of a step, kept for their capacity.
   std::vector<Contact> fresh_, next_, ended_;
   std::vector<uint32_t> started_, continuing_;
