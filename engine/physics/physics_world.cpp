@@ -418,17 +418,36 @@ void PhysicsWorld::OnFixedStep() {
   if (!ListenersCurrent()) TakeListeners();
   if (ended_.empty() && started_.empty() && continuing_.empty()) return;
 
-  // The keys, since callbacks may change the list while it is reported.
-  next_.clear();
-  for (uint32_t index : started_) next_.push_back(contacts_[index]);
-  const size_t enters = next_.size();
-  for (uint32_t index : continuing_) next_.push_back(contacts_[index]);
+  const size_t enters = started_.size(), total = enters + continuing_.size();
+  auto indexAt = [&](size_t k) { return k < enters ? started_[k] : continuing_[k - enters]; };
+  // Until the first report that someone hears, no callback has run: the list and the listener
+  // flags are as taken, and pairs nobody hears are only marked entered. From that report on,
+  // callbacks may change the list, so every pair is reported from a copy of the keys.
+  bool copied = false;
+  auto copyKeys = [&] {
+    copied = true;
+    next_.clear();
+    for (size_t k = 0; k < total; ++k) next_.push_back(contacts_[indexAt(k)]);
+  };
   ReportHold hold(scenes_);
   // ended_ and next_ are not touched by the reports (a detach keeps its own list).
-  for (const Contact& contact : ended_) ReportExit(contact);
-  for (size_t k = 0; k < next_.size(); ++k) {
-    const uint32_t index = k < enters ? started_[k] : continuing_[k - enters];
-    ReportCurrent(index, next_[k], k < enters ? Phase::Enter : Phase::Stay);
+  for (const Contact& contact : ended_) {
+    if (!copied) {
+      if (!(contact.aEntered && contact.aListens) && !(contact.bEntered && contact.bListens)) continue;
+      copyKeys();
+    }
+    ReportExit(contact);
+  }
+  for (size_t k = 0; k < total; ++k) {
+    if (!copied) {
+      Contact& c = contacts_[indexAt(k)];
+      if (!c.aListens && !c.bListens) {
+        c.aEntered = c.bEntered = true;
+        continue;
+      }
+      copyKeys();
+    }
+    ReportCurrent(indexAt(k), next_[k], k < enters ? Phase::Enter : Phase::Stay);
   }
 }
 
