@@ -2,6 +2,7 @@
 
 #include "engine/core/registration.h"
 #include "engine/core/scene.h"
+#include "engine/ui/layout_inputs.h"
 
 namespace engine {
 
@@ -154,6 +155,17 @@ UiRect RectTransform::worldRect() const {
 bool RectTransform::ContainsWorldPoint(Vector3 world) const {
   world.z = transform().position().z;
   return rect().Contains(transform().InverseTransformPoint(world).xy());
+}
+
+void RectTransform::RecordInputs(LayoutInputs& out) const {
+  out.Add(anchorMin_);
+  out.Add(anchorMax_);
+  out.Add(anchoredPosition_);
+  out.Add(sizeDelta_);
+  out.Add(pivot_);
+  out.Add(written_);
+  out.Add(synced_);
+  out.Add(transform().localPosition().xy());
 }
 
 RectTransform& RectTransform::Of(SceneObject& object) {

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class LayoutInputs;
+
 // An axis-aligned rectangle: position of its lower-left corner and its size.
 struct UiRect {
   float x = 0, y = 0, width = 0, height = 0;
@@ -70,6 +72,9 @@ class RectTransform : public Component {
 
   // The rectangle of an object, added when missing.
   static RectTransform& Of(SceneObject& object);
+
+  // Writes out what Apply and the rectangle read of this object (not of its parent).
+  void RecordInputs(LayoutInputs& out) const;
 
  private:
   void Absorb() const;

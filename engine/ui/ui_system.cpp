@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <typeinfo>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -13,12 +14,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -125,8 +128,10 @@ void UiSystem::Survey() {
 }
 
 void UiSystem::BuildFitters(CanvasPlan& plan, uint64_t version) {
+  std::vector<ContentSizeFitter*> fitters;
+  CollectFitters(plan.canvas->gameObject(), fitters);
   plan.fitters.clear();
-  CollectFitters(plan.canvas->gameObject(), plan.fitters);
+  for (ContentSizeFitter* f : fitters) plan.fitters.push_back({f, f->GetComponent<LayoutGroup>(), f->GetComponent<Text>()});
   plan.fittersBuilt = version;
 }
 
@@ -147,6 +152,49 @@ void UiSystem::BuildArranges(CanvasPlan& plan, uint64_t version) {
   };
   Walk{plan.arranges}(plan.canvas->gameObject(), overlay);
   plan.arrangesBuilt = version;
+  plan.arrangesOverlay = overlay;
+}
+
+namespace {
+// The layout groups whose settings RecordInputs writes out in full.
+bool Recordable(const LayoutGroup& g) {
+  const std::type_info& t = typeid(g);
+  return t == typeid(VerticalLayoutGroup) || t == typeid(HorizontalLayoutGroup) || t == typeid(GridLayoutGroup);
+}
+}  // namespace
+
+bool UiSystem::RecordInputs(const CanvasPlan& plan, const Scene& scene, LayoutInputs& out) {
+  out.Clear();
+  // Any change of shape (objects added, removed, moved in the tree, activated, components added
+  // or removed) counts, wherever it is.
+  const uint64_t version = scene.structureVersion();
+  out.Add(uint32_t(version));
+  out.Add(uint32_t(version >> 32));
+  out.Add(static_cast<const void*>(&FontMetrics::Current()));
+  const Canvas& canvas = *plan.canvas;
+  out.Add(canvas.renderMode);
+  const RectTransform& root = canvas.rectTransform();
+  root.RecordInputs(out);
+  const UiRect above = root.parentRect();
+  out.Add(above.min());
+  out.Add(above.size());
+  for (const CanvasPlan::Fitting& f : plan.fitters) {
+    f.fitter->RecordInputs(out);
+    if (f.group) {
+      if (!Recordable(*f.group)) return false;
+      f.group->RecordInputs(out);
+    }
+    if (f.text) f.text->RecordInputs(out);
+  }
+  for (const CanvasPlan::Arrange& a : plan.arranges) {
+    if (a.rect) {
+      a.rect->RecordInputs(out);
+    } else {
+      if (!Recordable(*a.group)) return false;
+      a.group->RecordInputs(out);
+    }
+  }
+  return true;
 }
 
 std::vector<Canvas*> UiSystem::RootCanvases() const {
@@ -173,14 +221,27 @@ void UiSystem::UpdateCanvases() {
       const float sf = canvas->scaleFactor > 0 ? canvas->scaleFactor : 1;
       RectTransform::Of(o).PlaceAt({screen.x * 0.5f, screen.y * 0.5f, 0}, screen / sf, sf);
     }
-    // A fitter may add a missing rectangle, so the arranging part is read after fitting.
-    if (plan->fittersBuilt != scene.structureVersion()) BuildFitters(*plan, scene.structureVersion());
-    for (ContentSizeFitter* f : plan->fitters)
-      if (f->enabled()) f->Fit();
-    if (plan->arrangesBuilt != scene.structureVersion()) BuildArranges(*plan, scene.structureVersion());
+    const bool overlay = canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay;
+    auto readPlan = [&] {
+      if (plan->fittersBuilt != scene.structureVersion()) BuildFitters(*plan, scene.structureVersion());
+      if (plan->arrangesBuilt != scene.structureVersion() || plan->arrangesOverlay != overlay)
+        BuildArranges(*plan, scene.structureVersion());
+    };
+    readPlan();
+    const bool recorded = RecordInputs(*plan, scene, before_);
+    if (recorded && plan->settled && before_ == plan->laidOut) continue;
+    for (const CanvasPlan::Fitting& f : plan->fitters)
+      if (f.fitter->enabled()) f.fitter->Fit();
+    // A fitter may add a missing rectangle, so the arranging part is read again after fitting.
+    readPlan();
     for (const CanvasPlan::Arrange& a : plan->arranges) {
       if (a.rect) a.rect->Apply();
       else if (a.group->enabled()) a.group->Arrange();
+    }
+    plan->settled = false;
+    if (recorded && RecordInputs(*plan, scene, after_)) {
+      plan->settled = after_ == before_;
+      plan->laidOut.swap(after_);
     }
   }
   for (ScrollView* sv : scrollViews_)
