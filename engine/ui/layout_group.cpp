@@ -81,11 +81,8 @@ Vector2 LayoutGroup::AlignmentFractions() const {
 }
 
 void LayoutGroup::Place(RectTransform& child, Vector2 topLeft, Vector2 size) {
-  child.SetAnchorMin({0, 1});
-  child.SetAnchorMax({0, 1});
-  child.SetSizeDelta(size);
   const Vector2 p = child.pivot();
-  child.SetAnchoredPosition({topLeft.x + size.x * p.x, -(topLeft.y + size.y * (1 - p.y))});
+  child.SetPlacement({0, 1}, {0, 1}, size, {topLeft.x + size.x * p.x, -(topLeft.y + size.y * (1 - p.y))});
 }
 
 // ---- rows and columns ----

@@ -1,11 +1,7 @@
 #include "engine/ui/layout_inputs.h"
 
-#include <bit>
-#include <cstring>
 
 namespace engine {
-
-void LayoutInputs::Add(float v) { Add(std::bit_cast<uint32_t>(v)); }
 
 void LayoutInputs::Add(const void* p) {
   const auto bits = uint64_t(reinterpret_cast<uintptr_t>(p));

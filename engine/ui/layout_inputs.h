@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -18,13 +21,20 @@ class LayoutInputs {
   void Add(uint32_t v) { words_.push_back(v); }
   void Add(int v) { Add(uint32_t(v)); }
   void Add(bool v) { Add(uint32_t(v)); }
-  void Add(float v);
+  void Add(float v) { Add(std::bit_cast<uint32_t>(v)); }
   void Add(Vector2 v) {
     Add(v.x);
     Add(v.y);
   }
   void Add(const void* p);
   void Add(std::string_view s);
+  // A run of values at once.
+  template <size_t N>
+  void Add(const std::array<float, N>& values) {
+    const size_t at = words_.size();
+    words_.resize(at + N);
+    std::memcpy(words_.data() + at, values.data(), sizeof(values));
+  }
   template <class E>
     requires std::is_enum_v<E>
   void Add(E e) {

@@ -57,6 +57,14 @@ void RectTransform::SetSizeDelta(Vector2 v) {
   sizeDelta_ = v;
   Apply();
 }
+void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition) {
+  Absorb();
+  anchorMin_ = anchorMin;
+  anchorMax_ = anchorMax;
+  sizeDelta_ = sizeDelta;
+  anchoredPosition_ = anchoredPosition;
+  Apply();
+}
 void RectTransform::SetPivot(Vector2 v) {
   Absorb();
   pivot_ = v;
@@ -158,14 +166,10 @@ bool RectTransform::ContainsWorldPoint(Vector3 world) const {
 }
 
 void RectTransform::RecordInputs(LayoutInputs& out) const {
-  out.Add(anchorMin_);
-  out.Add(anchorMax_);
-  out.Add(anchoredPosition_);
-  out.Add(sizeDelta_);
-  out.Add(pivot_);
-  out.Add(written_);
-  out.Add(synced_);
-  out.Add(transform().localPosition().xy());
+  const Vector3 local = transform().localPosition();
+  out.Add(std::array<float, 15>{anchorMin_.x, anchorMin_.y, anchorMax_.x, anchorMax_.y, anchoredPosition_.x,
+                                anchoredPosition_.y, sizeDelta_.x, sizeDelta_.y, pivot_.x, pivot_.y, written_.x,
+                                written_.y, synced_ ? 1.0f : 0.0f, local.x, local.y});
 }
 
 RectTransform& RectTransform::Of(SceneObject& object) {

@@ -52,6 +52,8 @@ class RectTransform : public Component {
   Vector2 offsetMax() const;
   void SetOffsetMax(Vector2 v);
   void SetSizeWithCurrentAnchors(Axis axis, float size);
+  // Sets the anchors, size delta and anchored position together (one write of the position).
+  void SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition);
 
   // In the object's own space (the pivot at the origin).
   UiRect rect() const;

@@ -536,7 +536,9 @@ TEST_F(CanvasRelayoutTest, EveryKindOfChangeIsLaidOutByTheNextFrame) {
     c.change();
     const std::vector<float> changed = Layout(false);
     Step();
-    if (c.movesSomething) EXPECT_NE(Layout(false), changed);
+    if (c.movesSomething) {
+      EXPECT_NE(Layout(false), changed);
+    }
     const std::vector<float> next = Layout();
     // A layout from scratch (any change of shape starts one) finds nothing left to do.
     scene().StructureChanged();
