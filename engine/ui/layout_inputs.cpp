@@ -1,6 +1,5 @@
 #include "engine/ui/layout_inputs.h"
 
-
 namespace engine {
 
 void LayoutInputs::Add(const void* p) {
@@ -11,9 +10,12 @@ void LayoutInputs::Add(const void* p) {
 
 void LayoutInputs::Add(std::string_view s) {
   Add(uint32_t(s.size()));
-  const size_t at = words_.size();
-  words_.resize(at + (s.size() + 3) / 4, 0);
-  if (!s.empty()) std::memcpy(words_.data() + at, s.data(), s.size());
+  const size_t n = (s.size() + 3) / 4;
+  uint32_t* at = Grow(n);
+  if (n > 0) {
+    at[n - 1] = 0;  // the padding of the last word
+    std::memcpy(at, s.data(), s.size());
+  }
 }
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -17,8 +19,8 @@ namespace engine {
 // NaNs of different payloads count as different, which only ever costs a layout.
 class LayoutInputs {
  public:
-  void Clear() { words_.clear(); }
-  void Add(uint32_t v) { words_.push_back(v); }
+  void Clear() { size_ = 0; }
+  void Add(uint32_t v) { *Grow(1) = v; }
   void Add(int v) { Add(uint32_t(v)); }
   void Add(bool v) { Add(uint32_t(v)); }
   void Add(float v) { Add(std::bit_cast<uint32_t>(v)); }
@@ -28,24 +30,36 @@ class LayoutInputs {
   }
   void Add(const void* p);
   void Add(std::string_view s);
-  // A run of values at once.
-  template <size_t N>
-  void Add(const std::array<float, N>& values) {
-    const size_t at = words_.size();
-    words_.resize(at + N);
-    std::memcpy(words_.data() + at, values.data(), sizeof(values));
-  }
   template <class E>
     requires std::is_enum_v<E>
   void Add(E e) {
     Add(uint32_t(e));
   }
+  // A run of values at once.
+  template <size_t N>
+  void Add(const std::array<float, N>& values) {
+    std::memcpy(Grow(N), values.data(), sizeof(values));
+  }
 
-  bool operator==(const LayoutInputs& other) const { return words_ == other.words_; }
-  void swap(LayoutInputs& other) noexcept { words_.swap(other.words_); }
+  bool operator==(const LayoutInputs& other) const {
+    return size_ == other.size_ && (size_ == 0 || std::memcmp(words_.data(), other.words_.data(), size_ * 4) == 0);
+  }
+  void swap(LayoutInputs& other) noexcept {
+    words_.swap(other.words_);
+    std::swap(size_, other.size_);
+  }
 
  private:
+  // Room for n more words, kept from one pass to the next.
+  uint32_t* Grow(size_t n) {
+    if (size_ + n > words_.size()) words_.resize(std::max(words_.size() * 2, size_ + n + 64));
+    uint32_t* at = words_.data() + size_;
+    size_ += n;
+    return at;
+  }
+
   std::vector<uint32_t> words_;
+  size_t size_ = 0;
 };
 
 }  // namespace engine
