@@ -132,6 +132,8 @@ void UiSystem::BuildFitters(CanvasPlan& plan, uint64_t version) {
   CollectFitters(plan.canvas->gameObject(), fitters);
   plan.fitters.clear();
   for (ContentSizeFitter* f : fitters) plan.fitters.push_back({f, f->GetComponent<LayoutGroup>(), f->GetComponent<Text>()});
+  plan.rect = plan.canvas->GetComponent<RectTransform>();
+  plan.scaler = plan.canvas->GetComponent<CanvasScaler>();
   plan.fittersBuilt = version;
 }
 
@@ -173,7 +175,7 @@ bool UiSystem::RecordInputs(const CanvasPlan& plan, const Scene& scene, LayoutIn
   out.Add(static_cast<const void*>(&FontMetrics::Current()));
   const Canvas& canvas = *plan.canvas;
   out.Add(canvas.renderMode);
-  const RectTransform& root = canvas.rectTransform();
+  const RectTransform& root = plan.rect ? *plan.rect : canvas.rectTransform();
   root.RecordInputs(out);
   const UiRect above = root.parentRect();
   out.Add(above.min());
@@ -214,13 +216,6 @@ void UiSystem::UpdateCanvases() {
     if (p.canvas->isActiveAndEnabled() && p.isRoot()) roots_.push_back(&p);
   for (CanvasPlan* plan : roots_) {
     Canvas* canvas = plan->canvas;
-    SceneObject& o = canvas->gameObject();
-    if (canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
-      if (auto* scaler = o.GetComponent<CanvasScaler>(); scaler && scaler->enabled())
-        canvas->scaleFactor = scaler->ComputeScaleFactor(screen);
-      const float sf = canvas->scaleFactor > 0 ? canvas->scaleFactor : 1;
-      RectTransform::Of(o).PlaceAt({screen.x * 0.5f, screen.y * 0.5f, 0}, screen / sf, sf);
-    }
     const bool overlay = canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay;
     auto readPlan = [&] {
       if (plan->fittersBuilt != scene.structureVersion()) BuildFitters(*plan, scene.structureVersion());
@@ -228,6 +223,13 @@ void UiSystem::UpdateCanvases() {
         BuildArranges(*plan, scene.structureVersion());
     };
     readPlan();
+    if (overlay) {
+      if (CanvasScaler* scaler = plan->scaler; scaler && scaler->enabled())
+        canvas->scaleFactor = scaler->ComputeScaleFactor(screen);
+      const float sf = canvas->scaleFactor > 0 ? canvas->scaleFactor : 1;
+      RectTransform& rt = plan->rect ? *plan->rect : RectTransform::Of(canvas->gameObject());
+      rt.PlaceAt({screen.x * 0.5f, screen.y * 0.5f, 0}, screen / sf, sf);
+    }
     const bool recorded = RecordInputs(*plan, scene, before_);
     if (recorded && plan->settled && before_ == plan->laidOut) continue;
     for (const CanvasPlan::Fitting& f : plan->fitters)

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Canvas;
+class CanvasScaler;
 class ContentSizeFitter;
 class Graphic;
 class LayoutGroup;
@@ -98,6 +99,8 @@ class UiSystem : public System {
   // so it is skipped.
   struct CanvasPlan {
     Canvas* canvas = nullptr;
+    RectTransform* rect = nullptr;  // the canvas's own, and its scaler (read with the fitters)
+    CanvasScaler* scaler = nullptr;
     std::vector<Canvas*> above;  // canvases on the objects above it (it is a root while none is enabled)
     struct Fitting {
       ContentSizeFitter* fitter = nullptr;
