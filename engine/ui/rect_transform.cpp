@@ -166,6 +166,8 @@ bool RectTransform::ContainsWorldPoint(Vector3 world) const {
 }
 
 void RectTransform::RecordInputs(LayoutInputs& out) const {
+  out.Add(static_cast<const void*>(this));
+  out.Add(static_cast<const void*>(ParentRectTransform()));
   const Vector3 local = transform().localPosition();
   out.Add(std::array<float, 15>{anchorMin_.x, anchorMin_.y, anchorMax_.x, anchorMax_.y, anchoredPosition_.x,
                                 anchoredPosition_.y, sizeDelta_.x, sizeDelta_.y, pivot_.x, pivot_.y, written_.x,

@@ -75,7 +75,8 @@ class RectTransform : public Component {
   // The rectangle of an object, added when missing.
   static RectTransform& Of(SceneObject& object);
 
-  // Writes out what Apply and the rectangle read of this object (not of its parent).
+  // Writes out what Apply and the rectangle read of this object: which rectangle it is, which one
+  // is its parent's (not the parent's values) and its own values.
   void RecordInputs(LayoutInputs& out) const;
 
  private:

@@ -117,10 +117,16 @@ void UiSystem::Survey() {
   surveyedVersion_ = scene.structureVersion();
   surveyedCensus_ = census;
   surveyedScene_ = &scene;
-  plans_.clear();
+  std::vector<CanvasPlan> old;
+  old.swap(plans_);
   for (Canvas* c : InScene(Canvases(), scene)) {
     CanvasPlan plan;
     plan.canvas = c;
+    for (CanvasPlan& o : old)
+      if (o.canvas == c) {
+        plan.laidOut.swap(o.laidOut);
+        plan.settled = o.settled;
+      }
     for (const Transform* p = c->transform().parent(); p; p = p->parent()) CollectComponents(p->gameObject(), plan.above);
     plans_.push_back(std::move(plan));
   }
@@ -131,7 +137,8 @@ void UiSystem::BuildFitters(CanvasPlan& plan, uint64_t version) {
   std::vector<ContentSizeFitter*> fitters;
   CollectFitters(plan.canvas->gameObject(), fitters);
   plan.fitters.clear();
-  for (ContentSizeFitter* f : fitters) plan.fitters.push_back({f, f->GetComponent<LayoutGroup>(), f->GetComponent<Text>()});
+  for (ContentSizeFitter* f : fitters)
+    plan.fitters.push_back({f, f->GetComponent<RectTransform>(), f->GetComponent<LayoutGroup>(), f->GetComponent<Text>()});
   plan.rect = plan.canvas->GetComponent<RectTransform>();
   plan.scaler = plan.canvas->GetComponent<CanvasScaler>();
   plan.fittersBuilt = version;
@@ -144,10 +151,10 @@ void UiSystem::BuildArranges(CanvasPlan& plan, uint64_t version) {
   struct Walk {
     std::vector<CanvasPlan::Arrange>& out;
     void operator()(const SceneObject& o, bool isRoot) {
-      if (!isRoot)
-        if (auto* rt = o.GetComponent<RectTransform>()) out.push_back({rt, nullptr});
+      auto* rt = o.GetComponent<RectTransform>();
+      if (!isRoot && rt) out.push_back({rt, nullptr, nullptr});
       for (int i = 0, n = o.componentCount(); i < n; ++i)
-        if (auto* g = dynamic_cast<LayoutGroup*>(o.GetComponentAtIndex(i))) out.push_back({nullptr, g});
+        if (auto* g = dynamic_cast<LayoutGroup*>(o.GetComponentAtIndex(i))) out.push_back({nullptr, g, rt});
       for (SceneObject* child : o.transform().children())
         if (child->activeSelf()) (*this)(*child, false);
     }
@@ -165,13 +172,12 @@ bool Recordable(const LayoutGroup& g) {
 }
 }  // namespace
 
-bool UiSystem::RecordInputs(const CanvasPlan& plan, const Scene& scene, LayoutInputs& out) {
+bool UiSystem::RecordInputs(const CanvasPlan& plan, LayoutInputs& out) {
   out.Clear();
-  // Any change of shape (objects added, removed, moved in the tree, activated, components added
-  // or removed) counts, wherever it is.
-  const uint64_t version = scene.structureVersion();
-  out.Add(uint32_t(version));
-  out.Add(uint32_t(version >> 32));
+  // The shape of the tree is written as the plan's parts in their order, each rectangle with its
+  // parent's and each group and fitter with the rectangle of its object: a layout group's
+  // children are then the rectangles whose parent is the group's. A change of shape elsewhere in
+  // the scene does not show.
   out.Add(static_cast<const void*>(&FontMetrics::Current()));
   const Canvas& canvas = *plan.canvas;
   out.Add(canvas.renderMode);
@@ -180,7 +186,12 @@ bool UiSystem::RecordInputs(const CanvasPlan& plan, const Scene& scene, LayoutIn
   const UiRect above = root.parentRect();
   out.Add(above.min());
   out.Add(above.size());
+  out.Add(uint32_t(plan.fitters.size()));
   for (const CanvasPlan::Fitting& f : plan.fitters) {
+    out.Add(static_cast<const void*>(f.fitter));
+    out.Add(static_cast<const void*>(f.rect));
+    out.Add(static_cast<const void*>(f.group));
+    out.Add(static_cast<const void*>(f.text));
     f.fitter->RecordInputs(out);
     if (f.group) {
       if (!Recordable(*f.group)) return false;
@@ -190,9 +201,13 @@ bool UiSystem::RecordInputs(const CanvasPlan& plan, const Scene& scene, LayoutIn
   }
   for (const CanvasPlan::Arrange& a : plan.arranges) {
     if (a.rect) {
+      out.Add(1);
       a.rect->RecordInputs(out);
     } else {
       if (!Recordable(*a.group)) return false;
+      out.Add(2);
+      out.Add(static_cast<const void*>(a.group));
+      out.Add(static_cast<const void*>(a.groupRect));
       a.group->RecordInputs(out);
     }
   }
@@ -230,7 +245,7 @@ void UiSystem::UpdateCanvases() {
       RectTransform& rt = plan->rect ? *plan->rect : RectTransform::Of(canvas->gameObject());
       rt.PlaceAt({screen.x * 0.5f, screen.y * 0.5f, 0}, screen / sf, sf);
     }
-    const bool recorded = RecordInputs(*plan, scene, before_);
+    const bool recorded = RecordInputs(*plan, before_);
     if (recorded && plan->settled && before_ == plan->laidOut) continue;
     for (const CanvasPlan::Fitting& f : plan->fitters)
       if (f.fitter->enabled()) f.fitter->Fit();
@@ -241,7 +256,7 @@ void UiSystem::UpdateCanvases() {
       else if (a.group->enabled()) a.group->Arrange();
     }
     plan->settled = false;
-    if (recorded && RecordInputs(*plan, scene, after_)) {
+    if (recorded && RecordInputs(*plan, after_)) {
       plan->settled = after_ == before_;
       plan->laidOut.swap(after_);
     }

@@ -104,17 +104,21 @@ class UiSystem : public System {
     std::vector<Canvas*> above;  // canvases on the objects above it (it is a root while none is enabled)
     struct Fitting {
       ContentSizeFitter* fitter = nullptr;
-      const LayoutGroup* group = nullptr;  // the ones on the fitter's object, which its fit reads
+      // The ones on the fitter's object, which its fit reads.
+      const RectTransform* rect = nullptr;
+      const LayoutGroup* group = nullptr;
       const Text* text = nullptr;
     };
     std::vector<Fitting> fitters;
     struct Arrange {
       RectTransform* rect = nullptr;
       LayoutGroup* group = nullptr;
+      const RectTransform* groupRect = nullptr;  // the rectangle on the group's object
     };
     std::vector<Arrange> arranges;
     uint64_t fittersBuilt = ~uint64_t(0), arrangesBuilt = ~uint64_t(0);
     bool arrangesOverlay = false;  // the render mode the arranging part was read for
+    // Kept for the canvas when the scene changes shape: a change elsewhere does not lay it out.
     LayoutInputs laidOut;          // what the last layout left
     bool settled = false;          // the last layout left what it read
     bool isRoot() const;
@@ -125,7 +129,7 @@ class UiSystem : public System {
   void BuildArranges(CanvasPlan& plan, uint64_t version);
   // Writes out everything the layout of a root canvas reads; false when a part of it cannot be
   // written out (a layout group of a kind not known here), so the layout always runs.
-  static bool RecordInputs(const CanvasPlan& plan, const Scene& scene, LayoutInputs& out);
+  static bool RecordInputs(const CanvasPlan& plan, LayoutInputs& out);
 
   struct PointerState {
     PointerEventData data;

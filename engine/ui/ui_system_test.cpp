@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/content_size_fitter.h"
+#include "engine/ui/font.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
@@ -426,6 +428,13 @@ class CanvasRelayoutTest : public testing::EngineFixture {
     t->gameObject().AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
     return t;
   }
+  // Lays every canvas out at the next frame: other metrics of the same measures are installed for
+  // that frame, which every text layout reads.
+  void RelayoutAll() {
+    FontMetrics::Install(std::make_shared<FixedAdvanceMetrics>());
+    Step();
+    FontMetrics::Install(nullptr);
+  }
   // Every rectangle of the canvas as the game reads it, in hierarchy order. Reading the anchored
   // position takes in a move of the transform, so it is left out where that must not happen.
   std::vector<float> Layout(bool anchored = true) {
@@ -471,6 +480,21 @@ TEST_F(CanvasRelayoutTest, EveryKindOfChangeIsLaidOutByTheNextFrame) {
       {"a child added", [this] { MakeRow("Row2", panel, {150, 25})->transform().SetSiblingIndex(1); }},
       {"a child removed", [this] { DestroyImmediate(rows[0]); }},
       {"children reordered", [this] { rows[1]->transform().SetAsFirstSibling(); }},
+      {"a child moved to another group", [this] { rows[1]->transform().SetParent(&view->content->transform(), false); }},
+      {"a child put under its previous sibling",
+       [this] { rows[1]->transform().SetParent(&rows[0]->transform(), false); }},
+      {"a text and its fitter added",
+       [this] {
+         auto* t = rows[0]->AddComponent<Text>();
+         t->text = "row";
+         t->font = &font;
+         rows[0]->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+       }},
+      {"a layout group replaced",
+       [this] {
+         DestroyImmediate(column);
+         panel->AddComponent<HorizontalLayoutGroup>();
+       }},
       {"a child deactivated", [this] { rows[0]->SetActive(false); }},
       {"a child activated",
        [this] {
@@ -540,9 +564,8 @@ TEST_F(CanvasRelayoutTest, EveryKindOfChangeIsLaidOutByTheNextFrame) {
       EXPECT_NE(Layout(false), changed);
     }
     const std::vector<float> next = Layout();
-    // A layout from scratch (any change of shape starts one) finds nothing left to do.
-    scene().StructureChanged();
-    Step();
+    // A layout from scratch finds nothing left to do.
+    RelayoutAll();
     EXPECT_EQ(Layout(), next);
   }
   Screen::SetSize(1920, 1080);
@@ -556,7 +579,7 @@ TEST_F(CanvasRelayoutTest, ALayoutNeedingSeveralPassesRunsUntilItSettles) {
   column->childControlWidth = true;
   RunFrames(4);
   const std::vector<float> settled = Layout();
-  scene().StructureChanged();
+  RelayoutAll();
   RunFrames(2);
   EXPECT_EQ(Layout(), settled);
 }
