@@ -2,12 +2,6 @@
 
 namespace engine {
 
-void LayoutInputs::Add(const void* p) {
-  const auto bits = uint64_t(reinterpret_cast<uintptr_t>(p));
-  Add(uint32_t(bits));
-  Add(uint32_t(bits >> 32));
-}
-
 void LayoutInputs::Add(std::string_view s) {
   Add(uint32_t(s.size()));
   const size_t n = (s.size() + 3) / 4;

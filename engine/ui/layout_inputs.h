@@ -23,22 +23,27 @@ class LayoutInputs {
   void Add(uint32_t v) { *Grow(1) = v; }
   void Add(int v) { Add(uint32_t(v)); }
   void Add(bool v) { Add(uint32_t(v)); }
-  void Add(float v) { Add(std::bit_cast<uint32_t>(v)); }
+  void Add(float v) { Add(Bits(v)); }
   void Add(Vector2 v) {
     Add(v.x);
     Add(v.y);
   }
-  void Add(const void* p);
+  void Add(const void* p) { Add(Bits(p)); }
   void Add(std::string_view s);
   template <class E>
     requires std::is_enum_v<E>
   void Add(E e) {
     Add(uint32_t(e));
   }
-  // A run of values at once.
+  // A run of words at once.
   template <size_t N>
-  void Add(const std::array<float, N>& values) {
-    std::memcpy(Grow(N), values.data(), sizeof(values));
+  void Add(const std::array<uint32_t, N>& words) {
+    std::memcpy(Grow(N), words.data(), sizeof(words));
+  }
+  static uint32_t Bits(float v) { return std::bit_cast<uint32_t>(v); }
+  static std::array<uint32_t, 2> Bits(const void* p) {
+    const auto bits = uint64_t(reinterpret_cast<uintptr_t>(p));
+    return {uint32_t(bits), uint32_t(bits >> 32)};
   }
 
   bool operator==(const LayoutInputs& other) const {

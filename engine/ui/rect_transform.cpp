@@ -166,12 +166,14 @@ bool RectTransform::ContainsWorldPoint(Vector3 world) const {
 }
 
 void RectTransform::RecordInputs(LayoutInputs& out) const {
-  out.Add(static_cast<const void*>(this));
-  out.Add(static_cast<const void*>(ParentRectTransform()));
+  using B = LayoutInputs;
+  const auto self = B::Bits(this), parent = B::Bits(ParentRectTransform());
   const Vector3 local = transform().localPosition();
-  out.Add(std::array<float, 15>{anchorMin_.x, anchorMin_.y, anchorMax_.x, anchorMax_.y, anchoredPosition_.x,
-                                anchoredPosition_.y, sizeDelta_.x, sizeDelta_.y, pivot_.x, pivot_.y, written_.x,
-                                written_.y, synced_ ? 1.0f : 0.0f, local.x, local.y});
+  out.Add(std::array<uint32_t, 19>{self[0], self[1], parent[0], parent[1], B::Bits(anchorMin_.x), B::Bits(anchorMin_.y),
+                                   B::Bits(anchorMax_.x), B::Bits(anchorMax_.y), B::Bits(anchoredPosition_.x),
+                                   B::Bits(anchoredPosition_.y), B::Bits(sizeDelta_.x), B::Bits(sizeDelta_.y),
+                                   B::Bits(pivot_.x), B::Bits(pivot_.y), B::Bits(written_.x), B::Bits(written_.y),
+                                   uint32_t(synced_), B::Bits(local.x), B::Bits(local.y)});
 }
 
 RectTransform& RectTransform::Of(SceneObject& object) {
