@@ -2,6 +2,7 @@
 
 #include "engine/core/registration.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/layout_inputs.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
@@ -18,17 +19,25 @@ ENGINE_REGISTER_TYPE(ContentSizeFitter) {
 void ContentSizeFitter::Fit() {
   if (horizontalFit == FitMode::Unconstrained && verticalFit == FitMode::Unconstrained) return;
   RectTransform& rt = RectTransform::Of(gameObject());
+  const bool fitWidth = horizontalFit == FitMode::PreferredSize, fitHeight = verticalFit == FitMode::PreferredSize;
   Vector2 preferred;
   if (auto* group = GetComponent<LayoutGroup>(); group && group->enabled()) {
     preferred = group->PreferredSize();
   } else if (auto* text = GetComponent<Text>()) {
-    preferred = {text->preferredWidth(), text->preferredHeight()};
+    // Each measure lays the text out, so only the fitted axes are measured.
+    if (fitWidth) preferred.x = text->preferredWidth();
+    if (fitHeight) preferred.y = text->preferredHeight();
   } else {
     return;
   }
-  if (horizontalFit == FitMode::PreferredSize)
-    rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, preferred.x);
-  if (verticalFit == FitMode::PreferredSize) rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, preferred.y);
+  if (fitWidth) rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, preferred.x);
+  if (fitHeight) rt.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, preferred.y);
+}
+
+void ContentSizeFitter::RecordInputs(LayoutInputs& out) const {
+  out.Add(enabled());
+  out.Add(horizontalFit);
+  out.Add(verticalFit);
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class LayoutInputs;
+
 // Sizes its rectangle to what the layout group (or the text) on the same object needs.
 class ContentSizeFitter : public Component {
   ENGINE_TYPE(ContentSizeFitter, Component)
@@ -15,6 +17,8 @@ class ContentSizeFitter : public Component {
 
   // Applies the preferred size (canvas updates call it before the group arranges).
   void Fit();
+  // Writes out its own settings.
+  void RecordInputs(LayoutInputs& out) const;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/registration.h"
+#include "engine/ui/layout_inputs.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -52,6 +53,15 @@ ENGINE_REGISTER_TYPE(GridLayoutGroup) {
 
 void LayoutGroup::Awake() { RectTransform::Of(gameObject()); }
 
+void LayoutGroup::RecordInputs(LayoutInputs& out) const {
+  out.Add(enabled());
+  out.Add(padding.left);
+  out.Add(padding.right);
+  out.Add(padding.top);
+  out.Add(padding.bottom);
+  out.Add(childAlignment);
+}
+
 const std::vector<RectTransform*>& LayoutGroup::ActiveChildren() const {
   activeChildren_.clear();
   for (SceneObject* child : transform().children())
@@ -71,14 +81,21 @@ Vector2 LayoutGroup::AlignmentFractions() const {
 }
 
 void LayoutGroup::Place(RectTransform& child, Vector2 topLeft, Vector2 size) {
-  child.SetAnchorMin({0, 1});
-  child.SetAnchorMax({0, 1});
-  child.SetSizeDelta(size);
   const Vector2 p = child.pivot();
-  child.SetAnchoredPosition({topLeft.x + size.x * p.x, -(topLeft.y + size.y * (1 - p.y))});
+  child.SetPlacement({0, 1}, {0, 1}, size, {topLeft.x + size.x * p.x, -(topLeft.y + size.y * (1 - p.y))});
 }
 
 // ---- rows and columns ----
+
+void HorizontalOrVerticalLayoutGroup::RecordInputs(LayoutInputs& out) const {
+  LayoutGroup::RecordInputs(out);
+  out.Add(spacing);
+  out.Add(childControlWidth);
+  out.Add(childControlHeight);
+  out.Add(childForceExpandWidth);
+  out.Add(childForceExpandHeight);
+  out.Add(vertical_);
+}
 
 Vector2 HorizontalOrVerticalLayoutGroup::ChildSize(const RectTransform& child) const {
   Vector2 s = child.rect().size();
@@ -125,6 +142,16 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
 }
 
 // ---- grid ----
+
+void GridLayoutGroup::RecordInputs(LayoutInputs& out) const {
+  LayoutGroup::RecordInputs(out);
+  out.Add(cellSize);
+  out.Add(spacing);
+  out.Add(startCorner);
+  out.Add(startAxis);
+  out.Add(constraint);
+  out.Add(constraintCount);
+}
 
 std::pair<int, int> GridLayoutGroup::Grid(int n) const {
   if (n <= 0) return {0, 0};

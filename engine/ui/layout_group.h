@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class LayoutInputs;
 class RectTransform;
 
 struct RectOffset {
@@ -33,6 +34,8 @@ class LayoutGroup : public Component {
   virtual Vector2 PreferredSize() const = 0;
   // Positions the active children inside this object's current rectangle.
   virtual void Arrange() = 0;
+  // Writes out the settings Arrange and PreferredSize read (the children's rectangles aside).
+  virtual void RecordInputs(LayoutInputs& out) const;
 
  protected:
   // The active children with a rectangle, in child order; the list is the group's own, filled
@@ -63,6 +66,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
   Vector2 PreferredSize() const override;
   void Arrange() override;
+  void RecordInputs(LayoutInputs& out) const override;
 
  protected:
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
@@ -104,6 +108,7 @@ class GridLayoutGroup : public LayoutGroup {
 
   Vector2 PreferredSize() const override;
   void Arrange() override;
+  void RecordInputs(LayoutInputs& out) const override;
 
  private:
   // Columns and rows for n children.

@@ -2,6 +2,7 @@
 
 #include "engine/core/registration.h"
 #include "engine/core/scene.h"
+#include "engine/ui/layout_inputs.h"
 
 namespace engine {
 
@@ -54,6 +55,14 @@ void RectTransform::SetAnchorMax(Vector2 v) {
 void RectTransform::SetSizeDelta(Vector2 v) {
   Absorb();
   sizeDelta_ = v;
+  Apply();
+}
+void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition) {
+  Absorb();
+  anchorMin_ = anchorMin;
+  anchorMax_ = anchorMax;
+  sizeDelta_ = sizeDelta;
+  anchoredPosition_ = anchoredPosition;
   Apply();
 }
 void RectTransform::SetPivot(Vector2 v) {
@@ -154,6 +163,17 @@ UiRect RectTransform::worldRect() const {
 bool RectTransform::ContainsWorldPoint(Vector3 world) const {
   world.z = transform().position().z;
   return rect().Contains(transform().InverseTransformPoint(world).xy());
+}
+
+void RectTransform::RecordInputs(LayoutInputs& out) const {
+  using B = LayoutInputs;
+  const auto self = B::Bits(this), parent = B::Bits(ParentRectTransform());
+  const Vector3 local = transform().localPosition();
+  out.Add(std::array<uint32_t, 19>{self[0], self[1], parent[0], parent[1], B::Bits(anchorMin_.x), B::Bits(anchorMin_.y),
+                                   B::Bits(anchorMax_.x), B::Bits(anchorMax_.y), B::Bits(anchoredPosition_.x),
+                                   B::Bits(anchoredPosition_.y), B::Bits(sizeDelta_.x), B::Bits(sizeDelta_.y),
+                                   B::Bits(pivot_.x), B::Bits(pivot_.y), B::Bits(written_.x), B::Bits(written_.y),
+                                   uint32_t(synced_), B::Bits(local.x), B::Bits(local.y)});
 }
 
 RectTransform& RectTransform::Of(SceneObject& object) {

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class LayoutInputs;
+
 // An axis-aligned rectangle: position of its lower-left corner and its size.
 struct UiRect {
   float x = 0, y = 0, width = 0, height = 0;
@@ -50,6 +52,8 @@ class RectTransform : public Component {
   Vector2 offsetMax() const;
   void SetOffsetMax(Vector2 v);
   void SetSizeWithCurrentAnchors(Axis axis, float size);
+  // Sets the anchors, size delta and anchored position together (one write of the position).
+  void SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta, Vector2 anchoredPosition);
 
   // In the object's own space (the pivot at the origin).
   UiRect rect() const;
@@ -70,6 +74,10 @@ class RectTransform : public Component {
 
   // The rectangle of an object, added when missing.
   static RectTransform& Of(SceneObject& object);
+
+  // Writes out what Apply and the rectangle read of this object: which rectangle it is, which one
+  // is its parent's (not the parent's values) and its own values.
+  void RecordInputs(LayoutInputs& out) const;
 
  private:
   void Absorb() const;

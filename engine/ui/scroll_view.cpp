@@ -73,8 +73,9 @@ ScrollView::Bounds ScrollView::ContentBounds() const {
   return b;
 }
 
-Vector2 ScrollView::normalizedPosition() const {
-  const Bounds v = ViewBounds(), c = ContentBounds();
+Vector2 ScrollView::normalizedPosition() const { return NormalizedPosition(ViewBounds(), ContentBounds()); }
+
+Vector2 ScrollView::NormalizedPosition(const Bounds& v, const Bounds& c) {
   Vector2 out;
   for (int axis = 0; axis < 2; ++axis) {
     const float vmin = axis ? v.min.y : v.min.x, cmin = axis ? c.min.y : c.min.x;
@@ -182,7 +183,7 @@ void ScrollView::UpdateScrollbars() {
   if (updating_) return;
   updating_ = true;
   const Bounds v = ViewBounds(), c = ContentBounds();
-  const Vector2 n = normalizedPosition();
+  const Vector2 n = NormalizedPosition(v, c);
   if (ScrollBar* h = horizontalScrollbar.get()) {
     h->SetSize(c.size().x > 0 ? mathf::Clamp01(v.size().x / c.size().x) : 1);
     h->SetValueWithoutNotify(n.x);

@@ -61,6 +61,7 @@ class ScrollView : public Component, public UiDragHandler {
   RectTransform& view() const;
   Bounds ViewBounds() const;
   Bounds ContentBounds() const;
+  static Vector2 NormalizedPosition(const Bounds& view, const Bounds& content);
   // Moves the content by a distance in the viewport's space.
   void MoveContent(Vector2 viewDelta);
   void SetAxis(int axis, float v);

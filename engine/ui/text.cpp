@@ -1,6 +1,7 @@
 #include "engine/ui/text.h"
 
 #include "engine/core/registration.h"
+#include "engine/ui/layout_inputs.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -43,6 +44,23 @@ float Text::preferredWidth() const {
 
 float Text::preferredHeight() const {
   return TextLayout::PreferredHeight(text, GetGenerationSettings(rectTransform().rect().size()));
+}
+
+void Text::RecordInputs(LayoutInputs& out) const {
+  out.Add(std::string_view(text));
+  const Font* f = font.get();
+  out.Add(static_cast<const void*>(f));
+  if (f) {
+    out.Add(f->advance);
+    out.Add(f->lineHeight);
+    out.Add(std::string_view(f->file));
+  }
+  out.Add(fontSize);
+  out.Add(lineSpacing);
+  out.Add(supportRichText);
+  out.Add(alignment);
+  out.Add(horizontalOverflow);
+  out.Add(verticalOverflow);
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class LayoutInputs;
+
 // The plain UI text: a string drawn in a font inside its rectangle, with its line layout open to
 // the game.
 class Text : public Graphic {
@@ -35,6 +37,8 @@ class Text : public Graphic {
   const TextLayout& cachedTextGenerator();
   float preferredWidth() const;
   float preferredHeight() const;
+  // Writes out what the preferred sizes read besides the rectangle.
+  void RecordInputs(LayoutInputs& out) const;
 
  private:
   TextLayout layout_;

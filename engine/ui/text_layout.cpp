@@ -109,11 +109,19 @@ void TextLayout::Populate(std::string_view text, const TextGenerationSettings& s
   for (size_t k = 0; k < lines_.size(); ++k) lines_[k].topY = top - float(k) * lineHeight;
 }
 
+namespace {
+// The layout a measure fills, kept so that measuring does not allocate once its lines fit.
+TextLayout& MeasuringLayout() {
+  thread_local TextLayout layout;
+  return layout;
+}
+}  // namespace
+
 float TextLayout::PreferredWidth(std::string_view text, const TextGenerationSettings& settings) {
   TextGenerationSettings s = settings;
   s.horizontalOverflow = HorizontalWrapMode::Overflow;
   s.verticalOverflow = VerticalWrapMode::Overflow;
-  TextLayout layout;
+  TextLayout& layout = MeasuringLayout();
   layout.Populate(text, s);
   float w = 0;
   for (const TextLine& l : layout.lines()) w = std::max(w, l.width);
@@ -123,7 +131,7 @@ float TextLayout::PreferredWidth(std::string_view text, const TextGenerationSett
 float TextLayout::PreferredHeight(std::string_view text, const TextGenerationSettings& settings) {
   TextGenerationSettings s = settings;
   s.verticalOverflow = VerticalWrapMode::Overflow;
-  TextLayout layout;
+  TextLayout& layout = MeasuringLayout();
   layout.Populate(text, s);
   float h = 0;
   for (const TextLine& l : layout.lines()) h += l.height;

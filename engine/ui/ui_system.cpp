@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <typeinfo>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -13,12 +14,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 
@@ -114,10 +117,16 @@ void UiSystem::Survey() {
   surveyedVersion_ = scene.structureVersion();
   surveyedCensus_ = census;
   surveyedScene_ = &scene;
-  plans_.clear();
+  std::vector<CanvasPlan> old;
+  old.swap(plans_);
   for (Canvas* c : InScene(Canvases(), scene)) {
     CanvasPlan plan;
     plan.canvas = c;
+    for (CanvasPlan& o : old)
+      if (o.canvas == c) {
+        plan.laidOut.swap(o.laidOut);
+        plan.settled = o.settled;
+      }
     for (const Transform* p = c->transform().parent(); p; p = p->parent()) CollectComponents(p->gameObject(), plan.above);
     plans_.push_back(std::move(plan));
   }
@@ -125,8 +134,13 @@ void UiSystem::Survey() {
 }
 
 void UiSystem::BuildFitters(CanvasPlan& plan, uint64_t version) {
+  std::vector<ContentSizeFitter*> fitters;
+  CollectFitters(plan.canvas->gameObject(), fitters);
   plan.fitters.clear();
-  CollectFitters(plan.canvas->gameObject(), plan.fitters);
+  for (ContentSizeFitter* f : fitters)
+    plan.fitters.push_back({f, f->GetComponent<RectTransform>(), f->GetComponent<LayoutGroup>(), f->GetComponent<Text>()});
+  plan.rect = plan.canvas->GetComponent<RectTransform>();
+  plan.scaler = plan.canvas->GetComponent<CanvasScaler>();
   plan.fittersBuilt = version;
 }
 
@@ -137,16 +151,67 @@ void UiSystem::BuildArranges(CanvasPlan& plan, uint64_t version) {
   struct Walk {
     std::vector<CanvasPlan::Arrange>& out;
     void operator()(const SceneObject& o, bool isRoot) {
-      if (!isRoot)
-        if (auto* rt = o.GetComponent<RectTransform>()) out.push_back({rt, nullptr});
+      auto* rt = o.GetComponent<RectTransform>();
+      if (!isRoot && rt) out.push_back({rt, nullptr, nullptr});
       for (int i = 0, n = o.componentCount(); i < n; ++i)
-        if (auto* g = dynamic_cast<LayoutGroup*>(o.GetComponentAtIndex(i))) out.push_back({nullptr, g});
+        if (auto* g = dynamic_cast<LayoutGroup*>(o.GetComponentAtIndex(i))) out.push_back({nullptr, g, rt});
       for (SceneObject* child : o.transform().children())
         if (child->activeSelf()) (*this)(*child, false);
     }
   };
   Walk{plan.arranges}(plan.canvas->gameObject(), overlay);
   plan.arrangesBuilt = version;
+  plan.arrangesOverlay = overlay;
+}
+
+namespace {
+// The layout groups whose settings RecordInputs writes out in full.
+bool Recordable(const LayoutGroup& g) {
+  const std::type_info& t = typeid(g);
+  return t == typeid(VerticalLayoutGroup) || t == typeid(HorizontalLayoutGroup) || t == typeid(GridLayoutGroup);
+}
+}  // namespace
+
+bool UiSystem::RecordInputs(const CanvasPlan& plan, LayoutInputs& out) {
+  out.Clear();
+  // The shape of the tree is written as the plan's parts in their order, each rectangle with its
+  // parent's and each group and fitter with the rectangle of its object: a layout group's
+  // children are then the rectangles whose parent is the group's. A change of shape elsewhere in
+  // the scene does not show.
+  out.Add(static_cast<const void*>(&FontMetrics::Current()));
+  const Canvas& canvas = *plan.canvas;
+  out.Add(canvas.renderMode);
+  const RectTransform& root = plan.rect ? *plan.rect : canvas.rectTransform();
+  root.RecordInputs(out);
+  const UiRect above = root.parentRect();
+  out.Add(above.min());
+  out.Add(above.size());
+  out.Add(uint32_t(plan.fitters.size()));
+  for (const CanvasPlan::Fitting& f : plan.fitters) {
+    out.Add(static_cast<const void*>(f.fitter));
+    out.Add(static_cast<const void*>(f.rect));
+    out.Add(static_cast<const void*>(f.group));
+    out.Add(static_cast<const void*>(f.text));
+    f.fitter->RecordInputs(out);
+    if (f.group) {
+      if (!Recordable(*f.group)) return false;
+      f.group->RecordInputs(out);
+    }
+    if (f.text) f.text->RecordInputs(out);
+  }
+  for (const CanvasPlan::Arrange& a : plan.arranges) {
+    if (a.rect) {
+      out.Add(1);
+      a.rect->RecordInputs(out);
+    } else {
+      if (!Recordable(*a.group)) return false;
+      out.Add(2);
+      out.Add(static_cast<const void*>(a.group));
+      out.Add(static_cast<const void*>(a.groupRect));
+      a.group->RecordInputs(out);
+    }
+  }
+  return true;
 }
 
 std::vector<Canvas*> UiSystem::RootCanvases() const {
@@ -166,21 +231,34 @@ void UiSystem::UpdateCanvases() {
     if (p.canvas->isActiveAndEnabled() && p.isRoot()) roots_.push_back(&p);
   for (CanvasPlan* plan : roots_) {
     Canvas* canvas = plan->canvas;
-    SceneObject& o = canvas->gameObject();
-    if (canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
-      if (auto* scaler = o.GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+    const bool overlay = canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay;
+    auto readPlan = [&] {
+      if (plan->fittersBuilt != scene.structureVersion()) BuildFitters(*plan, scene.structureVersion());
+      if (plan->arrangesBuilt != scene.structureVersion() || plan->arrangesOverlay != overlay)
+        BuildArranges(*plan, scene.structureVersion());
+    };
+    readPlan();
+    if (overlay) {
+      if (CanvasScaler* scaler = plan->scaler; scaler && scaler->enabled())
         canvas->scaleFactor = scaler->ComputeScaleFactor(screen);
       const float sf = canvas->scaleFactor > 0 ? canvas->scaleFactor : 1;
-      RectTransform::Of(o).PlaceAt({screen.x * 0.5f, screen.y * 0.5f, 0}, screen / sf, sf);
+      RectTransform& rt = plan->rect ? *plan->rect : RectTransform::Of(canvas->gameObject());
+      rt.PlaceAt({screen.x * 0.5f, screen.y * 0.5f, 0}, screen / sf, sf);
     }
-    // A fitter may add a missing rectangle, so the arranging part is read after fitting.
-    if (plan->fittersBuilt != scene.structureVersion()) BuildFitters(*plan, scene.structureVersion());
-    for (ContentSizeFitter* f : plan->fitters)
-      if (f->enabled()) f->Fit();
-    if (plan->arrangesBuilt != scene.structureVersion()) BuildArranges(*plan, scene.structureVersion());
+    const bool recorded = RecordInputs(*plan, before_);
+    if (recorded && plan->settled && before_ == plan->laidOut) continue;
+    for (const CanvasPlan::Fitting& f : plan->fitters)
+      if (f.fitter->enabled()) f.fitter->Fit();
+    // A fitter may add a missing rectangle, so the arranging part is read again after fitting.
+    readPlan();
     for (const CanvasPlan::Arrange& a : plan->arranges) {
       if (a.rect) a.rect->Apply();
       else if (a.group->enabled()) a.group->Arrange();
+    }
+    plan->settled = false;
+    if (recorded && RecordInputs(*plan, after_)) {
+      plan->settled = after_ == before_;
+      plan->laidOut.swap(after_);
     }
   }
   for (ScrollView* sv : scrollViews_)

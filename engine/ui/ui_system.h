@@ -8,17 +8,21 @@
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/ui/layout_inputs.h"
 #include "engine/ui/pointer_event_data.h"
 
 namespace engine {
 
 class Canvas;
+class CanvasScaler;
 class ContentSizeFitter;
 class Graphic;
 class LayoutGroup;
 class RectTransform;
+class Scene;
 class SceneObject;
 class ScrollView;
+class Text;
 
 // One pointer as the input side reports it at a poll.
 struct PointerSample {
@@ -89,22 +93,43 @@ class UiSystem : public System {
  private:
   // What a canvas update does to one canvas, read from its tree once for each shape of the scene:
   // the fitters children first, then the rectangles and layout groups parents first.
+  //
+  // A layout is a function of what it reads; when that is just what the last layout left and
+  // that layout changed nothing (a fixed point), laying out again would change nothing either,
+  // so it is skipped.
   struct CanvasPlan {
     Canvas* canvas = nullptr;
+    RectTransform* rect = nullptr;  // the canvas's own, and its scaler (read with the fitters)
+    CanvasScaler* scaler = nullptr;
     std::vector<Canvas*> above;  // canvases on the objects above it (it is a root while none is enabled)
-    std::vector<ContentSizeFitter*> fitters;
+    struct Fitting {
+      ContentSizeFitter* fitter = nullptr;
+      // The ones on the fitter's object, which its fit reads.
+      const RectTransform* rect = nullptr;
+      const LayoutGroup* group = nullptr;
+      const Text* text = nullptr;
+    };
+    std::vector<Fitting> fitters;
     struct Arrange {
       RectTransform* rect = nullptr;
       LayoutGroup* group = nullptr;
+      const RectTransform* groupRect = nullptr;  // the rectangle on the group's object
     };
     std::vector<Arrange> arranges;
     uint64_t fittersBuilt = ~uint64_t(0), arrangesBuilt = ~uint64_t(0);
+    bool arrangesOverlay = false;  // the render mode the arranging part was read for
+    // Kept for the canvas when the scene changes shape: a change elsewhere does not lay it out.
+    LayoutInputs laidOut;          // what the last layout left
+    bool settled = false;          // the last layout left what it read
     bool isRoot() const;
   };
   // Brings the canvases and scroll views of the scene (hierarchy order) up to date with its shape.
   void Survey();
   void BuildFitters(CanvasPlan& plan, uint64_t version);
   void BuildArranges(CanvasPlan& plan, uint64_t version);
+  // Writes out everything the layout of a root canvas reads; false when a part of it cannot be
+  // written out (a layout group of a kind not known here), so the layout always runs.
+  static bool RecordInputs(const CanvasPlan& plan, LayoutInputs& out);
 
   struct PointerState {
     PointerEventData data;
@@ -125,6 +150,7 @@ class UiSystem : public System {
   std::vector<CanvasPlan> plans_;          // every canvas of the scene, hierarchy order
   std::vector<ScrollView*> scrollViews_;  // every scroll view of the scene, hierarchy order
   std::vector<CanvasPlan*> roots_;         // scratch of an update: the root canvases
+  LayoutInputs before_, after_;            // scratch of an update: a canvas's inputs around its layout
   uint64_t surveyedVersion_ = ~uint64_t(0), surveyedCensus_ = ~uint64_t(0);
   const void* surveyedScene_ = nullptr;
 

@@ -1,16 +1,21 @@
 #include "engine/ui/ui_system.h"
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/testing/engine_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/content_size_fitter.h"
+#include "engine/ui/font.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
@@ -363,5 +368,221 @@ TEST_F(ColliderPointerTest, APressMovedOffTheColliderExitsAndReleasesWithoutACli
   Step();
   EXPECT_EQ(events, (std::vector<std::string>{"Box:enter", "Box:down", "Box:exit", "Box:up"}));
 }
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A screen canvas with a scaler and a fitted column: a title and a body text (both fitted), two
+// rows, a fitted grid of cells and a scroll view whose content is a fitted column of its own.
+class CanvasRelayoutTest : public testing::EngineFixture {
+ protected:
+  void Build() {
+    font.advance = 0.5f;
+    font.lineHeight = 1.2f;
+    canvasObj = Create("Canvas");
+    canvas = canvasObj->AddComponent<Canvas>();
+    scaler = canvasObj->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1920, 1080};
+    panel = Create("Panel", canvasObj);
+    RectTransform& p = RectTransform::Of(*panel);
+    p.SetAnchorMin({0, 1});
+    p.SetAnchorMax({1, 1});
+    p.SetPivot({0.5f, 1});
+    p.SetSizeDelta({-400, 0});
+    column = panel->AddComponent<VerticalLayoutGroup>();
+    column->spacing = 10;
+    column->padding = {5, 5, 5, 5};
+    panelFit = panel->AddComponent<ContentSizeFitter>();
+    panelFit->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    title = MakeText("Title", panel, "Title", 200);
+    rows[0] = MakeRow("Row0", panel, {150, 40});
+    rows[1] = MakeRow("Row1", panel, {150, 60});
+    body = MakeText("Body", panel, "a few words of body text", 120);
+    SceneObject* gridObj = MakeRow("Grid", panel, {100, 0});
+    grid = gridObj->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {30, 30};
+    gridObj->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < 5; ++i) MakeRow("Cell", gridObj, {10, 10});
+    SceneObject* viewObj = MakeRow("View", canvasObj, {300, 200});
+    view = viewObj->AddComponent<ScrollView>();
+    SceneObject* contentObj = MakeRow("Content", viewObj, {300, 0});
+    RectTransform::Of(*contentObj).SetPivot({0.5f, 1});
+    contentObj->AddComponent<VerticalLayoutGroup>();
+    contentObj->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < 6; ++i) MakeRow("Entry", contentObj, {250, 100});
+    view->content = &RectTransform::Of(*contentObj);
+    view->horizontal = false;
+  }
+  SceneObject* MakeRow(const std::string& name, SceneObject* parent, Vector2 size) {
+    SceneObject* o = Create(name, parent);
+    RectTransform::Of(*o).SetSizeDelta(size);
+    return o;
+  }
+  Text* MakeText(const std::string& name, SceneObject* parent, const std::string& s, float width) {
+    auto* t = MakeRow(name, parent, {width, 10})->AddComponent<Text>();
+    t->text = s;
+    t->font = &font;
+    t->gameObject().AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    return t;
+  }
+  // Lays every canvas out at the next frame: other metrics of the same measures are installed for
+  // that frame, which every text layout reads.
+  void RelayoutAll() {
+    FontMetrics::Install(std::make_shared<FixedAdvanceMetrics>());
+    Step();
+    FontMetrics::Install(nullptr);
+  }
+  // Every rectangle of the canvas as the game reads it, in hierarchy order. Reading the anchored
+  // position takes in a move of the transform, so it is left out where that must not happen.
+  std::vector<float> Layout(bool anchored = true) {
+    std::vector<float> out;
+    canvasObj->VisitTree(true, [&](const SceneObject& o) {
+      if (auto* rt = o.GetComponent<RectTransform>()) {
+        for (Vector2 v : {anchored ? rt->anchoredPosition() : Vector2{}, rt->sizeDelta(), rt->anchorMin(),
+                          rt->anchorMax(), rt->pivot(), rt->transform().localPosition().xy(), rt->rect().size()}) {
+          out.push_back(v.x);
+          out.push_back(v.y);
+        }
+      }
+      return true;
+    });
+    return out;
+  }
+  Font font{"Plain"};
+  SceneObject* canvasObj = nullptr;
+  SceneObject* panel = nullptr;
+  Canvas* canvas = nullptr;
+  CanvasScaler* scaler = nullptr;
+  VerticalLayoutGroup* column = nullptr;
+  ContentSizeFitter* panelFit = nullptr;
+  GridLayoutGroup* grid = nullptr;
+  ScrollView* view = nullptr;
+  Text* title = nullptr;
+  Text* body = nullptr;
+  SceneObject* rows[2] = {};
+};
+
+TEST_F(CanvasRelayoutTest, EveryKindOfChangeIsLaidOutByTheNextFrame) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool movesSomething = true;  // the layout of that frame has work to do
+  };
+  const Case cases[] = {
+      {"a child's size", [this] { RectTransform::Of(*rows[0]).SetSizeDelta({150, 90}); }},
+      {"the group's anchors", [this] { RectTransform::Of(*panel).SetAnchorMin({0.25f, 1}); }},
+      {"the group's pivot", [this] { RectTransform::Of(*panel).SetPivot({0, 1}); }},
+      {"the group's size", [this] { RectTransform::Of(*panel).SetSizeDelta({-800, 0}); }},
+      {"a child moved by its transform", [this] { rows[1]->transform().SetLocalPosition({3, 4, 0}); }},
+      {"a child added", [this] { MakeRow("Row2", panel, {150, 25})->transform().SetSiblingIndex(1); }},
+      {"a child removed", [this] { DestroyImmediate(rows[0]); }},
+      {"children reordered", [this] { rows[1]->transform().SetAsFirstSibling(); }},
+      {"a child moved to another group", [this] { rows[1]->transform().SetParent(&view->content->transform(), false); }},
+      {"a child put under its previous sibling",
+       [this] { rows[1]->transform().SetParent(&rows[0]->transform(), false); }},
+      {"a text and its fitter added",
+       [this] {
+         auto* t = rows[0]->AddComponent<Text>();
+         t->text = "row";
+         t->font = &font;
+         rows[0]->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+       }},
+      {"a layout group replaced",
+       [this] {
+         DestroyImmediate(column);
+         panel->AddComponent<HorizontalLayoutGroup>();
+       }},
+      {"a child deactivated", [this] { rows[0]->SetActive(false); }},
+      {"a child activated",
+       [this] {
+         rows[0]->SetActive(false);
+         Step();
+         rows[0]->SetActive(true);
+       }},
+      {"a text's content", [this] { body->text = "a much longer body text that wraps over many more lines"; }},
+      {"a text's font size", [this] { title->fontSize = 40; }},
+      {"a text's line spacing", [this] { body->lineSpacing = 2; }},
+      {"a text's wrapping", [this] { body->horizontalOverflow = HorizontalWrapMode::Overflow; }},
+      {"a text's font metrics", [this] { font.lineHeight = 2; }},
+      {"a text's width", [this] { RectTransform::Of(body->gameObject()).SetSizeDelta({60, 10}); }},
+      {"the group's spacing", [this] { column->spacing = 30; }},
+      {"the group's padding", [this] { column->padding.top = 40; }},
+      {"the group's alignment", [this] { column->childAlignment = TextAnchor::UpperRight; }},
+      {"a group's child control",
+       [this] { view->content->GetComponent<VerticalLayoutGroup>()->childControlWidth = true; }},
+      {"a group enabled again",
+       [this] {
+         column->SetEnabled(false);
+         Step();
+         RectTransform::Of(*rows[0]).SetSizeDelta({150, 90});
+         Step();
+         column->SetEnabled(true);
+       }},
+      {"a grid's cell size", [this] { grid->cellSize = {45, 20}; }},
+      {"a grid's constraint",
+       [this] {
+         grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+         grid->constraintCount = 1;
+       }},
+      {"a fitter's mode", [this] { panelFit->horizontalFit = ContentSizeFitter::FitMode::PreferredSize; }},
+      {"a fitter enabled again",
+       [this] {
+         panelFit->SetEnabled(false);
+         Step();
+         RectTransform::Of(*panel).SetSizeDelta({-400, 5});
+         Step();
+         panelFit->SetEnabled(true);
+       }},
+      {"the screen size", [] { Screen::SetSize(1280, 720); }},
+      {"the scaler's reference", [this] { scaler->referenceResolution = {960, 540}; }},
+      {"the scale factor without a scaler",
+       [this] {
+         scaler->SetEnabled(false);
+         Step();
+         canvas->scaleFactor = 2;
+       }},
+      {"the scroll content moved", [this] { view->SetVerticalNormalizedPosition(0); }, false},
+      {"a scroll entry resized",
+       [this] {
+         RectTransform& content = *view->content;
+         RectTransform::Of(content.transform().GetChild(2)->gameObject()).SetSizeDelta({300, 250});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen::SetSize(1920, 1080);
+    RestartEngine();
+    Build();
+    RunFrames(3);
+    c.change();
+    const std::vector<float> changed = Layout(false);
+    Step();
+    if (c.movesSomething) {
+      EXPECT_NE(Layout(false), changed);
+    }
+    const std::vector<float> next = Layout();
+    // A layout from scratch finds nothing left to do.
+    RelayoutAll();
+    EXPECT_EQ(Layout(), next);
+  }
+  Screen::SetSize(1920, 1080);
+}
+
+TEST_F(CanvasRelayoutTest, ALayoutNeedingSeveralPassesRunsUntilItSettles) {
+  Build();
+  RunFrames(3);
+  // The column now sets the body's width after the body was fitted to its old one: the body's
+  // height follows a frame later, and the rows below it a frame after that.
+  column->childControlWidth = true;
+  RunFrames(4);
+  const std::vector<float> settled = Layout();
+  RelayoutAll();
+  RunFrames(2);
+  EXPECT_EQ(Layout(), settled);
+}
+
 }  // namespace
 }  // namespace engine
