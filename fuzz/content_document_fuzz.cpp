@@ -1,7 +1,9 @@
 // A content document from outside (a scene or a level file), loaded as the game loads one: built
 // inactive, every reference resolved against the sample content's catalog, then woken; first as
 // the scene (registries allowed), then as objects under the scene. The engine quits after each
-// input, so the built tree is torn down too.
+// input, so the built tree is torn down too. The engine stays per input: building and quitting
+// it is a small part of an input's time (its document's own parse is most of it), and a shared
+// one would carry the tags, layers, data assets and templates of one input into the next.
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,8 @@
 // The engine a fuzz target runs its input through, made as the tests make theirs: memory-only
 // saves, a 1920 x 1080 headless screen, the random generator seeded, and web requests answered
 // by a scripted transport (no input reaches the network). Content is read from a private copy
-// of the sample content, made once per process, so a target can write files into it.
+// of the sample content, made once per process (in memory where the system offers /dev/shm), so
+// a target can write files into it.
 //
 //   FuzzEngine engine;                               // a fresh engine for one input
 //   FuzzEngine::Content().Write("fuzz.json", text);

@@ -70,7 +70,7 @@ std::optional<ContentCatalog> ContentCatalog::Parse(std::string_view text, const
       if (auto err = FromValue(v, catalog.remote_, strict)) return fail("/remote" + err->path + ": " + err->message);
       if (!catalog.remote_.folder.empty() && !catalog.remote_.url.empty()) return fail("/remote: give a folder or a url, not both");
     } else if (key != "locations") {
-      return fail("/" + key + ": unknown key");
+      return fail("/" + Debug::Excerpt(key, 40) + ": unknown key");
     }
   }
   const Value* locations = doc->Find("locations");

@@ -80,6 +80,9 @@ TEST_F(ContentCatalogTest, EntriesThatBreakTheRulesAreRefusedOneByOne) {
   EXPECT_EQ(error, "catalog.json: expected a catalog object");
   EXPECT_FALSE(ContentCatalog::Parse(R"({"remote": {"folder": "a", "url": "b"}})", "catalog.json", &error));
   EXPECT_FALSE(ContentCatalog::Parse(R"({"locations": [)", "catalog.json", &error));
+  // An unknown key is quoted short, however long the file's key is.
+  EXPECT_FALSE(ContentCatalog::Parse("{\"" + std::string(300, 'k') + "\": 1}", "catalog.json", &error));
+  EXPECT_EQ(error, "catalog.json: /" + std::string(40, 'k') + "... (300 bytes): unknown key");
 }
 
 TEST_F(ContentCatalogTest, DependenciesComeFirstAndOnce) {
