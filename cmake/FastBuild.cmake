@@ -1,7 +1,7 @@
-# Build time: the common headers precompiled, the test units compiled in batches, and lld as the
+# Build time: the common headers precompiled, the units compiled in batches, and lld as the
 # linker where it is installed.
 option(ESCAPE_ROOM_PCH "Precompile the common headers" ON)
-option(ESCAPE_ROOM_UNITY "Compile each test executable's units in batches" ON)
+option(ESCAPE_ROOM_UNITY "Compile the units of the libraries and test executables in batches" ON)
 set(ESCAPE_ROOM_UNITY_BATCH 6 CACHE STRING "Test units per batch")
 
 include(CheckLinkerFlag)
@@ -39,9 +39,19 @@ function(er_precompile target)
   endif()
 endfunction()
 
-# er_unity(<target>): <target>'s units compiled ESCAPE_ROOM_UNITY_BATCH at a time.
+# er_unity(<target> [<batch>]): <target>'s units compiled <batch> (default
+# ESCAPE_ROOM_UNITY_BATCH) at a time.
 function(er_unity target)
+  set(batch ${ESCAPE_ROOM_UNITY_BATCH})
+  if(ARGC GREATER 1)
+    set(batch ${ARGV1})
+  endif()
   if(ESCAPE_ROOM_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ESCAPE_ROOM_UNITY_BATCH})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   endif()
 endfunction()
+
+# Units whose file-local names another unit of their library uses too: compiled alone.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/core/registry.cpp ${CMAKE_SOURCE_DIR}/shell/loading_panel.cpp
+                            ${CMAKE_SOURCE_DIR}/guidance/kv_tutorial_dialog.cpp
+                            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
