@@ -48,6 +48,9 @@ function(er_unity target)
   endif()
   if(ESCAPE_ROOM_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+    # GCC takes a batched unit for a header and would flag its file-local types in coroutine
+    # frames; the warning is meant for headers shared by several units.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
