@@ -33,10 +33,32 @@ function(er_link_whole out lib)
   endif()
 endfunction()
 
+# er_filter_optimised_tests(<out> <test file>...): the test files whose unit behaves otherwise in
+# an optimised build than under the sanitizers (it or its test reads NDEBUG or
+# __SANITIZE_ADDRESS__).
+function(er_filter_optimised_tests out)
+  set(result "")
+  foreach(t ${ARGN})
+    string(REGEX REPLACE "_test\\.cpp$" ".cpp" unit ${t})
+    set(hits "")
+    foreach(f ${t} ${unit})
+      if(EXISTS ${f})
+        file(STRINGS ${f} found REGEX "NDEBUG|__SANITIZE_ADDRESS__")
+        list(APPEND hits ${found})
+      endif()
+    endforeach()
+    if(hits)
+      list(APPEND result ${t})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 # er_add_folder_tests(<root> <support libs> <libs> [GROUPED]): one GoogleTest executable per folder
 # under <root> holding *_test.cpp files, named after the folder path (engine/core ->
 # engine_core_tests); GROUPED puts every test under <root> into one executable (level_tests), so
-# splitting a folder into subfolders does not add links.
+# splitting a folder into subfolders does not add links. With ESCAPE_ROOM_TESTS=optimised only the
+# executable's own tests and those er_filter_optimised_tests keeps are built.
 function(er_add_folder_tests root support libs)
   cmake_parse_arguments(ARG "GROUPED" "" "" ${ARGN})
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${root}/*_test.cpp)
@@ -63,6 +85,12 @@ function(er_add_folder_tests root support libs)
     else()
       file(GLOB srcs CONFIGURE_DEPENDS ${d}/*_test.cpp)
     endif()
+    if(ESCAPE_ROOM_TESTS STREQUAL "optimised" AND NOT rel MATCHES "^app")
+      er_filter_optimised_tests(srcs ${srcs})
+      if(NOT srcs)
+        continue()
+      endif()
+    endif()
     add_executable(${name}_tests ${srcs})
     set(linked "")
     foreach(l ${libs})
@@ -70,6 +98,13 @@ function(er_add_folder_tests root support libs)
       list(APPEND linked ${whole})
     endforeach()
     target_link_libraries(${name}_tests PRIVATE ${support} ${linked} GTest::gtest_main)
+    if(rel STREQUAL "app")
+      # Its own definitions: a precompiled header of its own; its files share helper names.
+      er_precompile(${name}_tests TESTS)
+    else()
+      er_unity(${name}_tests)
+      er_precompile(${name}_tests FROM engine_testing)
+    endif()
     set(labels "")
     if(rel MATCHES "^engine/backend/sdl")
       set(labels window)

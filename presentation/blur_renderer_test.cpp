@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kFrame = float(engine::testing::kFrame);
+constexpr float kBlurFrame = float(engine::testing::kFrame);
 
 class BlurRendererTest : public engine::testing::EngineFixture {
  protected:
@@ -80,13 +80,13 @@ TEST_F(BlurRendererTest, TheInstanceAppearsAtTheFirstFrameAndTheBlurFadesInOver0
   EXPECT_EQ(blur->matColor, (engine::Color{0.1f, 0.2f, 0.3f, 0}));
   EXPECT_EQ(alpha(), 0);
   RunFrames(12);
-  EXPECT_FLOAT_EQ(alpha(), 12 * kFrame / 0.4f);
+  EXPECT_FLOAT_EQ(alpha(), 12 * kBlurFrame / 0.4f);
   // The last frame that begins before 0.4 s writes last; the end itself writes nothing.
   RunFrames(13);
-  EXPECT_FLOAT_EQ(alpha(), 25 * kFrame / 0.4f);
+  EXPECT_FLOAT_EQ(alpha(), 25 * kBlurFrame / 0.4f);
   RunFrames(5);
-  EXPECT_FLOAT_EQ(alpha(), 25 * kFrame / 0.4f);
-  EXPECT_EQ(material->GetColor(BlurRenderer::kTintColor), (engine::Color{0.1f, 0.2f, 0.3f, 25 * kFrame / 0.4f}));
+  EXPECT_FLOAT_EQ(alpha(), 25 * kBlurFrame / 0.4f);
+  EXPECT_EQ(material->GetColor(BlurRenderer::kTintColor), (engine::Color{0.1f, 0.2f, 0.3f, 25 * kBlurFrame / 0.4f}));
 }
 
 TEST_F(BlurRendererTest, ShowAndDisableNextHideSwallowsExactlyOneHide) {
@@ -118,11 +118,11 @@ TEST_F(BlurRendererTest, AHideDuringTheShowFadeStartsFromTheAlphaReached) {
   MakeBlur();
   RunFrames(10);
   const float reached = alpha();
-  EXPECT_FLOAT_EQ(reached, 10 * kFrame / 0.4f);
+  EXPECT_FLOAT_EQ(reached, 10 * kBlurFrame / 0.4f);
   blur->HideBlur();
   EXPECT_FLOAT_EQ(alpha(), reached);  // the hide's first step writes its start
   RunFrames(5);
-  EXPECT_FLOAT_EQ(alpha(), reached * (1 - 5 * kFrame / 0.4f));
+  EXPECT_FLOAT_EQ(alpha(), reached * (1 - 5 * kBlurFrame / 0.4f));
   RunFor(1);
   EXPECT_LT(alpha(), reached * 0.05f);
   // A hide while hidden changes nothing.
@@ -141,7 +141,7 @@ TEST_F(BlurRendererTest, AShowWhileShownLeavesTheHideSwitchAsItWas) {
   const float before = alpha();
   blur->ShowBlur();  // no new fade: the running one goes on
   RunFrames(1);
-  EXPECT_FLOAT_EQ(alpha(), before + kFrame / 0.4f);
+  EXPECT_FLOAT_EQ(alpha(), before + kBlurFrame / 0.4f);
 }
 
 TEST_F(BlurRendererTest, DestroyingTheBlurClearsTheInstanceAndReleasesTheTexture) {

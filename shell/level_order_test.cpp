@@ -26,7 +26,7 @@ using ::testing::ElementsAreArray;
 using CompletionType = ReactionObject::CompletionType;
 
 // A download manager that records what the level order asks of it.
-class RecordingDownloads : public AssetManagementController {
+class OrderRecordingDownloads : public AssetManagementController {
  public:
   std::vector<std::string> calls;
   bool wall = false;
@@ -413,7 +413,7 @@ TEST_F(LevelOrderTest, LastDownloadedLevelAndAllCompleted) {
 }
 
 TEST_F(LevelOrderTest, TheDownloadCheckRunsOnceAfterTheFirstLoadAndAgainWhenTheFrontierStarts) {
-  auto* downloads = CreateWith<RecordingDownloads>("Downloads");
+  auto* downloads = CreateWith<OrderRecordingDownloads>("Downloads");
   Authored({{"A", LevelState::Locked}, {"B", LevelState::Locked}});
   Launch();
   RunFrames(10);
@@ -433,7 +433,7 @@ TEST_F(LevelOrderTest, TheDownloadCheckRunsOnceAfterTheFirstLoadAndAgainWhenTheF
 }
 
 TEST_F(LevelOrderTest, AtTheWallTheFrontierDoesNotStart) {
-  auto* downloads = CreateWith<RecordingDownloads>("Downloads");
+  auto* downloads = CreateWith<OrderRecordingDownloads>("Downloads");
   Authored({{"A", LevelState::Locked}, {"B", LevelState::Locked}});
   Launch();
   order->startedLevelIndex = 1;
@@ -461,12 +461,12 @@ TEST_F(LevelOrderTest, StartingTheFrontierReloadsItWhenAnotherLevelIsLoaded) {
 }
 
 // Records the level order's calls out while a level is left or restarted.
-class RecordingBar : public AssetBar {
+class OrderRecordingBar : public AssetBar {
  public:
   std::vector<std::string>* calls = nullptr;
   void Deselect(bool fadeIn) override { calls->push_back(fadeIn ? "deselect fading" : "deselect"); }
 };
-class RecordingBlur : public BlurRenderer {
+class OrderRecordingBlur : public BlurRenderer {
  public:
   std::vector<std::string>* calls = nullptr;
   void ShowBlurAndDisableNextHideBlur() override { calls->push_back("blur over next hide"); }
@@ -480,8 +480,8 @@ class RecordingReader : public Controller {
 class LeavingLevelTest : public LevelOrderTest {
  protected:
   LeavingLevelTest() {
-    CreateWith<RecordingBar>("Bar")->calls = &calls;
-    CreateWith<RecordingBlur>("Blur")->calls = &calls;
+    CreateWith<OrderRecordingBar>("Bar")->calls = &calls;
+    CreateWith<OrderRecordingBlur>("Blur")->calls = &calls;
     auto* input = CreateWith<InputManager>("Input");
     Stored("A", "Completed");
     Stored("B", "Completed");

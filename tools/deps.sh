@@ -4,7 +4,7 @@
 # ensure_window_packages: the same for the window build and, as root, its virtual display.
 
 BUILD_PACKAGES=(
-  g++ cmake ninja-build pkg-config python3
+  g++ cmake ninja-build pkg-config python3 lld
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libpugixml-dev libbox2d-dev libfribidi-dev libcurl4-openssl-dev
 )

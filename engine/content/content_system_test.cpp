@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 constexpr const char* kRoom = R"({"templates": [
   {"name": "Room", "position": [1, 0, 0], "components": [{"type": "Probe", "fields": {"label": "room"}}]}
 ]})";
-constexpr const char* kItems = R"({"assets": [{"type": "Item", "name": "Coin", "fields": {"price": 5}}]})";
+constexpr const char* kSystemItems = R"({"assets": [{"type": "Item", "name": "Coin", "fields": {"price": 5}}]})";
 
 // Waits for a locate and an instantiate in a routine, as level loading does.
 class Loader : public Component {
@@ -45,12 +45,12 @@ class ContentSystemTest : public ContentFixture {
     ]})");
     folder.Write("rooms/office_01.json", kRoom);
     folder.Write("rooms/office_02.json", kRoom);
-    folder.Write("items.json", kItems);
+    folder.Write("items.json", kSystemItems);
   }
 
   // Two remote levels in a remote folder, the second depending on a shared remote file.
   void WriteRemote(bool goodHash = true) {
-    const std::string shared = kItems;
+    const std::string shared = kSystemItems;
     const std::string level = kRoom;
     remote.Write("levels/shared.json", shared);
     remote.Write("levels/office_03.json", level);
@@ -198,7 +198,7 @@ TEST_F(ContentSystemTest, ARemoteLocationFailsWithoutNetworkAndLoadsWhenItReturn
   auto size = content().GetDownloadSize({"Office_03"}, MergeMode::Union);
   auto offline = content().Instantiate("Office_03/Room", holder);
   Step();
-  EXPECT_EQ(size->result(), int64_t(std::string(kRoom).size() + std::string(kItems).size()));
+  EXPECT_EQ(size->result(), int64_t(std::string(kRoom).size() + std::string(kSystemItems).size()));
   ASSERT_EQ(offline->status(), OperationStatus::Failed);
   EXPECT_EQ(offline->error(), "no network to download shared");
   EXPECT_EQ(holder->transform().childCount(), 0);
@@ -218,13 +218,13 @@ TEST_F(ContentSystemTest, ARemoteLocationFailsWithoutNetworkAndLoadsWhenItReturn
 TEST_F(ContentSystemTest, DownloadsReportProgressAndLandInTheCache) {
   WriteRemote();
   auto op = content().Download({"Office_03"}, MergeMode::Union);
-  const int64_t total = int64_t(std::string(kRoom).size() + std::string(kItems).size());
+  const int64_t total = int64_t(std::string(kRoom).size() + std::string(kSystemItems).size());
   Step();  // started: the shared file is being copied
   EXPECT_EQ(op->totalBytes(), total);
   EXPECT_EQ(op->downloadedBytes(), 0);
   EXPECT_FALSE(content().ClearCache());  // in use
   Step();
-  EXPECT_EQ(op->downloadedBytes(), int64_t(std::string(kItems).size()));
+  EXPECT_EQ(op->downloadedBytes(), int64_t(std::string(kSystemItems).size()));
   EXPECT_GT(op->progress(), 0.0f);
   EXPECT_LT(op->progress(), 1.0f);
   Step();
@@ -255,7 +255,7 @@ TEST_F(ContentSystemTest, ADamagedCachedCopyIsDroppedBeforeUse) {
   RunFrames(3);
   ASSERT_TRUE(op->succeeded());
   const fs::path cached = content().cacheFolder() / "levels/shared.json";
-  std::string bytes = kItems;
+  std::string bytes = kSystemItems;
   bytes[5] = 'X';  // same size, other bytes
   data.Write(fs::relative(cached, data.path()), bytes);
   EXPECT_EQ(content().Find("shared"), nullptr);
@@ -300,7 +300,7 @@ class FakeFetcher : public ContentFetcher {
 };
 
 TEST_F(ContentSystemTest, AWebRemoteGoesThroughTheFetcher) {
-  const std::string body = kItems;
+  const std::string body = kSystemItems;
   folder.Write("catalog.json", R"({"remote": {"url": "https://cdn.example/er"}, "locations": [
     {"address": "shared", "file": "levels/shared items.json", "remote": true, "size": )" +
                                    std::to_string(body.size()) + "}]}");

@@ -23,7 +23,7 @@ using ::testing::IsEmpty;
 
 std::vector<std::string> g_calls;
 
-class RecordingHand : public HintHandController {
+class KeypadRecordingHand : public HintHandController {
  public:
   void HandCollectedAnimation(engine::Vector3 position) override {
     HintHandController::HandCollectedAnimation(position);
@@ -261,8 +261,8 @@ TEST_F(KeypadTest, AWheelWithoutSymbolsIsReportedAndNeverRolls) {
 
 class KeypadHintTest : public KeypadTest {
  public:
-  KeypadHintTest() { hand = CreateWith<RecordingHand>("Hand"); }
-  RecordingHand* hand = nullptr;
+  KeypadHintTest() { hand = CreateWith<KeypadRecordingHand>("Hand"); }
+  KeypadRecordingHand* hand = nullptr;
 };
 
 TEST_F(KeypadHintTest, OnlyTheFirstWrongWheelTakesTapsUntilEveryWheelIsRight) {

@@ -25,24 +25,24 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::vector<std::string> g_calls;
+std::vector<std::string> g_controllerCalls;
 
 class RecordingScreen : public GameplayScreen {
  public:
-  void MiniGameOpen() override { g_calls.push_back("open"); }
-  void MiniGameClose() override { g_calls.push_back("close"); }
+  void MiniGameOpen() override { g_controllerCalls.push_back("open"); }
+  void MiniGameClose() override { g_controllerCalls.push_back("close"); }
 };
 
 class RecordingHand : public HintHandController {
  public:
   void ShowPointerClickOnPosition(engine::SceneObject* target, bool loop, bool ui, bool tutorial) override {
     HintHandController::ShowPointerClickOnPosition(target, loop, ui, tutorial);
-    g_calls.push_back("tap " + (target ? target->name() : std::string("none")) + (loop ? " loop" : "") +
+    g_controllerCalls.push_back("tap " + (target ? target->name() : std::string("none")) + (loop ? " loop" : "") +
                       (ui ? " ui" : " world") + (tutorial ? " tutorial" : ""));
   }
   void StopHint() override {
     HintHandController::StopHint();
-    g_calls.push_back("stop");
+    g_controllerCalls.push_back("stop");
   }
 };
 
@@ -51,26 +51,26 @@ class ProbeMinigame : public MiniGameInputController {
  public:
   KvEventSystem onComplete;
   void Pressed(engine::Vector3, engine::RaycastHit2D hit) override {
-    g_calls.push_back(gameObject().name() + ".Pressed " + (hit ? hit.gameObject->name() : "none"));
+    g_controllerCalls.push_back(gameObject().name() + ".Pressed " + (hit ? hit.gameObject->name() : "none"));
   }
-  void Holding(engine::Vector3) override { g_calls.push_back(gameObject().name() + ".Holding"); }
+  void Holding(engine::Vector3) override { g_controllerCalls.push_back(gameObject().name() + ".Holding"); }
   void Released(engine::Vector3, bool isClick, engine::RaycastHit2D) override {
-    g_calls.push_back(gameObject().name() + ".Released click=" + std::to_string(isClick));
+    g_controllerCalls.push_back(gameObject().name() + ".Released click=" + std::to_string(isClick));
   }
   void FinishMinigame(bool includeEvents) { MinigameController::FinishMinigame(includeEvents, &onComplete); }
 };
 
-std::vector<std::string> Take() { return std::exchange(g_calls, {}); }
+std::vector<std::string> Take() { return std::exchange(g_controllerCalls, {}); }
 
 class MinigameTest : public LevelFixture {
  public:
   MinigameTest() {
-    g_calls.clear();
+    g_controllerCalls.clear();
     GameplayScreen::skipOnEnable = false;
     Create("Assets");
     host = CreateWith<MinigameController>("Minigames");
     AddController();
-    reactions->hint.AddListener([](std::string id, CompletionType) { g_calls.push_back("reaction " + id); });
+    reactions->hint.AddListener([](std::string id, CompletionType) { g_controllerCalls.push_back("reaction " + id); });
   }
   // A minigame's object: its collection named `name`, its marker and its puzzle.
   MinigameObject* Marker(const std::string& name, bool isInScene = false, bool active = true) {
@@ -143,8 +143,8 @@ TEST_F(MinigameTest, FinishMinigameFollowsTheActiveTestAndTheEventsFlag) {
   MinigameObject* safe = Marker("Safe");
   auto* game = safe->GetComponent<ProbeMinigame>();
   game->onComplete.events.resize(1);
-  game->onComplete.events[0].eventToInvoke.AddListener([] { g_calls.push_back("completion events"); });
-  bus->completeMinigame.AddListener([](InteractableObject*) { g_calls.push_back("complete"); });
+  game->onComplete.events[0].eventToInvoke.AddListener([] { g_controllerCalls.push_back("completion events"); });
+  bus->completeMinigame.AddListener([](InteractableObject*) { g_controllerCalls.push_back("complete"); });
   Take();
 
   game->FinishMinigame(true);  // no current minigame
@@ -378,7 +378,7 @@ TEST_F(MinigameTest, TheSkipFixGivesWayToTheRealButtonWhileThereAreSkips) {
 class MinigameTouchTest : public TouchFixture {};
 
 TEST_F(MinigameTouchTest, RegisteredMinigamesHearEveryTouchInTheOrderTheyWereEnabled) {
-  g_calls.clear();
+  g_controllerCalls.clear();
   RunFrames(2);
   RoomObject("Lever", 0, 0);
   auto* first = CreateWith<ProbeMinigame>("First");
@@ -390,13 +390,13 @@ TEST_F(MinigameTouchTest, RegisteredMinigamesHearEveryTouchInTheOrderTheyWereEna
   Press(Px(0, 0));
   Move(Px(0.1f, 0));
   Release();
-  EXPECT_THAT(g_calls, ElementsAre("Second.Pressed Lever", "First.Pressed Lever", "Second.Holding", "First.Holding",
+  EXPECT_THAT(g_controllerCalls, ElementsAre("Second.Pressed Lever", "First.Pressed Lever", "Second.Holding", "First.Holding",
                                    "Second.Released click=1", "First.Released click=1"));
-  g_calls.clear();
+  g_controllerCalls.clear();
   input->DisableInputs();
   Press(Px(0, 0));
   Release();
-  EXPECT_THAT(g_calls, IsEmpty());
+  EXPECT_THAT(g_controllerCalls, IsEmpty());
 }
 
 // ---- authored ----

@@ -278,7 +278,7 @@ class RecordingCamera : public CameraMoveController {
   void ResetCameraPostionAndZoomWithEvent() override { ++resets; }
 };
 
-class RecordingBar : public AssetBar {
+class TaskRecordingBar : public AssetBar {
  public:
   std::vector<std::string> moved;
   void MoveToAssetbar(InteractableObject* obj) override { moved.push_back(obj->GetInteractableName()); }
@@ -287,7 +287,7 @@ class RecordingBar : public AssetBar {
 TEST_F(LevelControllerTest, ConsumedCollectFliesToTheBarAndResetsTheCamera) {
   Group("g", {Task({Cond(ConditionEvent::Collected, {"Key"}, "got key")})});
   auto* camera = CreateWith<RecordingCamera>("Camera");
-  auto* bar = CreateWith<RecordingBar>("Bar");
+  auto* bar = CreateWith<TaskRecordingBar>("Bar");
   AddController();
   Step();
   bus->interactableCollected.Invoke(Interactable("Stone"));
