@@ -36,6 +36,11 @@ struct RoutineRecord;
 enum class WaitKind : uint8_t { Run, Frame, Seconds, RealSeconds, EndOfFrame, FixedStep, Until, While, Async, Routine };
 
 namespace detail {
+// What the step being run stated it waits for, at its suspension: the scheduler takes it (and
+// puts back Run) as soon as the step returns, so a step that starts other routines sees Run.
+// A fixed place, so that stating a wait is a store the scheduler's next load finds at once.
+inline thread_local WaitKind statedWait = WaitKind::Run;
+
 // The state of a routine a frame looks at first, read as one word (the start of its record). An
 // awaiter only states what the routine waits for; the scheduler files the wait after the step.
 struct RoutineState {
@@ -193,7 +198,7 @@ struct WaitForSecondsRealtime {
 // One frame: resumes after the updates of the next frame.
 struct WaitForFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept { h.promise().state->wait = WaitKind::Frame; }
+  void await_suspend(Routine::Handle) const noexcept { detail::statedWait = WaitKind::Frame; }
   void await_resume() const noexcept {}
 };
 

@@ -133,7 +133,7 @@ void Routine::NestedAwaiter::await_suspend(Handle parent) {
   child.promise().state = r;
   r->parents.push_back(parent);
   r->top = child;
-  r->wait = WaitKind::Run;
+  detail::statedWait = WaitKind::Run;
 }
 
 bool RoutineHandle::running() const { return record_ && !record_->finished && !record_->stopRequested; }
@@ -142,39 +142,39 @@ void RoutineHandle::await_suspend(Routine::Handle h) const {
   RoutineRecord& r = BeginExtras(h);
   r.other = record_;
   r.extras = true;
-  r.wait = WaitKind::Routine;
+  detail::statedWait = WaitKind::Routine;
 }
 
 void AsyncAwaiter::await_suspend(Routine::Handle h) const {
   RoutineRecord& r = BeginExtras(h);
   r.op = op;
   r.extras = true;
-  r.wait = WaitKind::Async;
+  detail::statedWait = WaitKind::Async;
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
   RoutineRecord& r = RecordOf(h);
   r.until = seconds;
-  r.wait = WaitKind::Seconds;
+  detail::statedWait = WaitKind::Seconds;
 }
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
   RoutineRecord& r = RecordOf(h);
   r.until = seconds;
-  r.wait = WaitKind::RealSeconds;
+  detail::statedWait = WaitKind::RealSeconds;
 }
-void WaitForEndOfFrame::await_suspend(Routine::Handle h) const { RecordOf(h).wait = WaitKind::EndOfFrame; }
-void WaitForFixedUpdate::await_suspend(Routine::Handle h) const { RecordOf(h).wait = WaitKind::FixedStep; }
+void WaitForEndOfFrame::await_suspend(Routine::Handle) const { detail::statedWait = WaitKind::EndOfFrame; }
+void WaitForFixedUpdate::await_suspend(Routine::Handle) const { detail::statedWait = WaitKind::FixedStep; }
 void WaitUntil::await_suspend(Routine::Handle h) const {
   RoutineRecord& r = BeginExtras(h);
   r.predicate = predicate;
   r.extras = true;
-  r.wait = WaitKind::Until;
+  detail::statedWait = WaitKind::Until;
 }
 void WaitWhile::await_suspend(Routine::Handle h) const {
   RoutineRecord& r = BeginExtras(h);
   r.predicate = predicate;
   r.extras = true;
-  r.wait = WaitKind::While;
+  detail::statedWait = WaitKind::While;
 }
 
 // ---- wait lists ----
@@ -307,6 +307,8 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine, std::string na
 }
 
 namespace {
+WaitKind TakeStatedWait() { return std::exchange(detail::statedWait, WaitKind::Run); }
+
 // Off the path of a plain resume: an error escaped the step.
 [[gnu::cold, gnu::noinline]] void LogRoutineError(RoutineRecord& r, Routine::Handle h) {
   std::exception_ptr e = std::exchange(h.promise().error, nullptr);
@@ -341,6 +343,7 @@ namespace {
   Routine::Handle h = r.top;
   r.wait = WaitKind::Run;
   h.resume();
+  r.wait = TakeStatedWait();
   if (!h.promise().error && !h.done() && r.wait != WaitKind::Run) [[likely]] {
     File(r, entry);
     if (--r.executing == 0 && r.stopRequested) [[unlikely]] Destroy(r);
@@ -367,6 +370,7 @@ void Scheduler::ResumeFrom(RoutineRecord& r, Routine::Handle h, bool entry) {
     h = r.top;
     r.wait = WaitKind::Run;
     h.resume();
+    r.wait = TakeStatedWait();
   }
   --r.executing;
   if (r.executing == 0 && (!r.top || r.stopRequested)) Destroy(r);
@@ -548,14 +552,15 @@ void Scheduler::RunCandidates(int phase, bool sorted) {
         const Routine::Handle h = r.top;
         h.resume();
         // A frame wait stated means the step ended suspended there (neither done nor failed);
-        // the routine cannot have ended meanwhile (an end waits for the step to be over). Read
-        // byte by byte: the step stored single bytes, which a wider load would wait for.
-        if (r.wait == WaitKind::Frame && !r.stopRequested) [[likely]] {
+        // the routine cannot have ended meanwhile (an end waits for the step to be over).
+        const WaitKind stated = TakeStatedWait();
+        if (stated == WaitKind::Frame && !r.stopRequested) [[likely]] {
           // Another frame wait: the entry goes on to it.
-          r.executing = 0;
+          SetState(r, {WaitKind::Frame, 0, false, false});
           r.startFrame = frame;
           PushFrameWait({r.seq, frame, &r});
         } else {
+          r.wait = stated;
           ResumeFrom(r, h, true);
         }
       } else {
