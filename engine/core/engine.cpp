@@ -164,6 +164,14 @@ void Engine::ForgetComponent(Component& c) {
   }
 }
 
+// Every line the Start pass touches: the class and object fields at the start and the engine's
+// bookkeeping after them, two or three lines apart (components are not cache-line aligned).
+void Engine::PrefetchForStart(const Component* c) {
+  __builtin_prefetch(c, 1);
+  __builtin_prefetch(&c->startSlot_, 1);
+  __builtin_prefetch(&c->started_, 1);
+}
+
 void Engine::RunStarts() {
   // Starts queued while starting run in this same phase, in component order: each batch is what
   // was queued before it began. What a Start destroys keeps its memory until the phase ends.
@@ -180,7 +188,7 @@ void Engine::RunStarts() {
         if (Component* c = pendingStarts_[k].component) c->startSlot_ = uint32_t(k);
     }
     for (size_t k = begin; k < end; ++k) {
-      if (k + kStartsAhead < end) __builtin_prefetch(pendingStarts_[k + kStartsAhead].component, 1);
+      if (k + kStartsAhead < end) PrefetchForStart(pendingStarts_[k + kStartsAhead].component);
       Component* c = pendingStarts_[k].component;  // blanked if it went meanwhile
       if (!c) continue;
       c->startSlot_ = Component::kNotPending;

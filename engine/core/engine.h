@@ -108,6 +108,7 @@ class Engine {
   }
   void AddSystem(std::unique_ptr<System> s);
   void RunStarts();
+  static void PrefetchForStart(const Component* c);
   void RunFixedSteps();
   template <class F>
   void ForEachSystem(F&& f);

@@ -33,7 +33,24 @@ namespace engine {
 class Component;
 struct RoutineRecord;
 
+enum class WaitKind : uint8_t { Run, Frame, Seconds, RealSeconds, EndOfFrame, FixedStep, Until, While, Async, Routine };
+
 namespace detail {
+// What the step being run stated it waits for, at its suspension: the scheduler takes it (and
+// puts back Run) as soon as the step returns, so a step that starts other routines sees Run.
+// A fixed place, so that stating a wait is a store the scheduler's next load finds at once.
+inline thread_local WaitKind statedWait = WaitKind::Run;
+
+// The state of a routine a frame looks at first, read as one word (the start of its record). An
+// awaiter only states what the routine waits for; the scheduler files the wait after the step.
+struct RoutineState {
+  WaitKind wait = WaitKind::Run;
+  uint8_t executing = 0;
+  bool finished = false;
+  bool stopRequested = false;
+  bool extras = false;  // predicate, op or other may be set
+};
+
 // Memory for coroutine frames and routine records: blocks of a few sizes carved from large
 // slabs, so that routines started together lie together and a frame walks them in order.
 // (Plain operator new in sanitizer builds, which check each block.)
@@ -77,7 +94,7 @@ class Routine {
  public:
   struct NestedAwaiter;
   struct promise_type {
-    RoutineRecord* record = nullptr;
+    detail::RoutineState* state = nullptr;  // of the record running this frame
     std::exception_ptr error;
 
     static void* operator new(std::size_t size) { return detail::AllocateRoutineBlock(size); }
@@ -181,7 +198,7 @@ struct WaitForSecondsRealtime {
 // One frame: resumes after the updates of the next frame.
 struct WaitForFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const;
+  void await_suspend(Routine::Handle) const noexcept { detail::statedWait = WaitKind::Frame; }
   void await_resume() const noexcept {}
 };
 

@@ -108,56 +108,73 @@ Routine::~Routine() {
 Routine::NestedAwaiter Routine::promise_type::await_transform(Routine&& nested) { return NestedAwaiter{nested.release()}; }
 Routine::NestedAwaiter Routine::promise_type::await_transform(Routine& nested) { return NestedAwaiter{nested.release()}; }
 
+namespace {
+RoutineRecord& RecordOf(Routine::Handle h) { return static_cast<RoutineRecord&>(*h.promise().state); }
+
+// What the last wait left (a condition, a request, a routine), cleared when the next begins.
+[[gnu::noinline]] void ClearExtras(RoutineRecord& r) {
+  r.extras = false;
+  r.predicate = nullptr;
+  r.op.reset();
+  r.other.reset();
+}
+
+// The awaiters of waits that keep something: the last one's goes first, and the kind is stated
+// last (what throws leaves no wait stated).
+RoutineRecord& BeginExtras(Routine::Handle h) {
+  RoutineRecord& r = RecordOf(h);
+  if (r.extras) ClearExtras(r);
+  return r;
+}
+}  // namespace
+
 void Routine::NestedAwaiter::await_suspend(Handle parent) {
-  RoutineRecord* r = parent.promise().record;
-  child.promise().record = r;
+  RoutineRecord* r = &RecordOf(parent);
+  child.promise().state = r;
   r->parents.push_back(parent);
   r->top = child;
-  r->wait = WaitKind::Run;
+  detail::statedWait = WaitKind::Run;
 }
 
 bool RoutineHandle::running() const { return record_ && !record_->finished && !record_->stopRequested; }
 
-static Scheduler& SchedulerOf(Routine::Handle h) { return *h.promise().record->scheduler; }
-
 void RoutineHandle::await_suspend(Routine::Handle h) const {
-  RoutineRecord& r = *h.promise().record;
-  SchedulerOf(h).SetWait(r, WaitKind::Routine);
+  RoutineRecord& r = BeginExtras(h);
   r.other = record_;
   r.extras = true;
+  detail::statedWait = WaitKind::Routine;
 }
 
 void AsyncAwaiter::await_suspend(Routine::Handle h) const {
-  RoutineRecord& r = *h.promise().record;
-  SchedulerOf(h).SetWait(r, WaitKind::Async);
+  RoutineRecord& r = BeginExtras(h);
   r.op = op;
   r.extras = true;
+  detail::statedWait = WaitKind::Async;
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-  SchedulerOf(h).SetWait(*h.promise().record, WaitKind::Seconds, seconds);
+  RoutineRecord& r = RecordOf(h);
+  r.until = seconds;
+  detail::statedWait = WaitKind::Seconds;
 }
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-  SchedulerOf(h).SetWait(*h.promise().record, WaitKind::RealSeconds, seconds);
+  RoutineRecord& r = RecordOf(h);
+  r.until = seconds;
+  detail::statedWait = WaitKind::RealSeconds;
 }
-void WaitForFrame::await_suspend(Routine::Handle h) const { SchedulerOf(h).WaitFrame(*h.promise().record); }
-void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
-  SchedulerOf(h).SetWait(*h.promise().record, WaitKind::EndOfFrame);
-}
-void WaitForFixedUpdate::await_suspend(Routine::Handle h) const {
-  SchedulerOf(h).SetWait(*h.promise().record, WaitKind::FixedStep);
-}
+void WaitForEndOfFrame::await_suspend(Routine::Handle) const { detail::statedWait = WaitKind::EndOfFrame; }
+void WaitForFixedUpdate::await_suspend(Routine::Handle) const { detail::statedWait = WaitKind::FixedStep; }
 void WaitUntil::await_suspend(Routine::Handle h) const {
-  RoutineRecord& r = *h.promise().record;
-  SchedulerOf(h).SetWait(r, WaitKind::Until);
+  RoutineRecord& r = BeginExtras(h);
   r.predicate = predicate;
   r.extras = true;
+  detail::statedWait = WaitKind::Until;
 }
 void WaitWhile::await_suspend(Routine::Handle h) const {
-  RoutineRecord& r = *h.promise().record;
-  SchedulerOf(h).SetWait(r, WaitKind::While);
+  RoutineRecord& r = BeginExtras(h);
   r.predicate = predicate;
   r.extras = true;
+  detail::statedWait = WaitKind::While;
 }
 
 // ---- wait lists ----
@@ -169,26 +186,23 @@ bool EarlierDue(const double au, uint64_t aseq, const double bu, uint64_t bseq) 
 // A routine that ended no longer waits; its entry only keeps the record alive.
 bool Ended(const RoutineRecord& r) { return r.finished; }
 
-// Waiting for a frame, not running, not ended, not stopped: the four adjacent fields in one load.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-constexpr size_t kStateOffset = offsetof(RoutineRecord, wait);
-static_assert(offsetof(RoutineRecord, executing) == kStateOffset + 1 &&
-              offsetof(RoutineRecord, finished) == kStateOffset + 2 &&
-              offsetof(RoutineRecord, stopRequested) == kStateOffset + 3);
-#pragma GCC diagnostic pop
+// The wait, running count, ended and stopped flags in one load.
+static_assert(offsetof(detail::RoutineState, executing) == 1 && offsetof(detail::RoutineState, finished) == 2 &&
+              offsetof(detail::RoutineState, stopRequested) == 3);
 struct StateBytes {
   WaitKind wait;
   uint8_t executing;
   bool finished, stopRequested;
 };
-bool IsPlainFrameWait(const RoutineRecord& r) {
-  static constexpr StateBytes kPlain{WaitKind::Frame, 0, false, false};
-  uint32_t state, plain;
-  std::memcpy(&state, reinterpret_cast<const unsigned char*>(&r) + kStateOffset, 4);
-  std::memcpy(&plain, &kPlain, 4);
-  return state == plain;
+bool StateIs(const RoutineRecord& r, StateBytes expected) {
+  uint32_t state, want;
+  std::memcpy(&state, static_cast<const detail::RoutineState*>(&r), 4);
+  std::memcpy(&want, &expected, 4);
+  return state == want;
 }
+void SetState(RoutineRecord& r, StateBytes state) { std::memcpy(static_cast<void*>(static_cast<detail::RoutineState*>(&r)), &state, 4); }
+// Waiting for a frame, not running, not ended, not stopped.
+bool IsPlainFrameWait(const RoutineRecord& r) { return StateIs(r, {WaitKind::Frame, 0, false, false}); }
 }  // namespace
 
 void Scheduler::TimerHeap::Push(Timed t) {
@@ -233,44 +247,28 @@ void Scheduler::WaitList::DropStale() {
 
 Scheduler::~Scheduler() { Clear(); }
 
-namespace {
-// What the last wait left (a condition, a request, a routine), cleared when the next begins.
-[[gnu::noinline]] void ClearExtras(RoutineRecord& r) {
-  r.extras = false;
-  r.predicate = nullptr;
-  r.op.reset();
-  r.other.reset();
-}
-}  // namespace
-
-void Scheduler::WaitFrame(RoutineRecord& r) {
-  r.wait = WaitKind::Frame;
-  const uint64_t frame = time_.frameCount;
-  r.startFrame = frame;
-  if (r.extras) [[unlikely]] ClearExtras(r);
-  if (handoff_ == &r) handoff_ = nullptr;
-  else ++r.refs;
-  frames_.list.push_back({r.seq, frame, &r});
-}
-
-void Scheduler::SetWait(RoutineRecord& r, WaitKind kind, double seconds) {
-  if (kind == WaitKind::Frame) {
-    WaitFrame(r);
-    return;
-  }
-  if (kind == WaitKind::Run) return;
-  r.wait = kind;
+void Scheduler::File(RoutineRecord& r, bool entry) {
+  const WaitKind kind = r.wait;
   r.startFrame = time_.frameCount;
-  if (r.extras) ClearExtras(r);
-  if (handoff_ == &r) handoff_ = nullptr;
-  else ++r.refs;
+  if (!entry) ++r.refs;
   switch (kind) {
+    case WaitKind::Frame:
     case WaitKind::Seconds:
-      r.until = time_.time + seconds;
+    case WaitKind::RealSeconds:
+    case WaitKind::EndOfFrame:
+    case WaitKind::FixedStep:
+      if (r.extras) ClearExtras(r);
+      break;
+    default: break;
+  }
+  switch (kind) {
+    case WaitKind::Frame: PushFrameWait({r.seq, r.startFrame, &r}); break;
+    case WaitKind::Seconds:
+      r.until = time_.time + r.until;
       timers_.Push({r.until, r.seq, &r});
       break;
     case WaitKind::RealSeconds:
-      r.until = time_.realtimeSinceStartup + seconds;
+      r.until = time_.realtimeSinceStartup + r.until;
       realTimers_.Push({r.until, r.seq, &r});
       break;
     case WaitKind::EndOfFrame:
@@ -285,8 +283,7 @@ void Scheduler::SetWait(RoutineRecord& r, WaitKind kind, double seconds) {
     case WaitKind::While:
     case WaitKind::Async:
     case WaitKind::Routine: polled_.list.push_back({r.seq, r.startFrame, &r}); break;
-    case WaitKind::Frame:
-    case WaitKind::Run: break;  // taken above
+    case WaitKind::Run: detail::Release(&r); break;  // not a wait (never filed so)
   }
 }
 
@@ -299,17 +296,19 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine, std::string na
   rec->owner = owner;
   rec->ownerLife = owner->life();
   rec->name = std::move(name);
-  h.promise().record = rec.get();
+  h.promise().state = rec.get();
   rec->top = h;
   ++running_;
   rec->nextOfOwner = owner->routines_;
   if (owner->routines_) owner->routines_->prevOfOwner = rec.get();
   owner->routines_ = rec.get();
-  Resume(*rec);
+  Resume(*rec, false);
   return RoutineHandle(std::move(rec));
 }
 
 namespace {
+WaitKind TakeStatedWait() { return std::exchange(detail::statedWait, WaitKind::Run); }
+
 // Off the path of a plain resume: an error escaped the step.
 [[gnu::cold, gnu::noinline]] void LogRoutineError(RoutineRecord& r, Routine::Handle h) {
   std::exception_ptr e = std::exchange(h.promise().error, nullptr);
@@ -317,6 +316,7 @@ namespace {
   const std::string what = r.name.empty() ? std::string("routine") : "routine " + r.name;
   LogException(owner, what.c_str(), e);
   r.stopRequested = true;
+  r.wait = WaitKind::Run;  // whatever the step stated, it waits for nothing
 }
 
 // A frame ran to its end: the awaiting parent, if any, is next.
@@ -333,38 +333,48 @@ namespace {
 
 // Steps the routine until it waits, ends or is stopped. The first step is written out for the
 // common case (a step that reaches a wait); ResumeFrom goes on from there otherwise.
-[[gnu::always_inline]] inline void Scheduler::Resume(RoutineRecord& r) {
+[[gnu::always_inline]] inline void Scheduler::Resume(RoutineRecord& r, bool entry) {
   ++r.executing;
   if (!r.top || r.stopRequested) [[unlikely]] {
     if (--r.executing == 0) Destroy(r);
+    if (entry) detail::Release(&r);
     return;
   }
   Routine::Handle h = r.top;
   r.wait = WaitKind::Run;
   h.resume();
+  r.wait = TakeStatedWait();
   if (!h.promise().error && !h.done() && r.wait != WaitKind::Run) [[likely]] {
+    File(r, entry);
     if (--r.executing == 0 && r.stopRequested) [[unlikely]] Destroy(r);
     return;
   }
-  ResumeFrom(r, h);
+  ResumeFrom(r, h, entry);
 }
 
-void Scheduler::ResumeFrom(RoutineRecord& r, Routine::Handle h) {
+void Scheduler::ResumeFrom(RoutineRecord& r, Routine::Handle h, bool entry) {
   while (true) {
     if (h.promise().error) {
       LogRoutineError(r, h);
       break;
     }
-    if (h.done()) PopFrame(r, h);  // the awaiting parent (if any) goes on at once
-    else if (r.wait != WaitKind::Run) break;
+    if (h.done()) {
+      PopFrame(r, h);  // the awaiting parent (if any) goes on at once
+    } else if (r.wait != WaitKind::Run) {
+      File(r, entry);
+      entry = false;
+      break;
+    }
     // (else a nested routine was pushed: it runs now)
     if (!r.top || r.stopRequested) break;
     h = r.top;
     r.wait = WaitKind::Run;
     h.resume();
+    r.wait = TakeStatedWait();
   }
   --r.executing;
   if (r.executing == 0 && (!r.top || r.stopRequested)) Destroy(r);
+  if (entry) detail::Release(&r);  // last: it may free the record
 }
 
 void Scheduler::Destroy(RoutineRecord& r) {
@@ -464,6 +474,12 @@ bool Scheduler::Ready(RoutineRecord& r, int phase) {
 
 // Moves the entries that may be ready (their wait began before this frame, or they wait for a
 // frame or fixed step already reached) into `to`, keeping the others, in order.
+inline void Scheduler::PushFrameWait(const Waiting& w) {
+  if (w.seq < framesLastSeq_) framesInOrder_ = false;
+  framesLastSeq_ = w.seq;
+  frames_.list.push_back(w);
+}
+
 void Scheduler::TakeReady(WaitList& from, detail::PodList<Waiting>& to, uint64_t frame) {
   size_t kept = 0;
   for (const Waiting& w : from.list) {
@@ -494,7 +510,7 @@ void Scheduler::TakeDueTimers(TimerHeap& timers, double now) {
 
 void Scheduler::Requeue(RoutineRecord* r) {
   switch (r->wait) {
-    case WaitKind::Frame: frames_.list.push_back({r->seq, r->startFrame, r}); break;
+    case WaitKind::Frame: PushFrameWait({r->seq, r->startFrame, r}); break;
     case WaitKind::Seconds: timers_.Push({r->until, r->seq, r}); break;
     case WaitKind::RealSeconds: realTimers_.Push({r->until, r->seq, r}); break;
     case WaitKind::EndOfFrame: ends_.list.push_back({r->seq, r->startFrame, r}); break;
@@ -507,11 +523,11 @@ void Scheduler::Requeue(RoutineRecord* r) {
   }
 }
 
-void Scheduler::RunCandidates(int phase) {
+void Scheduler::RunCandidates(int phase, bool sorted) {
   // In start order, as if every routine were looked at in turn; only the ones below could be
   // ready (a routine's wait changes only when it runs, and time stands still in a phase).
   auto bySeq = [](const Waiting& a, const Waiting& b) { return a.seq < b.seq; };
-  if (!std::is_sorted(candidates_.begin(), candidates_.end(), bySeq))
+  if (!sorted && !std::is_sorted(candidates_.begin(), candidates_.end(), bySeq))
     std::sort(candidates_.begin(), candidates_.end(), bySeq);
   // Taken out first: what runs may wait again, into the same lists.
   detail::PodList<Waiting> batch;
@@ -531,27 +547,31 @@ void Scheduler::RunCandidates(int phase) {
     RoutineRecord& r = *batch[k].record;
     if (IsPlainFrameWait(r)) {
       // The common case in one look: waiting for a frame, not running, not ended or stopped.
-      if (phase == kPhaseFrame && frame > r.startFrame) {
-        handoff_ = &r;
-        Resume(r);
-        if (handoff_ == &r) {
-          handoff_ = nullptr;
-          detail::Release(&r);
+      if (phase == kPhaseFrame && frame > r.startFrame) [[likely]] {
+        SetState(r, {WaitKind::Run, 1, false, false});
+        const Routine::Handle h = r.top;
+        h.resume();
+        // A frame wait stated means the step ended suspended there (neither done nor failed);
+        // the routine cannot have ended meanwhile (an end waits for the step to be over).
+        const WaitKind stated = TakeStatedWait();
+        if (stated == WaitKind::Frame && !r.stopRequested) [[likely]] {
+          // Another frame wait: the entry goes on to it.
+          SetState(r, {WaitKind::Frame, 0, false, false});
+          r.startFrame = frame;
+          PushFrameWait({r.seq, frame, &r});
+        } else {
+          r.wait = stated;
+          ResumeFrom(r, h, true);
         }
       } else {
-        frames_.list.push_back({r.seq, r.startFrame, &r});
+        PushFrameWait({r.seq, r.startFrame, &r});
       }
     } else if (r.finished) {
       detail::Release(&r);
     } else if (r.stopRequested || r.executing) {
       Requeue(&r);
     } else if (r.wait == WaitKind::Frame ? phase == kPhaseFrame && frame > r.startFrame : Ready(r, phase)) {
-      handoff_ = &r;
-      Resume(r);
-      if (handoff_ == &r) {  // else its next wait took the entry's count
-        handoff_ = nullptr;
-        detail::Release(&r);
-      }
+      Resume(r, true);
     } else if (!r.finished) {
       Requeue(&r);
     } else {
@@ -602,7 +622,10 @@ void Scheduler::RunFrameWaits() {
     // Only frame waits: their list is the batch (RunCandidates puts back what began this frame).
     if (frames_.list.empty()) return;
     candidates_.swap(frames_.list);
-    RunCandidates(kPhaseFrame);
+    const bool sorted = framesInOrder_;
+    framesInOrder_ = true;
+    framesLastSeq_ = 0;
+    RunCandidates(kPhaseFrame, sorted);
     return;
   }
   TakeReady(frames_, candidates_, time_.frameCount);
@@ -705,6 +728,8 @@ void Scheduler::Clear() {
       list.clear();
     };
     take(frames_.list);
+    framesInOrder_ = true;
+    framesLastSeq_ = 0;
     take(ends_.list);
     take(fixed_.list);
     take(polled_.list);

@@ -19,8 +19,6 @@ namespace engine {
 class Component;
 struct TimeState;
 
-enum class WaitKind : uint8_t { Run, Frame, Seconds, RealSeconds, EndOfFrame, FixedStep, Until, While, Async, Routine };
-
 class Scheduler;
 
 namespace detail {
@@ -74,9 +72,9 @@ class PodList {
 }  // namespace detail
 
 // One started routine: its owner, its coroutine frames (the running one and those awaiting it)
-// and what it waits for. The fields a frame looks at come first, on one cache line (records are
-// allocated on cache-line boundaries).
-struct RoutineRecord {
+// and what it waits for. The fields a frame looks at come first (the state, then these), on one
+// cache line (records are allocated on cache-line boundaries).
+struct RoutineRecord : detail::RoutineState {
   static void* operator new(std::size_t size) { return detail::AllocateRoutineBlock(size); }
   static void operator delete(void* block, std::size_t size) noexcept { detail::FreeRoutineBlock(block, size); }
 
@@ -84,15 +82,9 @@ struct RoutineRecord {
   Scheduler* scheduler = nullptr;
   uint64_t seq = 0;         // start order
   uint64_t startFrame = 0;  // frame the current wait began in
-  double until = 0;         // Seconds and RealSeconds
+  double until = 0;         // Seconds and RealSeconds (the length asked for, until filed)
   uint64_t target = 0;      // end-of-frame frame or fixed-step count to reach
   uint32_t refs = 0;        // holders (see RoutinePtr)
-  // These four are read together by a frame (see Scheduler::RunCandidates): keep them adjacent.
-  WaitKind wait = WaitKind::Run;
-  uint8_t executing = 0;
-  bool finished = false;
-  bool stopRequested = false;
-  bool extras = false;  // predicate, op or other may be set
 
   Component* owner = nullptr;
   std::shared_ptr<detail::LifeBlock> ownerLife;
@@ -147,9 +139,6 @@ class Scheduler {
   // Drops every routine and delayed call (shutdown).
   void Clear();
 
-  // Wait registration from the awaiters.
-  void SetWait(RoutineRecord& r, WaitKind kind, double seconds = 0);
-
  private:
   // A routine in a wait list, with its start order and the frame its wait began beside it, so
   // that taking the ready ones and sorting them need not touch the records. Each entry holds one
@@ -179,19 +168,23 @@ class Scheduler {
     void DropStale();
   };
 
-  inline void Resume(RoutineRecord& r);  // defined in scheduler.cpp, used only there
+  // Steps the routine until it waits, ends or is stopped, and files the wait it reached. With
+  // `entry`, the caller's list entry holds a count on the record: it goes to that wait's entry,
+  // or is released. (Defined in scheduler.cpp, used only there.)
+  inline void Resume(RoutineRecord& r, bool entry);
   // The rest of a resumption after the first step did more than reach a plain wait.
-  void ResumeFrom(RoutineRecord& r, Routine::Handle h);
+  void ResumeFrom(RoutineRecord& r, Routine::Handle h, bool entry);
+  // Puts a routine that reached a wait in the list of that wait.
+  void File(RoutineRecord& r, bool entry);
   void Destroy(RoutineRecord& r);
   void Unlink(RoutineRecord& r);
   void RunInvokes();
   bool Ready(RoutineRecord& r, int phase);
   // Resumes the candidates that are ready, in start order; those that are not go back to the
   // list their wait names.
-  void RunCandidates(int phase);
+  void RunCandidates(int phase, bool sorted = false);  // sorted: known to be in start order
   void Requeue(RoutineRecord* r);
-  void WaitFrame(RoutineRecord& r);
-  friend struct WaitForFrame;
+  void PushFrameWait(const Waiting& w);
   // Drops the entries of ended routines from the timer heaps and the fixed-step list when many.
   void Sweep();
   void TakeDueTimers(TimerHeap& timers, double now);
@@ -201,10 +194,11 @@ class Scheduler {
   // Every routine that waits sits in the one list of its kind of wait: the list is all a phase
   // looks at, so a routine waiting on a far timer costs nothing until its time.
   WaitList frames_, ends_, fixed_, polled_;  // polled: conditions, requests, other routines
+  // Whether the frame waits went in in start order (then a frame need not check).
+  bool framesInOrder_ = true;
+  uint64_t framesLastSeq_ = 0;
   TimerHeap timers_, realTimers_;
   detail::PodList<Waiting> candidates_, parked_;  // scratch of a phase
-  // The routine being resumed from a wait list: its list entry's count goes to its next wait.
-  RoutineRecord* handoff_ = nullptr;
   uint64_t nextSeq_ = 0;
   size_t running_ = 0;
   std::vector<InvokeRecord> invokes_;
