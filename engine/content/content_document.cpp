@@ -366,7 +366,7 @@ class Builder {
       if (k != "target" && k != "method" && k != "arg") return;
     Object* o = target->AsObject();
     if (o && !HasMethodOrField(*o, method->AsString()))
-      Fail(at, "no method or field \"" + Debug::Excerpt(method->AsString()) + "\" on '" + o->name() + "'", path);
+      Fail(at, "no method or field \"" + Debug::Excerpt(method->AsString()) + "\" on '" + Debug::Excerpt(o->name(), 40) + "'", path);
   }
 
   const ContentTargets& t_;

@@ -183,6 +183,14 @@ std::string ExpectMessage(const char* what, const Value& v) {
   return std::string("expected ") + what + ", got " + v.kindName();
 }
 
+std::string UnknownEnumMessage(const EnumInfo* info, const std::string& name) {
+  return "unknown " + (info ? info->name : std::string("enum")) + " value \"" + Debug::Excerpt(name, 40) + "\"";
+}
+
+std::string ReferenceMessage(const Object& o, const char* why) {
+  return "reference to " + Debug::Excerpt(o.name(), 40) + " " + why;
+}
+
 Value RecordTo(const TypeInfo& type, const void* self) {
   Value::Record r;
   for (const FieldInfo* f : type.AllFields()) r.emplace_back(f->name, f->get(self));
@@ -341,7 +349,7 @@ ConvertResult ValueTraits<Transform*>::From(const Value& v, Transform*& out, con
     out = &c->transform();
     return {};
   }
-  return ConvertFail("reference to " + o->name() + " has no transform");
+  return ConvertFail(detail::ReferenceMessage(*o, "has no transform"));
 }
 
 Value ObjectFieldsToValue(const Object& o) {

@@ -254,6 +254,10 @@ namespace detail {
 // stand for its component when a component is expected).
 Object* FindComponentOn(Object* sceneObject, bool (*test)(const Object*));
 std::string ExpectMessage(const char* what, const Value& v);
+// "unknown <Enum> value \"<name>\"", the name cut short when long.
+std::string UnknownEnumMessage(const EnumInfo* info, const std::string& name);
+// "reference to <name> <why>", the name cut short when long.
+std::string ReferenceMessage(const Object& o, const char* why);
 }  // namespace detail
 
 template <>
@@ -336,7 +340,7 @@ struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
           out = E(*n);
           return {};
         }
-      return ConvertFail("unknown " + (info ? info->name : std::string("enum")) + " value \"" + v.AsString() + "\"");
+      return ConvertFail(detail::UnknownEnumMessage(info, v.AsString()));
     }
     if (v.kind() == Value::Kind::Int) {
       out = E(v.AsInt());
@@ -431,7 +435,7 @@ struct ValueTraits<Ref<T>> {
         return {};
       }
     }
-    return ConvertFail("reference to " + o->name() + " has the wrong type");
+    return ConvertFail(detail::ReferenceMessage(*o, "has the wrong type"));
   }
 };
 

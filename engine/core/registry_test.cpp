@@ -162,6 +162,9 @@ TEST_F(RegistryTest, ConversionErrorsNameThePath) {
       {Value(Value::Record{{"offset", Value::Array{Value(1)}}}), "/offset: expected Vector3"},
       {Value(Value::Record{{"entries", Value::Array{Value(Value::Record{{"mood", "Sad"}})}}}),
        "/entries/0/mood: unknown Mood value \"Sad\""},
+      // An outside name is quoted short, however long it is.
+      {Value(Value::Record{{"entries", Value::Array{Value(Value::Record{{"mood", std::string(300, 'P')}})}}}),
+       "/entries/0/mood: unknown Mood value \"" + std::string(40, 'P') + "... (300 bytes)\""},
       {Value(Value::Record{{"entries", Value::Array{Value(Value::Record{{"amount", 1.5}})}}}),
        "/entries/0/amount: expected int, got float"},
   };
