@@ -572,7 +572,7 @@ void Scheduler::RunCandidates(int phase, bool sorted) {
   // Records and coroutine frames lie apart in memory: the ones a few places ahead are fetched
   // while these run.
   // (Small batches stay in the cache and go without.)
-  constexpr size_t kRecordsAhead = 8, kFramesAhead = 4, kPrefetchFrom = 2048;
+  constexpr size_t kRecordsAhead = 16, kFramesAhead = 8, kPrefetchFrom = 2048;
   const size_t count = batch.size();
   const size_t prefetchUntil = count >= kPrefetchFrom ? count - kRecordsAhead : 0;
   const uint64_t frame = time_.frameCount;
