@@ -557,6 +557,20 @@ void Scheduler::Requeue(RoutineRecord* r) {
   }
 }
 
+void Scheduler::RunCandidate(RoutineRecord& r, int phase) {
+  if (r.finished) {
+    detail::Release(&r);
+  } else if (r.stopRequested || r.executing) {
+    Requeue(&r);
+  } else if (r.wait == WaitKind::Frame ? phase == kPhaseFrame && time_.frameCount > r.startFrame : Ready(r, phase)) {
+    Resume(r, true);
+  } else if (!r.finished) {
+    Requeue(&r);
+  } else {
+    detail::Release(&r);
+  }
+}
+
 void Scheduler::RunCandidates(int phase, bool sorted) {
   // In start order, as if every routine were looked at in turn; only the ones below could be
   // ready (a routine's wait changes only when it runs, and time stands still in a phase).
@@ -576,6 +590,9 @@ void Scheduler::RunCandidates(int phase, bool sorted) {
   const size_t count = batch.size();
   const size_t prefetchUntil = count >= kPrefetchFrom ? count - kRecordsAhead : 0;
   const uint64_t frame = time_.frameCount;
+  // Frame waits that began before this bound resume (none outside the frame phase).
+  const uint64_t resumeBefore = phase == kPhaseFrame ? frame : 0;
+  size_t kept = 0;  // keptCount_, in a register while no other code runs
   for (size_t k = 0; k < count; ++k) {
     if (k < prefetchUntil) {
       __builtin_prefetch(entries[k + kRecordsAhead].record);
@@ -584,7 +601,7 @@ void Scheduler::RunCandidates(int phase, bool sorted) {
     RoutineRecord& r = *entries[k].record;
     if (IsPlainFrameWait(r)) {
       // The common case in one look: waiting for a frame, not running, not ended or stopped.
-      if (phase == kPhaseFrame && frame > r.startFrame) [[likely]] {
+      if (resumeBefore > r.startFrame) [[likely]] {
         SetState(r, {WaitKind::Run, 1, false, false});
         const Routine::Handle h = r.top;
         h.resume();
@@ -595,26 +612,23 @@ void Scheduler::RunCandidates(int phase, bool sorted) {
           // Another frame wait: the entry goes on to it, in place.
           SetState(r, {WaitKind::Frame, 0, false, false});
           r.startFrame = frame;
-          entries[keptCount_++] = {&r};
-        } else {
-          r.wait = stated;
-          ResumeFrom(r, h, true);
+          entries[kept++] = {&r};
+          continue;
         }
+        r.wait = stated;
+        keptCount_ = kept;
+        ResumeFrom(r, h, true);
+        kept = keptCount_;
       } else {
-        entries[keptCount_++] = {&r};
+        entries[kept++] = {&r};
       }
-    } else if (r.finished) {
-      detail::Release(&r);
-    } else if (r.stopRequested || r.executing) {
-      Requeue(&r);
-    } else if (r.wait == WaitKind::Frame ? phase == kPhaseFrame && frame > r.startFrame : Ready(r, phase)) {
-      Resume(r, true);
-    } else if (!r.finished) {
-      Requeue(&r);
-    } else {
-      detail::Release(&r);
+      continue;
     }
+    keptCount_ = kept;
+    RunCandidate(r, phase);
+    kept = keptCount_;
   }
+  keptCount_ = kept;
   batch.truncate(keptCount_);
   kept_ = savedKept;
   keptCount_ = savedKeptCount;

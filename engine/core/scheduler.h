@@ -180,6 +180,8 @@ class Scheduler {
   // Resumes the candidates that are ready, in start order; those that are not go back to the
   // list their wait names.
   void RunCandidates(int phase, bool sorted = false);  // sorted: known to be in start order
+  // One candidate that is not a plain frame wait: resumed if ready, else put back.
+  void RunCandidate(RoutineRecord& r, int phase);
   // Puts a candidate that is not resumed back in the list its wait names.
   void Requeue(RoutineRecord* r);
   void PushFrameWait(RoutineRecord* r);
