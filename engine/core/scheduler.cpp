@@ -475,8 +475,6 @@ bool Scheduler::Ready(RoutineRecord& r, int phase) {
   return false;
 }
 
-// Moves the entries that may be ready (their wait began before this frame, or they wait for a
-// frame or fixed step already reached) into `to`, keeping the others, in order.
 inline void Scheduler::PushFrameWait(RoutineRecord* r) {
   if (r->seq < framesLastSeq_) framesInOrder_ = false;
   framesLastSeq_ = r->seq;
@@ -514,6 +512,7 @@ void Scheduler::MergeKept(detail::PodList<Waiting>& kept) {
   framesLastSeq_ = list[list.size() - 1].record->seq;
 }
 
+// Moves the frame waits that began before `frame` into `to`, keeping the others, in order.
 void Scheduler::TakeReady(WaitList& from, detail::PodList<Waiting>& to, uint64_t frame) {
   size_t kept = 0;
   for (const Waiting& w : from.list) {
