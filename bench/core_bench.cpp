@@ -109,7 +109,7 @@ void BM_RawCoroutineResume(benchmark::State& state) {
   for (auto h : frames) h.destroy();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RawCoroutineResume)->Arg(10000);
+BENCHMARK(BM_RawCoroutineResume)->Arg(10000)->Arg(1000);
 
 }  // namespace
 

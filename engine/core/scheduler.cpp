@@ -262,7 +262,10 @@ void Scheduler::File(RoutineRecord& r, bool entry) {
     default: break;
   }
   switch (kind) {
-    case WaitKind::Frame: PushFrameWait({r.seq, r.startFrame, &r}); break;
+    case WaitKind::Frame:
+      if (entry) KeepFrameWait(&r);
+      else PushFrameWait(&r);
+      break;
     case WaitKind::Seconds:
       r.until = time_.time + r.until;
       timers_.Push({r.until, r.seq, &r});
@@ -273,16 +276,16 @@ void Scheduler::File(RoutineRecord& r, bool entry) {
       break;
     case WaitKind::EndOfFrame:
       r.target = time_.phase == FramePhase::EndOfFrame ? time_.frameCount + 1 : time_.frameCount;
-      ends_.list.push_back({r.seq, r.startFrame, &r});
+      ends_.list.push_back({&r});
       break;
     case WaitKind::FixedStep:
       r.target = time_.fixedStepCount + 1;
-      fixed_.list.push_back({r.seq, r.startFrame, &r});
+      fixed_.list.push_back({&r});
       break;
     case WaitKind::Until:
     case WaitKind::While:
     case WaitKind::Async:
-    case WaitKind::Routine: polled_.list.push_back({r.seq, r.startFrame, &r}); break;
+    case WaitKind::Routine: polled_.list.push_back({&r}); break;
     case WaitKind::Run: detail::Release(&r); break;  // not a wait (never filed so)
   }
 }
@@ -472,18 +475,48 @@ bool Scheduler::Ready(RoutineRecord& r, int phase) {
   return false;
 }
 
-// Moves the entries that may be ready (their wait began before this frame, or they wait for a
-// frame or fixed step already reached) into `to`, keeping the others, in order.
-inline void Scheduler::PushFrameWait(const Waiting& w) {
-  if (w.seq < framesLastSeq_) framesInOrder_ = false;
-  framesLastSeq_ = w.seq;
-  frames_.list.push_back(w);
+inline void Scheduler::PushFrameWait(RoutineRecord* r) {
+  if (r->seq < framesLastSeq_) framesInOrder_ = false;
+  framesLastSeq_ = r->seq;
+  frames_.list.push_back({r});
 }
 
+inline void Scheduler::KeepFrameWait(RoutineRecord* r) {
+  if (kept_) kept_[keptCount_++] = {r};
+  else PushFrameWait(r);
+}
+
+void Scheduler::MergeKept(detail::PodList<Waiting>& kept) {
+  if (kept.empty()) return;
+  auto bySeq = [](const Waiting& a, const Waiting& b) { return a.record->seq < b.record->seq; };
+  detail::PodList<Waiting>& list = frames_.list;
+  if (list.empty()) {
+    list.swap(kept);
+    framesInOrder_ = true;
+  } else if (framesInOrder_ && bySeq(kept[kept.size() - 1], list[0])) {
+    // What went in meanwhile started later (the common case): it follows.
+    kept.append(list.begin(), list.end());
+    list.swap(kept);
+  } else if (framesInOrder_) {
+    detail::PodList<Waiting> merged;
+    const Waiting *x = kept.begin(), *y = list.begin();
+    while (x != kept.end() && y != list.end()) merged.push_back(bySeq(*y, *x) ? *y++ : *x++);
+    merged.append(x, kept.end());
+    merged.append(y, list.end());
+    list.swap(merged);
+  } else {
+    kept.append(list.begin(), list.end());
+    list.swap(kept);
+  }
+  kept.clear();
+  framesLastSeq_ = list[list.size() - 1].record->seq;
+}
+
+// Moves the frame waits that began before `frame` into `to`, keeping the others, in order.
 void Scheduler::TakeReady(WaitList& from, detail::PodList<Waiting>& to, uint64_t frame) {
   size_t kept = 0;
   for (const Waiting& w : from.list) {
-    if (w.frame < frame) to.push_back(w);
+    if (w.record->startFrame < frame) to.push_back(w);
     else from.list[kept++] = w;
   }
   from.list.truncate(kept);
@@ -501,83 +534,104 @@ void Scheduler::TakeDueTimers(TimerHeap& timers, double now) {
     }
     // A wait that began in this frame lasts at least until the next.
     const uint64_t frame = t.record->startFrame;
-    if (frame >= time_.frameCount) parked_.push_back({t.seq, frame, t.record});
-    else candidates_.push_back({t.seq, frame, t.record});
+    if (frame >= time_.frameCount) parked_.push_back(t);
+    else candidates_.push_back({t.record});
   }
-  for (const Waiting& w : parked_) timers.Push({w.record->until, w.seq, w.record});
+  for (const Timed& t : parked_) timers.Push(t);
   parked_.clear();
 }
 
 void Scheduler::Requeue(RoutineRecord* r) {
   switch (r->wait) {
-    case WaitKind::Frame: PushFrameWait({r->seq, r->startFrame, r}); break;
+    case WaitKind::Frame: KeepFrameWait(r); break;
     case WaitKind::Seconds: timers_.Push({r->until, r->seq, r}); break;
     case WaitKind::RealSeconds: realTimers_.Push({r->until, r->seq, r}); break;
-    case WaitKind::EndOfFrame: ends_.list.push_back({r->seq, r->startFrame, r}); break;
-    case WaitKind::FixedStep: fixed_.list.push_back({r->seq, r->startFrame, r}); break;
+    case WaitKind::EndOfFrame: ends_.list.push_back({r}); break;
+    case WaitKind::FixedStep: fixed_.list.push_back({r}); break;
     case WaitKind::Until:
     case WaitKind::While:
     case WaitKind::Async:
-    case WaitKind::Routine: polled_.list.push_back({r->seq, r->startFrame, r}); break;
+    case WaitKind::Routine: polled_.list.push_back({r}); break;
     case WaitKind::Run: detail::Release(r); break;
+  }
+}
+
+void Scheduler::RunCandidate(RoutineRecord& r, int phase) {
+  if (r.finished) {
+    detail::Release(&r);
+  } else if (r.stopRequested || r.executing) {
+    Requeue(&r);
+  } else if (r.wait == WaitKind::Frame ? phase == kPhaseFrame && time_.frameCount > r.startFrame : Ready(r, phase)) {
+    Resume(r, true);
+  } else if (!r.finished) {
+    Requeue(&r);
+  } else {
+    detail::Release(&r);
   }
 }
 
 void Scheduler::RunCandidates(int phase, bool sorted) {
   // In start order, as if every routine were looked at in turn; only the ones below could be
   // ready (a routine's wait changes only when it runs, and time stands still in a phase).
-  auto bySeq = [](const Waiting& a, const Waiting& b) { return a.seq < b.seq; };
+  auto bySeq = [](const Waiting& a, const Waiting& b) { return a.record->seq < b.record->seq; };
   if (!sorted && !std::is_sorted(candidates_.begin(), candidates_.end(), bySeq))
     std::sort(candidates_.begin(), candidates_.end(), bySeq);
   // Taken out first: what runs may wait again, into the same lists.
   detail::PodList<Waiting> batch;
   batch.swap(candidates_);
+  Waiting* const entries = batch.begin();
+  Waiting* const savedKept = std::exchange(kept_, entries);
+  const size_t savedKeptCount = std::exchange(keptCount_, 0);
   // Records and coroutine frames lie apart in memory: the ones a few places ahead are fetched
   // while these run.
   // (Small batches stay in the cache and go without.)
-  constexpr size_t kRecordsAhead = 8, kFramesAhead = 4, kPrefetchFrom = 2048;
+  constexpr size_t kRecordsAhead = 16, kFramesAhead = 8, kPrefetchFrom = 2048;
   const size_t count = batch.size();
   const size_t prefetchUntil = count >= kPrefetchFrom ? count - kRecordsAhead : 0;
   const uint64_t frame = time_.frameCount;
+  // Frame waits that began before this bound resume (none outside the frame phase).
+  const uint64_t resumeBefore = phase == kPhaseFrame ? frame : 0;
+  size_t kept = 0;  // keptCount_, in a register while no other code runs
   for (size_t k = 0; k < count; ++k) {
     if (k < prefetchUntil) {
-      __builtin_prefetch(batch[k + kRecordsAhead].record);
-      __builtin_prefetch(batch[k + kFramesAhead].record->top.address());
+      __builtin_prefetch(entries[k + kRecordsAhead].record);
+      __builtin_prefetch(entries[k + kFramesAhead].record->top.address());
     }
-    RoutineRecord& r = *batch[k].record;
+    RoutineRecord& r = *entries[k].record;
     if (IsPlainFrameWait(r)) {
       // The common case in one look: waiting for a frame, not running, not ended or stopped.
-      if (phase == kPhaseFrame && frame > r.startFrame) [[likely]] {
+      if (resumeBefore > r.startFrame) [[likely]] {
         SetState(r, {WaitKind::Run, 1, false, false});
         const Routine::Handle h = r.top;
         h.resume();
         // A frame wait stated means the step ended suspended there (neither done nor failed);
         // the routine cannot have ended meanwhile (an end waits for the step to be over).
         const WaitKind stated = TakeStatedWait();
-        if (stated == WaitKind::Frame && !r.stopRequested) [[likely]] {
-          // Another frame wait: the entry goes on to it.
+        if (stated == WaitKind::Frame && StateIs(r, {WaitKind::Run, 1, false, false})) [[likely]] {
+          // Another frame wait: the entry goes on to it, in place.
           SetState(r, {WaitKind::Frame, 0, false, false});
           r.startFrame = frame;
-          PushFrameWait({r.seq, frame, &r});
-        } else {
-          r.wait = stated;
-          ResumeFrom(r, h, true);
+          entries[kept++] = {&r};
+          continue;
         }
+        r.wait = stated;
+        keptCount_ = kept;
+        ResumeFrom(r, h, true);
+        kept = keptCount_;
       } else {
-        PushFrameWait({r.seq, r.startFrame, &r});
+        entries[kept++] = {&r};
       }
-    } else if (r.finished) {
-      detail::Release(&r);
-    } else if (r.stopRequested || r.executing) {
-      Requeue(&r);
-    } else if (r.wait == WaitKind::Frame ? phase == kPhaseFrame && frame > r.startFrame : Ready(r, phase)) {
-      Resume(r, true);
-    } else if (!r.finished) {
-      Requeue(&r);
-    } else {
-      detail::Release(&r);
+      continue;
     }
+    keptCount_ = kept;
+    RunCandidate(r, phase);
+    kept = keptCount_;
   }
+  keptCount_ = kept;
+  batch.truncate(keptCount_);
+  kept_ = savedKept;
+  keptCount_ = savedKeptCount;
+  MergeKept(batch);
   batch.clear();
   // Kept for its capacity unless something refilled the scratch meanwhile.
   if (candidates_.empty()) candidates_.swap(batch);
@@ -722,9 +776,13 @@ void Scheduler::Clear() {
   // Every waiting routine, stopped in start order. Destroying frames may start or queue more
   // (destructors of their locals run game code); those go too, within a few rounds.
   for (int round = 0; round < 8; ++round) {
-    std::vector<Waiting> all;
+    struct Entry {
+      uint64_t seq;
+      RoutineRecord* record;
+    };
+    std::vector<Entry> all;
     auto take = [&](detail::PodList<Waiting>& list) {
-      all.insert(all.end(), list.begin(), list.end());
+      for (const Waiting& w : list) all.push_back({w.record->seq, w.record});
       list.clear();
     };
     take(frames_.list);
@@ -735,20 +793,20 @@ void Scheduler::Clear() {
     take(polled_.list);
     take(candidates_);
     for (TimerHeap* t : {&timers_, &realTimers_}) {
-      for (const Timed& e : t->heap) all.push_back({e.seq, 0, e.record});
+      for (const Timed& e : t->heap) all.push_back({e.seq, e.record});
       t->heap.clear();
       t->stale = 0;
     }
     if (all.empty()) break;
-    std::sort(all.begin(), all.end(), [](const Waiting& a, const Waiting& b) { return a.seq < b.seq; });
-    for (const Waiting& w : all) {
+    std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.seq < b.seq; });
+    for (const Entry& w : all) {
       RoutineRecord& r = *w.record;
       if (!r.finished) {
         r.stopRequested = true;
         if (r.executing == 0) Destroy(r);
       }
     }
-    for (const Waiting& w : all) detail::Release(w.record);
+    for (const Entry& w : all) detail::Release(w.record);
   }
   invokes_.clear();
 }

@@ -140,12 +140,9 @@ class Scheduler {
   void Clear();
 
  private:
-  // A routine in a wait list, with its start order and the frame its wait began beside it, so
-  // that taking the ready ones and sorting them need not touch the records. Each entry holds one
-  // count on its record (plain copies move it; whoever drops an entry releases it).
+  // A routine in a wait list; it holds one count on its record (plain copies move it; whoever
+  // drops an entry releases it). The start order and the frame the wait began are in the record.
   struct Waiting {
-    uint64_t seq;
-    uint64_t frame;
     RoutineRecord* record;
   };
   // Routines waiting on a timer: a min-heap on (due, start order).
@@ -183,8 +180,17 @@ class Scheduler {
   // Resumes the candidates that are ready, in start order; those that are not go back to the
   // list their wait names.
   void RunCandidates(int phase, bool sorted = false);  // sorted: known to be in start order
+  // One candidate that is not a plain frame wait: resumed if ready, else put back.
+  void RunCandidate(RoutineRecord& r, int phase);
+  // Puts a candidate that is not resumed back in the list its wait names.
   void Requeue(RoutineRecord* r);
-  void PushFrameWait(const Waiting& w);
+  void PushFrameWait(RoutineRecord* r);
+  // A frame wait of the candidate being run: it takes that candidate's place in the batch, which
+  // is rebuilt in place (in start order) into the next frame's list.
+  void KeepFrameWait(RoutineRecord* r);
+  // Puts the kept frame waits of a batch (in start order) into the frame list, keeping it in
+  // order when it can.
+  void MergeKept(detail::PodList<Waiting>& kept);
   // Drops the entries of ended routines from the timer heaps and the fixed-step list when many.
   void Sweep();
   void TakeDueTimers(TimerHeap& timers, double now);
@@ -198,7 +204,11 @@ class Scheduler {
   bool framesInOrder_ = true;
   uint64_t framesLastSeq_ = 0;
   TimerHeap timers_, realTimers_;
-  detail::PodList<Waiting> candidates_, parked_;  // scratch of a phase
+  detail::PodList<Waiting> candidates_;  // scratch of a phase
+  detail::PodList<Timed> parked_;
+  // Where the batch being run keeps its frame waits (its own entries, already looked at).
+  Waiting* kept_ = nullptr;
+  size_t keptCount_ = 0;
   uint64_t nextSeq_ = 0;
   size_t running_ = 0;
   std::vector<InvokeRecord> invokes_;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,61 @@ TEST_F(SchedulerTest, RoutinesResumeInStartOrderWhateverTheyWaitFor) {
   RunFrames(3);
   EXPECT_THAT(out, ElementsAre("ends@4", "waiter@5"));
   EXPECT_FALSE(g.running());
+}
+
+// Routines that wait for frames again and again keep their start order from frame to frame
+// when others join them: one started during the pass, ones whose frame wait began at the end of
+// the frame, one that waits in a nested routine, one that goes through a timer every other frame.
+TEST_F(SchedulerTest, FrameLoopsKeepStartOrderWhenOthersJoin) {
+  struct Loops : Component {
+    std::map<uint64_t, std::vector<int>> seen;  // frame -> who resumed, by start order
+    void Note(int who) { seen[Time::frameCount()].push_back(who); }
+    Routine Tick(int who) {
+      while (true) {
+        Note(who);
+        co_await WaitForFrame();
+      }
+    }
+    Routine AfterEnd(int who) {
+      while (true) {
+        co_await WaitForEndOfFrame();
+        co_await WaitForFrame();
+        Note(who);
+      }
+    }
+    Routine Timed(int who) {
+      while (true) {
+        co_await WaitForSeconds(0);
+        Note(who);
+        co_await WaitForFrame();
+      }
+    }
+    Routine Inner(int who) {
+      Note(who);
+      co_await WaitForFrame();
+    }
+    Routine Nested(int who) {
+      while (true) co_await Inner(who);
+    }
+    Routine Spawns(int who, int spawned) {
+      co_await WaitForFrame();
+      StartRoutine(Tick(spawned));
+      Routine own = Tick(who);
+      co_await own;
+    }
+  };
+  auto* l = CreateWith<Loops>("L");
+  l->StartRoutine(l->AfterEnd(0));
+  l->StartRoutine(l->Tick(1));
+  l->StartRoutine(l->Timed(2));
+  l->StartRoutine(l->Nested(3));
+  l->StartRoutine(l->Spawns(4, 7));
+  l->StartRoutine(l->AfterEnd(5));
+  l->StartRoutine(l->Tick(6));
+  RunFrames(6);
+  for (uint64_t frame : {2, 4}) EXPECT_THAT(l->seen[frame], ElementsAre(0, 1, 3, 4, 5, 6, 7)) << frame;
+  for (uint64_t frame : {3, 5}) EXPECT_THAT(l->seen[frame], ElementsAre(0, 1, 2, 3, 4, 5, 6, 7)) << frame;
+  EXPECT_EQ(engine().scheduler().routineCount(), 8u);
 }
 
 TEST_F(SchedulerTest, ErrorInRoutineStepIsLoggedAndEndsIt) {
