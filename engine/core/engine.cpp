@@ -181,13 +181,12 @@ void Engine::ForgetComponent(Component& c) {
   }
 }
 
-// Every line the Start pass touches: the class and object fields at the start and the engine's
-// bookkeeping after them, two or three lines apart (components are not cache-line aligned).
+// Every line the Start pass touches: the first 64 bytes of the component (the class pointer, the
+// flags and the list places), on one or two lines (components are not cache-line aligned).
 void Engine::PrefetchForStart(const Component* c) {
   if (!c) return;  // blanked: it went before its Start
   __builtin_prefetch(c, 1);
   __builtin_prefetch(&c->startSlot_, 1);
-  __builtin_prefetch(&c->started_, 1);
 }
 
 void Engine::RunStarts() {
