@@ -112,18 +112,20 @@ class Component : public Object {
 
   static constexpr uint32_t kNotPending = ~uint32_t(0);
 
-  SceneObject* object_ = nullptr;
-  uint64_t order_ = 0;
+  // What the Start pass and the per-frame lists read and write comes first: with the class
+  // pointer and the object's flags it fills the first 64 bytes (one or two cache lines).
+  bool live_ = false;  // OnEnable ran and OnDisable has not
+  bool started_ = false;
   uint32_t hooks_ = 0;
+  uint64_t order_ = 0;
   // Places among the additions waiting for the Update, LateUpdate and FixedUpdate lists (a place
   // counts only while that entry names this component: a pass empties the additions at once).
   uint32_t hookPending_[3] = {kNotPending, kNotPending, kNotPending};
   uint32_t startSlot_ = kNotPending;  // place among the components waiting for their Start
+  SceneObject* object_ = nullptr;
   RoutineRecord* routines_ = nullptr;  // running routines (intrusive list)
   bool enabled_ = true;
   bool awoken_ = false;
-  bool live_ = false;  // OnEnable ran and OnDisable has not
-  bool started_ = false;
   bool destroyed_ = false;  // OnDestroy ran
 };
 

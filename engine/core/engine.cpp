@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -32,6 +33,12 @@ class Engine::HookList {
     if (Pending(c) || Find(c)) return;
     c->hookPending_[index_] = uint32_t(pending_.size());
     pending_.push_back({c->order(), c});
+  }
+
+  // Room for `more` additions, so that a large batch does not copy the list as it grows.
+  void Expect(size_t more) {
+    const size_t need = pending_.size() + more;
+    if (need > pending_.capacity()) pending_.reserve(std::max(need, 2 * pending_.capacity()));
   }
 
   void Remove(Component* c) {
@@ -80,6 +87,8 @@ class Engine::HookList {
   }
 
   Slot* Find(Component* c) {
+    // Components join in creation order mostly: a later one than the last is not listed.
+    if (items_.empty() || c->order() > items_.back().order) return nullptr;
     auto it = std::lower_bound(items_.begin(), items_.end(), c->order(),
                                [](const Slot& s, uint64_t order) { return s.order < order; });
     return (it != items_.end() && it->c == c) ? &*it : nullptr;
@@ -96,10 +105,15 @@ class Engine::HookList {
       // Mostly in order already (creation order).
       if (!std::is_sorted(pending_.begin(), pending_.end(), [](const Slot& a, const Slot& b) { return a.order < b.order; }))
         std::sort(pending_.begin(), pending_.end(), [](const Slot& a, const Slot& b) { return a.order < b.order; });
-      const size_t mid = items_.size();
-      items_.insert(items_.end(), pending_.begin(), pending_.end());
-      std::inplace_merge(items_.begin(), items_.begin() + long(mid), items_.end(),
-                         [](const Slot& a, const Slot& b) { return a.order < b.order; });
+      if (items_.empty()) {
+        items_.swap(pending_);  // the first pass after a load: nothing to merge with
+      } else {
+        const size_t mid = items_.size();
+        items_.insert(items_.end(), pending_.begin(), pending_.end());
+        if (items_[mid].order < items_[mid - 1].order)
+          std::inplace_merge(items_.begin(), items_.begin() + long(mid), items_.end(),
+                             [](const Slot& a, const Slot& b) { return a.order < b.order; });
+      }
       pending_.clear();
     }
   }
@@ -142,6 +156,9 @@ void Engine::ComponentWentLive(Component& c) {
     if (c.startSlot_ == Component::kNotPending) {
       c.startSlot_ = uint32_t(pendingStarts_.size());
       pendingStarts_.push_back({c.order(), &c});
+      startsWithHook_[0] += (c.hooks_ & kHookUpdate) != 0;
+      startsWithHook_[1] += (c.hooks_ & kHookLateUpdate) != 0;
+      startsWithHook_[2] += (c.hooks_ & kHookFixedUpdate) != 0;
     }
     return;
   }
@@ -164,13 +181,12 @@ void Engine::ForgetComponent(Component& c) {
   }
 }
 
-// Every line the Start pass touches: the class and object fields at the start and the engine's
-// bookkeeping after them, two or three lines apart (components are not cache-line aligned).
+// Every line the Start pass touches: the first 64 bytes of the component (the class pointer, the
+// flags and the list places), on one or two lines (components are not cache-line aligned).
 void Engine::PrefetchForStart(const Component* c) {
   if (!c) return;  // blanked: it went before its Start
   __builtin_prefetch(c, 1);
   __builtin_prefetch(&c->startSlot_, 1);
-  __builtin_prefetch(&c->started_, 1);
 }
 
 void Engine::RunStarts() {
@@ -182,6 +198,9 @@ void Engine::RunStarts() {
   auto byOrder = [](const PendingStart& a, const PendingStart& b) { return a.order < b.order; };
   for (size_t begin = 0; begin < pendingStarts_.size();) {
     const size_t end = pendingStarts_.size();
+    updates_->Expect(std::exchange(startsWithHook_[0], 0));
+    lateUpdates_->Expect(std::exchange(startsWithHook_[1], 0));
+    fixedUpdates_->Expect(std::exchange(startsWithHook_[2], 0));
     const auto first = pendingStarts_.begin() + long(begin), last = pendingStarts_.begin() + long(end);
     if (!std::is_sorted(first, last, byOrder)) {
       std::stable_sort(first, last, byOrder);

@@ -125,6 +125,8 @@ class Engine {
     Component* component;
   };
   std::vector<PendingStart> pendingStarts_;
+  // How many of them take an Update, LateUpdate and FixedUpdate (room is made for them at once).
+  size_t startsWithHook_[3] = {};
   std::vector<std::unique_ptr<System>> systems_;
   std::vector<System*> systemSlots_;  // by SlotOf<S>()
   Engine* previous_ = nullptr;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -16,6 +18,14 @@ namespace detail {
 struct LifeBlock {
   Object* target = nullptr;
 };
+
+// Memory for objects and components: blocks of a few sizes carved in address order from large
+// chunks; a chunk whose blocks are all free starts over from its beginning. Objects made one
+// after another therefore lie one after another, also after a scene was torn down, and a pass
+// over them in creation order walks memory forwards. Single-threaded like the object model.
+// (Plain operator new in sanitizer builds, which check each block.)
+void* AllocateObjectBlock(std::size_t size);
+void FreeObjectBlock(void* block, std::size_t size) noexcept;
 }  // namespace detail
 
 // Raised when code dereferences a handle whose target is gone ("a missing instance").
@@ -31,6 +41,14 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  static void* operator new(std::size_t size) { return detail::AllocateObjectBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { detail::FreeObjectBlock(block, size); }
+  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(block, size, align);
+  }
+  static void* operator new(std::size_t, void* place) noexcept { return place; }
 
   // The registered type of the most derived registered class.
   virtual const TypeInfo& GetType() const;
