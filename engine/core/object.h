@@ -45,8 +45,8 @@ class Object {
   static void* operator new(std::size_t size) { return detail::AllocateObjectBlock(size); }
   static void operator delete(void* block, std::size_t size) noexcept { detail::FreeObjectBlock(block, size); }
   static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-  static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
-    ::operator delete(block, size, align);
+  static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(block, align);  // the sized form is missing where sized deallocation is off (clang)
   }
   static void* operator new(std::size_t, void* place) noexcept { return place; }
 
