@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -22,71 +23,19 @@ enum Phase { kPhaseFrame = 0, kPhaseEnd = 1, kPhaseFixed = 2 };
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-
-// Size classes of 64 bytes up to 1 KiB; each has a free list threaded through its free blocks.
-// Slabs are never given back (their size follows the most routines alive at once).
-class RoutineBlocks {
- public:
-  static constexpr std::size_t kGrain = 64, kClasses = 16, kSlab = 64 * 1024;
-
-  void* Allocate(std::size_t size) {
-    const std::size_t c = (size + kGrain - 1) / kGrain;
-    if (!kPooled || c == 0 || c > kClasses) return ::operator new(size);
-    Free*& head = free_[c - 1];
-    if (!head) Carve(c);
-    Free* block = head;
-    head = block->next;
-    return block;
-  }
-
-  void Release(void* p, std::size_t size) noexcept {
-    const std::size_t c = (size + kGrain - 1) / kGrain;
-    if (!kPooled || c == 0 || c > kClasses) {
-      ::operator delete(p);
-      return;
-    }
-    Free* block = static_cast<Free*>(p);
-    block->next = free_[c - 1];
-    free_[c - 1] = block;
-  }
-
- private:
-  struct Free {
-    Free* next;
-  };
-  // A new slab cut into blocks of class c, threaded in address order.
-  void Carve(std::size_t c) {
-    const std::size_t block = c * kGrain, count = kSlab / block;
-    auto* slab = static_cast<std::byte*>(::operator new(kSlab, std::align_val_t(kGrain)));
-    slabs_.push_back(slab);
-    Free* next = nullptr;
-    for (std::size_t i = count; i-- > 0;) {
-      auto* f = reinterpret_cast<Free*>(slab + i * block);
-      f->next = next;
-      next = f;
-    }
-    free_[c - 1] = next;
-  }
-
-  Free* free_[kClasses] = {};
-  std::vector<std::byte*> slabs_;
-};
+// Size classes of 64 bytes (cache lines) up to 1 KiB.
+using RoutineBlocks = detail::BlockPool<64, 16>;
 
 // Never destroyed: frames may be freed during static destruction.
-RoutineBlocks& Blocks() {
+RoutineBlocks& RoutinePool() {
   static auto* blocks = new RoutineBlocks;
   return *blocks;
 }
 
 }  // namespace
 
-void* detail::AllocateRoutineBlock(std::size_t size) { return Blocks().Allocate(size); }
-void detail::FreeRoutineBlock(void* block, std::size_t size) noexcept { Blocks().Release(block, size); }
+void* detail::AllocateRoutineBlock(std::size_t size) { return RoutinePool().Allocate(size); }
+void detail::FreeRoutineBlock(void* block, std::size_t size) noexcept { RoutinePool().Release(block, size); }
 
 void detail::Retain(RoutineRecord* r) { ++r->refs; }
 void detail::Release(RoutineRecord* r) {

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+namespace engine::detail {
+
+// Blocks of a few sizes (multiples of Grain, up to Grain * Classes) carved in address order from
+// 64 KiB chunks. Each class allocates from one current chunk: its free blocks first, then fresh
+// ones in address order; a chunk that empties is rewound, so blocks made one after another lie
+// one after another, also after everything was freed. Chunks are aligned to their size (a block
+// finds its chunk's header by masking its address) and never given back. Blocks are aligned to
+// min(Grain, 64). Single-threaded. Other sizes, and every size in sanitizer builds (which check
+// each block), use the global operator new.
+template <std::size_t Grain, std::size_t Classes>
+class BlockPool {
+ public:
+  static constexpr std::size_t kChunk = 64 * 1024;
+  static_assert(Grain >= sizeof(void*) && Grain * Classes <= kChunk / 8);
+
+  void* Allocate(std::size_t size) {
+    const std::size_t c = (size + Grain - 1) / Grain;
+    if (!kPooled || c == 0 || c > Classes) return ::operator new(size);
+    Chunk*& current = current_[c - 1];
+    if (!current || !current->HasRoom()) current = NextChunk(c);
+    Chunk* h = current;
+    ++h->live;
+    if (Free* f = h->free) {
+      h->free = f->next;
+      return f;
+    }
+    void* block = h->fresh;
+    h->fresh += h->block;
+    return block;
+  }
+
+  void Release(void* p, std::size_t size) noexcept {
+    const std::size_t c = (size + Grain - 1) / Grain;
+    if (!kPooled || c == 0 || c > Classes) {
+      ::operator delete(p);
+      return;
+    }
+    Chunk* h = reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(p) & ~(kChunk - 1));
+    if (--h->live == 0) {
+      h->free = nullptr;
+      h->fresh = h->First();
+    } else {
+      auto* f = static_cast<Free*>(p);
+      f->next = h->free;
+      h->free = f;
+    }
+    if (!h->listed) {
+      h->listed = true;
+      open_[c - 1].push_back(h);
+    }
+  }
+
+ private:
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr bool kPooled = false;
+#else
+  static constexpr bool kPooled = true;
+#endif
+
+  struct Free {
+    Free* next;
+  };
+  struct alignas(64) Chunk {
+    std::byte* fresh;  // the first block never handed out since the chunk was (re)started
+    Free* free;
+    std::size_t block;
+    uint32_t live;
+    bool listed;  // the class's current chunk, or on its list of chunks with room
+    std::byte* First() { return reinterpret_cast<std::byte*>(this + 1); }
+    bool HasRoom() const {
+      return free || fresh + block <= reinterpret_cast<const std::byte*>(this) + kChunk;
+    }
+  };
+
+  Chunk* NextChunk(std::size_t c) {
+    if (Chunk* old = current_[c - 1]) old->listed = false;
+    std::vector<Chunk*>& open = open_[c - 1];
+    while (!open.empty()) {
+      Chunk* h = open.back();
+      open.pop_back();
+      if (h->HasRoom()) return h;
+      h->listed = false;
+    }
+    auto* h = static_cast<Chunk*>(::operator new(kChunk, std::align_val_t(kChunk)));
+    h->block = c * Grain;
+    h->live = 0;
+    h->free = nullptr;
+    h->fresh = h->First();
+    h->listed = true;
+    return h;
+  }
+
+  Chunk* current_[Classes] = {};
+  std::vector<Chunk*> open_[Classes];
+};
+
+}  // namespace engine::detail
