@@ -34,6 +34,7 @@ class AdsManager : public engine::Component {
   virtual void PlayVideoForItem(Economy::Items::PurchasableItem* item, AdPlacementSettings::Location location);
   // A rewarded video was watched: counts it and hands the remembered item on by the location.
   void RewardVideoWatched();
+  void RewardedInterstitialWatched() {}
   // False while not initialised.
   virtual bool IsRewardedVideoEnabled(AdPlacementSettings::Location location);
   virtual bool IsRewardedVideoReady(AdPlacementSettings::Location location);

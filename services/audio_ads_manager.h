@@ -32,4 +32,5 @@ class AudioAdsManager : public engine::Component {
   // At the start of every level load: the previous level's radios and tap are forgotten.
   virtual void ResetPlacements();
   virtual void LevelFinished();
+  void MoreImportantAdClosed() {}
 };
