@@ -145,6 +145,7 @@ TEST_F(EconomyContentTest, TheAuthoredEconomyGrantsItsBundle) {
 
 #include "economy/economy_test_fixture.h"
 #include "economy/offer_controller.h"
+#include "economy/remove_ads_for_x_item.h"
 #include "engine/data/preferences_extension.h"
 #include "services/remove_banner_for_x_controller.h"
 
@@ -198,7 +199,7 @@ TEST_F(PurchaseTest, ForCoinsPaysThenGrantsOrRefusesAndChangesNothing) {
 }
 
 TEST_F(PurchaseTest, ForVideoAsksForAVideoAtTheItemTypesLocationAndGrantsNothingYet) {
-  Ads()->initialized = true;
+  Ads()->allAdsInitialized = true;
   struct Case {
     ItemType type;
     bool asks;
@@ -230,7 +231,7 @@ TEST_F(PurchaseTest, ForVideoAsksForAVideoAtTheItemTypesLocationAndGrantsNothing
 }
 
 TEST_F(PurchaseTest, AWatchedVideoGrantsTheRememberedItem) {
-  Ads()->initialized = true;
+  Ads()->allAdsInitialized = true;
   PurchasableItem* pack = Item("hint_pack_video", ItemType::Hints, PurchaseType::ForVideo, 2);
   manager->PurchaseItem(pack);
   EXPECT_EQ(wallet.hintsBalance, 2);

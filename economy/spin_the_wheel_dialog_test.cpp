@@ -156,7 +156,7 @@ TEST_F(SpinWheelTest, ASpinBoughtWithAVideoGrantsLikeAFreeOneAndLeavesTheFreeSpi
   EXPECT_EQ(Controls(), 2);
   EXPECT_FALSE(engine::Preferences::HasKey("timeOfLastFreeSpin"));
 
-  ads->initialized = true;
+  ads->allAdsInitialized = true;
   wheel->SpinAgain();
   ads->RewardVideoWatched();  // the ad services hand the watched video to the open wheel
   EXPECT_TRUE(wheel->wheelIsSpinning);

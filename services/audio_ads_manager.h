@@ -33,4 +33,5 @@ class AudioAdsManager : public engine::Component {
   virtual void ResetPlacements();
   virtual void LevelFinished();
   void MoreImportantAdClosed() {}
+  void MoreImportantAdShown() {}
 };
