@@ -23,8 +23,11 @@ class FakeAdNetwork : public Ads::AdNetwork {
   int starts_asked = 0;
   std::vector<std::string> calls;  // "Request X", "Show X", "Hide X" by unit id
 
+  std::vector<std::string>* journal = nullptr;
+
   bool Start() override {
     ++starts_asked;
+    if (journal) journal->push_back("Start the ad network");
     return starts;
   }
   void Request(Ads::AdInterfaces::CustomAdInstance& instance) override { calls.push_back("Request " + Unit(instance)); }

@@ -44,6 +44,8 @@ class FakeShell : public ShellLink {
   int fetchedLevelOrder = 0;
   std::vector<std::pair<int32_t, bool>> dialogs;  // (id, shown) raised, in order
   std::vector<std::string> calls;                 // level-done rewards, blur, sounds, camera
+  // When set, every call of `calls` is written here too (an order across stand-ins).
+  std::vector<std::string>* journal = nullptr;
   std::function<void(int32_t, bool)> dialogListener;
   const engine::Object* dialogListenerOwner = nullptr;
   std::function<void()> backKey;
@@ -57,7 +59,7 @@ class FakeShell : public ShellLink {
   std::optional<int> startedLevelIndex() const override { return startedLevel; }
   bool FetchLevelOrderFailed() override {
     ++fetchedLevelOrder;
-    calls.push_back("FetchLevelOrderFailed");
+    Note("FetchLevelOrderFailed");
     return true;
   }
   std::string TextOf(const engine::Asset* text) const override { return text ? text->name() : ""; }
@@ -83,16 +85,20 @@ class FakeShell : public ShellLink {
     backKey = nullptr;
     id = 0;
   }
-  void HideBlur() override { calls.push_back("HideBlur"); }
-  void PlayButtonSound() override { calls.push_back("ButtonRegular"); }
-  void FreeHintReward() override { calls.push_back("FreeHintReward"); }
-  void DoubleReward() override { calls.push_back("DoubleReward"); }
-  void RewardedInterstitialReward() override { calls.push_back("RewardedInterstitialReward"); }
+  void HideBlur() override { Note("HideBlur"); }
+  void PlayButtonSound() override { Note("ButtonRegular"); }
+  void FreeHintReward() override { Note("FreeHintReward"); }
+  void DoubleReward() override { Note("DoubleReward"); }
+  void RewardedInterstitialReward() override { Note("RewardedInterstitialReward"); }
   void AddCameraToStack(bool reset, engine::SceneObject* obj) override {
-    calls.push_back(std::string("AddCameraToStack ") + (reset ? "true " : "false ") + (obj ? obj->name() : "none"));
+    Note(std::string("AddCameraToStack ") + (reset ? "true " : "false ") + (obj ? obj->name() : "none"));
   }
 
  private:
+  void Note(const std::string& call) {
+    calls.push_back(call);
+    if (journal) journal->push_back(call);
+  }
   void Raise(int32_t id, bool shown) {
     dialogs.emplace_back(id, shown);
     if (dialogListener) dialogListener(id, shown);
@@ -108,6 +114,8 @@ class FakeEconomy : public EconomyLink {
   bool spinDialogActive = false;
   bool offers = true;
   std::vector<std::string> calls;  // what the services asked, in order
+  // When set, every call of `calls` is written here too (an order across stand-ins).
+  std::vector<std::string>* journal = nullptr;
   std::vector<engine::Asset*> purchased;
   // Item types by asset; rewards and banner-off items by asset.
   std::vector<std::pair<const engine::Asset*, ItemType>> itemTypes;
@@ -122,11 +130,11 @@ class FakeEconomy : public EconomyLink {
     return false;
   }
   void ItemPurchased(engine::Asset* item) override {
-    calls.push_back("ItemPurchased " + (item ? item->name() : std::string("none")));
+    Note("ItemPurchased " + (item ? item->name() : std::string("none")));
     purchased.push_back(item);
   }
   bool PurchaseItem(engine::Asset* item) override {
-    calls.push_back("PurchaseItem " + (item ? item->name() : std::string("none")));
+    Note("PurchaseItem " + (item ? item->name() : std::string("none")));
     return false;
   }
   std::optional<ItemType> ItemTypeOf(const engine::Asset* item) const override {
@@ -136,14 +144,14 @@ class FakeEconomy : public EconomyLink {
   }
   std::optional<Wallet> wallet() const override { return economy ? walletNow : std::nullopt; }
   bool LoadInventory() override {
-    calls.push_back("LoadInventory");
+    Note("LoadInventory");
     return economy;
   }
   std::optional<engine::DateTime> TimeOfNextFreeSpin() const override { return nextFreeSpin; }
   bool IsSpinDialogActive() const override { return spinDialogActive; }
-  void VideoWatchedForSpinAgain() override { calls.push_back("VideoWatchedForSpinAgain"); }
+  void VideoWatchedForSpinAgain() override { Note("VideoWatchedForSpinAgain"); }
   bool SetUpSpecialOffer() override {
-    if (offers) calls.push_back("SetUpSpecialOffer");
+    if (offers) Note("SetUpSpecialOffer");
     return offers;
   }
   std::optional<std::vector<Reward>> RewardsOf(const engine::Asset* bundle) const override {
@@ -157,6 +165,12 @@ class FakeEconomy : public EconomyLink {
     return std::nullopt;
   }
   engine::Asset* AdRemovalItem() const override { return adRemovalItem; }
+
+ private:
+  void Note(const std::string& call) {
+    calls.push_back(call);
+    if (journal) journal->push_back(call);
+  }
 };
 
 class FakeTutorial : public TutorialLink {
