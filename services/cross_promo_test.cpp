@@ -79,16 +79,6 @@ class CrossPromoTest : public services_testing::ServicesFixture {
     s.impressions = impressions;
     return s;
   }
-  // Steps frames until `done` holds, for a few seconds of real time at the most.
-  bool RunUntil(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
   bool Settled() { return log.Contains("onSuccess | Width") || log.Contains("Error: "); }
   int ActiveBanner() const {
     for (size_t i = 0; i < promo->bannerType.size(); ++i)

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -206,6 +209,17 @@ class ServicesFixture : public engine::testing::EngineFixture {
   void SetLocalNow(int year, int month, int day, int hour, int minute, int second, int offsetMinutes = 0) {
     const engine::DateTime local(year, month, day, hour, minute, second, engine::DateTimeKind::Utc);
     engine::WallClock::get().Set(local.AddSeconds(-offsetMinutes * 60.0), offsetMinutes);
+  }
+  // Steps frames until `done` holds (for web requests to a local server), for ten seconds of real
+  // time at the most.
+  bool RunUntil(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
   }
   static std::filesystem::path SourceFolder() {
     return std::filesystem::path(__FILE__).parent_path().parent_path();

@@ -189,15 +189,6 @@ class RatesRefreshTest : public EarningsTest {
     Step();
     return earnings;
   }
-  bool RunUntil(const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
   void Cached(const std::string& json, double minutesAgo) {
     Preferences::SetString(Helper::kJsonKey, json);
     Preferences::SetString(UserEarningsController::currency_fetch_success_time_prefs_key,
