@@ -18,8 +18,8 @@ using AdType = AdUnitId::AdType;
 
 namespace {
 
-bool Ready(const engine::Ref<AdUnitId>& unit) { return unit && unit->HasAdReady(); }
-bool Native(const engine::Ref<AdUnitId>& unit) { return unit && unit->isNative; }
+bool UnitReady(const engine::Ref<AdUnitId>& unit) { return unit && unit->HasAdReady(); }
+bool UnitNative(const engine::Ref<AdUnitId>& unit) { return unit && unit->isNative; }
 
 bool AllOfKind(const std::vector<engine::Ref<AdUnitId>>& units, std::initializer_list<AdType> kinds) {
   if (units.empty()) return false;
@@ -139,7 +139,7 @@ bool AdPlacementSettings::IsAppOpen() const { return AllOfKind(adUnitIds, {AdTyp
 AdUnitId* AdPlacementSettings::ShowFirstReadyOfPair(const char* kind) {
   const engine::Ref<AdUnitId>& regular = adUnitIds[0];
   const engine::Ref<AdUnitId>& native = adUnitIds[1];
-  if (Native(regular) || !Native(native)) {
+  if (UnitNative(regular) || !UnitNative(native)) {
     Debug::LogError(std::string(kind) + ": first must be regular, second must be native " +
                     (std::string(kind) == "Banner" ? "banner" : "interstitial"));
     return nullptr;
@@ -147,7 +147,7 @@ AdUnitId* AdPlacementSettings::ShowFirstReadyOfPair(const char* kind) {
   Debug::Log(std::string(kind) + (nativeIsFirst ? ": native goes first" : ": regular goes first"));
   const engine::Ref<AdUnitId>& first = nativeIsFirst ? native : regular;
   const engine::Ref<AdUnitId>& second = nativeIsFirst ? regular : native;
-  AdUnitId* shown = Ready(first) ? first.get() : Ready(second) ? second.get() : nullptr;
+  AdUnitId* shown = UnitReady(first) ? first.get() : UnitReady(second) ? second.get() : nullptr;
   if (shown) shown->ShowAd(this);
   return shown;
 }
@@ -158,7 +158,7 @@ bool AdPlacementSettings::TryAndShowInterstitial() {
     return false;
   }
   if (adUnitIds.size() == 1) {
-    if (!Ready(adUnitIds[0])) {
+    if (!UnitReady(adUnitIds[0])) {
       Debug::LogError("Interstitial ADUNIT NOT READY");
       return false;
     }
@@ -175,7 +175,7 @@ void AdPlacementSettings::TryAndShowBanner() {
     return;
   }
   if (adUnitIds.size() == 1) {
-    if (Ready(adUnitIds[0])) adUnitIds[0]->ShowAd(this);
+    if (UnitReady(adUnitIds[0])) adUnitIds[0]->ShowAd(this);
     return;
   }
   ShowFirstReadyOfPair("Banner");
@@ -195,7 +195,7 @@ bool AdPlacementSettings::TryAndShowRewarded() {
     Debug::LogError("No Ad Units");
     return false;
   }
-  if (!Ready(adUnitIds[0])) {
+  if (!UnitReady(adUnitIds[0])) {
     Debug::Log("SHOP AD NOT READY : " + (adUnitIds[0] ? adUnitIds[0]->remoteConfigId : std::string()));
     return false;
   }
@@ -208,7 +208,7 @@ bool AdPlacementSettings::TryAndShowRewardedInterstitial() {
     Debug::LogError("No Ad Units");
     return false;
   }
-  if (!Ready(adUnitIds[0])) return false;
+  if (!UnitReady(adUnitIds[0])) return false;
   adUnitIds[0]->ShowAd(this);
   return true;
 }
@@ -218,7 +218,7 @@ void AdPlacementSettings::TryAndShowAppOpen() {
     Debug::LogError("No Ad Units");
     return;
   }
-  if (Ready(adUnitIds[0])) adUnitIds[0]->ShowAd(this);
+  if (UnitReady(adUnitIds[0])) adUnitIds[0]->ShowAd(this);
 }
 
 DateTime AdPlacementSettings::GetNextAvailableTime() const {

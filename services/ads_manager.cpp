@@ -19,9 +19,9 @@ using Location = AdPlacementSettings::Location;
 
 namespace {
 
-std::string Name(Location location) { return engine::EnumName(location); }
+std::string LocationName(Location location) { return engine::EnumName(location); }
 
-std::string White(const std::string& text) { return "<color=white>" + text + "</color>"; }
+std::string WhiteLine(const std::string& text) { return "<color=white>" + text + "</color>"; }
 
 constexpr const char* kInterstitialTutorialLine = "ADS MANAGER - INTERSTITIAL - TUTORIAL NOT FINISHED - HIDE";
 constexpr const char* kRemovedLine = "Ads are removed due to purchase";
@@ -82,10 +82,10 @@ void AdsManager::ShowInterstitial(Location location) {
   }
   AdPlacementSettings* p = Find(Kind::Interstitial, location, Needs::Limits);
   if (!p) {
-    Debug::Log("ADS MANAGER - CANNOT Show interstitial: " + Name(location) + " ");
+    Debug::Log("ADS MANAGER - CANNOT Show interstitial: " + LocationName(location) + " ");
     return;
   }
-  Debug::Log("ADS MANAGER - Show interstitial: " + Name(location));
+  Debug::Log("ADS MANAGER - Show interstitial: " + LocationName(location));
   currentLocation = location;
   ShowInterstitial(p);
 }
@@ -111,27 +111,27 @@ bool AdsManager::IsInterstitialAvailable(Location location) {
 bool AdsManager::IsRewardedVideoEnabled(Location location) {
   if (!allAdsInitialized) return false;
   const bool found = Find(Kind::Rewarded, location, Needs::Enabled);
-  Debug::Log(White(std::string("IS REWARDED VIDEO ENABLED : ") + (found ? "TRUE" : "FALSE")));
+  Debug::Log(WhiteLine(std::string("IS REWARDED VIDEO ENABLED : ") + (found ? "TRUE" : "FALSE")));
   return found;
 }
 
 bool AdsManager::IsRewardedVideoReady(Location location) {
   if (!allAdsInitialized) return false;
   const bool found = Find(Kind::Rewarded, location, Needs::LimitsAndReady);
-  Debug::Log(White(std::string("IS REWARDED VIDEO READY : ") + (found ? "TRUE" : "FALSE")));
+  Debug::Log(WhiteLine(std::string("IS REWARDED VIDEO READY : ") + (found ? "TRUE" : "FALSE")));
   return found;
 }
 
 void AdsManager::PlayVideoForItem(engine::Asset* item, Location location) {
   if (!allAdsInitialized) return;
-  Debug::Log("PlayVideoForItem: " + Name(location));
+  Debug::Log("PlayVideoForItem: " + LocationName(location));
   currentLocation = location;
   tempItem = item;
   if (AdPlacementSettings* p = Find(Kind::Rewarded, location, Needs::Limits)) ShowVideo(p);
 }
 
 void AdsManager::ShowBanner(Location location) {
-  Debug::Log(White("Dialog ADS MANAGER - SHOW BANNER : " + Name(location)));
+  Debug::Log(WhiteLine("Dialog ADS MANAGER - SHOW BANNER : " + LocationName(location)));
   const char* stop = !allAdsInitialized               ? "NOT INITIALIZED"
                      : Removed(location)              ? "PURCHASE"
                      : BannerOffWindowRunning()       ? "VIDEO WATCHED"
@@ -139,17 +139,17 @@ void AdsManager::ShowBanner(Location location) {
                                                       : nullptr;
   if (stop) {
     // The request ends here; nothing is hidden.
-    Debug::Log(White(std::string("Dialog ADS MANAGER - BANNER - ") + stop + " - HIDE"));
+    Debug::Log(WhiteLine(std::string("Dialog ADS MANAGER - BANNER - ") + stop + " - HIDE"));
     return;
   }
   if (AdPlacementSettings* p = Find(Kind::Banner, location, Needs::Limits)) {
-    Debug::Log(White("Dialog ADS MANAGER - BANNER - SHOW BANNER"));
+    Debug::Log(WhiteLine("Dialog ADS MANAGER - BANNER - SHOW BANNER"));
     ShowBanner(p);
   }
 }
 
 void AdsManager::HideBanner(Location location) {
-  Debug::Log(White("Dialog ADS MANAGER - HIDE BANNER LOCATION : " + Name(location)));
+  Debug::Log(WhiteLine("Dialog ADS MANAGER - HIDE BANNER LOCATION : " + LocationName(location)));
   if (AdPlacementSettings* p = Find(Kind::Banner, location, Needs::Location)) HideBanner(p);
 }
 
@@ -251,10 +251,10 @@ engine::Routine AdsManager::DelayedBannerCheck() {
 void AdsManager::BannerCheckMethod() {
   const ShellLink& shell = ShellLink::Get();
   if (shell.HasDialogHub() && shell.IsInGamePlay() && !shell.loadingActive()) {
-    Debug::Log(White("ADS MANAGER - CHECK BANNER - IS IN GAMEPLAY - TRUE - SHOW"));
+    Debug::Log(WhiteLine("ADS MANAGER - CHECK BANNER - IS IN GAMEPLAY - TRUE - SHOW"));
     ShowBanner(Location::GameScreen);
   } else {
-    Debug::Log(White("ADS MANAGER - CHECK BANNER - IS IN GAMEPLAY - FALSE - HIDE"));
+    Debug::Log(WhiteLine("ADS MANAGER - CHECK BANNER - IS IN GAMEPLAY - FALSE - HIDE"));
     HideBanner(Location::GameScreen);
   }
 }
@@ -272,7 +272,7 @@ void AdsManager::RewardVideoWatched() {
     if (engine::Asset* item = tempItem.get())
       economy.ItemPurchased(item);
     else
-      Debug::LogError("AdsManager: the video watched at " + Name(currentLocation) + " was for no item; nothing is granted");
+      Debug::LogError("AdsManager: the video watched at " + LocationName(currentLocation) + " was for no item; nothing is granted");
   };
   switch (currentLocation) {
     case Location::LevelEnd:
@@ -301,7 +301,7 @@ void AdsManager::RewardVideoWatched() {
       break;
     default:
       // No reward belongs to this location; the game goes on.
-      Debug::LogError("AdsManager: a rewarded video watched at " + Name(currentLocation) + " has no reward");
+      Debug::LogError("AdsManager: a rewarded video watched at " + LocationName(currentLocation) + " has no reward");
       return;
   }
   if (!engine::Preferences::HasKey(kFirstVideoKey)) engine::Preferences::SetString(kFirstVideoKey, "asasa");

@@ -11,8 +11,8 @@ using engine::Debug;
 using engine::Social;
 
 namespace {
-constexpr const char* kPrefix = "GAME CENTER - APPLE CONTROLLER - ";
-void Line(const std::string& text) { Debug::Log(kPrefix + text); }
+constexpr const char* kAppleLinePrefix = "GAME CENTER - APPLE CONTROLLER - ";
+void AppleLine(const std::string& text) { Debug::Log(kAppleLinePrefix + text); }
 }  // namespace
 
 namespace GameServices {
@@ -31,22 +31,22 @@ void CustomAppleGameCenterController::Authenticate() {
 }
 
 void CustomAppleGameCenterController::Initialize() {
-  Line("INITIALIZE");
+  AppleLine("INITIALIZE");
   if (engine::Preferences::HasKey(kLogInCalledKey)) return;
-  Line("NOT LOGGED IN - AUTHENTICATE");
+  AppleLine("NOT LOGGED IN - AUTHENTICATE");
   engine::Preferences::SetString(kLogInCalledKey, "sss");
   Authenticate();
 }
 
 void CustomAppleGameCenterController::ProcessAuthentication(bool success) {
-  Line("PROCESS AUTHENTICATION");
+  AppleLine("PROCESS AUTHENTICATION");
   loggedIn = false;
   if (!success) {
-    Line("PROCESS AUTHENTICATION - FAILED");
+    AppleLine("PROCESS AUTHENTICATION - FAILED");
     Debug::Log("Ach, Failed to authenticate");
     return;
   }
-  Line("PROCESS AUTHENTICATION - SUCCESS");
+  AppleLine("PROCESS AUTHENTICATION - SUCCESS");
   loggedIn = true;
   if (GameServicesController* hub = GameServicesController::instance.get()) hub->LoggedIn();
   Debug::Log("Ach, Authenticated, checking achievements");
@@ -57,50 +57,50 @@ void CustomAppleGameCenterController::ProcessAuthentication(bool success) {
 }
 
 void CustomAppleGameCenterController::ProcessLoadedAchievements(const std::vector<engine::AchievementInfo>& list) {
-  Line("PROCESS LOADED ACHIEVEMENTS");
+  AppleLine("PROCESS LOADED ACHIEVEMENTS");
   if (list.empty()) {
-    Line("PROCESS LOADED ACHIEVEMENTS - NO ACHIEVEMENTS FOUND");
+    AppleLine("PROCESS LOADED ACHIEVEMENTS - NO ACHIEVEMENTS FOUND");
     Debug::Log("Ach, Error: no achievements found");
     return;
   }
-  Line("PROCESS LOADED ACHIEVEMENTS - GOT ACHIEVEMENTS");
+  AppleLine("PROCESS LOADED ACHIEVEMENTS - GOT ACHIEVEMENTS");
   Debug::Log("Ach, Got " + std::to_string(list.size()) + " achievements");
   if (logAchAfterLoggedIn) {
     logAchAfterLoggedIn = false;
-    Line("PROCESS LOADED ACHIEVEMENTS - UnlockAch");
+    AppleLine("PROCESS LOADED ACHIEVEMENTS - UnlockAch");
     UnlockAch(currentAchIDs);
   } else if (showAchAfterLoggedIn) {
     showAchAfterLoggedIn = false;
-    Line("PROCESS LOADED ACHIEVEMENTS - ShowAch");
+    AppleLine("PROCESS LOADED ACHIEVEMENTS - ShowAch");
     ShowAchievements();
   } else if (showLeaderAfterLoggedIn) {
     showLeaderAfterLoggedIn = false;
-    Line("PROCESS LOADED ACHIEVEMENTS - ShowLeaderboard");
+    AppleLine("PROCESS LOADED ACHIEVEMENTS - ShowLeaderboard");
     ShowLeaderboard();
   }
 }
 
 void CustomAppleGameCenterController::ShowAchievements() {
-  Line("SHOW ACHIEVEMENTS");
+  AppleLine("SHOW ACHIEVEMENTS");
   if (loggedIn) {
-    Line("LOGGED IN - SHOW ACHIEVEMENTS UI");
+    AppleLine("LOGGED IN - SHOW ACHIEVEMENTS UI");
     Social::platform().ShowAchievementsUI();
     return;
   }
-  Line("NOT LOGGED IN - SHOW ACHIEVEMENTS UI AFTER LOGIN");
+  AppleLine("NOT LOGGED IN - SHOW ACHIEVEMENTS UI AFTER LOGIN");
   showAchAfterLoggedIn = true;
   Authenticate();
   Debug::Log("Ach, ShowAchievements error, not logged in");
 }
 
 void CustomAppleGameCenterController::ShowLeaderboard() {
-  Line("SHOW LEADERBOARD");
+  AppleLine("SHOW LEADERBOARD");
   if (loggedIn) {
-    Line("SHOW LEADERBOARD LOGGED IN");
+    AppleLine("SHOW LEADERBOARD LOGGED IN");
     Social::platform().ShowLeaderboardUI();
     return;
   }
-  Line("SHOW LEADERBOARD NOT LOGGED IN -> LOGIN");
+  AppleLine("SHOW LEADERBOARD NOT LOGGED IN -> LOGIN");
   showLeaderAfterLoggedIn = true;
   Authenticate();
 }
@@ -112,32 +112,32 @@ void CustomAppleGameCenterController::ReportProgress(const std::string& achId, d
 }
 
 void CustomAppleGameCenterController::UnlockAch(std::string achId) {
-  Line("UNLOCK ACH : " + achId);
+  AppleLine("UNLOCK ACH : " + achId);
   if (!loggedIn) {
-    Line("UNLOCK ACH : " + achId + " NOT LOGGED IN");
+    AppleLine("UNLOCK ACH : " + achId + " NOT LOGGED IN");
     return;
   }
   ReportProgress(achId, 100);
 }
 
 void CustomAppleGameCenterController::SetAchievementProgress(std::string achId, double progress) {
-  Line("SET ACHIEVEMENTS PROGRESS achId : " + achId + " progress : " + std::to_string(progress));
+  AppleLine("SET ACHIEVEMENTS PROGRESS achId : " + achId + " progress : " + std::to_string(progress));
   progress = std::clamp(progress, 0.0, 100.0);
   if (!loggedIn) {
-    Line("SET ACHIEVEMENTS PROGRESS NOT LOGGED IN");
+    AppleLine("SET ACHIEVEMENTS PROGRESS NOT LOGGED IN");
     return;
   }
   ReportProgress(achId, progress);
 }
 
 void CustomAppleGameCenterController::PublishScoreToLeaderboard(int64_t score) {
-  Line("PUBLISH SCORE TO LEADERBOARD");
+  AppleLine("PUBLISH SCORE TO LEADERBOARD");
   if (!loggedIn) {
-    Line("PUBLISH SCORE TO LEADERBOARD NOT LOGGED IN - NOTHING");
+    AppleLine("PUBLISH SCORE TO LEADERBOARD NOT LOGGED IN - NOTHING");
     return;
   }
   Social::platform().ReportScore(score, leaderboardId, [](bool ok) {
-    Line(ok ? "PUBLISH SCORE TO LEADERBOARD - SUCCESS - Leaderboard, Successfully reported score"
+    AppleLine(ok ? "PUBLISH SCORE TO LEADERBOARD - SUCCESS - Leaderboard, Successfully reported score"
             : "PUBLISH SCORE TO LEADERBOARD - FAIL -  Leaderboard, Failed to report score");
   });
 }

@@ -4,17 +4,17 @@
 
 namespace {
 
-uint32_t BigEndian(const std::vector<uint8_t>& b, size_t at, int n) {
+uint32_t ReadBigEndian(const std::vector<uint8_t>& b, size_t at, int n) {
   uint32_t v = 0;
   for (int i = 0; i < n; ++i) v = (v << 8) | b[at + size_t(i)];
   return v;
 }
 
-bool Size(const std::vector<uint8_t>& b, int& width, int& height) {
+bool PictureSize(const std::vector<uint8_t>& b, int& width, int& height) {
   static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (b.size() >= 24 && std::memcmp(b.data(), kPng, 8) == 0 && std::memcmp(b.data() + 12, "IHDR", 4) == 0) {
-    width = int(BigEndian(b, 16, 4));
-    height = int(BigEndian(b, 20, 4));
+    width = int(ReadBigEndian(b, 16, 4));
+    height = int(ReadBigEndian(b, 20, 4));
     return true;
   }
   if (b.size() >= 10 && (std::memcmp(b.data(), "GIF87a", 6) == 0 || std::memcmp(b.data(), "GIF89a", 6) == 0)) {
@@ -27,11 +27,11 @@ bool Size(const std::vector<uint8_t>& b, int& width, int& height) {
     size_t at = 2;
     while (at + 4 <= b.size() && b[at] == 0xFF) {
       const uint8_t marker = b[at + 1];
-      const size_t length = BigEndian(b, at + 2, 2);
+      const size_t length = ReadBigEndian(b, at + 2, 2);
       if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
         if (at + 9 > b.size()) return false;
-        height = int(BigEndian(b, at + 5, 2));
-        width = int(BigEndian(b, at + 7, 2));
+        height = int(ReadBigEndian(b, at + 5, 2));
+        width = int(ReadBigEndian(b, at + 7, 2));
         return true;
       }
       if (length < 2) return false;
@@ -45,7 +45,7 @@ bool Size(const std::vector<uint8_t>& b, int& width, int& height) {
 
 std::optional<DownloadedPicture> DownloadedPicture::Read(std::vector<uint8_t> bytes) {
   DownloadedPicture picture;
-  if (!Size(bytes, picture.width, picture.height) || picture.width <= 0 || picture.height <= 0) return std::nullopt;
+  if (!PictureSize(bytes, picture.width, picture.height) || picture.width <= 0 || picture.height <= 0) return std::nullopt;
   picture.bytes = std::move(bytes);
   return picture;
 }

@@ -6,7 +6,7 @@
 
 using engine::Debug;
 using engine::Preferences;
-using Type = GameServices::SingleAchievement::AchievementType;
+using AchievementKind = GameServices::SingleAchievement::AchievementType;
 
 namespace GameServices {
 
@@ -24,12 +24,12 @@ void GameServicesController::Initialize() {
   if (!loggedIn) Debug::Log("GAME CENTER - NOT LOGGED IN - INITIALIZE");
 }
 
-void GameServicesController::StepAll(Type type) {
+void GameServicesController::StepAll(AchievementKind type) {
   for (const auto& a : achievements)
     if (a && a->achievementType == type) a->StepCompleted(1);
 }
 
-void GameServicesController::Counted(const char* key, int32_t& mirror, Type type) {
+void GameServicesController::Counted(const char* key, int32_t& mirror, AchievementKind type) {
   if (loggedIn) {
     StepAll(type);
     return;
@@ -38,7 +38,7 @@ void GameServicesController::Counted(const char* key, int32_t& mirror, Type type
   Preferences::SetInt(key, mirror);
 }
 
-void GameServicesController::OneOff(const char* key, bool& mirror, Type type) {
+void GameServicesController::OneOff(const char* key, bool& mirror, AchievementKind type) {
   if (!loggedIn) {
     mirror = true;
     Preferences::SetInt(key, 1);
@@ -52,27 +52,27 @@ void GameServicesController::OneOff(const char* key, bool& mirror, Type type) {
     }
 }
 
-void GameServicesController::HintUsed() { Counted(kHintsKey, hintsUsedBeforeLogin, Type::USE_HINT_X_TIMES); }
-void GameServicesController::SkipUsed() { Counted(kSkipsKey, skipsUsedBeforeLogin, Type::USE_SKIP_X_TIMES); }
+void GameServicesController::HintUsed() { Counted(kHintsKey, hintsUsedBeforeLogin, AchievementKind::USE_HINT_X_TIMES); }
+void GameServicesController::SkipUsed() { Counted(kSkipsKey, skipsUsedBeforeLogin, AchievementKind::USE_SKIP_X_TIMES); }
 void GameServicesController::RewardedVideoWatched() {
-  Counted(kVideosKey, rewardedVideoWatchedBeforeLogin, Type::WATCH_VIDEO_X_TIMES);
+  Counted(kVideosKey, rewardedVideoWatchedBeforeLogin, AchievementKind::WATCH_VIDEO_X_TIMES);
 }
 void GameServicesController::MiniGameCompleted() {
-  Counted(kMiniGamesKey, miniGameCompletedBeforeLogin, Type::FINISH_X_MINIGAMES);
+  Counted(kMiniGamesKey, miniGameCompletedBeforeLogin, AchievementKind::FINISH_X_MINIGAMES);
 }
 
 void GameServicesController::LevelComplete() {
-  Counted(kLevelsKey, levelsCompletedBeforeLogin, Type::COMPLETE_X_LEVELS);
+  Counted(kLevelsKey, levelsCompletedBeforeLogin, AchievementKind::COMPLETE_X_LEVELS);
   if (!loggedIn) return;
   for (const auto& a : achievements)
-    if (a && a->achievementType == Type::FINISH_X_LEVELS_IN_Y_MINUTES) a->TimedStepCompleted();
+    if (a && a->achievementType == AchievementKind::FINISH_X_LEVELS_IN_Y_MINUTES) a->TimedStepCompleted();
 }
 
 void GameServicesController::TutorialCompleted() {
-  OneOff(kTutorialKey, tutorialCompletedBeforeLogin, Type::TUTORIAL_COMPLETED);
+  OneOff(kTutorialKey, tutorialCompletedBeforeLogin, AchievementKind::TUTORIAL_COMPLETED);
 }
 void GameServicesController::AllLevelsCompleted() {
-  OneOff(kAllLevelsKey, allLevelsCompletedBeforeLogin, Type::COMPLETE_ALL_LEVELS);
+  OneOff(kAllLevelsKey, allLevelsCompletedBeforeLogin, AchievementKind::COMPLETE_ALL_LEVELS);
 }
 
 void GameServicesController::SendScoreToLeaderboard(int score) {

@@ -18,8 +18,8 @@ namespace {
 using engine::Preferences;
 using GameServices::CustomAppleGameCenterController;
 using GameServices::SingleAchievement;
-using Name = SingleAchievement::AchievementName;
-using Type = SingleAchievement::AchievementType;
+using AchName = SingleAchievement::AchievementName;
+using AchType = SingleAchievement::AchievementType;
 
 class GameServicesTest : public services_testing::ServicesFixture {
  protected:
@@ -28,7 +28,7 @@ class GameServicesTest : public services_testing::ServicesFixture {
     hub = CreateWith<GameServicesController>("Game services");
   }
 
-  SingleAchievement* Achievement(Name name, Type type, bool incremental, int steps, int minutes = 0) {
+  SingleAchievement* Achievement(AchName name, AchType type, bool incremental, int steps, int minutes = 0) {
     auto a = std::make_unique<SingleAchievement>();
     a->achievementName = name;
     a->achievementType = type;
@@ -46,14 +46,14 @@ class GameServicesTest : public services_testing::ServicesFixture {
 };
 
 TEST_F(GameServicesTest, EventsWhileSignedOutAreTalliedAndReplayedAtSignIn) {
-  SingleAchievement* hints3 = Achievement(Name::USE_HINT_3_TIMES, Type::USE_HINT_X_TIMES, true, 3);
-  SingleAchievement* hints6 = Achievement(Name::USE_HINT_6_TIMES, Type::USE_HINT_X_TIMES, true, 6);
-  SingleAchievement* skip1 = Achievement(Name::USE_SKIP_1_TIME, Type::USE_SKIP_X_TIMES, false, 0);
-  SingleAchievement* videos = Achievement(Name::WATCH_5_REWARDED_VIDEOS, Type::WATCH_VIDEO_X_TIMES, true, 5);
-  SingleAchievement* levels = Achievement(Name::COMPLETE_10_LEVELS, Type::COMPLETE_X_LEVELS, true, 10);
-  SingleAchievement* timed = Achievement(Name::FINISH_3_LEVELS_IN_10_MINUTES, Type::FINISH_X_LEVELS_IN_Y_MINUTES, true, 3, 10);
-  SingleAchievement* tutorial = Achievement(Name::TUTORIAL_COMPLETED, Type::TUTORIAL_COMPLETED, false, 0);
-  SingleAchievement* minigames = Achievement(Name::FINISH_10_MINIGAMES, Type::FINISH_X_MINIGAMES, true, 10);
+  SingleAchievement* hints3 = Achievement(AchName::USE_HINT_3_TIMES, AchType::USE_HINT_X_TIMES, true, 3);
+  SingleAchievement* hints6 = Achievement(AchName::USE_HINT_6_TIMES, AchType::USE_HINT_X_TIMES, true, 6);
+  SingleAchievement* skip1 = Achievement(AchName::USE_SKIP_1_TIME, AchType::USE_SKIP_X_TIMES, false, 0);
+  SingleAchievement* videos = Achievement(AchName::WATCH_5_REWARDED_VIDEOS, AchType::WATCH_VIDEO_X_TIMES, true, 5);
+  SingleAchievement* levels = Achievement(AchName::COMPLETE_10_LEVELS, AchType::COMPLETE_X_LEVELS, true, 10);
+  SingleAchievement* timed = Achievement(AchName::FINISH_3_LEVELS_IN_10_MINUTES, AchType::FINISH_X_LEVELS_IN_Y_MINUTES, true, 3, 10);
+  SingleAchievement* tutorial = Achievement(AchName::TUTORIAL_COMPLETED, AchType::TUTORIAL_COMPLETED, false, 0);
+  SingleAchievement* minigames = Achievement(AchName::FINISH_10_MINIGAMES, AchType::FINISH_X_MINIGAMES, true, 10);
 
   for (int i = 0; i < 3; ++i) hub->HintUsed();
   hub->SkipUsed();
@@ -102,7 +102,7 @@ TEST_F(GameServicesTest, EventsWhileSignedOutAreTalliedAndReplayedAtSignIn) {
 }
 
 TEST_F(GameServicesTest, ATimedAchievementNeedsItsStepsWithinItsMinutesInOneRun) {
-  SingleAchievement* timed = Achievement(Name::FINISH_3_LEVELS_IN_10_MINUTES, Type::FINISH_X_LEVELS_IN_Y_MINUTES, true, 3, 10);
+  SingleAchievement* timed = Achievement(AchName::FINISH_3_LEVELS_IN_10_MINUTES, AchType::FINISH_X_LEVELS_IN_Y_MINUTES, true, 3, 10);
   hub->LoggedIn();
   for (int minute : {0, 6, 11}) {  // 0 to 11: too long
     SetLocalNow(2024, 3, 5, 12, minute, 0);
@@ -115,13 +115,13 @@ TEST_F(GameServicesTest, ATimedAchievementNeedsItsStepsWithinItsMinutesInOneRun)
 
   // Spread over two runs the times of the first are gone.
   auto next = std::make_unique<SingleAchievement>();
-  next->achievementName = Name::FINISH_5_LEVELS_IN_10_MINUTES;
+  next->achievementName = AchName::FINISH_5_LEVELS_IN_10_MINUTES;
   next->steps = 2;
   next->numberOfMinutes = 10;
   next->TimedStepCompleted();
   next->OnDisable();
   auto relaunched = std::make_unique<SingleAchievement>();
-  relaunched->achievementName = Name::FINISH_5_LEVELS_IN_10_MINUTES;
+  relaunched->achievementName = AchName::FINISH_5_LEVELS_IN_10_MINUTES;
   relaunched->steps = 2;
   relaunched->numberOfMinutes = 10;
   relaunched->OnEnable();
@@ -130,7 +130,7 @@ TEST_F(GameServicesTest, ATimedAchievementNeedsItsStepsWithinItsMinutesInOneRun)
 }
 
 TEST_F(GameServicesTest, AnAchievementSavesItsTenFieldsAsJsonAndLoadsThemBack) {
-  SingleAchievement* a = Achievement(Name::WATCH_10_REWARDED_VIDEOS, Type::WATCH_VIDEO_X_TIMES, true, 10);
+  SingleAchievement* a = Achievement(AchName::WATCH_10_REWARDED_VIDEOS, AchType::WATCH_VIDEO_X_TIMES, true, 10);
   a->googleAchId = "gp_watch10";
   a->appleAchId = "ios.watch10";
   a->steamAchId = "WATCH_10";
@@ -141,11 +141,11 @@ TEST_F(GameServicesTest, AnAchievementSavesItsTenFieldsAsJsonAndLoadsThemBack) {
             R"("achievementName":7,"achievementType":3,"steps":10,"stepsCompleted":7,"achievementDone":false,)"
             R"("numberOfMinutes":4})");
   auto loaded = std::make_unique<SingleAchievement>();
-  loaded->achievementName = Name::WATCH_10_REWARDED_VIDEOS;
+  loaded->achievementName = AchName::WATCH_10_REWARDED_VIDEOS;
   loaded->OnEnable();
   EXPECT_EQ(loaded->googleAchId, "gp_watch10");
   EXPECT_EQ(loaded->stepsCompleted, 7);
-  EXPECT_EQ(loaded->achievementType, Type::WATCH_VIDEO_X_TIMES);
+  EXPECT_EQ(loaded->achievementType, AchType::WATCH_VIDEO_X_TIMES);
   EXPECT_TRUE(loaded->isIncremental);
   loaded->StepCompleted(3);
   EXPECT_TRUE(loaded->achievementDone);
@@ -157,8 +157,8 @@ TEST_F(GameServicesTest, AnAchievementSavesItsTenFieldsAsJsonAndLoadsThemBack) {
 }
 
 TEST_F(GameServicesTest, OneOffEventsMarkOnlyTheFirstAchievementOfTheirType) {
-  SingleAchievement* first = Achievement(Name::COMPLETE_ALL_LEVELS, Type::COMPLETE_ALL_LEVELS, false, 0);
-  SingleAchievement* second = Achievement(Name::COMPLETE_100_LEVELS, Type::COMPLETE_ALL_LEVELS, false, 0);
+  SingleAchievement* first = Achievement(AchName::COMPLETE_ALL_LEVELS, AchType::COMPLETE_ALL_LEVELS, false, 0);
+  SingleAchievement* second = Achievement(AchName::COMPLETE_100_LEVELS, AchType::COMPLETE_ALL_LEVELS, false, 0);
   hub->AllLevelsCompleted();
   EXPECT_TRUE(hub->allLevelsCompletedBeforeLogin);
   EXPECT_FALSE(first->achievementDone);
@@ -218,7 +218,7 @@ TEST_F(AppleGameCenterTest, OnlyTheFirstInitializeOfAnInstallationAsksForSignIn)
 }
 
 TEST_F(AppleGameCenterTest, ASignInFromTheAchievementsScreenReplaysTheTalliesAndOpensTheScreen) {
-  SingleAchievement* hints = Achievement(Name::USE_HINT_3_TIMES, Type::USE_HINT_X_TIMES, true, 3);
+  SingleAchievement* hints = Achievement(AchName::USE_HINT_3_TIMES, AchType::USE_HINT_X_TIMES, true, 3);
   hub->HintUsed();
   platform->signInAnswer = true;
   platform->achievements = {{"ach.hint3", 0, false}};

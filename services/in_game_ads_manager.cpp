@@ -18,7 +18,7 @@ constexpr std::initializer_list<int32_t> kHidingDialogs = {0, 3, 4, 7, 8, 9, 10,
 // Closing one of these checks again a second later.
 constexpr std::initializer_list<int32_t> kCheckingDialogs = {7, 8, 9, 10, 15, 26, 36, 37};
 
-bool Listed(std::initializer_list<int32_t> ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool InDialogList(std::initializer_list<int32_t> ids, int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 }  // namespace
 
@@ -87,7 +87,7 @@ void InGameAdsManager::RefreshPlacements() {
 }
 
 void InGameAdsManager::ShowDialog(int32_t dialogId) {
-  if (Listed(kHidingDialogs, dialogId)) {
+  if (InDialogList(kHidingDialogs, dialogId)) {
     StopCheck();
     inGameAdsEnabled = false;
     RefreshPlacements();
@@ -97,7 +97,7 @@ void InGameAdsManager::ShowDialog(int32_t dialogId) {
 }
 
 void InGameAdsManager::CloseDialog(int32_t dialogId) {
-  if (Listed(kCheckingDialogs, dialogId)) RestartCheck(1);
+  if (InDialogList(kCheckingDialogs, dialogId)) RestartCheck(1);
 }
 
 ENGINE_REGISTER_TYPE(InGameAdsManager) {

@@ -4,7 +4,7 @@
 #include "services/in_game_ads_manager.h"
 
 namespace {
-void SetAll(const std::vector<engine::Ref<engine::SceneObject>>& objects, bool active) {
+void SetAllActive(const std::vector<engine::Ref<engine::SceneObject>>& objects, bool active) {
   for (const auto& o : objects)
     if (o) o->SetActive(active);
 }
@@ -22,14 +22,14 @@ void InGameAdsPlacement::RegisterToManager() {
 
 void InGameAdsPlacement::EnableSayollo(bool enable) {
   if (SayoloPlacement) SayoloPlacement->SetActive(enable);
-  SetAll(GeneralExtras, enable);
-  SetAll(SayolloExtras, enable);
+  SetAllActive(GeneralExtras, enable);
+  SetAllActive(SayolloExtras, enable);
 }
 
 void InGameAdsPlacement::EnableAdInMo(bool enable) {
   if (AdInMoPlacement) AdInMoPlacement->SetActive(enable);
-  SetAll(GeneralExtras, enable);
-  SetAll(AdInMoExtras, enable);
+  SetAllActive(GeneralExtras, enable);
+  SetAllActive(AdInMoExtras, enable);
 }
 
 void InGameAdsPlacement::EnablePlacements(bool enable) {

@@ -13,7 +13,7 @@
 using engine::Debug;
 
 namespace {
-const char* TrueFalse(bool v) { return v ? "True" : "False"; }
+const char* BannerBoolText(bool v) { return v ? "True" : "False"; }
 }  // namespace
 
 RemoveBannerForXController::RemoveBannerForXController() { instance = this; }
@@ -30,7 +30,7 @@ bool RemoveBannerForXController::ShouldShowOffer() {
 bool RemoveBannerForXController::IsRemoveBannerTimeLimitOver() {
   // Evaluated once for the line and once for the answer, as it always was.
   Debug::Log(std::string("REMOVE BANNER CONTROLLER - IS REMOVE BANNER ACTIVE (returns !istimelimitover :) ") +
-             TrueFalse(isTimeLimitOver()));
+             BannerBoolText(isTimeLimitOver()));
   return isTimeLimitOver();
 }
 
@@ -47,14 +47,14 @@ int64_t RemoveBannerForXController::GetEndTime() const { return engine::Preferen
 bool RemoveBannerForXController::IsOfferEnabled() {
   const std::optional<EconomyLink::BannerOffItem> item = EconomyLink::Get().BannerOffItemOf(removeAdsForXItem.get());
   const bool enabled = item && item->enabled;
-  Debug::Log(std::string("REMOVE BANNER CONTROLLER - IS OFFER ENABLED : ") + TrueFalse(enabled));
+  Debug::Log(std::string("REMOVE BANNER CONTROLLER - IS OFFER ENABLED : ") + BannerBoolText(enabled));
   return enabled;
 }
 
 bool RemoveBannerForXController::IsVideoAvailable() {
   AdsManager* ads = AdsManager::instance.get();
   const bool ready = ads && ads->IsRewardedVideoReady(AdPlacementSettings::Location::RemoveAdsForXHours);
-  Debug::Log(std::string("REMOVE BANNER CONTROLLER - IS VIDEO AVAILABLE : ") + TrueFalse(ready));
+  Debug::Log(std::string("REMOVE BANNER CONTROLLER - IS VIDEO AVAILABLE : ") + BannerBoolText(ready));
   return ready;
 }
 

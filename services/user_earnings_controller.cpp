@@ -19,14 +19,14 @@ using engine::TimeSpan;
 namespace {
 
 // A date-time stored as its packed text; absent (with a line naming the key) when unreadable.
-std::optional<DateTime> ReadTime(const char* key) {
+std::optional<DateTime> ReadPackedTime(const char* key) {
   if (!Preferences::HasKey(key)) return std::nullopt;
   std::optional<DateTime> time = DateTime::TryParsePacked(Preferences::GetString(key));
   if (!time) Debug::LogWarning(std::string("UserEarningsController: \"") + key + "\" holds no date-time; it is not used");
   return time;
 }
 
-void WriteTime(const char* key, const DateTime& time) { Preferences::SetString(key, time.ToPackedText()); }
+void WritePackedTime(const char* key, const DateTime& time) { Preferences::SetString(key, time.ToPackedText()); }
 
 // Seconds as culture-invariant decimal text, and back (0 for unreadable text).
 std::string SecondsText(double seconds) {
@@ -162,16 +162,16 @@ void UserEarningsController::ResetRevenueForCurrentSession() {
 
 void UserEarningsController::CheckIfNewSession() {
   const DateTime now = DateTime::Now();
-  std::optional<DateTime> end = ReadTime(kEndKey);
+  std::optional<DateTime> end = ReadPackedTime(kEndKey);
   if (!end) {
     end = now.AddSeconds(-(kSecondsBetweenPeriods + 1));
-    WriteTime(kEndKey, *end);
+    WritePackedTime(kEndKey, *end);
   }
   if ((now - *end).TotalSeconds() > kSecondsBetweenPeriods) {
     NewSession();
     return;
   }
-  const std::optional<DateTime> start = ReadTime(kStartKey);
+  const std::optional<DateTime> start = ReadPackedTime(kStartKey);
   const bool freshRun = currentSessionStartTime == DateTime();
   currentSessionStartTime = start.value_or(now);
   // A run that continues the last one's period takes the earlier periods' time from the store
@@ -189,7 +189,7 @@ void UserEarningsController::NewSession() {
   totalTimeSpan = Preferences::HasKey(kStartKey)
                       ? TimeSpan::FromSeconds(ParseSeconds(Preferences::GetString(kTimeSpentKey, "0")))
                       : TimeSpan{};
-  WriteTime(kStartKey, now);
+  WritePackedTime(kStartKey, now);
   SetSessionCount();
 }
 
@@ -199,7 +199,7 @@ void UserEarningsController::SetSessionCount() {
 
 void UserEarningsController::SetSessionEnd() {
   Preferences::SetString(kTimeSpentKey, SecondsText((totalTimeSpan + GetCurrentSessionTimeSpan()).TotalSeconds()));
-  WriteTime(kEndKey, DateTime::Now());
+  WritePackedTime(kEndKey, DateTime::Now());
 }
 
 int UserEarningsController::GetSessionsCount() const { return Preferences::GetInt(kSessionsKey, 1); }
@@ -214,7 +214,7 @@ TimeSpan UserEarningsController::GetTimeSpentInApplication() const { return tota
 
 bool UserEarningsController::CheckIfCurrencyRefreshIsRequired() {
   currentDate = DateTime::Now();
-  const std::optional<DateTime> last = ReadTime(currency_fetch_success_time_prefs_key);
+  const std::optional<DateTime> last = ReadPackedTime(currency_fetch_success_time_prefs_key);
   if (!last) return true;
   const double minutes = (currentDate - *last).TotalMinutes();
   Debug::LogWarning("difference.Minutes: " + std::to_string(int64_t(minutes)));
@@ -238,7 +238,7 @@ engine::Routine UserEarningsController::CurrencyRefresher() {
     co_return;
   }
   CurrencyConversationHelper::StoreJsonInMemory(text);
-  WriteTime(currency_fetch_success_time_prefs_key, DateTime::Now());
+  WritePackedTime(currency_fetch_success_time_prefs_key, DateTime::Now());
   Preferences::Save();
 }
 
