@@ -49,6 +49,7 @@
 #include "level/interactables/keypad_slot.h"
 #include "level/inventory/asset_bar.h"
 #include "level/tasks/task_collection.h"
+#include "level/zones/zoom_zone_controller.h"
 #include "shell/level_manager.h"
 #include "shell/level_order.h"
 #include "shell/shell_test_fixture.h"
@@ -202,6 +203,32 @@ TEST_F(SampleGameTest, AFreshStartOpensOnTheTutorialOfficeWhichLeadsToTheFirstOf
   EXPECT_FALSE(Shown("TutorialDialog"));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
   EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+}
+
+// The back key while the tutorial's bubbles show leaves them (the tutorial screen does not close
+// on it): the bubbles go on, the hand still leads to the lever and the door.
+TEST_F(SampleGameTest, TheBackKeyDoesNotCloseTheTutorialBubbles) {
+  std::string error;
+  auto source = engine::ScriptedInputSource::Parse(R"(
+    320  back               # the first bubble shows
+    +10  press 960 840      # the first bubble
+    +2   release
+    +30  back
+    +30  press 960 840      # the second bubble
+    +2   release
+    +90  press 636 432      # the lever
+    +2   release
+    +90  press 1230 518     # the door
+    +2   release
+    +60  hold 1
+  )", "tutorial with back", &error);
+  ASSERT_TRUE(source) << error;
+  Play(std::move(source));
+  EXPECT_TRUE(log.Contains("<color=red>TUTORIAL SHOW TUTORIAL HAND string : lever_01</color>")) << log.Dump();
+  EXPECT_TRUE(log.Contains("<color=red>TUTORIAL SHOW TUTORIAL HAND string : door_01</color>"));
+  EXPECT_EQ(Finished(), 1);
+  EXPECT_EQ(Preferences::GetInt("firstTutorial"), 1);
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
 // What each launch's script wins (one office, or more when one Continue leads into the next), the
@@ -680,6 +707,48 @@ TEST_F(SampleGameTest, AHintFromTheHelpDialogShowsTheHandOnTheNextStepAndTheNext
   EXPECT_EQ(Preferences::GetString("LocalUserInventory"), spent);
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
   EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+}
+
+// In a close-up puzzle the help dialog offers only its skip: "Skip this puzzle" skips the puzzle
+// and closes the dialog (the entry hides itself on the way, which must not cut its click short),
+// so the next close-up opens at the next tap.
+TEST_F(SampleGameTest, SkippingAPuzzleFromTheHelpDialogClosesTheDialog) {
+  Progress("Office_01_05");
+  std::string error;
+  auto source = engine::ScriptedInputSource::Parse(R"(
+    240  press 960 420      # Play
+    +2   release
+    +60  press 366 259      # the crate: its sokoban close-up
+    +2   release
+    +60  press 690 70       # the help button
+    +2   release
+    +30  hold 1
+  )", "skip", &error);
+  ASSERT_TRUE(source) << error;
+  Play(std::move(source));
+  ASSERT_TRUE(Shown("HelpDialog")) << log.Dump();
+  EXPECT_TRUE(Under("HelpDialog", "Skip minigame")->activeSelf());
+  EXPECT_FALSE(Under("HelpDialog", "Hint")->activeSelf());
+  const int skips = Balance(Economy::Items::PurchasableItem::ItemType::Skips);
+  Press("HelpDialog", "Skip minigame");
+  EXPECT_FALSE(Shown("HelpDialog"));
+  EXPECT_TRUE(log.Contains("ShowDialog: HelpDialog"));
+  EXPECT_EQ(Balance(Economy::Items::PurchasableItem::ItemType::Skips), skips - 1);
+  RunFor(1, kScriptFrame);
+  EXPECT_TRUE(log.Contains("The crate lamp lights")) << log.Dump();
+  EXPECT_EQ(ZoomZoneController::instance->GetOpenedZoomZoneId(), "default");
+
+  // The next close-up opens at a tap.
+  auto next = engine::ScriptedInputSource::Parse(R"(
+    1    press 420 734      # the grid board
+    +2   release
+    +60  hold 1
+  )", "next", &error);
+  ASSERT_TRUE(next) << error;
+  engine().GetSystem<engine::InputSystem>().SetSource(std::move(next));
+  RunFrames(70, kScriptFrame);
+  EXPECT_NE(ZoomZoneController::instance->GetOpenedZoomZoneId(), "default");
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
 // Every condition of the sample offices names what a hint of its kind acts on (the moved item and
