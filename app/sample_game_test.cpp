@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -48,6 +49,10 @@
 #include "level/interactables/keypad.h"
 #include "level/interactables/keypad_slot.h"
 #include "level/inventory/asset_bar.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "level/minigame/minigame_controller.h"
+#include "level/camera/camera_move_controller.h"
 #include "level/tasks/task_collection.h"
 #include "level/zones/zoom_zone_controller.h"
 #include "shell/level_manager.h"
@@ -70,7 +75,11 @@ fs::path SourceFolder() {
   return fs::path(source && *source ? source : ".");
 }
 
+class HintPlayer;
+
 class SampleGameTest : public ShellFixture {
+  friend class HintPlayer;
+
  protected:
   SampleGameTest() {
     engine::Paths::SetDataFolder(data.path());
@@ -748,6 +757,181 @@ TEST_F(SampleGameTest, SkippingAPuzzleFromTheHelpDialogClosesTheDialog) {
   engine().GetSystem<engine::InputSystem>().SetSource(std::move(next));
   RunFrames(70, kScriptFrame);
   EXPECT_NE(ZoomZoneController::instance->GetOpenedZoomZoneId(), "default");
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+// ---- the offices played by hints alone ----
+
+// Plays the running office as a player who only follows the hints: press Help and take the hint
+// (in a close-up puzzle, its skip), then do what the hand shows, where it shows it: a tap where
+// it taps, a drag from where its finger goes down to where it moves (held there while it holds),
+// and again whenever it shows the next step.
+class HintPlayer {
+ public:
+  HintPlayer(SampleGameTest& game, engine::ScriptedInputSource& input) : game_(game), input_(input) {}
+
+  // One frame of the player's watch; `frame` is the frame about to run.
+  void Watch(uint64_t frame) {
+    frame_ = frame;
+    HintHandController* hand = HintHandController::instance.get();
+    if (!hand || frame_ < busyUntil_) return;
+    const ZoomZoneController* zones = ZoomZoneController::instance.get();
+    const MinigameController* host = MinigameController::instance.get();
+    if (zones && zones->isSomethingOpened() && host && host->currentMinigame) {
+      // A close-up puzzle: its hint is the help dialog's skip.
+      if (frame_ >= idleSince_ + kSettle) AskForHelp();
+      return;
+    }
+    WatchHand(Animator(&hand->gameObject()), hand->gameObject(), /*world*/ true);
+    if (hand->assetBarHand) WatchHand(Animator(hand->assetBarHand.get()), *hand->assetBarHand, false);
+    if (hand->uiHand) WatchHand(Animator(hand->uiHand.get()), *hand->uiHand, false);
+    if (drag_ && !drag_->down && frame_ >= idleSince_) {
+      // The gesture is over: the player does it.
+      if (!CameraStill()) return;
+      Drag(*drag_);
+      drag_.reset();
+      return;
+    }
+    if (tap_ && CameraStill()) {
+      Tap(*tap_);
+      tap_.reset();
+      return;
+    }
+    if (!drag_ && frame_ >= idleSince_ + kIdle) AskForHelp();
+  }
+
+  std::vector<std::string> done;  // what the player did, for a failure's trace
+
+ private:
+  static constexpr uint64_t kSettle = 60;  // a second
+  static constexpr uint64_t kIdle = 300;   // five seconds without a hand
+
+  struct Stroke {
+    engine::Vector2 from, to;  // on the screen
+    bool down = true;          // the hand's finger is still down
+    bool hold = false;
+  };
+
+  static engine::Animator* Animator(engine::SceneObject* o) { return o ? o->GetComponent<engine::Animator>() : nullptr; }
+  static bool CameraStill() {
+    const CameraMoveController* camera = CameraMoveController::instance.get();
+    return !camera || !camera->movingCamera;
+  }
+  // Where a hand is on the screen: a hand on a screen canvas stands at its pixel, one in the
+  // world where the camera shows it.
+  static engine::Vector2 Screen(const engine::SceneObject& handObject, engine::Vector3 at) {
+    const engine::Canvas* canvas = handObject.GetComponentInParent<engine::Canvas>();
+    if (canvas && canvas->renderMode == engine::CanvasRenderMode::ScreenSpaceOverlay) return {at.x, at.y};
+    const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(at);
+    return {p.x, p.y};
+  }
+
+  void WatchHand(engine::Animator* animator, engine::SceneObject& handObject, bool world) {
+    if (!animator) return;
+    Seen& last = seen_[&handObject];
+    const int gesture = animator->GetInteger("animIndex");
+    const engine::Vector3 at = handObject.transform().position();
+    // A tap shown at another place is a new one, whether or not the hand was hidden between.
+    const bool moved = gesture == 0 && (at - last.at).sqrMagnitude() > 1e-6f;
+    if (gesture == last.gesture && !moved) {
+      if (world && drag_ && drag_->down && HintHandController::instance->moveToTarget)
+        drag_->to = Screen(handObject, HintHandController::instance->endPoint);
+      return;
+    }
+    last = {gesture, at};
+    idleSince_ = frame_;
+    if (gesture == 0) tap_ = Screen(handObject, at);
+    // The finger goes down on the item, moves to the target (and may hold there), is lifted.
+    if (world && gesture == 1) drag_ = Stroke{Screen(handObject, at), {}};
+    if (world && gesture == 3 && drag_) drag_->hold = true;
+    if (world && gesture == -1 && drag_) drag_->down = false;
+  }
+
+  void Tap(engine::Vector2 at) {
+    input_.Press(frame_ + 1, at).Release(frame_ + 3);
+    done.push_back("tap " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
+    Busy(30);
+  }
+
+  void Drag(const Stroke& stroke) {
+    const engine::Vector2 from = stroke.from, to = stroke.to;
+    input_.Press(frame_ + 1, from);
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i)
+      input_.Move(frame_ + 1 + 3 * uint64_t(i), from + (to - from) * (float(i) / kSteps));
+    const uint64_t held = stroke.hold ? 240 : 6;  // held over the target until it is done
+    input_.Release(frame_ + 1 + 3 * kSteps + held);
+    done.push_back(std::string(stroke.hold ? "hold " : "drag ") + std::to_string(int(from.x)) + "," +
+                   std::to_string(int(from.y)) + " to " + std::to_string(int(to.x)) + "," + std::to_string(int(to.y)));
+    Busy(3 * kSteps + held + 30);
+  }
+
+  // Help, then the hint (or, in a close-up puzzle, its skip).
+  void AskForHelp() {
+    game_.Press("GamePlayMenu", "Help");
+    const bool puzzle = game_.Under("HelpDialog", "Skip minigame")->activeSelf();
+    game_.Press("HelpDialog", puzzle ? "Skip minigame" : "Hint");
+    done.push_back(puzzle ? "help: skip" : "help: hint");
+    Busy(30);
+  }
+
+  void Busy(uint64_t frames) {
+    busyUntil_ = frame_ + frames;
+    idleSince_ = busyUntil_;
+  }
+
+  SampleGameTest& game_;
+  engine::ScriptedInputSource& input_;
+  uint64_t frame_ = 0, busyUntil_ = 0, idleSince_ = 0;
+  struct Seen {
+    int gesture = -1;
+    engine::Vector3 at;
+  };
+  std::map<engine::SceneObject*, Seen> seen_;
+  std::optional<engine::Vector2> tap_;
+  std::optional<Stroke> drag_;
+};
+
+// Offices two to six of the sample game, one after another in one launch, played by hints alone:
+// each is won, and each costs exactly one hint (the steps after the first come free).
+TEST_F(SampleGameTest, OfficesTwoToSixAreWonByHintsAloneForOneHintEach) {
+  Progress("Office_01_02");
+  Preferences::SetString("LocalUserInventory",
+                         R"({"coinsBalance":100,"hintsBalance":10,"skipsBalance":10,"adsAreRemoved":false,"freeHintsBalance":0})");
+  ResetStatics();
+  auto owned = std::make_unique<engine::ScriptedInputSource>();
+  engine::ScriptedInputSource& input = *owned;
+  engine().GetSystem<engine::InputSystem>().SetSource(std::move(owned));
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  const uint64_t start = engine().time().frameCount;
+  input.Press(start + 240, {960, 420}).Release(start + 242);  // Play
+  RunFrames(300, kScriptFrame);
+  ASSERT_EQ(Loaded(), "Office_01_02") << log.Dump();
+
+  using ItemType = Economy::Items::PurchasableItem::ItemType;
+  const std::vector<std::string> offices = {"Office_01_02", "Office_01_03", "Office_01_04", "Office_01_05",
+                                            "Office_01_06"};
+  for (const std::string& office : offices) {
+    SCOPED_TRACE(office);
+    ASSERT_EQ(Loaded(), office);
+    const int hints = Balance(ItemType::Hints);
+    const int finished = Finished();
+    HintPlayer player(*this, input);
+    for (int frames = 0; frames < 60 * 240 && Finished() == finished; ++frames) {
+      player.Watch(engine().time().frameCount + 1);
+      Step(kScriptFrame);
+    }
+    std::string trail;
+    for (const std::string& d : player.done) trail += d + "; ";
+    ASSERT_EQ(Finished(), finished + 1) << trail << log.Dump();
+    EXPECT_EQ(Balance(ItemType::Hints), hints - 1) << trail;
+    RunFrames(120, kScriptFrame);
+    ASSERT_TRUE(Shown("LevelDone"));
+    Press("LevelDone", "Continue");
+    RunFrames(240, kScriptFrame);
+  }
+  EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_06"), "FinalFinished");
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
