@@ -547,6 +547,86 @@ TEST_F(SampleGameTest, TheMainMenuOffersAFreeSpinOnTheFirstLaunchAndTheWheelGran
   EXPECT_TRUE(Under("MainMenu", "Spin the wheel/Time")->activeSelf());
 }
 
+// The exit button and the back key in the half second before the free spin starts are ignored:
+// the wheel still starts, and its reward is granted where it rests.
+TEST_F(SampleGameTest, LeavingTheWheelBeforeTheFreeSpinStartsIsIgnored) {
+  Progress("Office_01_02");
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  RunFor(4, kScriptFrame);
+  ASSERT_TRUE(Shown("MainMenu"));
+  const int coins = Coins(), hints = Balance(Economy::Items::PurchasableItem::ItemType::Hints);
+  Press("MainMenu", "Spin the wheel");
+  ASSERT_TRUE(Shown("SpinTheWheelDialog"));
+  Press("SpinTheWheelDialog", "Corner/Exit");
+  auto back = std::make_unique<engine::ScriptedInputSource>();
+  back->Back(engine().time().frameCount + 1);
+  engine().GetSystem<engine::InputSystem>().SetSource(std::move(back));
+  RunFrames(2, kScriptFrame);
+  EXPECT_TRUE(Shown("SpinTheWheelDialog"));
+  EXPECT_FALSE(Shown("MainMenu"));
+  SpinTheWheelDialog* wheel = SpinTheWheelDialog::instance.get();
+  ASSERT_NE(wheel, nullptr);
+  RunFor(1, kScriptFrame);
+  EXPECT_TRUE(wheel->wheelIsSpinning);
+  Press("SpinTheWheelDialog", "Corner/Exit");  // now it stops the wheel
+  for (int frames = 0; frames < 900 && wheel->wheelIsSpinning; ++frames) Step(kScriptFrame);
+  ASSERT_TRUE(Shown("SpinCollectRewardDialog"));
+  const auto& reward = wheel->rewardableItems[size_t(wheel->GetRewardField())]->rewards.front();
+  using Kind = Economy::Rewards::RewardableItem::OneReward::ItemType;
+  EXPECT_EQ(Coins() + Balance(Economy::Items::PurchasableItem::ItemType::Hints),
+            coins + hints + (reward.itemType == Kind::Skips ? 0 : reward.amount));
+  EXPECT_FALSE(Preferences::HasKey(SpinTheWheelDialog::kPendingRewardKey));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+// The free spin is kept from the moment the wheel opens: a game that ends while the wheel turns
+// grants the drawn sector's reward at the next launch, once.
+TEST_F(SampleGameTest, ASpinCutShortByTheEndOfTheGameIsGrantedAtTheNextLaunch) {
+  Progress("Office_01_02");
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  RunFor(4, kScriptFrame);
+  Press("MainMenu", "Spin the wheel");
+  RunFor(2, kScriptFrame);
+  SpinTheWheelDialog* wheel = SpinTheWheelDialog::instance.get();
+  ASSERT_TRUE(wheel && wheel->wheelIsSpinning);
+  const int sector = Preferences::GetInt(SpinTheWheelDialog::kPendingSectorKey, -1);
+  ASSERT_GE(sector, 0);
+  const auto rewards = wheel->rewardableItems[size_t(sector)]->rewards;
+  ASSERT_EQ(rewards.size(), 1u);
+  const std::string walletBefore = Preferences::GetString("LocalUserInventory");
+  Quit();  // the wheel still turns
+
+  log.Clear();
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  RunFrames(2, kScriptFrame);
+  EXPECT_TRUE(log.Contains("SpinTheWheelDialog: the spin of sector " + std::to_string(sector) +
+                           " had not come to rest when the game ended; its reward is granted now"));
+  using ItemType = Economy::Items::PurchasableItem::ItemType;
+  using Kind = Economy::Rewards::RewardableItem::OneReward::ItemType;
+  const auto& r = rewards.front();
+  const ItemType type = r.itemType == Kind::Coins ? ItemType::Coins : r.itemType == Kind::Hints ? ItemType::Hints : ItemType::Skips;
+  Economy::Inventory::UserInventory before;
+  before.LoadFromJson(walletBefore);
+  const int was = type == ItemType::Coins ? before.coinsBalance : type == ItemType::Hints ? before.hintsBalance : before.skipsBalance;
+  EXPECT_EQ(Balance(type), was + r.amount);
+  EXPECT_FALSE(Preferences::HasKey(SpinTheWheelDialog::kPendingRewardKey));
+  RunFor(4, kScriptFrame);
+  EXPECT_EQ(SpinTheWheelController::instance->wheelState, SpinTheWheelController::WheelState::TimeLocked);
+
+  // Once: the launch after that grants nothing more.
+  Quit();
+  log.Clear();
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  RunFrames(2, kScriptFrame);
+  EXPECT_EQ(Balance(type), was + r.amount);
+  EXPECT_FALSE(log.Contains("had not come to rest"));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
 // ---- the downloadable office over the web ----
 
 std::string ReadFile(const fs::path& path) {
