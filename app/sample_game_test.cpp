@@ -392,6 +392,31 @@ TEST_F(SampleGameTest, CoinsEarnedInOneLaunchAreThereInTheNext) {
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
+// A stored wallet with a field the game cannot read keeps every other field (the unread one its
+// authored value), its text is kept aside before the first change, and a full purse stays full
+// when the office pays its reward.
+TEST_F(SampleGameTest, AStoredWalletIsKeptFieldByFieldAndAFullPurseDoesNotWrap) {
+  Progress("Office_01_02");
+  const std::string stored =
+      R"({"coinsBalance":2147483647,"hintsBalance":7,"skipsBalance":3,"adsAreRemoved":false,"freeHintsBalance":"x"})";
+  Preferences::SetString("LocalUserInventory", stored);
+  Play("level2.txt");
+  ASSERT_EQ(Finished(), 1) << log.Dump();
+  EXPECT_EQ(Coins(), 2147483647);
+  EXPECT_EQ(Balance(Economy::Items::PurchasableItem::ItemType::Hints), 7);
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"),
+            R"({"coinsBalance":2147483647,"hintsBalance":7,"skipsBalance":3,"adsAreRemoved":false,"freeHintsBalance":2})");
+  EXPECT_TRUE(log.Contains(R"(UserInventory: "freeHintsBalance" reads "x", which it cannot hold; it keeps its value)"));
+  const std::string keptUnder = "its text is kept under \"";
+  std::string key;
+  for (const engine::LogLine& line : log.lines())
+    if (const size_t at = line.text.find(keptUnder); at != std::string::npos)
+      key = line.text.substr(at + keptUnder.size(), line.text.size() - at - keptUnder.size() - 1);
+  EXPECT_EQ(key.rfind("LocalUserInventory.unread ", 0), 0u) << key;
+  EXPECT_EQ(Preferences::GetString(key), stored);
+  EXPECT_EQ(log.ErrorCount(), 2) << log.Dump();  // the field, and where its text is kept
+}
+
 TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   Play("level1.txt");
   ASSERT_TRUE(Shown("GamePlayMenu"));
@@ -409,9 +434,16 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   EXPECT_EQ(cards.GetChild(2)->gameObject().name(), "Card money_pack_0");
   EXPECT_EQ(TextOf("CoinsShopDialog", "Cards/Card money_pack_1/Reward"), "300");
   EXPECT_TRUE(Under("CoinsShopDialog", "Cards/Card money_pack_1/Best value")->activeSelf());
-  // No ad network: the video card offers no video.
+  // No ad network: the video card offers no video. No store: the coin packs say so, and a tap on
+  // one grants nothing.
   EXPECT_TRUE(Under("CoinsShopDialog", "Cards/Card money_pack_video/Video/No video")->activeSelf());
   EXPECT_FALSE(Under("CoinsShopDialog", "Cards/Card money_pack_video/Video/Watch")->activeSelf());
+  for (const char* pack : {"money_pack_0", "money_pack_1"}) {
+    EXPECT_EQ(TextOf("CoinsShopDialog", std::string("Cards/Card ") + pack + "/Price"), "Store not available");
+    Press("CoinsShopDialog", std::string("Cards/Card ") + pack);
+    EXPECT_TRUE(log.Contains(std::string("EconomyManager: no store is part of this build; ") + pack + " is not sold"));
+  }
+  EXPECT_EQ(Coins(), 150);
 
   // Three hints cost 250: too much for 150 coins, so the hint shop sends the player to the coins.
   Press("CoinsShopDialog", "Hint shop");
@@ -419,10 +451,11 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   Press("HintsShopDialog", "Cards/Card hint_pack_1");
   EXPECT_TRUE(Shown("CoinsShopDialog"));
   EXPECT_FALSE(Shown("HintsShopDialog"));
-  Press("CoinsShopDialog", "Cards/Card money_pack_1");
-  EXPECT_EQ(Coins(), 450);
+  EXPECT_EQ(Coins(), 150);
+  EXPECT_EQ(Balance(Economy::Items::PurchasableItem::ItemType::Hints), 1);
+  // With coins won in the offices the hints are bought.
+  Economy::EconomyManager::instance->inventory->AddCoins(300);
   RunFrames(60, kScriptFrame);
-  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "Coins: 450");
   Press("CoinsShopDialog", "Hint shop");
   Press("HintsShopDialog", "Cards/Card hint_pack_1");
   EXPECT_EQ(Coins(), 200);

@@ -32,7 +32,8 @@ void PurchasableItem::OnEnable() {
   std::string why;
   refused_ = !Check(&why);
   if (refused_)
-    engine::Debug::LogError("PurchasableItem " + name() + " (" + address() + "): " + why + "; the item is refused");
+    engine::Debug::LogError("PurchasableItem " + name() + (address().empty() ? "" : " (" + address() + ")") + ": " + why +
+                            "; the item is refused");
 }
 
 }  // namespace Economy::Items

@@ -44,7 +44,8 @@ void RewardableItem::OnEnable() {
   std::string why;
   refused_ = !Check(&why);
   if (refused_)
-    engine::Debug::LogError("RewardableItem " + name() + " (" + address() + "): " + why + "; the bundle is refused");
+    engine::Debug::LogError("RewardableItem " + name() + (address().empty() ? "" : " (" + address() + ")") + ": " + why +
+                            "; the bundle is refused");
 }
 
 }  // namespace Economy::Rewards
