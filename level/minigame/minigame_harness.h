@@ -159,6 +159,14 @@ class MinigameHarness : public level_testing::TouchFixture {
   MinigameHarness();
   ~MinigameHarness() override;
 
+  // The clock and the scene, also for the steps of a contract case.
+  using EngineFixture::Create;
+  using EngineFixture::now;
+  using EngineFixture::RunFor;
+  using EngineFixture::RunFrames;
+  using EngineFixture::scene;
+  using EngineFixture::Step;
+
   // ---- the minigame host ----
   // The minigame marker of `id` on the puzzle's object (with its interactable collection),
   // made the host's current minigame.
@@ -198,6 +206,8 @@ class MinigameHarness : public level_testing::TouchFixture {
 
   // ---- authored content ----
   engine::SceneObject* Author(std::string_view json);
+  // The same, adding every root of the document to `roots`.
+  engine::SceneObject* Author(std::string_view json, std::vector<engine::SceneObject*>* roots);
   // The first component of type T in the trees of the authored document's roots (a Json
   // document goes as json.dump()).
   template <class T>
@@ -220,7 +230,6 @@ class MinigameHarness : public level_testing::TouchFixture {
   std::vector<std::string> journal;
 
  private:
-  engine::SceneObject* Author(std::string_view json, std::vector<engine::SceneObject*>* roots);
   void MoveFinger(int finger, engine::Vector3 world);
 
   std::unique_ptr<engine::Scene> templates_;
