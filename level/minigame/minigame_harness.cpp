@@ -214,6 +214,14 @@ void MinigameHarness::TapEmpty() {
   TapAt(p);
 }
 
+void MinigameHarness::SubscribeReactions() {
+  for (ReactionObject* r : scene().FindObjectsOfType<ReactionObject>(true)) r->InitializeListeners();
+}
+
+void MinigameHarness::Broadcast(const std::string& id, ReactionObject::CompletionType type) {
+  reactions->InvokeReaction(id, type);
+}
+
 bool MinigameHarness::RunUntil(const std::function<bool()>& condition, double seconds) {
   const double end = now() + seconds;
   while (!condition()) {

@@ -24,6 +24,8 @@
 //   Press(px), Move(px), Release() (from TouchFixture) do the same in screen pixels; Px(x, y)
 //   gives the pixel of a world point. A second finger (1) reaches the touch reader as on a phone:
 //   two fingers pinch the room camera; only one finger reaches the minigames.
+// Reactions: SubscribeReactions() makes every reaction component listen, as the level's set-up
+// does; Broadcast(id, type) is the reaction broadcast the task script raises.
 //
 // Clock and randomness: frames of 1/64 s (Step, RunFrames, RunFor; RunUntil(condition, seconds)
 // steps until the condition holds); the random source is seeded with 1 before every test, Seed()
@@ -190,6 +192,12 @@ class MinigameHarness : public level_testing::TouchFixture {
   static engine::Vector3 EmptyPoint() { return {7.75f, -3.75f, 0}; }
   // The world point of a finger (where it went down or last moved).
   engine::Vector3 FingerAt(int finger = 0) const;
+
+  // ---- reactions ----
+  // Every reaction component in the scene listens to the reaction broadcast, as the level's
+  // set-up makes them; then the broadcast of `id` with `type` (the level's task script's).
+  void SubscribeReactions();
+  void Broadcast(const std::string& id, ReactionObject::CompletionType type = ReactionObject::CompletionType::Normal);
 
   // ---- clock ----
   // Steps frames until `condition` holds, at most `seconds` of game time; whether it holds.
