@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/core/scene_object.h"
 #include "level/events/kv_event_system.h"
@@ -51,6 +52,13 @@ bool MiniGameInputController::FinishSolved(const KvEventSystem* completion) {
   if (!ClaimFinish()) return false;
   if (completion) completion->InvokeEvents();
   SetEndFinishOwnMarker();
+  return true;
+}
+
+bool MiniGameInputController::FinishCurrent(std::string_view logLine) {
+  if (!ClaimFinish()) return false;
+  engine::Debug::Log(logLine);
+  if (MinigameController* host = MinigameController::instance.get()) host->Finish();
   return true;
 }
 

@@ -65,6 +65,9 @@ class MiniGameInputController : public engine::Component {
   // A solve: once per play, fires `completion` (when given), then reports through the minigame
   // marker on this object. False when the play had already finished.
   bool FinishSolved(const KvEventSystem* completion = nullptr);
+  // A solve reported to the current minigame: once per play, writes `logLine` and calls the host's
+  // Finish. False when the play had already finished.
+  bool FinishCurrent(std::string_view logLine);
   // The host's SetEndFinish with the minigame marker on this object; nothing when the object has
   // no marker or there is no host. Does not look at the latch (ClaimFinish does).
   void SetEndFinishOwnMarker();

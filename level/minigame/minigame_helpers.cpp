@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -85,6 +86,13 @@ engine::RaycastHit2D MinigameHelpers::HitAtScreen(const engine::Camera* cam, eng
 float MinigameHelpers::AngleDistance(float a, float b) {
   float d = std::fmod(std::fabs(a - b), 360.0f);
   return d > 180.0f ? 360.0f - d : d;
+}
+
+float MinigameHelpers::SegmentStep(int segments, const engine::Component& owner) {
+  if (segments > 0) return float(360 / segments);
+  engine::Debug::LogError(owner.GetType().name() + " " + owner.gameObject().name() +
+                          ": rotationSegments must be above 0; the parts do not turn");
+  return 0;
 }
 
 bool MinigameHelpers::AnglesWithin(float a, float b, float tolerance) { return AngleDistance(a, b) <= tolerance; }

@@ -62,6 +62,9 @@ class MinigameHelpers {
   static engine::RaycastHit2D HitAtScreen(const engine::Camera* cam, engine::Vector3 screen);
 
   // ---- angles ----
+  // The step of a turn in `segments` steps: 360 / segments in whole degrees (7 gives 51); 0, with
+  // an error naming `owner`, when segments is not above 0.
+  static float SegmentStep(int segments, const engine::Component& owner);
   // The smallest distance in degrees between two angles, in [0, 180]: 0 and 359.5 are 0.5 apart.
   static float AngleDistance(float a, float b);
   // The angles are at most `tolerance` degrees apart across the wrap.

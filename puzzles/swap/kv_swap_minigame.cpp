@@ -4,7 +4,6 @@
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
 #include "level/minigame/minigame_class_state.h"
-#include "level/minigame/minigame_controller.h"
 
 MINIGAME_CLASS_STATE(KvSwapMinigame, [] {
   KvSwapMinigame::blocking = false;
@@ -158,11 +157,7 @@ bool KvSwapMinigame::Won() const {
   return true;
 }
 
-void KvSwapMinigame::CompleteMinigame() {
-  if (!ClaimFinish()) return;
-  engine::Debug::Log(kFinishedLog);
-  if (MinigameController* host = MinigameController::instance.get()) host->Finish();
-}
+void KvSwapMinigame::CompleteMinigame() { FinishCurrent(kFinishedLog); }
 
 ENGINE_REGISTER_TYPE(KvSwapMinigame) {
   t.Field("enableOnStart", &KvSwapMinigame::enableOnStart);
