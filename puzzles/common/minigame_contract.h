@@ -28,7 +28,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/registry.h"
@@ -57,6 +60,9 @@ struct ContractCase {
   uint64_t seed = 1;
   std::string where;  // file:line of the registration
 };
+
+// A case shows as its class's name in test listings.
+inline void PrintTo(const ContractCase* c, std::ostream* os) { *os << (c && c->type ? c->type().name() : "none"); }
 
 // Every registered case, in registration order.
 const std::vector<ContractCase>& ContractCases();

@@ -26,11 +26,11 @@ namespace {
 constexpr const char* kContractId = "Contract";
 constexpr const char* kReported = "complete Contract";
 
-std::string CaseName(const ContractCase& c) { return c.type().name(); }
+std::string ContractCaseName(const ContractCase& c) { return c.type().name(); }
 
 // What an empty hit must leave as it was: the class's fields, every object's placement (but the
 // idle ones') and activity, and the input lock.
-std::string Snapshot(const engine::Scene& scene, const MiniGameInputController& m, bool inputOn,
+std::string ContractSnapshot(const engine::Scene& scene, const MiniGameInputController& m, bool inputOn,
                      const std::vector<std::string>& idle) {
   std::ostringstream out;
   for (const engine::FieldInfo* f : m.GetType().AllFields()) out << f->name << " = " << f->get(&m).ToString() << "\n";
@@ -105,12 +105,12 @@ class MinigameContract : public MinigameHarness, public ::testing::WithParamInte
 TEST_P(MinigameContract, AnEmptyPressAndReleaseChangeNothing) {
   RunFor(Case().settle);  // whatever the set-up started has ended
   TakeJournal();
-  const std::string before = Snapshot(scene(), *minigame, !InputLocked(), Case().idle);
+  const std::string before = ContractSnapshot(scene(), *minigame, !InputLocked(), Case().idle);
   PressAt(EmptyPoint());
   HoldFor(2);
   ReleaseTouch();
   TapEmpty();
-  EXPECT_EQ(Snapshot(scene(), *minigame, !InputLocked(), Case().idle), before);
+  EXPECT_EQ(ContractSnapshot(scene(), *minigame, !InputLocked(), Case().idle), before);
   EXPECT_EQ(TakeJournal(), std::vector<std::string>{});
   EXPECT_EQ(stray->presses, 2);  // every touch reached the other puzzle as well
   EXPECT_GE(stray->releases, 2);  // a board that locks input for a moment lifts the finger early
@@ -170,14 +170,14 @@ TEST_P(MinigameContract, AMoveLeftAloneGivesTheLockBackAtItsEnd) {
   EXPECT_FALSE(minigame->holdsInputLock());
 }
 
-std::vector<const ContractCase*> AllCases() {
+std::vector<const ContractCase*> AllContractCases() {
   std::vector<const ContractCase*> all;
   for (const ContractCase& c : ContractCases()) all.push_back(&c);
   return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Minigames, MinigameContract, ::testing::ValuesIn(AllCases()),
-                         [](const ::testing::TestParamInfo<const ContractCase*>& info) { return CaseName(*info.param); });
+INSTANTIATE_TEST_SUITE_P(Minigames, MinigameContract, ::testing::ValuesIn(AllContractCases()),
+                         [](const ::testing::TestParamInfo<const ContractCase*>& info) { return ContractCaseName(*info.param); });
 
 // Every registered minigame class has exactly one case: a class added without one fails here.
 TEST(MinigameContractTable, EveryMinigameClassHasOneCase) {
