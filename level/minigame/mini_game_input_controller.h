@@ -14,8 +14,9 @@ struct KvEventSystem;
 // touch (press and release with the 2D hit, hold with the position) before the interactables.
 //
 // What every minigame shares lives here:
-//   - the finish latch: the first finish of a play, by a solve (FinishSolved, ClaimFinish) or by
-//     the scene-wired FinishMinigame, is reported; later ones of the same play report nothing;
+//   - the finish latch: the first finish of a play, by a solve (FinishSolved, FinishCurrent,
+//     ClaimFinish) or by the scene-wired FinishMinigame, is reported; later ones of the same play
+//     report nothing;
 //   - the input lock it holds: LockInput / UnlockInput switch the global lock and remember that
 //     this minigame holds it; a minigame disabled, deactivated or whose routines are stopped
 //     (StopAllRoutines) while it holds the lock gives it back at once;
