@@ -14,7 +14,6 @@ namespace engine {
 
 namespace {
 
-constexpr size_t kMaxDepth = 512;
 // Records up to this size find a repeated key by scanning; larger ones keep an index.
 constexpr size_t kScanLimit = 16;
 
@@ -82,8 +81,8 @@ class ValueBuilder {
 
   template <class T>
   bool Open(T&& container) {
-    if (stack_.size() >= kMaxDepth) {
-      error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    if (stack_.size() >= kMaxNestingDepth) {
+      error = "nested deeper than " + std::to_string(kMaxNestingDepth) + " levels";
       return false;
     }
     Value* p = Place(std::forward<T>(container));

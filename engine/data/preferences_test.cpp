@@ -222,6 +222,35 @@ TEST_F(PreferencesTest, AnEntryThatIsNotARegularFileIsSetAside) {
   }
 }
 
+TEST_F(PreferencesTest, WhateverStandsAtTheTemporaryNameIsReplacedNeverWrittenThrough) {
+  testing::TempFolder elsewhere;
+  const fs::path victim = elsewhere.Write("victim.txt", "not the game's");
+  const fs::path tmp = folder.path() / "prefs.json.tmp";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a link to a file elsewhere", [&] { fs::create_symlink(victim, tmp); }},
+      {"a link to nothing yet", [&] { fs::create_symlink(elsewhere.path() / "made.txt", tmp); }},
+      {"a folder", [&] { folder.Write("prefs.json.tmp/inside", "x"); }},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(tmp.c_str(), 0600), 0); }},
+      {"a killed run's file", [&] { folder.Write("prefs.json.tmp", "half a save"); }},
+  };
+  int coins = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    Preferences::SetInt("coins", ++coins);
+    ASSERT_TRUE(Preferences::Save()) << log.Dump();
+    EXPECT_EQ(elsewhere.Read("victim.txt"), "not the game's");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere.path() / "made.txt")));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.path() / "prefs.json")));
+    EXPECT_EQ(PreferencesStore(folder.path()).GetInt("coins"), coins);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+  }
+}
+
 TEST_F(PreferencesTest, ErrorLinesQuoteAtMostAShortExcerptOfTheBadText) {
   const std::string huge(5 << 20, 'x');
   const std::string files[] = {
