@@ -1,7 +1,12 @@
 #include "engine/core/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 
 namespace engine {
 
@@ -12,8 +17,18 @@ struct LogState {
   bool toStderr = true;
   LogLevel stderrMin = LogLevel::Info;
   std::vector<LogSink*> sinks;
-  std::ofstream file;
+  int file = -1;  // the log file, -1 when none
 };
+
+// Writes a whole line, going on after a partial write; a failure drops the rest.
+void WriteLine(int fd, std::string_view line) {
+  while (!line.empty()) {
+    const ssize_t n = ::write(fd, line.data(), line.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    line.remove_prefix(size_t(n));
+  }
+}
 
 LogState& State() {
   static LogState s;
@@ -38,12 +53,16 @@ void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
 void Debug::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
   if (!s.enabled) return;
-  if (s.toStderr && level >= s.stderrMin) {
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), int(text.size()), text.data());
-  }
-  if (s.file.is_open()) {
-    s.file << '[' << LogLevelName(level) << "] " << text << '\n';
-    s.file.flush();
+  if ((s.toStderr && level >= s.stderrMin) || s.file >= 0) {
+    std::string line = std::string("[") + LogLevelName(level) + "] ";
+    line += text;
+    line += '\n';
+    // A closed output (a pipe whose reader left) fails the write; the run goes on.
+    if (s.toStderr && level >= s.stderrMin) {
+      std::fflush(stderr);
+      WriteLine(STDERR_FILENO, line);
+    }
+    if (s.file >= 0) WriteLine(s.file, line);
   }
   // Sinks may remove themselves while writing; walk a copy.
   const std::vector<LogSink*> sinks = s.sinks;
@@ -65,12 +84,24 @@ void Debug::SetStderr(bool on, LogLevel minLevel) {
   State().stderrMin = minLevel;
 }
 
-bool Debug::SetFile(const std::string& path) {
+bool Debug::SetFile(const std::string& path, std::string* error) {
   LogState& s = State();
-  if (s.file.is_open()) s.file.close();
+  if (s.file >= 0) ::close(s.file);
+  s.file = -1;
   if (path.empty()) return true;
-  s.file.open(path, std::ios::app);
-  return s.file.is_open();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error) *error = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (error) *error = "it is not a regular file";
+    return false;
+  }
+  s.file = fd;
+  return true;
 }
 
 std::string Debug::Excerpt(std::string_view text, size_t max) {

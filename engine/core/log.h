@@ -41,8 +41,10 @@ class Debug {
 
   // Built-in stderr sink; `minLevel` filters it.
   static void SetStderr(bool on, LogLevel minLevel = LogLevel::Info);
-  // Appends to a file (the log in the data folder); an empty path closes it.
-  static bool SetFile(const std::string& path);
+  // Appends to a file (the log in the data folder); an empty path closes it. The file is opened
+  // without waiting (a FIFO there would block) and kept only when it is a regular file: false
+  // with `error` set otherwise. A write that fails (a full disk) is dropped.
+  static bool SetFile(const std::string& path, std::string* error = nullptr);
 
   // Outside text as a log line quotes it: whole up to `max` bytes, else its first `max` bytes
   // (cut before a split character) + "... (N bytes)", so a huge bad value gives a short line.
