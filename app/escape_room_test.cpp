@@ -170,6 +170,7 @@ TEST_F(EscapeRoomTest, ArgumentsThatCannotBeUsedAreErrorsWithAMessage) {
       {{"--script", scratch.path().string()}, "it is a folder"},
       {{"--script", (scratch.path() / "none.txt").string()}, "Cannot read the input script"},
       {{"--script", scratch.Write("bad.txt", "1 jump").string()}, "bad.txt:1: unknown action 'jump'"},
+      {{"--script", scratch.Write("nul.txt", std::string("1 ju\0mp", 7)).string()}, "nul.txt:1: unknown action 'ju\\x00mp'\n"},
       {{"--script", scratch.Write("far.txt", "1 press 1 1\n+10000000 release").string()},
        "far.txt:2: frame +10000000 is past the last frame a script may use (10000000)"},
   };

@@ -146,6 +146,23 @@ TEST_F(ContentSystemTest, ALocationLoadsAtOnceWithItsEntryOrSaysWhyNot) {
   EXPECT_EQ(error, "not downloaded");
 }
 
+TEST_F(ContentSystemTest, AReferencedDocumentThatDoesNotLoadGetsALineOfItsOwn) {
+  WriteBuiltIn();
+  folder.Write("items.json", R"({"assets": [{"type": "Item", "name": "Coin", "fields": {"price": "five"}}]})");
+  folder.Write("shop.json", R"({"objects": [{"name": "Shop", "components": [{"type": "Probe",
+    "fields": {"item": {"address": "items"}}}]}]})");
+  EXPECT_FALSE(content().LoadObjects("shop.json"));
+  std::vector<std::string> errors;
+  for (const LogLine& line : log.lines())
+    if (line.level == LogLevel::Error) errors.push_back(line.text);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        Shown("items.json") + ": /assets/0/fields/price: expected int, got string",
+                        Shown("shop.json") + ": /objects/0/components/0/fields/item: address \"items\": its document "
+                                             "items.json did not load (the line before says why)",
+                    }));
+  EXPECT_EQ(scene().Find("Shop"), nullptr);
+}
+
 TEST_F(ContentSystemTest, AssetsLoadOncePerRunAndHearDisableAtQuit) {
   WriteBuiltIn();
   auto a = content().LoadAsset("items");

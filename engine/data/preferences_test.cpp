@@ -191,6 +191,16 @@ TEST_F(PreferencesTest, AnUnreadableValueDropsOnlyItsKeyAndTheFileIsSetAside) {
   }
 }
 
+TEST_F(PreferencesTest, ALoneSurrogateInAStoredTextReadsAsTheReplacementCharacterAndKeepsTheStore) {
+  const std::string text = R"({"format":1,"values":{"coins":250,"name":"Ana\udc00","\ud800":1}})";
+  LaunchWith(text);
+  EXPECT_EQ(Preferences::GetInt("coins"), 250);
+  EXPECT_EQ(Preferences::GetString("name"), "Ana\xEF\xBF\xBD");
+  EXPECT_EQ(Preferences::GetInt("\xEF\xBF\xBD"), 1);
+  EXPECT_TRUE(CorruptFiles().empty());
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
 TEST_F(PreferencesTest, ManyUnreadableValuesGiveAShortLog) {
   std::string text = R"({"format":1,"values":{"kept":1)";
   for (int i = 0; i < 5000; ++i) text += ",\"bad" + std::to_string(i) + "\":null";

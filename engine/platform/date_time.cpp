@@ -142,7 +142,7 @@ std::optional<DateTime> DateTime::ParsePacked(std::string_view text) {
   auto [p, ec] = std::from_chars(text.data(), end, v);
   if (text.empty() || ec != std::errc() || p != end || (int64_t(uint64_t(v) & kTicksMask) > kMaxTicks &&
                                                          (uint64_t(v) >> 62) < 2)) {
-    Debug::LogWarning("Not a packed date-time: \"" + std::string(text) + "\"");
+    Debug::LogWarning("Not a packed date-time: \"" + Debug::Excerpt(text) + "\"");
     return std::nullopt;
   }
   return FromBinary(v);
