@@ -528,9 +528,11 @@ void ContentSystem::FetchOne(const ContentLocation& location, std::function<void
   if (!remote.url.empty()) {
     if (!fetcher_) return FinishFetch(location.file, {}, "no web fetcher for " + remote.url);
     f.inFlight = true;
-    fetcher_->Get(UrlOf(remote.url, location.file), [this, file = location.file](std::string body, std::string error) {
-      FinishFetch(file, std::move(body), std::move(error));
-    });
+    // A body longer than the catalog says is refused anyway: stop it once it passes that.
+    fetcher_->Get(UrlOf(remote.url, location.file), size_t(location.size),
+                  [this, file = location.file](std::string body, std::string error) {
+                    FinishFetch(file, std::move(body), std::move(error));
+                  });
   } else if (remote.folder.empty()) {
     FinishFetch(location.file, {}, "the catalog names no remote location");
   }
