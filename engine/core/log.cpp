@@ -16,6 +16,7 @@ namespace {
 
 struct LogState {
   bool enabled = true;
+  bool infoEnabled = true;
   bool toStderr = true;
   LogLevel stderrMin = LogLevel::Info;
   std::vector<LogSink*> sinks;
@@ -105,28 +106,34 @@ void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
 void Debug::Write(LogLevel level, std::string_view given) {
   LogState& s = State();
   if (!s.enabled) return;
+  const bool silenced = level == LogLevel::Info && !s.infoEnabled;
   // Outside text in a warning or an error (a NUL, a stray byte, a megabyte) must not cut, garble
   // or flood the line.
   const std::string shown = level == LogLevel::Info ? std::string() : AsWritten(given);
   const std::string_view text = level == LogLevel::Info ? given : std::string_view(shown);
-  if ((s.toStderr && level >= s.stderrMin) || s.file >= 0) {
+  const bool toStderr = !silenced && s.toStderr && level >= s.stderrMin;
+  const bool toFile = !silenced && s.file >= 0;
+  if (toStderr || toFile) {
     std::string line = std::string("[") + LogLevelName(level) + "] ";
     line += text;
     line += '\n';
     // A closed output (a pipe whose reader left) fails the write; the run goes on.
-    if (s.toStderr && level >= s.stderrMin) {
+    if (toStderr) {
       std::fflush(stderr);
       WriteLine(STDERR_FILENO, line);
     }
-    if (s.file >= 0) WriteLine(s.file, line);
+    if (toFile) WriteLine(s.file, line);
   }
   // Sinks may remove themselves while writing; walk a copy.
   const std::vector<LogSink*> sinks = s.sinks;
-  for (LogSink* sink : sinks) sink->Write(level, text);
+  for (LogSink* sink : sinks)
+    if (!silenced || sink->TakesSilencedLines()) sink->Write(level, text);
 }
 
 void Debug::SetEnabled(bool on) { State().enabled = on; }
 bool Debug::IsEnabled() { return State().enabled; }
+void Debug::SetInfoEnabled(bool on) { State().infoEnabled = on; }
+bool Debug::IsInfoEnabled() { return State().infoEnabled; }
 
 void Debug::AddSink(LogSink* sink) { State().sinks.push_back(sink); }
 
