@@ -22,6 +22,7 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/random.h"
+#include "engine/data/atomic_file.h"
 #include "engine/data/data_folder_lock.h"
 #include "engine/data/preferences.h"
 #include "engine/input/input_system.h"
@@ -43,7 +44,8 @@ void Usage() {
       "  --screenshot FILE save the window's last frame as a PNG when the run ends\n"
       "  --seed N          seed the random source with N (default: from the clock; 1 for --script)\n"
       "Exits 0 after a run (also one ended by SIGTERM, SIGINT or SIGHUP, which saves first), 1 when\n"
-      "the scene cannot be loaded or another copy uses the data folder, 2 for bad arguments.\n");
+      "the scene cannot be loaded, the data folder cannot be used or another copy uses it, or the\n"
+      "last save failed, 2 for bad arguments.\n");
 }
 
 // --data-dir, else $XDG_DATA_HOME/escape-room, else ~/.local/share/escape-room.
@@ -79,6 +81,52 @@ bool ParseSeconds(const std::string& text, double& seconds) {
   return true;
 }
 
+// Makes the data folder when it is missing; why it cannot be used, or empty when it can.
+std::string UnusableFolder(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(folder, ec)) && !fs::exists(fs::status(folder, ec)))
+    return "it is a symbolic link to nothing";
+  fs::create_directories(folder, ec);
+  if (ec) return ec.message();
+  if (!fs::is_directory(folder, ec)) return "it is not a folder";
+  return {};
+}
+
+// The log in the data folder. An entry there that is not a file (a folder, a FIFO) is set aside,
+// as a prefs.json that cannot be read is, and a new log file takes its place.
+void OpenLog(const std::filesystem::path& file) {
+  std::string error;
+  if (engine::Debug::SetFile(file.string(), &error)) return;
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (status.type() == std::filesystem::file_type::not_found || status.type() == std::filesystem::file_type::regular) {
+    engine::Debug::LogWarning("The log file " + file.string() + " cannot be opened (" + error + "); logging to stderr only");
+    return;
+  }
+  std::string moveError;
+  const std::optional<std::filesystem::path> aside = engine::SetAside(file, &moveError);
+  if (!aside || !engine::Debug::SetFile(file.string(), &error)) {
+    engine::Debug::LogWarning("The log file " + file.string() + " is not a regular file and cannot be replaced (" +
+                              (aside ? error : moveError) + "); logging to stderr only");
+    return;
+  }
+  engine::Debug::LogWarning("The log file " + file.string() + " was not a regular file; moved to " +
+                            aside->filename().string());
+}
+
+// Quits the engine, which saves. 0, or 1 after saying so when that last save failed (a full
+// disk): what changed since the last good save is lost, and the caller should know.
+int QuitAndReport(engine::Engine& engine) {
+  engine.Quit();
+  engine::PreferencesStore& preferences = engine.GetSystem<engine::PreferencesStore>();
+  preferences.Save();  // what the last hooks of the quit changed
+  if (preferences.lastSaveError().empty()) return 0;
+  engine::Debug::LogError("The last save failed (" + preferences.lastSaveError() +
+                          "); what changed since the last good save is lost; exiting with status 1");
+  return 1;
+}
+
 // A whole number from 0 to 2^64 - 1; false for anything else.
 bool ParseSeed(const std::string& text, uint64_t& seed) {
   if (text.empty() || text[0] < '0' || text[0] > '9') return false;
@@ -98,6 +146,8 @@ std::string SignalName(int signal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Output piped to a reader that leaves early (`| grep -m1`): the writes fail, the run goes on.
+  signal(SIGPIPE, SIG_IGN);
   std::string contentDir = "content";
   std::string dataDir;
   bool headless = false;
@@ -168,11 +218,17 @@ int main(int argc, char** argv) {
   }
 
   const std::filesystem::path data = DataFolder(dataDir);
-  if (!data.empty()) std::filesystem::create_directories(data, ec);
+  const std::string unusable = data.empty() ? "no HOME" : UnusableFolder(data);
+  if (!unusable.empty() && !dataDir.empty()) {
+    // Asked for by name: a run that saved nothing there would look like one that did.
+    std::fprintf(stderr, "escape-room: the data folder '%s' cannot be used (%s); stopping\n",
+                 engine::Debug::Excerpt(dataDir, 120).c_str(), unusable.c_str());
+    return 1;
+  }
   // One copy per data folder: two would write over each other's saves.
   engine::DataFolderLock lock;
-  if (data.empty() || ec) {
-    engine::Debug::LogWarning("No data folder (" + (data.empty() ? "no HOME" : ec.message()) + "); nothing will be saved");
+  if (!unusable.empty()) {
+    engine::Debug::LogWarning("No data folder (" + unusable + "); nothing will be saved");
   } else {
     std::string error;
     if (!lock.Acquire(data, &error)) {
@@ -180,7 +236,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     engine::Paths::SetDataFolder(data);
-    engine::Debug::SetFile((data / "escape-room.log").string());
+    OpenLog(data / "escape-room.log");
     engine::DataFolderLock::RemoveStaleTemporaryFiles(data);
   }
   engine::Paths::SetContentFolder(contentDir);
@@ -223,8 +279,7 @@ int main(int argc, char** argv) {
     if (!window.Open(options)) return 1;
     if (!loadScene()) return 1;  // after the window gave the screen its size
     window.Run();
-    engine.Quit();
-    return 0;
+    return QuitAndReport(engine);
   }
 #endif
   if (!screenshot.empty()) engine::Debug::LogWarning("--screenshot needs the window; a headless run draws nothing");
@@ -235,6 +290,5 @@ int main(int argc, char** argv) {
   runner.RunFor(seconds >= 0 ? seconds : defaultSeconds);
   if (const int signal = engine::HeadlessRunner::stopSignal())
     engine::Debug::Log("Stopped by " + SignalName(signal) + "; saving and quitting");
-  engine.Quit();
-  return 0;
+  return QuitAndReport(engine);
 }

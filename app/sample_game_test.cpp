@@ -691,10 +691,15 @@ class SampleDownloadTest : public SampleGameTest {
     RestartEngine();
   }
 
-  // Real requests: the transport of every launch is libcurl.
+  // Real requests: the transport of every launch is libcurl, with the time-outs of `timeOuts`.
+  void UseLibcurl() {
+    auto transport = std::make_unique<engine::CurlWebTransport>();
+    transport->timeOuts = timeOuts;
+    engine().GetSystem<engine::WebSystem>().SetTransport(std::move(transport));
+  }
   void Launch() {
     ResetStatics();
-    engine().GetSystem<engine::WebSystem>().SetTransport(std::make_unique<engine::CurlWebTransport>());
+    UseLibcurl();
     ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
     AssetManagementController* downloads = AssetManagementController::instance.get();
     ASSERT_NE(downloads, nullptr);
@@ -702,7 +707,7 @@ class SampleDownloadTest : public SampleGameTest {
   }
   using SampleGameTest::Play;
   void Play(const std::string& script) override {
-    engine().GetSystem<engine::WebSystem>().SetTransport(std::make_unique<engine::CurlWebTransport>());
+    UseLibcurl();
     SampleGameTest::Play(script);
   }
   // Steps frames, letting real time pass for the server, until `done` or 20 s.
@@ -726,6 +731,7 @@ class SampleDownloadTest : public SampleGameTest {
 
   engine::testing::TempFolder content;
   engine::testing::LocalHttpServer server;
+  engine::CurlWebTransport::TimeOuts timeOuts;
 };
 
 TEST_F(SampleDownloadTest, TheArchiveIsDownloadedThroughLibcurlCheckedAndPlayedFromTheCache) {
@@ -769,9 +775,14 @@ TEST_F(SampleDownloadTest, ATamperedFileAndACutConnectionAreRefusedAndLeaveNothi
     engine::testing::LocalHttpServer::Response response;
     const char* why;
   };
+  // Far longer than the catalog says, announced or not: the transfer stops once past the size.
+  engine::testing::LocalHttpServer::Response endless{200, served + std::string(64 << 20, ' ')};
+  endless.announceLength = false;
   const std::vector<Case> cases = {
       {"tampered", {200, tampered, -1}, "its hash does not match the catalog"},
       {"cut", {200, served, long(served.size() / 2)}, "download of Office_01_06/InteractableAssets failed: "},
+      {"too long", {200, served + std::string(64 << 20, ' ')}, "the answer is longer than 3082 bytes"},
+      {"endless", endless, "the answer is longer than 3082 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -794,6 +805,35 @@ TEST_F(SampleDownloadTest, ATamperedFileAndACutConnectionAreRefusedAndLeaveNothi
     EXPECT_EQ(downloads->onlineLevels[0]->levelName, "Office_01_06");
     EXPECT_FALSE(downloads->isCurrentlyDownloading);
   }
+  // Of the 128 MB offered, no more crossed than the sockets buffer before the abort.
+  EXPECT_LT(server.bodyBytesSent(), size_t(16) << 20);
+}
+
+TEST_F(SampleDownloadTest, AStalledDownloadEndsOnTheDialogsFailedFace) {
+  // The server sends the archive's header and then nothing: without time-outs the dialog would
+  // wait for ever.
+  server.Serve(std::string("/") + kRoom, {200, ReadFile(SourceFolder() / "content/remote" / kRoom), 0, true});
+  timeOuts.lowSpeedSeconds = 1;
+  Progress(Before("Office_01_06"));
+  Launch();
+  // The launch check lists the archive; the office before it is the last one on the device, so
+  // Play meets the wall.
+  ASSERT_TRUE(RunUntil([&] {
+    return Shown("MainMenu") && !AssetManagementController::instance->onlineLevels.empty();
+  })) << log.Dump();
+  Press("MainMenu", "Play");
+  ASSERT_TRUE(RunUntil([&] { return Shown("AdditionalContentWifiDialog"); })) << log.Dump();
+  Press("AdditionalContentWifiDialog", "Question/Download");
+  EXPECT_TRUE(Under("AdditionalContentWifiDialog", "Downloading")->activeSelf());
+  ASSERT_TRUE(RunUntil([&] { return Under("AdditionalContentWifiDialog", "Failed")->activeSelf(); })) << log.Dump();
+  EXPECT_TRUE(log.Contains("DownloadDialog DownloadFailed")) << log.Dump();
+  EXPECT_TRUE(log.Contains("Operation too slow")) << log.Dump();
+  EXPECT_FALSE(Under("AdditionalContentWifiDialog", "Downloading")->activeSelf());
+  // Its Back button leads out.
+  Press("AdditionalContentWifiDialog", "Failed/Back");
+  EXPECT_FALSE(Shown("AdditionalContentWifiDialog"));
+  EXPECT_TRUE(Shown("MainMenu"));
+  EXPECT_EQ(Preferences::GetString(kState), "NotDownloaded");
 }
 
 // The help button opens the help dialog; a hint points the hand at the next step of the office,

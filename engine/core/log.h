@@ -47,13 +47,23 @@ class Debug {
 
   // Built-in stderr sink; `minLevel` filters it.
   static void SetStderr(bool on, LogLevel minLevel = LogLevel::Info);
-  // Appends to a file (the log in the data folder); an empty path closes it.
-  static bool SetFile(const std::string& path);
+  // Appends to a file (the log in the data folder); an empty path closes it. The file is opened
+  // without waiting (a FIFO there would block) and kept only when it is a regular file: false
+  // with `error` set otherwise. A write that fails (a full disk) is dropped.
+  static bool SetFile(const std::string& path, std::string* error = nullptr);
 
-  // Outside text as a log line quotes it: whole up to `max` bytes, else its first `max` bytes
-  // (cut before a split character) + "... (N bytes)", so a huge bad value gives a short line.
+  // Outside text as a log line quotes it: control bytes and bytes that are not UTF-8 written as
+  // escapes ("\n", "\t", "\x00"), whole up to `max` bytes so written, else its first `max`
+  // bytes (never splitting a character or an escape) + "... (N bytes)" with N the text's own
+  // length, so a huge bad value gives a short line.
   static constexpr size_t kExcerptLength = 60;
   static std::string Excerpt(std::string_view text, size_t max = kExcerptLength);
+  // The text with control bytes and bytes that are not UTF-8 written as escapes.
+  static std::string Printable(std::string_view text);
+
+  // Warning and error lines are written printable and at most this long: a longer one keeps its
+  // start and its end with " ... " between them.
+  static constexpr size_t kMaxLine = 200;
 };
 
 // Collects lines for tests; registers itself while alive.
