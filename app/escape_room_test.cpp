@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -172,17 +175,41 @@ TEST_F(EscapeRoomTest, AStopSignalSavesAndQuitsAsAClosedWindowDoes) {
     fs::remove(data.path() / "prefs.json");
     // The level is wired about a second into the run; the signal comes after that, in a run
     // that would otherwise go on for years.
-    const GameRun run = RunGame(Args({"--seconds", "1e9"}), [sig](pid_t pid, const std::string& out) {
+    const GameRun run = RunGame(Args({"--seconds", "1e9", "--verbose"}), [sig](pid_t pid, const std::string& out) {
       if (out.find("ShowDialog: GamePlayMenu") == std::string::npos) return false;
       kill(pid, sig);
       return true;
     });
     EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
     EXPECT_THAT(run.output, HasSubstr("; saving and quitting"));
+    EXPECT_THAT(run.output, ::testing::EndsWith("Stopped by SIG" + std::string(sigabbrev_np(sig)) +
+                                                 ". No office won, 0 coins; 100 coins in the wallet\n"));
     engine::PreferencesStore saved(data.path());
     EXPECT_EQ(saved.GetString("LevelStateOffice01Office_19_6"), "Active");  // the tutorial office comes first
     EXPECT_TRUE(saved.HasKey("FirstEntryWentToGameplay"));
   }
+}
+
+// The terminal gets the warnings and errors, without colour tags, and one closing line saying what
+// the run did; the log file gets every line as it was written. --verbose prints every line.
+TEST_F(EscapeRoomTest, AHeadlessRunPrintsOnlyWhatMattersAndEndsWithWhatItDid) {
+  const std::string script = (SourceFolder() / "content/scripts/level1.txt").string();
+  const GameRun run = RunGame(Args({"--script", script}));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "Office_19_6 and Office_01_01 won, 50 coins; 150 coins in the wallet\n");
+  std::ifstream in(data.path() / "escape-room.log");
+  std::stringstream file;
+  file << in.rdbuf();
+  EXPECT_THAT(file.str(), HasSubstr("[info] <color=magenta>DialogShown: LevelDone</color>\n"));
+  EXPECT_THAT(file.str(), ::testing::EndsWith("[info] Office_19_6 and Office_01_01 won, 50 coins; 150 coins in the wallet\n"));
+
+  fs::remove_all(data.path());
+  fs::create_directories(data.path());
+  const GameRun verbose = RunGame(Args({"--script", script, "--verbose"}));
+  EXPECT_EQ(verbose.status, 0);
+  EXPECT_THAT(verbose.output, HasSubstr("[info] DialogShown: LevelDone\n"));
+  EXPECT_THAT(verbose.output, ::testing::Not(HasSubstr("<color=")));
+  EXPECT_THAT(verbose.output, ::testing::EndsWith("\nOffice_19_6 and Office_01_01 won, 50 coins; 150 coins in the wallet\n"));
 }
 
 }  // namespace

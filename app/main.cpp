@@ -22,14 +22,16 @@
 #include "engine/data/preferences.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
+#include "shell/run_summary.h"
 
 namespace {
 
 void Usage() {
   std::printf(
       "usage: escape-room [--headless] [--content DIR] [--data-dir DIR] [--seconds N] [--script FILE]\n"
-      "                   [--size WxH] [--screenshot FILE]\n"
-      "  --headless        run on the virtual clock with no window, printing the log\n"
+      "                   [--size WxH] [--screenshot FILE] [--verbose]\n"
+      "  --headless        run on the virtual clock with no window; it ends with a line saying\n"
+      "                    what the run did (the offices won, the coins)\n"
       "  --content DIR     the content folder (default: content)\n"
       "  --data-dir DIR    where saves and the log go\n"
       "  --seconds N       length of the run in seconds (headless default 10, or until 2 s after a\n"
@@ -37,6 +39,8 @@ void Usage() {
       "  --script FILE     run headless with input played from FILE (format in README.md, Running)\n"
       "  --size WxH        the window's size in pixels (default 1280x720)\n"
       "  --screenshot FILE save the window's last frame as a PNG when the run ends\n"
+      "  --verbose         print every log line on the terminal (else only warnings and errors;\n"
+      "                    every line goes to escape-room.log in the data folder)\n"
       "Exits 0 after a run (also one ended by SIGTERM, SIGINT or SIGHUP, which saves first), 1 when\n"
       "the scene cannot be loaded or another copy uses the data folder, 2 for bad arguments.\n");
 }
@@ -82,6 +86,8 @@ std::string SignalName(int signal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The terminal shows warnings and errors (every line with --verbose); the log file gets all.
+  engine::Debug::SetStderr(true, engine::LogLevel::Warning);
   std::string contentDir = "content";
   std::string dataDir;
   bool headless = false;
@@ -99,6 +105,7 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--headless") headless = true;
+    else if (a == "--verbose") engine::Debug::SetStderr(true, engine::LogLevel::Info);
     else if (a == "--content") contentDir = next();
     else if (a == "--data-dir") dataDir = next();
     else if (a == "--seconds") {
@@ -199,10 +206,16 @@ int main(int argc, char** argv) {
   // A terminal's Ctrl-C or a process manager's stop ends the run as a closed window does.
   engine::HeadlessRunner::CatchStopSignals();
   if (!loadScene()) return 1;
+  RunSummary summary;
+  summary.Begin();
   engine::HeadlessRunner runner(engine);
   runner.RunFor(seconds >= 0 ? seconds : defaultSeconds);
-  if (const int signal = engine::HeadlessRunner::stopSignal())
+  std::string closing = summary.End();
+  if (const int signal = engine::HeadlessRunner::stopSignal()) {
     engine::Debug::Log("Stopped by " + SignalName(signal) + "; saving and quitting");
+    closing = "Stopped by " + SignalName(signal) + ". " + closing;
+  }
   engine.Quit();
+  engine::Debug::Report(closing);
   return 0;
 }

@@ -39,8 +39,40 @@ void Debug::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
   if (!s.enabled) return;
   if (s.toStderr && level >= s.stderrMin) {
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), int(text.size()), text.data());
+    const std::string shown = WithoutColourTags(text);
+    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), int(shown.size()), shown.data());
   }
+  WriteToFileAndSinks(level, text);
+}
+
+void Debug::Report(std::string_view text) {
+  LogState& s = State();
+  if (!s.enabled) return;
+  std::fprintf(stdout, "%.*s\n", int(text.size()), text.data());
+  std::fflush(stdout);
+  WriteToFileAndSinks(LogLevel::Info, text);
+}
+
+std::string Debug::WithoutColourTags(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const std::string_view rest = text.substr(i);
+    const bool opening = rest.substr(0, 7) == "<color=";
+    if (opening || rest.substr(0, 8) == "</color>") {
+      const size_t end = rest.find('>');
+      if (end != std::string_view::npos) {
+        i += end + 1;
+        continue;
+      }
+    }
+    out.push_back(text[i++]);
+  }
+  return out;
+}
+
+void Debug::WriteToFileAndSinks(LogLevel level, std::string_view text) {
+  LogState& s = State();
   if (s.file.is_open()) {
     s.file << '[' << LogLevelName(level) << "] " << text << '\n';
     s.file.flush();

@@ -39,8 +39,13 @@ class Debug {
   static void AddSink(LogSink* sink);
   static void RemoveSink(LogSink* sink);
 
-  // Built-in stderr sink; `minLevel` filters it.
+  // Built-in stderr sink (the terminal); `minLevel` filters it. Colour tags are left out there.
   static void SetStderr(bool on, LogLevel minLevel = LogLevel::Info);
+  // A line for whoever ran the program (what a run did): printed as it is on stdout, whatever
+  // the stderr filter, and written as an info line to the file and the sinks.
+  static void Report(std::string_view text);
+  // `text` without its <color=...> and </color> tags.
+  static std::string WithoutColourTags(std::string_view text);
   // Appends to a file (the log in the data folder); an empty path closes it.
   static bool SetFile(const std::string& path);
 
@@ -48,6 +53,9 @@ class Debug {
   // (cut before a split character) + "... (N bytes)", so a huge bad value gives a short line.
   static constexpr size_t kExcerptLength = 60;
   static std::string Excerpt(std::string_view text, size_t max = kExcerptLength);
+
+ private:
+  static void WriteToFileAndSinks(LogLevel level, std::string_view text);
 };
 
 // Collects lines for tests; registers itself while alive.

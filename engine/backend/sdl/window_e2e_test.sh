@@ -35,7 +35,7 @@ cat >"$work/run.sh" <<EOF
 #!/usr/bin/env bash
 # Inside the X server: start the game, play the first office by clicks once it is in play.
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \\
-  "$game" --content "$content" --data-dir "$work/data" --size 960x540 --seconds 60 \\
+  "$game" --content "$content" --data-dir "$work/data" --size 960x540 --seconds 60 --verbose \\
   --screenshot "$work/screenshot.png" >"$work/game.log" 2>&1 &
 pid=\$!
 window=\$(timeout 20 xdotool search --sync --onlyvisible --name "Escape Room" | head -1)
