@@ -360,8 +360,8 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   Play("level1.txt");
   ASSERT_TRUE(Shown("GamePlayMenu"));
   RunFor(3, kScriptFrame);  // the second office finishes loading
-  EXPECT_EQ(TextOf("GamePlayMenu", "Coins/Label"), "Coins: 150");
-  EXPECT_EQ(TextOf("GamePlayMenu", "Hints/Label"), "Hints: 1");
+  EXPECT_EQ(TextOf("GamePlayMenu", "Coins/Label"), "150");
+  EXPECT_EQ(TextOf("GamePlayMenu", "Hints/Label"), "1");
 
   Press("GamePlayMenu", "Coins");
   ASSERT_TRUE(Shown("CoinsShopDialog"));
@@ -386,7 +386,7 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   Press("CoinsShopDialog", "Cards/Card money_pack_1");
   EXPECT_EQ(Coins(), 450);
   RunFrames(60, kScriptFrame);
-  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "Coins: 450");
+  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "450");
   Press("CoinsShopDialog", "Hint shop");
   Press("HintsShopDialog", "Cards/Card hint_pack_1");
   EXPECT_EQ(Coins(), 200);
@@ -408,7 +408,7 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   Press("MainMenu", "Shop");
   EXPECT_TRUE(Shown("CoinsShopDialog"));
   RunFrames(5, kScriptFrame);
-  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "Coins: 225");  // 200 and the second office's 25
+  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "225");  // 200 and the second office's 25
   Press("CoinsShopDialog", "Close");
   EXPECT_TRUE(Shown("MainMenu"));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
