@@ -321,6 +321,7 @@ TEST_F(Match3Test, HasMatchesFindsTheMovesOfEachMode) {
       {"swap: none", true, {"ABCD", "CDAB", "ABCD", "CDAB"}, false},
       {"swap: a column completed from the side", true, {"ABCD", "ACDB", "BADC", "CDAB"}, true},
       {"swap: a row gap filled from below", true, {"ABAD", "CACB", "DBDA", "BDBC"}, true},
+      {"swap: a column gap filled from the side", true, {"BDAD", "ACBA", "DBAD", "DACC"}, true},
       {"swap: a row completed from above", true, {"BCAD", "AADB", "DBCA", "CDBC"}, true},
       {"swap: a line already there", true, {"AAAB", "CDBC", "DBCD", "BCDB"}, true},
       {"swap: specials never move", true, {"SBCD", "SDAB", "ASCD", "CDAB"}, false},
@@ -341,6 +342,23 @@ TEST_F(Match3Test, HasMatchesFindsTheMovesOfEachMode) {
     EXPECT_EQ(board->HasMatches(), c.moves) << c.what;
     scene().DestroyImmediate(&board->gameObject());
   }
+}
+
+TEST_F(Match3Test, ABoardWhoseOnlyMoveFillsAColumnGapFromTheSideIsPlayedAsItIs) {
+  // Moving the A of (1, 3) left puts it between the A's above and below (1, 2).
+  const std::vector<std::string> layout = {"BDAD", "ACBA", "DBAD", "DACC"};
+  Match3Test::Options o;
+  o.fields = R"(, "type": "Swap")" + Goals(Goal('A', 10));
+  ASSERT_NE(Board(layout, o), nullptr);
+  RunFor(2);
+  EXPECT_EQ(Layout(), layout);  // no reshuffle
+  PressAt(At(1, 3));
+  DragTo(At(1, 2));
+  ReleaseTouch();
+  RunFor(0.25);
+  EXPECT_EQ(board->tokensToCollect[0].currentAmount, 3);
+  RunFor(2);
+  ExpectSettled();
 }
 
 TEST_F(Match3Test, ABoardWithoutMovesIsReshuffledOverOneAndAHalfSeconds) {
@@ -600,6 +618,53 @@ TEST_F(Match3SwapTest, ADestructionDuringARefillJoinsTheRunningChain) {
   EXPECT_FALSE(board->IsRefilling());
   EXPECT_EQ(TokensOnBoard(), 16);
   ExpectSettled();
+}
+
+// A line made during a refill joins the running refill: its passes go on one row at a time, so
+// no token is taken down a row while it is still falling (it would jump a row at once).
+TEST_F(Match3Test, ASwapMadeDuringARefillJoinsItsPasses) {
+  Match3Test::Options o;
+  o.fields = R"(, "type": "Swap")" + Goals(Goal('A', 10));
+  ASSERT_NE(Board({"BCAD", "ABCD", "ACDB", "CABC"}, o), nullptr);
+  Step();
+  std::vector<std::pair<engine::Ref<engine::SceneObject>, engine::Vector3>> seen;
+  float largestStep = 0;
+  // The frames of touches are not watched; a watch starts from where the tokens stand.
+  auto watch = [&](int frames) {
+    for (auto& [token, last] : seen)
+      if (token) last = token->transform().position();
+    for (int f = 0; f < frames; ++f) {
+      Step();
+      for (auto& [token, last] : seen) {
+        if (!token) continue;
+        largestStep = std::max(largestStep, (token->transform().position() - last).magnitude());
+        last = token->transform().position();
+      }
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+          engine::Ref<engine::SceneObject> t = TokenAt(i, j);
+          if (t && std::none_of(seen.begin(), seen.end(), [&](const auto& s) { return s.first == t; }))
+            seen.emplace_back(t, t->transform().position());
+        }
+    }
+  };
+  watch(1);
+  PressAt(At(3, 0));  // the bottom left C and the A beside it: column 0 reads B A A A
+  DragTo(At(3, 1));
+  ReleaseTouch();
+  watch(16 + 8);  // the swap, then half of the refill's first pass
+  ASSERT_TRUE(board->IsRefilling());
+  ASSERT_EQ(KindAt(3, 3), 'C');
+  PressAt(At(2, 2));  // D into column 3, which reads D D D C: a second line, three more gaps
+  DragTo(At(2, 3));
+  ReleaseTouch();
+  watch(16 * 8);
+  EXPECT_EQ(board->tokensToCollect[0].currentAmount, 3);
+  EXPECT_FALSE(board->IsRefilling());
+  EXPECT_EQ(TokensOnBoard(), 16);
+  ExpectSettled();
+  // A fall of 4 units a second moves 0.0625 a frame (twice that in the frame a pass begins).
+  EXPECT_LT(largestStep, 0.2f);
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ class KvPicrossMinigame : public MiniGameInputController {
   void MiniGameSkipped(std::string miniGameId) override;
   void FinishMinigame(bool includeEvents);
 
-  // The target from the clues; false (logged) when no picture fits them.
+  // The target from the clues; false (logged) when no picture fits them. Where the search's
+  // picture breaks a clue, or it finds none, the clues are solved exactly (with a warning).
   bool DefineCorrectFields();
   // The column test, right after the cell at (row, col) became a target cell.
   bool ColConditionCorrect(int row, int col) const;
@@ -109,6 +110,7 @@ class KvPicrossMinigame : public MiniGameInputController {
   engine::Sprite* Unselected() const { return setDefaultStart ? defaultStart.get() : nullptr; }
   void ReleaseInput();
   bool PlaceRow(const std::vector<int>& freeRows, size_t k);
+  bool TargetAgreesWithClues() const;
   bool PlaceBlock(const std::vector<int>& freeRows, size_t k, size_t block, int minStart);
   // Counts the line's selected cells against its sum and fires the crossing event.
   static void CheckSum(CellNumber& line, int selected);

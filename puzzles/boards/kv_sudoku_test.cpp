@@ -230,6 +230,30 @@ TEST_F(SudokuTest, EmptySlotsStartNoDragAndTakeNoDrop) {
   EXPECT_FALSE(board->selected);
 }
 
+TEST_F(SudokuTest, ANumberDroppedOnAnEmptySlotGoesBackToItsOwn) {
+  // An authored board as the sample content has them (no given marker): a movable 0 top left, a
+  // given 1 in the middle, the other slots empty.
+  ASSERT_NE(Board(R"(, "inactive": null, "useRandomFixedSlots": false, "showAllRandomized": false, "fixedSlots": {"index": [
+      {"canMove": true, "number": 0, "row": 0, "col": 0}, {"canMove": false, "number": 1, "row": 1, "col": 1}]})"),
+            nullptr);
+  ASSERT_EQ(Shown(0), "0");
+  ASSERT_EQ(Slot(1)->transform().childCount(), 0);
+  const Grid before = board->currentNumbersOrder;
+  engine::SceneObject* number = &Slot(0)->transform().GetChild(0)->gameObject();
+  TakeJournal();
+  DragFromTo(0, At(1));
+  EXPECT_THAT(TakeJournal(), ElementsAre("onClick", "onBeginDrag", "onEndDrag"));
+  RunFor(1.5);
+  EXPECT_EQ(board->currentNumbersOrder, before);
+  EXPECT_EQ(number->transform().parent(), &Slot(0)->transform());
+  engine::testing::ExpectNear(number->transform().localPosition(), {0, 0, 0});
+  EXPECT_EQ(Slot(0)->transform().childCount(), 1);  // the gap marker went
+  EXPECT_EQ(Slot(1)->transform().childCount(), 0);
+  EXPECT_TRUE(board->canSwap);
+  DragFromTo(0, At(2));  // and it can be carried again
+  EXPECT_THAT(TakeJournal(), ElementsAre("onClick", "onBeginDrag", "onEndDrag"));
+}
+
 TEST_F(SudokuTest, TheLastSwapFinishesOnceWithTheHostBeforeOnFinish) {
   ASSERT_NE(UnsolvedBoard(), nullptr);
   int swaps = 0;
