@@ -16,6 +16,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
 #include "level/minigame/minigame_harness.h"
+#include "puzzles/common/minigame_contract.h"
 
 namespace minigame_testing {
 namespace {
@@ -42,6 +43,14 @@ class Match3Test : public MinigameHarness {
 
   KvMatch3* Board(const std::vector<std::string>& layout) { return Board(layout, Options{}); }
   KvMatch3* Board(const std::vector<std::string>& layout, const Options& o) {
+    if (!Author(Document(layout, o))) return nullptr;
+    board = scene().Find("Match3")->GetComponent<KvMatch3>();
+    AddMarker(&board->gameObject(), "Match3");
+    Note(board->onClick, "onClick");
+    Note(board->onFinish, "onFinish");
+    return board;
+  }
+  static std::string Document(const std::vector<std::string>& layout, const Options& o) {
     const int rows = int(layout.size()), cols = int(layout[0].size());
     auto token = [](char k) {
       return R"({"name": ")" + std::string(1, k) + R"(", "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"ref": "s)" +
@@ -86,12 +95,7 @@ class Match3Test : public MinigameHarness {
         "children": [
           {"id": "grid", "name": "Grid", "position": [-1.5, 1.5, 0], "children": [)" + cells + R"(]},
           {"id": "spawns", "name": "Spawns", "position": [-1.5, 2.5, 0], "children": [)" + spawns + R"(]}]}]})";
-    if (!Author(json)) return nullptr;
-    board = scene().Find("Match3")->GetComponent<KvMatch3>();
-    AddMarker(&board->gameObject(), "Match3");
-    Note(board->onClick, "onClick");
-    Note(board->onFinish, "onFinish");
-    return board;
+    return json;
   }
   // A goal of `amount` tokens of kind `k`.
   static std::string Goal(char k, int amount) {
@@ -146,6 +150,15 @@ class Match3Test : public MinigameHarness {
 
   KvMatch3* board = nullptr;
 };
+
+// A connect board of one row of three A, with a goal of three A: one chain solves it.
+MINIGAME_CONTRACT(KvMatch3, {.board = Match3Test::Document({"AAA"}, {.fields = Match3Test::Goals(Match3Test::Goal('A', 3))}),
+                             .solve = [](MinigameHarness& h, KvMatch3&) {
+                               h.PressAt({-1.5f, 1.5f, 0});
+                               h.DragTo({-0.5f, 1.5f, 0});
+                               h.DragTo({0.5f, 1.5f, 0});
+                               h.ReleaseTouch();
+                             }});
 
 // No chain and no swap anywhere (set-up reshuffles it).
 const std::vector<std::string> kQuiet = {"ABCD", "CDAB", "ABCD", "CDAB"};

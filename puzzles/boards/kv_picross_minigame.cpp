@@ -26,10 +26,6 @@ std::vector<NonogramSolver::Clue> PicrossClues(const std::vector<KvPicrossMiniga
   return clues;
 }
 
-void LockInput() {
-  if (InputManager* input = InputManager::instance.get()) input->DisableInputs();
-}
-
 }  // namespace
 
 // ---- set-up ----
@@ -242,8 +238,6 @@ void KvPicrossMinigame::MiniGameSkipped(std::string miniGameId) {
   MiniGameInputController::MiniGameSkipped(miniGameId);
 }
 
-void KvPicrossMinigame::FinishMinigame(bool includeEvents) { MinigameController::FinishMinigame(includeEvents, nullptr); }
-
 bool KvPicrossMinigame::IsHitObjCell(const engine::SceneObject* hit, Index& index) const {
   for (int r = 0; r < rows(); ++r) {
     for (int c = 0; c < cols(); ++c) {
@@ -270,8 +264,7 @@ void KvPicrossMinigame::OnCellClick(Index index) {
     CheckRowCol(index.row, index.col);
     if (remainingCorrectCell == 0 && targetFound_) {
       ReleaseInput();
-      onFinish.InvokeEvents();
-      SetEndFinishOwnMarker();
+      FinishSolved(&onFinish);
       return;
     }
   } else {
@@ -392,9 +385,7 @@ void KvPicrossMinigame::SetCollider(const Cell& c, bool enabled) {
     if (auto* collider = r->gameObject().GetComponent<engine::Collider2D>()) collider->SetEnabled(enabled);
 }
 
-void KvPicrossMinigame::ReleaseInput() {
-  if (InputManager* input = InputManager::instance.get()) input->EnableInputs();
-}
+void KvPicrossMinigame::ReleaseInput() { UnlockInput(); }
 
 ENGINE_REGISTER_TYPE(KvPicrossMinigame::CellNumber) {
   t.Field("number", &KvPicrossMinigame::CellNumber::number);
@@ -428,5 +419,4 @@ ENGINE_REGISTER_TYPE(KvPicrossMinigame) {
   t.Field("onClick", &KvPicrossMinigame::onClick);
   t.Field("onReset", &KvPicrossMinigame::onReset);
   t.Property("CanPlay", &KvPicrossMinigame::CanPlay, &KvPicrossMinigame::SetCanPlay);
-  t.Method("FinishMinigame", &KvPicrossMinigame::FinishMinigame);
 }

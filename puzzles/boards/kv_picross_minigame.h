@@ -88,7 +88,6 @@ class KvPicrossMinigame : public MiniGameInputController {
   void Start() override;
   void Pressed(engine::Vector3 position, engine::RaycastHit2D hitObject) override;
   void MiniGameSkipped(std::string miniGameId) override;
-  void FinishMinigame(bool includeEvents);
 
   // The target from the clues; false (logged) when no picture fits them. Where the search's
   // picture breaks a clue, or it finds none, the clues are solved exactly (with a warning).
@@ -105,6 +104,13 @@ class KvPicrossMinigame : public MiniGameInputController {
 
   int rows() const { return int(rowNumbers.size()); }
   int cols() const { return int(colNumbers.size()); }
+
+ protected:
+  // A press or a wrong-cell blink cut short: the board takes presses again (a solved one stays
+  // closed).
+  void ClearBusyLatches() override {
+    if (!finished()) canClick = true;
+  }
 
  private:
   engine::Sprite* Unselected() const { return setDefaultStart ? defaultStart.get() : nullptr; }

@@ -11,6 +11,7 @@
 
 #include "engine/physics/collider_2d.h"
 #include "level/minigame/minigame_harness.h"
+#include "puzzles/common/minigame_contract.h"
 
 namespace minigame_testing {
 namespace {
@@ -28,6 +29,15 @@ std::string CluesJson(const Clues& clues) {
   }
   return out + "]";
 }
+
+// One cell to fill, at (-2, 2): one tap solves it.
+MINIGAME_CONTRACT(KvPicrossMinigame, {.board = R"({
+  "assets": [{"type": "Sprite", "id": "select", "name": "Select"}],
+  "objects": [{"name": "Picross", "components": [{"type": "KvPicrossMinigame", "fields": {
+     "startPosition": {"ref": "start"}, "cellSize": 1, "select": {"ref": "select"},
+     "rowNumbers": [{"number": [1]}], "colNumbers": [{"number": [1]}]}}],
+   "children": [{"id": "start", "name": "Start", "position": [-2, 2, 0]}]}]})",
+                                      .solve = [](MinigameHarness& h, KvPicrossMinigame&) { h.TapAt({-2, 2, 0}); }});
 
 // A nonogram whose cell (r, c) stands at world (c - 2, 2 - r), one unit apart; the reset button
 // at (4, 0). Every clue's sum events are noted in the journal ("row 1 over", "col 0 under").
