@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "level/minigame/minigame_harness.h"
 #include "puzzles/common/minigame_contract.h"
+#include "puzzles/placement/placement_testing.h"
 
 namespace minigame_testing {
 namespace {
@@ -51,17 +52,11 @@ std::string DropSpotBoard(bool spotless = false) {
 
 const engine::Vector3 kDropA{-3, 0, 0}, kDropB{-1, 0, 0}, kDropSA1{2, 1, 0}, kDropSA2{2, -1, 0}, kDropSB{4, 0, 0};
 
-void CarryPiece(MinigameHarness& h, engine::Vector3 from, engine::Vector3 to) {
-  h.PressAt(from);
-  h.DragTo(to, 4);
-  h.ReleaseTouch();
-}
-
 // A onto both its spots and B onto its own win; nothing takes the input lock.
 MINIGAME_CONTRACT(KvDragOnDropSpot, {.board = DropSpotBoard(), .solve = [](MinigameHarness& h, KvDragOnDropSpot&) {
-                                       CarryPiece(h, kDropA, kDropSA1);
-                                       CarryPiece(h, kDropA, kDropSA2);
-                                       CarryPiece(h, kDropB, kDropSB);
+                                       CarryTo(h, kDropA, kDropSA1);
+                                       CarryTo(h, kDropA, kDropSA2);
+                                       CarryTo(h, kDropB, kDropSB);
                                      }});
 
 class DragOnDropSpotTest : public MinigameHarness {
@@ -77,11 +72,7 @@ class DragOnDropSpotTest : public MinigameHarness {
       Note(piece.onDrag, name + " onDrag");
       Note(piece.onRelease, name + " onRelease");
       Note(piece.onComplete, name + " onComplete");
-      for (auto& spot : piece.dropSpot) {
-        KvEvent shown;
-        shown.eventToInvoke.AddListener([this, n = spot.dropSpot->name()] { journal.push_back(n + " onDrop"); });
-        spot.onDrop.push_back(shown);
-      }
+      for (auto& spot : piece.dropSpot) spot.onDrop.push_back(JournalEvent(*this, spot.dropSpot->name() + " onDrop"));
     }
     Step();
     return board;
@@ -114,7 +105,7 @@ TEST_F(DragOnDropSpotTest, ADropCountsOnlyOnAnOpenSpotOfItsOwnAndThePieceAlwaysG
     TapEmpty();
     for (const engine::Vector3& to : c.drops) {
       journal.clear();
-      CarryPiece(*this, kDropA, to);
+      CarryTo(*this, kDropA, to);
     }
     EXPECT_EQ(board->draggableObject[0].dropAmount, c.counted) << c.what;
     EXPECT_EQ(board->draggableObject[0].dropSpot[0].IsCompleted, c.counted == 1) << c.what;
@@ -162,7 +153,7 @@ TEST_F(DragOnDropSpotTest, APressOnSomethingElseLeavesTheBoardReady) {
   EXPECT_EQ(board->dragId, -1);
   EXPECT_TRUE(board->canClick);
   EXPECT_THAT(journal, IsEmpty());
-  CarryPiece(*this, kDropB, kDropSB);
+  CarryTo(*this, kDropB, kDropSB);
   EXPECT_EQ(board->draggableObject[1].dropAmount, 1);
   EXPECT_TRUE(InputUnlocked());
   EXPECT_EQ(stray->presses, 3);
@@ -171,18 +162,18 @@ TEST_F(DragOnDropSpotTest, APressOnSomethingElseLeavesTheBoardReady) {
 TEST_F(DragOnDropSpotTest, TheLastSpotWinsOnceAndTheBoardTakesNoFurtherPress) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  CarryPiece(*this, kDropA, kDropSA1);
-  CarryPiece(*this, kDropA, kDropSA2);
+  CarryTo(*this, kDropA, kDropSA1);
+  CarryTo(*this, kDropA, kDropSA2);
   EXPECT_THAT(TakeJournal(), ElementsAre("A onDrag", "A onRelease", "SA1 onDrop", "A onDrag", "A onRelease",
                                          "SA2 onDrop", "A onComplete"));
   EXPECT_TRUE(board->canClick);
-  CarryPiece(*this, kDropB, kDropSB);
+  CarryTo(*this, kDropB, kDropSB);
   EXPECT_THAT(TakeJournal(),
               ElementsAre("B onDrag", "B onRelease", "SB onDrop", "B onComplete", "onComplete", "complete Drag"));
   EXPECT_FALSE(board->canClick);
   EXPECT_EQ(Obj("B")->transform().localPosition(), engine::Vector3(-1, -1, -1));
   // A finished board: a piece can no longer be picked up.
-  CarryPiece(*this, kDropA, kDropSA1);
+  CarryTo(*this, kDropA, kDropSA1);
   EXPECT_THAT(journal, IsEmpty());
   EXPECT_EQ(Obj("A")->transform().localPosition(), engine::Vector3(-3, -1, -1));
   EXPECT_TRUE(InputUnlocked());
@@ -194,7 +185,7 @@ TEST_F(DragOnDropSpotTest, PiecesWithoutSpotsAreCompleteAndTheFirstReleaseWins) 
   TapEmpty();
   EXPECT_TRUE(board->draggableObject[0].IsCompleted());
   EXPECT_THAT(journal, IsEmpty());  // the win test runs after a release only
-  CarryPiece(*this, kDropB, {0, 3, 0});
+  CarryTo(*this, kDropB, {0, 3, 0});
   EXPECT_THAT(journal, ElementsAre("B onDrag", "B onRelease", "onComplete", "complete Drag"));
   EXPECT_TRUE(InputUnlocked());
   EXPECT_EQ(stray->presses, 2);
@@ -212,7 +203,7 @@ TEST_F(DragOnDropSpotTest, AZoneClosedUnderTheFingerSendsThePieceHomeAndTheBoard
   ReleaseTouch();
   board->gameObject().SetActive(true);
   Step();
-  CarryPiece(*this, kDropA, kDropSA1);
+  CarryTo(*this, kDropA, kDropSA1);
   EXPECT_EQ(board->draggableObject[0].dropAmount, 1);
   EXPECT_TRUE(InputUnlocked());
   EXPECT_EQ(stray->presses, 3);
