@@ -164,6 +164,26 @@ TEST_F(BoxRotationTest, NoTouchComesThroughWhileAnArrowsLockLasts) {
   EXPECT_EQ(stray->presses, 3);
 }
 
+TEST_F(BoxRotationTest, AFingerStillDownWhenAnArrowsLockLiftsTurnsNothingMore) {
+  ASSERT_NE(Board(), nullptr);
+  TapEmpty();
+  PressAt(kLeftArrow);  // the lock lifts the finger at once: the other puzzle hears an early release
+  EXPECT_EQ(stray->releases, 2);
+  HoldFor(int((kArrowLock + 0.1) * 64));
+  EXPECT_TRUE(InputUnlocked());
+  DragTo({-6, 0.5f, 0}, 3);  // the same finger, still down, moves on and lifts
+  ReleaseTouch();
+  EXPECT_EQ(board->activeSlotIndex, 1);
+  EXPECT_FALSE(board->isHolding);
+  EXPECT_THAT(journal, ElementsAre("left"));
+  EXPECT_TRUE(board->canClick);
+  TapAt(kRightArrow);  // and the board plays on
+  EXPECT_EQ(board->activeSlotIndex, 0);
+  Settle();
+  EXPECT_TRUE(InputUnlocked());
+  EXPECT_EQ(stray->presses, 3);
+}
+
 TEST_F(BoxRotationTest, OnlyTheFrontFacesObjectIsTakenAnyOtherGoesBackWhereItWasPickedUp) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();

@@ -26,7 +26,8 @@ struct GearSpec {
   std::string name;
   engine::Vector3 at;  // local: under its screw, or under "Loose"
   bool motor = false, target = false;
-  bool onBoard = true;  // its board is the object "board"
+  bool onBoard = true;        // its board is the object "board"
+  bool touchableCore = false;  // the core on the default layer
 };
 
 // A gear as the board needs it: teeth (a trigger circle of radius 1.1) and a kinematic body on the
@@ -50,7 +51,7 @@ Json GearObject(const GearSpec& g) {
                                         {{"type", "Rigidbody2D"}, {"fields", {{"bodyType", "Kinematic"}}}},
                                         {{"type", "KvCogGear"}, {"fields", fields}}})},
             {"children", Json::array({{{"name", "colliderHelper"},
-                                       {"layer", "Ignore Raycast"},
+                                       {"layer", g.touchableCore ? "Default" : "Ignore Raycast"},
                                        {"components", Json::array({{{"type", "CircleCollider2D"}, {"fields", {{"radius", 0.5}}}}})}},
                                       {{"id", g.name + "turning"},
                                        {"name", "Turning"},
@@ -70,7 +71,7 @@ Json GearObject(const GearSpec& g) {
 // `nearScrew`, S3 (-4, 1.4), whose gear's teeth would overlap M's core. The loose gears G1, G2,
 // G3 under "Loose" at (-3, -2.5), (0, -2.5), (3, -2.5); G3 is the target. The drag area "Area"
 // spans (-6, -3.5) to (6, 3.5) on "Ignore Raycast". Screws lie at z 0 with their colliders off.
-std::string GearBoard(bool nearScrew = false, bool canPlay = true) {
+std::string GearBoard(bool nearScrew = false, bool canPlay = true, bool touchableCore = false) {
   std::vector<engine::Vector3> screwAt = {{-4, 0, 0}, {-2, 0, 0}, {0, 0, 0}};
   if (nearScrew) screwAt.push_back({-4, 1.4f, 0});
   Json screws = Json::array(), screwRefs = Json::array();
@@ -84,7 +85,7 @@ std::string GearBoard(bool nearScrew = false, bool canPlay = true) {
     screws.push_back(screw);
     screwRefs.push_back(GridBoard::Ref("s" + n));
   }
-  Json loose = Json::array({GearObject({"G1", {-3, -2.5f, -2}}), GearObject({"G2", {0, -2.5f, -2}}),
+  Json loose = Json::array({GearObject({"G1", {-3, -2.5f, -2}, false, false, true, touchableCore}), GearObject({"G2", {0, -2.5f, -2}}),
                             GearObject({"G3", {3, -2.5f, -2}, false, true})});
   Json objects = Json::array();
   objects.push_back({{"name", "Screws"}, {"children", screws}});
@@ -142,8 +143,8 @@ MINIGAME_CONTRACT(KvCogGearController, {.board = GearBoard(),
 
 class GearTrainTest : public MinigameHarness {
  public:
-  KvCogGearController* Board(bool nearScrew = false) {
-    board = AuthorComponent<KvCogGearController>(GearBoard(nearScrew));
+  KvCogGearController* Board(bool nearScrew = false, bool touchableCore = false) {
+    board = AuthorComponent<KvCogGearController>(GearBoard(nearScrew, true, touchableCore));
     if (!board) return nullptr;
     AddMarker(&board->gameObject(), "Gears");
     AddStrayPuzzle();
@@ -350,6 +351,25 @@ TEST_F(GearTrainTest, TheMotorCannotBeTakenAndTheDragStopsAtTheEdgeOfTheArea) {
   EXPECT_EQ(board->activeDropSpot, -1);
   EXPECT_TRUE(InputUnlocked());
   EXPECT_EQ(stray->presses, 3);
+}
+
+TEST_F(GearTrainTest, ACoreThatTouchesCanHitTakesThePressesOnTheMiddleOfItsGear) {
+  ASSERT_NE(Board(false, true), nullptr);
+  TapEmpty();
+  // Same z as the teeth, made after them: the core wins the point query and is no gear.
+  PressAt(kG1);
+  EXPECT_FALSE(board->isHolding);
+  ReleaseTouch();
+  PressAt(kG1 + engine::Vector3(0.8f, 0, 0));  // on the ring of teeth outside the core
+  EXPECT_TRUE(board->isHolding);
+  DragTo({-3, 2.5f, 0}, 3);
+  ReleaseTouch();
+  // On "Ignore Raycast" (G2's) the core never takes a touch.
+  PressAt(kG2);
+  EXPECT_TRUE(board->isHolding);
+  ReleaseTouch();
+  EXPECT_TRUE(InputUnlocked());
+  EXPECT_EQ(stray->presses, 4);
 }
 
 // ---- the gear alone ----
