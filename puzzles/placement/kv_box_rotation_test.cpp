@@ -19,12 +19,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr float kArrowLock = 0.5f, kPlaceLock = 0.25f;
+constexpr float kBoxArrowLock = 0.5f, kBoxPlaceLock = 0.25f;
 
 // A box of `faces` faces; face i has the views V<i>L, V<i>F, V<i>R under "Views" (those around
 // face 0 shown) and the object O<i> at (-3 + 2i, -2) (a sprite of order 4, z -1). The drop spot
-// (2 x 2) at (0, 1.5), the arrows at (-6, 1.5) and (6, 1.5). Input is locked kArrowLock after an
-// arrow and kPlaceLock after a face takes its object.
+// (2 x 2) at (0, 1.5), the arrows at (-6, 1.5) and (6, 1.5). Input is locked kBoxArrowLock after an
+// arrow and kBoxPlaceLock after a face takes its object.
 std::string BoxBoard(int faces = 4, bool canPlay = false) {
   Json views = Json::array(), objects = Json::array(), slots = Json::array();
   auto shownAtStart = [faces](int face, char side) {
@@ -32,7 +32,7 @@ std::string BoxBoard(int faces = 4, bool canPlay = false) {
   };
   for (int i = 0; i < faces; ++i) {
     const std::string n = std::to_string(i);
-    Json slot{{"correctObject", GridBoard::Ref("o" + n)}, {"placeEventDuration", kPlaceLock}};
+    Json slot{{"correctObject", GridBoard::Ref("o" + n)}, {"placeEventDuration", kBoxPlaceLock}};
     for (char side : {'L', 'F', 'R'}) {
       const std::string id = "v" + n + side;
       views.push_back({{"id", id}, {"name", "V" + n + side}, {"active", shownAtStart(i, side)}});
@@ -64,24 +64,24 @@ std::string BoxBoard(int faces = 4, bool canPlay = false) {
                                                           {"rightArrow", GridBoard::Ref("right")},
                                                           {"slots", slots},
                                                           {"spriteOrderOnDrag", 20},
-                                                          {"ArrowClickEventDuration", kArrowLock}}}}})}});
+                                                          {"ArrowClickEventDuration", kBoxArrowLock}}}}})}});
   return Json{{"objects", doc}}.dump();
 }
 
-const engine::Vector3 kBoxSpot{0, 1.5f, 0}, kLeftArrow{-6, 1.5f, 0}, kRightArrow{6, 1.5f, 0};
-engine::Vector3 FaceObjectAt(int i) { return {float(-3 + 2 * i), -2, 0}; }
+const engine::Vector3 kBoxDropSpot{0, 1.5f, 0}, kBoxLeftArrow{-6, 1.5f, 0}, kBoxRightArrow{6, 1.5f, 0};
+engine::Vector3 BoxFaceObjectAt(int i) { return {float(-3 + 2 * i), -2, 0}; }
 
 // Face 0 takes O0, a left turn brings face 1, which takes O1. An arrow holds the lock a moment.
 MINIGAME_CONTRACT(KvBoxRotation, {.board = BoxBoard(2, true),
                                   .solve =
                                       [](MinigameHarness& h, KvBoxRotation&) {
-                                        CarryTo(h, FaceObjectAt(0), kBoxSpot);
-                                        h.RunFor(kPlaceLock + 0.1);
-                                        h.TapAt(kLeftArrow);
-                                        h.RunFor(kArrowLock + 0.1);
-                                        CarryTo(h, FaceObjectAt(1), kBoxSpot);
+                                        CarryTo(h, BoxFaceObjectAt(0), kBoxDropSpot);
+                                        h.RunFor(kBoxPlaceLock + 0.1);
+                                        h.TapAt(kBoxLeftArrow);
+                                        h.RunFor(kBoxArrowLock + 0.1);
+                                        CarryTo(h, BoxFaceObjectAt(1), kBoxDropSpot);
                                       },
-                                  .lock = [](MinigameHarness& h, KvBoxRotation&) { h.TapAt(kLeftArrow); }});
+                                  .lock = [](MinigameHarness& h, KvBoxRotation&) { h.TapAt(kBoxLeftArrow); }});
 
 class BoxRotationTest : public MinigameHarness {
  public:
@@ -107,7 +107,7 @@ class BoxRotationTest : public MinigameHarness {
   }
   int Order(const std::string& name) { return Obj(name)->GetComponent<engine::SpriteRenderer>()->sortingOrder; }
   // Lets the lock of an arrow or of a placement run out.
-  void Settle() { RunFor(kArrowLock + 0.1); }
+  void Settle() { RunFor(kBoxArrowLock + 0.1); }
 
   KvBoxRotation* board = nullptr;
 };
@@ -120,10 +120,10 @@ TEST_F(BoxRotationTest, TheArrowsTurnTheBoxOneFaceAndLockInputForTheirDuration) 
     std::vector<std::string> heard;
   };
   const Case cases[] = {
-      {{kLeftArrow}, 1, {"V0L", "V1F", "V2R"}, {"left"}},
-      {{kRightArrow}, 3, {"V0R", "V2L", "V3F"}, {"right"}},
-      {{kLeftArrow, kLeftArrow, kLeftArrow, kLeftArrow}, 0, {"V0F", "V1R", "V3L"}, {"left", "left", "left", "left"}},
-      {{kRightArrow, kLeftArrow}, 0, {"V0F", "V1R", "V3L"}, {"right", "left"}},
+      {{kBoxLeftArrow}, 1, {"V0L", "V1F", "V2R"}, {"left"}},
+      {{kBoxRightArrow}, 3, {"V0R", "V2L", "V3F"}, {"right"}},
+      {{kBoxLeftArrow, kBoxLeftArrow, kBoxLeftArrow, kBoxLeftArrow}, 0, {"V0F", "V1R", "V3L"}, {"left", "left", "left", "left"}},
+      {{kBoxRightArrow, kBoxLeftArrow}, 0, {"V0F", "V1R", "V3L"}, {"right", "left"}},
   };
   for (const Case& c : cases) {
     ASSERT_NE(Board(), nullptr);
@@ -150,14 +150,14 @@ TEST_F(BoxRotationTest, TheArrowsTurnTheBoxOneFaceAndLockInputForTheirDuration) 
 TEST_F(BoxRotationTest, NoTouchComesThroughWhileAnArrowsLockLasts) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  TapAt(kLeftArrow);
-  RunFor(kArrowLock - 0.05);
-  TapAt(kLeftArrow);  // still locked: not even the other puzzle hears it
+  TapAt(kBoxLeftArrow);
+  RunFor(kBoxArrowLock - 0.05);
+  TapAt(kBoxLeftArrow);  // still locked: not even the other puzzle hears it
   EXPECT_EQ(board->activeSlotIndex, 1);
   EXPECT_EQ(stray->presses, 2);
   RunFor(0.1);
   EXPECT_TRUE(InputUnlocked());
-  TapAt(kLeftArrow);
+  TapAt(kBoxLeftArrow);
   EXPECT_EQ(board->activeSlotIndex, 2);
   Settle();
   EXPECT_TRUE(InputUnlocked());
@@ -167,9 +167,9 @@ TEST_F(BoxRotationTest, NoTouchComesThroughWhileAnArrowsLockLasts) {
 TEST_F(BoxRotationTest, AFingerStillDownWhenAnArrowsLockLiftsTurnsNothingMore) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  PressAt(kLeftArrow);  // the lock lifts the finger at once: the other puzzle hears an early release
+  PressAt(kBoxLeftArrow);  // the lock lifts the finger at once: the other puzzle hears an early release
   EXPECT_EQ(stray->releases, 2);
-  HoldFor(int((kArrowLock + 0.1) * 64));
+  HoldFor(int((kBoxArrowLock + 0.1) * 64));
   EXPECT_TRUE(InputUnlocked());
   DragTo({-6, 0.5f, 0}, 3);  // the same finger, still down, moves on and lifts
   ReleaseTouch();
@@ -177,7 +177,7 @@ TEST_F(BoxRotationTest, AFingerStillDownWhenAnArrowsLockLiftsTurnsNothingMore) {
   EXPECT_FALSE(board->isHolding);
   EXPECT_THAT(journal, ElementsAre("left"));
   EXPECT_TRUE(board->canClick);
-  TapAt(kRightArrow);  // and the board plays on
+  TapAt(kBoxRightArrow);  // and the board plays on
   EXPECT_EQ(board->activeSlotIndex, 0);
   Settle();
   EXPECT_TRUE(InputUnlocked());
@@ -187,7 +187,7 @@ TEST_F(BoxRotationTest, AFingerStillDownWhenAnArrowsLockLiftsTurnsNothingMore) {
 TEST_F(BoxRotationTest, OnlyTheFrontFacesObjectIsTakenAnyOtherGoesBackWhereItWasPickedUp) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  PressAt(FaceObjectAt(2));
+  PressAt(BoxFaceObjectAt(2));
   EXPECT_TRUE(board->isHolding);
   EXPECT_EQ(Order("O2"), 20);
   EXPECT_FALSE(Obj("O2")->GetComponent<engine::Collider2D>()->enabled());
@@ -204,20 +204,20 @@ TEST_F(BoxRotationTest, OnlyTheFrontFacesObjectIsTakenAnyOtherGoesBackWhereItWas
   EXPECT_TRUE(InputUnlocked());
 
   // Over empty space it goes back too.
-  CarryTo(*this, FaceObjectAt(1), {0, 3.5f, 0});
+  CarryTo(*this, BoxFaceObjectAt(1), {0, 3.5f, 0});
   EXPECT_EQ(Obj("O1")->transform().position(), engine::Vector3(-1, -2, -1));
   EXPECT_EQ(log.Count("Released object je"), 1);
   EXPECT_EQ(log.Count("Nije u dropspotu"), 1);
 
-  CarryTo(*this, FaceObjectAt(0), kBoxSpot);
+  CarryTo(*this, BoxFaceObjectAt(0), kBoxDropSpot);
   EXPECT_FALSE(board->slots[0].correctObject->activeSelf());  // Find sees active objects only
   EXPECT_TRUE(board->slots[0].isPlaced);
   EXPECT_THAT(journal, ElementsAre("placed 0"));
   EXPECT_EQ(log.Count("Dropovan objekat je O0 a potreban je O0"), 1);
   EXPECT_TRUE(InputLocked());
-  RunFor(kPlaceLock + 0.05);
+  RunFor(kBoxPlaceLock + 0.05);
   EXPECT_TRUE(InputUnlocked());
-  TapAt(FaceObjectAt(0));  // gone: nothing to pick up there
+  TapAt(BoxFaceObjectAt(0));  // gone: nothing to pick up there
   EXPECT_FALSE(board->isHolding);
   EXPECT_EQ(stray->presses, 5);
 }
@@ -227,18 +227,18 @@ TEST_F(BoxRotationTest, EveryFaceWithItsObjectWinsOnceAndClosesTheBox) {
   TapEmpty();
   for (int face = 0; face < 4; ++face) {
     if (face > 0) {
-      TapAt(kLeftArrow);
+      TapAt(kBoxLeftArrow);
       Settle();
     }
-    CarryTo(*this, FaceObjectAt(face), kBoxSpot);
-    RunFor(kPlaceLock + 0.05);
+    CarryTo(*this, BoxFaceObjectAt(face), kBoxDropSpot);
+    RunFor(kBoxPlaceLock + 0.05);
   }
   EXPECT_THAT(journal, ElementsAre("placed 0", "left", "placed 1", "left", "placed 2", "left", "placed 3", "complete",
                                    "complete Box"));
   EXPECT_FALSE(board->canPlay);
   EXPECT_TRUE(board->canClick);  // the placement's lock ran out; the closed board takes nothing
   journal.clear();
-  TapAt(kLeftArrow);
+  TapAt(kBoxLeftArrow);
   EXPECT_EQ(board->activeSlotIndex, 3);
   EXPECT_THAT(journal, IsEmpty());
   EXPECT_TRUE(InputUnlocked());
@@ -252,8 +252,8 @@ TEST_F(BoxRotationTest, AClosedBoxTakesNoTouch) {
   AddStrayPuzzle();
   Step();
   TapEmpty();
-  TapAt(kLeftArrow);
-  CarryTo(*this, FaceObjectAt(0), kBoxSpot);
+  TapAt(kBoxLeftArrow);
+  CarryTo(*this, BoxFaceObjectAt(0), kBoxDropSpot);
   EXPECT_EQ(board->activeSlotIndex, 0);
   EXPECT_TRUE(Obj("O0")->activeSelf());
   EXPECT_EQ(Obj("O0")->transform().position(), engine::Vector3(-3, -2, -1));

@@ -18,11 +18,11 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr double kPourTime = 0.25;
+constexpr double kCocktailPourTime = 0.25;
 
 // Ingredients I0, I1, I2 at (-3, -1), (-1, -1), (1, -1) under "Bar" (z -1), each a sprite of
 // order 2 with an inactive child sprite "Label" of order 2; the glass at (4, 1). Ingredient k is
-// right at the pours `orders[k]`; its pour shows for kPourTime, then calls the board's WinCheck.
+// right at the pours `orders[k]`; its pour shows for kCocktailPourTime, then calls the board's WinCheck.
 // The result lists give input back unless `unlock` is false.
 std::string CocktailBoard(std::vector<std::vector<int>> orders = {{0}, {1}, {2}}, bool unlock = true) {
   Json ingredients = Json::array(), records = Json::array();
@@ -40,7 +40,7 @@ std::string CocktailBoard(std::vector<std::vector<int>> orders = {{0}, {1}, {2}}
         {{"obj", GridBoard::Ref("i" + n)},
          {"order", orders[k]},
          {"onFillBottle",
-          {{"events", Json::array({{{"delayTime", kPourTime},
+          {{"events", Json::array({{{"delayTime", kCocktailPourTime},
                                     {"eventToInvoke", Json::array({{{"target", GridBoard::Ref("board")}, {"method", "WinCheck"}}})}}})}}}});
   }
   const Json giveBack = unlock ? Json{{"events", Json::array({{{"inputState", "Active"}}})}} : Json::object();
@@ -59,21 +59,21 @@ std::string CocktailBoard(std::vector<std::vector<int>> orders = {{0}, {1}, {2}}
   return Json{{"objects", objects}}.dump();
 }
 
-const engine::Vector3 kGlass{4, 1, 0};
-engine::Vector3 IngredientAt(int k) { return {float(-3 + 2 * k), -1, 0}; }
+const engine::Vector3 kCocktailGlass{4, 1, 0};
+engine::Vector3 CocktailIngredientAt(int k) { return {float(-3 + 2 * k), -1, 0}; }
 
 // One pour of ingredient k, shown to its end.
-void PourIngredient(MinigameHarness& h, int k) {
-  CarryTo(h, IngredientAt(k), kGlass);
-  h.RunFor(kPourTime + 0.1);
+void CocktailPour(MinigameHarness& h, int k) {
+  CarryTo(h, CocktailIngredientAt(k), kCocktailGlass);
+  h.RunFor(kCocktailPourTime + 0.1);
 }
 
 // Pours in order win; a pour holds the input lock until its authored end counts it.
 MINIGAME_CONTRACT(KvCocktail, {.board = CocktailBoard(),
                                .solve = [](MinigameHarness& h, KvCocktail&) {
-                                 for (int k = 0; k < 3; ++k) PourIngredient(h, k);
+                                 for (int k = 0; k < 3; ++k) CocktailPour(h, k);
                                },
-                               .lock = [](MinigameHarness& h, KvCocktail&) { CarryTo(h, IngredientAt(0), kGlass); }});
+                               .lock = [](MinigameHarness& h, KvCocktail&) { CarryTo(h, CocktailIngredientAt(0), kCocktailGlass); }});
 
 class CocktailTest : public MinigameHarness {
  public:
@@ -103,7 +103,7 @@ class CocktailTest : public MinigameHarness {
   void ExpectAllHome() {
     for (int k = 0; k < 3; ++k) {
       const std::string name = "I" + std::to_string(k);
-      EXPECT_EQ(Obj(name)->transform().position(), IngredientAt(k) + engine::Vector3(0, 0, -1)) << name;
+      EXPECT_EQ(Obj(name)->transform().position(), CocktailIngredientAt(k) + engine::Vector3(0, 0, -1)) << name;
       EXPECT_EQ(Orders(name), (std::vector<int>{2, 2})) << name;
       EXPECT_TRUE(Obj(name)->GetComponent<engine::Collider2D>()->enabled()) << name;
     }
@@ -133,7 +133,7 @@ TEST_F(CocktailTest, AnAttemptOfThreePoursWinsOnlyInTheRightOrderAndStartsAgainO
     ASSERT_NE(Board(c.orders), nullptr);
     TapEmpty();
     for (size_t i = 0; i < c.pours.size(); ++i) {
-      PourIngredient(*this, c.pours[i]);
+      CocktailPour(*this, c.pours[i]);
       if (i + 1 < c.pours.size()) {
         EXPECT_EQ(board->clickAmount, int(i) + 1);
         EXPECT_EQ(Count("onWrong"), 0);  // never told before the attempt's last pour
@@ -157,15 +157,15 @@ TEST_F(CocktailTest, AnAttemptOfThreePoursWinsOnlyInTheRightOrderAndStartsAgainO
 TEST_F(CocktailTest, TheWinFinishesBeforeOnCorrectAndAWrongAttemptPlaysOn) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  for (int k : {2, 1, 0}) PourIngredient(*this, k);
+  for (int k : {2, 1, 0}) CocktailPour(*this, k);
   EXPECT_EQ(Count("onWrong"), 1);
   journal.clear();
-  for (int k : {0, 1}) PourIngredient(*this, k);
+  for (int k : {0, 1}) CocktailPour(*this, k);
   TakeJournal();
-  CarryTo(*this, IngredientAt(2), kGlass);
+  CarryTo(*this, CocktailIngredientAt(2), kCocktailGlass);
   EXPECT_THAT(TakeJournal(), ElementsAre("onClick", "I2 onSelect", "I2 onDeselect", "I2 poured"));
   EXPECT_TRUE(InputLocked());
-  RunFor(kPourTime + 0.1);
+  RunFor(kCocktailPourTime + 0.1);
   EXPECT_THAT(TakeJournal(), ElementsAre("complete Cocktail", "onCorrect"));
   EXPECT_TRUE(InputUnlocked());
   EXPECT_EQ(stray->presses, 7);
@@ -174,7 +174,7 @@ TEST_F(CocktailTest, TheWinFinishesBeforeOnCorrectAndAWrongAttemptPlaysOn) {
 TEST_F(CocktailTest, AHeldIngredientFollowsTheFingerAboveTheRestAndADropOffTheGlassCountsNothing) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  PressAt(IngredientAt(1));
+  PressAt(CocktailIngredientAt(1));
   EXPECT_EQ(board->selectedID, 1);
   EXPECT_EQ(Orders("I1"), (std::vector<int>{12, 12}));  // its inactive label too
   EXPECT_FALSE(Obj("I1")->GetComponent<engine::Collider2D>()->enabled());
@@ -187,7 +187,7 @@ TEST_F(CocktailTest, AHeldIngredientFollowsTheFingerAboveTheRestAndADropOffTheGl
   EXPECT_EQ(board->selectedID, -1);
   EXPECT_TRUE(board->canClick);
   EXPECT_TRUE(InputUnlocked());
-  TapAt(kGlass);  // not an ingredient
+  TapAt(kCocktailGlass);  // not an ingredient
   EXPECT_EQ(board->selectedID, -1);
   EXPECT_TRUE(board->canClick);
   EXPECT_EQ(stray->presses, 3);
@@ -196,15 +196,15 @@ TEST_F(CocktailTest, AHeldIngredientFollowsTheFingerAboveTheRestAndADropOffTheGl
 TEST_F(CocktailTest, APourHoldsTheLockUntilItsEndCountsItAndNoTouchComesMeanwhile) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  CarryTo(*this, IngredientAt(0), kGlass);
+  CarryTo(*this, CocktailIngredientAt(0), kCocktailGlass);
   ExpectAllHome();  // every ingredient is put back when the pour starts
   EXPECT_EQ(board->selectedID, 0);
   EXPECT_FALSE(board->canClick);
   EXPECT_TRUE(InputLocked());
-  TapAt(IngredientAt(1));  // locked: nobody hears it
+  TapAt(CocktailIngredientAt(1));  // locked: nobody hears it
   EXPECT_EQ(stray->presses, 2);
   EXPECT_EQ(board->selectedID, 0);
-  RunFor(kPourTime + 0.1);
+  RunFor(kCocktailPourTime + 0.1);
   EXPECT_EQ(board->clickAmount, 1);
   EXPECT_EQ(board->selectedID, -1);
   EXPECT_TRUE(InputUnlocked());
@@ -218,7 +218,7 @@ TEST_F(CocktailTest, APourHoldsTheLockUntilItsEndCountsItAndNoTouchComesMeanwhil
 TEST_F(CocktailTest, SwitchedOffWhileHeldOrPouringTheIngredientGoesHomeAndTheLateCountIsIgnored) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  PressAt(IngredientAt(1));
+  PressAt(CocktailIngredientAt(1));
   DragTo({0, 3, 0}, 2);
   board->SetEnabled(false);
   ExpectAllHome();
@@ -228,16 +228,16 @@ TEST_F(CocktailTest, SwitchedOffWhileHeldOrPouringTheIngredientGoesHomeAndTheLat
   board->SetEnabled(true);
   journal.clear();
 
-  CarryTo(*this, IngredientAt(0), kGlass);
+  CarryTo(*this, CocktailIngredientAt(0), kCocktailGlass);
   board->gameObject().SetActive(false);  // the zone closes during the pour
   EXPECT_TRUE(InputUnlocked());
   ExpectAllHome();  // its order lowered once
   EXPECT_THAT(journal, ElementsAre("onClick", "I0 onSelect", "I0 onDeselect", "I0 poured"));
-  RunFor(kPourTime + 0.1);  // the pour's end still calls WinCheck: nothing is selected
+  RunFor(kCocktailPourTime + 0.1);  // the pour's end still calls WinCheck: nothing is selected
   EXPECT_EQ(board->clickAmount, 0);
   board->gameObject().SetActive(true);
   Step();
-  PourIngredient(*this, 0);
+  CocktailPour(*this, 0);
   EXPECT_EQ(board->clickAmount, 1);
   EXPECT_TRUE(InputUnlocked());
   EXPECT_EQ(stray->presses, 4);
@@ -247,7 +247,7 @@ TEST_F(CocktailTest, ResultListsThatNeverGiveInputBackAreWarnedOfAndLeaveItLocke
   ASSERT_NE(Board({{0}, {1}, {2}}, false), nullptr);
   EXPECT_EQ(log.CountContaining("neither onCorrect nor onWrong has an entry that enables input", engine::LogLevel::Warning), 1);
   TapEmpty();
-  for (int k = 0; k < 3; ++k) PourIngredient(*this, k);
+  for (int k = 0; k < 3; ++k) CocktailPour(*this, k);
   EXPECT_EQ(Count("complete Cocktail"), 1);
   EXPECT_TRUE(InputLocked());  // as authored: nothing gives it back
   EXPECT_TRUE(board->holdsInputLock());

@@ -20,7 +20,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr float kMotorSpin = 3;  // degrees per frame
+constexpr float kGearMotorSpin = 3;  // degrees per frame
 
 struct GearSpec {
   std::string name;
@@ -33,9 +33,9 @@ struct GearSpec {
 // A gear as the board needs it: teeth (a trigger circle of radius 1.1) and a kinematic body on the
 // gear, the core "colliderHelper" (radius 0.5, on "Ignore Raycast" so that touches never take it
 // for the gear), the turning picture "Turning" whose child "Teeth" the waver spins, and the still
-// picture "Still". A motor turns from the start at kMotorSpin per frame and cannot be picked up.
+// picture "Still". A motor turns from the start at kGearMotorSpin per frame and cannot be picked up.
 Json GearObject(const GearSpec& g) {
-  Json waver{{"rotateFullCircle", true}, {"addAngle", g.motor ? kMotorSpin : 0}, {"playOnStart", true}, {"playOnEnable", true}};
+  Json waver{{"rotateFullCircle", true}, {"addAngle", g.motor ? kGearMotorSpin : 0}, {"playOnStart", true}, {"playOnEnable", true}};
   Json fields{{"neverMoves", g.motor},
               {"alwaysRotates", g.motor},
               {"isPlaced", g.motor},
@@ -111,19 +111,19 @@ std::string GearBoard(bool nearScrew = false, bool canPlay = true, bool touchabl
   return Json{{"objects", objects}}.dump();
 }
 
-const engine::Vector3 kS0{-4, 0, 0}, kS1{-2, 0, 0}, kS2{0, 0, 0}, kS3{-4, 1.4f, 0};
-const engine::Vector3 kG1{-3, -2.5f, 0}, kG2{0, -2.5f, 0}, kG3{3, -2.5f, 0};
+const engine::Vector3 kGearScrew0{-4, 0, 0}, kGearScrew1{-2, 0, 0}, kGearScrew2{0, 0, 0}, kGearScrew3{-4, 1.4f, 0};
+const engine::Vector3 kGearLoose1{-3, -2.5f, 0}, kGearLoose2{0, -2.5f, 0}, kGearLoose3{3, -2.5f, 0};
 
 // A gear carried from `from` onto `to`: the finger rests there a few frames (the contacts of a
 // fixed step settle) before it lets go.
-void DropGear(MinigameHarness& h, engine::Vector3 from, engine::Vector3 to) {
+void GearDrop(MinigameHarness& h, engine::Vector3 from, engine::Vector3 to) {
   h.PressAt(from);
   h.DragTo(to, 6);
   h.HoldFor(3);
   h.ReleaseTouch();
 }
 
-engine::Vector3 GearNow(MinigameHarness& h, const char* name) {
+engine::Vector3 GearWhereNow(MinigameHarness& h, const char* name) {
   const engine::Vector3 p = h.scene().Find(name)->transform().position();
   return {p.x, p.y, 0};
 }
@@ -133,12 +133,12 @@ engine::Vector3 GearNow(MinigameHarness& h, const char* name) {
 MINIGAME_CONTRACT(KvCogGearController, {.board = GearBoard(),
                                         .solve =
                                             [](MinigameHarness& h, KvCogGearController&) {
-                                              DropGear(h, kG1, kS1);
+                                              GearDrop(h, kGearLoose1, kGearScrew1);
                                               h.RunFor(1.2);
-                                              DropGear(h, kG3, kS2);
+                                              GearDrop(h, kGearLoose3, kGearScrew2);
                                             },
                                         .lock = [](MinigameHarness& h,
-                                                   KvCogGearController&) { DropGear(h, GearNow(h, "G1"), kS1); },
+                                                   KvCogGearController&) { GearDrop(h, GearWhereNow(h, "G1"), kGearScrew1); },
                                         .idle = {"Teeth"}});
 
 class GearTrainTest : public MinigameHarness {
@@ -169,7 +169,7 @@ class GearTrainTest : public MinigameHarness {
   std::string ParentOf(const char* gear) { return scene().Find(gear)->transform().parent()->gameObject().name(); }
   // Dropped and slid, and the re-check series that followed have ended.
   void Place(engine::Vector3 from, engine::Vector3 to) {
-    DropGear(*this, from, to);
+    GearDrop(*this, from, to);
     RunFor(1.5);
   }
   bool Turning(const char* gear) {
@@ -185,9 +185,9 @@ TEST_F(GearTrainTest, MeshingGearsOnScrewsSpreadTheDriveWithAlternatingSpins) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
   EXPECT_TRUE(Turning("M"));
-  EXPECT_EQ(StepOfOneFrame("M"), kMotorSpin);
+  EXPECT_EQ(StepOfOneFrame("M"), kGearMotorSpin);
 
-  DropGear(*this, kG1, kS1);
+  GearDrop(*this, kGearLoose1, kGearScrew1);
   EXPECT_TRUE(InputLocked());  // it slides onto the screw
   RunFor(KvCogGearController::kSlideTime + 0.05);
   EXPECT_TRUE(InputUnlocked());
@@ -197,16 +197,16 @@ TEST_F(GearTrainTest, MeshingGearsOnScrewsSpreadTheDriveWithAlternatingSpins) {
   EXPECT_EQ(Part("G1", "Still")->GetComponent<engine::SpriteRenderer>()->sortingOrder, 5);
   RunFor(1.2);
   EXPECT_TRUE(Turning("G1"));
-  EXPECT_EQ(Spin("G1"), -kMotorSpin);
+  EXPECT_EQ(Spin("G1"), -kGearMotorSpin);
   EXPECT_EQ(Gear("G1")->rotationGiverScript.get(), Gear("M"));
-  EXPECT_EQ(StepOfOneFrame("G1"), -kMotorSpin);  // the waver's step in every frame
+  EXPECT_EQ(StepOfOneFrame("G1"), -kGearMotorSpin);  // the waver's step in every frame
 
-  Place(kG2, kS2);
+  Place(kGearLoose2, kGearScrew2);
   EXPECT_TRUE(Turning("G2"));
-  EXPECT_EQ(Spin("G2"), kMotorSpin);
-  EXPECT_EQ(StepOfOneFrame("G2"), kMotorSpin);
-  EXPECT_EQ(StepOfOneFrame("G1"), -kMotorSpin);
-  EXPECT_EQ(StepOfOneFrame("M"), kMotorSpin);
+  EXPECT_EQ(Spin("G2"), kGearMotorSpin);
+  EXPECT_EQ(StepOfOneFrame("G2"), kGearMotorSpin);
+  EXPECT_EQ(StepOfOneFrame("G1"), -kGearMotorSpin);
+  EXPECT_EQ(StepOfOneFrame("M"), kGearMotorSpin);
   EXPECT_FALSE(Gear("G3")->isRotating);
   EXPECT_THAT(journal, ElementsAre("pick", "drop", "pick", "drop"));
   EXPECT_EQ(Count("complete Gears"), 0);
@@ -217,10 +217,10 @@ TEST_F(GearTrainTest, MeshingGearsOnScrewsSpreadTheDriveWithAlternatingSpins) {
 TEST_F(GearTrainTest, PickingUpTheMiddleGearStopsTheGearsDownstreamWhileTheMotorTurnsOn) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  Place(kG1, kS1);
-  Place(kG2, kS2);
+  Place(kGearLoose1, kGearScrew1);
+  Place(kGearLoose2, kGearScrew2);
   log.Clear();
-  PressAt(kS1);
+  PressAt(kGearScrew1);
   EXPECT_EQ(log.Count("G2 je ostao bez givera krzo Neighbours remove"), 1);
   EXPECT_FALSE(Gear("G2")->isRotating);
   EXPECT_FALSE(Gear("G2")->rotationGiver);
@@ -241,10 +241,10 @@ TEST_F(GearTrainTest, PickingUpTheMiddleGearStopsTheGearsDownstreamWhileTheMotor
   RunFor(1.2);
   EXPECT_FALSE(Turning("G2"));
 
-  Place({-3, 2.5f, 0}, kS1);  // back in the middle: the chain turns again
+  Place({-3, 2.5f, 0}, kGearScrew1);  // back in the middle: the chain turns again
   EXPECT_TRUE(Turning("G1"));
   EXPECT_TRUE(Turning("G2"));
-  EXPECT_EQ(Spin("G2"), kMotorSpin);
+  EXPECT_EQ(Spin("G2"), kGearMotorSpin);
   EXPECT_TRUE(InputUnlocked());
   EXPECT_EQ(stray->presses, 5);
 }
@@ -252,15 +252,15 @@ TEST_F(GearTrainTest, PickingUpTheMiddleGearStopsTheGearsDownstreamWhileTheMotor
 TEST_F(GearTrainTest, AGearOnAnOccupiedScrewSlidesBackAndNoTouchComesMeanwhile) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  Place(kG1, kS1);
+  Place(kGearLoose1, kGearScrew1);
   journal.clear();
-  DropGear(*this, kG2, kS1);
+  GearDrop(*this, kGearLoose2, kGearScrew1);
   EXPECT_TRUE(Gear("G2")->isTouchingInner);  // over G1's core
   RunFor(KvCogGearController::kSlideTime + 0.05);
   EXPECT_TRUE(InputLocked());  // the slide back holds the lock
   EXPECT_TRUE(Gear("G2")->isMoving);
-  PressAt(kG3);  // during the slide back: nobody hears it
-  DragTo(kS2, 4);
+  PressAt(kGearLoose3);  // during the slide back: nobody hears it
+  DragTo(kGearScrew2, 4);
   ReleaseTouch();
   EXPECT_EQ(stray->presses, 3);
   EXPECT_EQ(ParentOf("G3"), "Loose");
@@ -277,7 +277,7 @@ TEST_F(GearTrainTest, AGearOnAnOccupiedScrewSlidesBackAndNoTouchComesMeanwhile) 
   EXPECT_FALSE(Gear("G2")->isTouchingInner);
 
   // A gear taken from a screw and sent back returns onto that screw and takes drive again.
-  DropGear(*this, kS1, kS0);
+  GearDrop(*this, kGearScrew1, kGearScrew0);
   RunFor(2 * KvCogGearController::kSlideTime + 0.1);
   EXPECT_EQ(ParentOf("G1"), "S1");
   EXPECT_TRUE(Gear("G1")->isPlaced);
@@ -290,8 +290,8 @@ TEST_F(GearTrainTest, AGearOnAnOccupiedScrewSlidesBackAndNoTouchComesMeanwhile) 
 TEST_F(GearTrainTest, AGearOverlappingAPlacedCoreSlidesBackFromAFreeScrew) {
   ASSERT_NE(Board(true), nullptr);
   TapEmpty();
-  PressAt(kG2);
-  DragTo(kS3, 6);
+  PressAt(kGearLoose2);
+  DragTo(kGearScrew3, 6);
   HoldFor(3);
   // Its teeth lie over M's core, and both its teeth and its own core touch M's teeth: the core's
   // contact reaches the gear through its body.
@@ -316,13 +316,13 @@ TEST_F(GearTrainTest, AGearOverlappingAPlacedCoreSlidesBackFromAFreeScrew) {
 TEST_F(GearTrainTest, TheTargetGearTurningFinishesExactlyOnce) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  Place(kG1, kS1);
-  DropGear(*this, kG3, kS2);
+  Place(kGearLoose1, kGearScrew1);
+  GearDrop(*this, kGearLoose3, kGearScrew2);
   RunFor(3);  // every re-check series finds the target turning
   EXPECT_TRUE(Turning("G3"));
   EXPECT_EQ(Count("complete Gears"), 1);
   EXPECT_FALSE(board->canClick);
-  TapAt(kS2);  // won: no gear is picked up
+  TapAt(kGearScrew2);  // won: no gear is picked up
   EXPECT_EQ(ParentOf("G3"), "S2");
   RunFor(1.2);
   EXPECT_EQ(Count("complete Gears"), 1);
@@ -333,13 +333,13 @@ TEST_F(GearTrainTest, TheTargetGearTurningFinishesExactlyOnce) {
 TEST_F(GearTrainTest, TheMotorCannotBeTakenAndTheDragStopsAtTheEdgeOfTheArea) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  TapAt(kS0);
+  TapAt(kGearScrew0);
   EXPECT_EQ(board->activeGearIndex, -1);
   EXPECT_FALSE(board->isHolding);
   EXPECT_EQ(ParentOf("M"), "S0");
   EXPECT_THAT(journal, IsEmpty());
 
-  PressAt(kG3);
+  PressAt(kGearLoose3);
   DragTo({5.5f, -2.5f, 0}, 4);
   DragTo({7, 3.75f, 0}, 4);  // out of the area: the gear stays at its last point inside
   const engine::Vector3 last = scene().Find("G3")->transform().position();
@@ -357,15 +357,15 @@ TEST_F(GearTrainTest, ACoreThatTouchesCanHitTakesThePressesOnTheMiddleOfItsGear)
   ASSERT_NE(Board(false, true), nullptr);
   TapEmpty();
   // Same z as the teeth, made after them: the core wins the point query and is no gear.
-  PressAt(kG1);
+  PressAt(kGearLoose1);
   EXPECT_FALSE(board->isHolding);
   ReleaseTouch();
-  PressAt(kG1 + engine::Vector3(0.8f, 0, 0));  // on the ring of teeth outside the core
+  PressAt(kGearLoose1 + engine::Vector3(0.8f, 0, 0));  // on the ring of teeth outside the core
   EXPECT_TRUE(board->isHolding);
   DragTo({-3, 2.5f, 0}, 3);
   ReleaseTouch();
   // On "Ignore Raycast" (G2's) the core never takes a touch.
-  PressAt(kG2);
+  PressAt(kGearLoose2);
   EXPECT_TRUE(board->isHolding);
   ReleaseTouch();
   EXPECT_TRUE(InputUnlocked());
@@ -375,11 +375,11 @@ TEST_F(GearTrainTest, ACoreThatTouchesCanHitTakesThePressesOnTheMiddleOfItsGear)
 // ---- the gear alone ----
 
 // A lone loose gear with no board.
-std::string LoneGear() {
+std::string GearAlone() {
   return Json{{"objects", Json::array({GearObject({"G", {2, -2, 0}, false, false, false})})}}.dump();
 }
 
-MINIGAME_CONTRACT(KvCogGear, {.board = LoneGear()});
+MINIGAME_CONTRACT(KvCogGear, {.board = GearAlone()});
 
 TEST_F(GearTrainTest, AnAuthoredDriverDrivesFromTheStartWithTheOppositeSpin) {
   ASSERT_NE(Board(), nullptr);
@@ -388,7 +388,7 @@ TEST_F(GearTrainTest, AnAuthoredDriverDrivesFromTheStartWithTheOppositeSpin) {
   WireCall(*g2, "NewStart");
   EXPECT_TRUE(g2->isRotating);
   EXPECT_EQ(g2->rotationGiverScript.get(), Gear("M"));
-  EXPECT_EQ(Spin("G2"), -kMotorSpin);
+  EXPECT_EQ(Spin("G2"), -kGearMotorSpin);
   RunFor(1.2);  // not placed and touching nothing: the status checks stop it, its driver stays
   EXPECT_FALSE(g2->isRotating);
   EXPECT_EQ(g2->rotationGiver.get(), scene().Find("M"));

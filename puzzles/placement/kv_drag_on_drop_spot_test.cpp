@@ -50,13 +50,13 @@ std::string DropSpotBoard(bool spotless = false) {
   return Json{{"objects", objects}}.dump();
 }
 
-const engine::Vector3 kDropA{-3, 0, 0}, kDropB{-1, 0, 0}, kDropSA1{2, 1, 0}, kDropSA2{2, -1, 0}, kDropSB{4, 0, 0};
+const engine::Vector3 kSpotPieceA{-3, 0, 0}, kSpotPieceB{-1, 0, 0}, kSpotA1{2, 1, 0}, kSpotA2{2, -1, 0}, kSpotB{4, 0, 0};
 
 // A onto both its spots and B onto its own win; nothing takes the input lock.
 MINIGAME_CONTRACT(KvDragOnDropSpot, {.board = DropSpotBoard(), .solve = [](MinigameHarness& h, KvDragOnDropSpot&) {
-                                       CarryTo(h, kDropA, kDropSA1);
-                                       CarryTo(h, kDropA, kDropSA2);
-                                       CarryTo(h, kDropB, kDropSB);
+                                       CarryTo(h, kSpotPieceA, kSpotA1);
+                                       CarryTo(h, kSpotPieceA, kSpotA2);
+                                       CarryTo(h, kSpotPieceB, kSpotB);
                                      }});
 
 class DragOnDropSpotTest : public MinigameHarness {
@@ -95,9 +95,9 @@ TEST_F(DragOnDropSpotTest, ADropCountsOnlyOnAnOpenSpotOfItsOwnAndThePieceAlwaysG
     std::vector<std::string> heard;  // of the last drop
   };
   const std::vector<Case> cases = {
-      {"its own open spot", {kDropSA1}, 1, {"A onDrag", "A onRelease", "SA1 onDrop"}},
-      {"its own done spot", {kDropSA1, kDropSA1}, 1, {"A onDrag", "A onRelease"}},
-      {"the other piece's spot", {kDropSB}, 0, {"A onDrag", "A onRelease"}},
+      {"its own open spot", {kSpotA1}, 1, {"A onDrag", "A onRelease", "SA1 onDrop"}},
+      {"its own done spot", {kSpotA1, kSpotA1}, 1, {"A onDrag", "A onRelease"}},
+      {"the other piece's spot", {kSpotB}, 0, {"A onDrag", "A onRelease"}},
       {"nothing", {{0, 3, 0}}, 0, {"A onDrag", "A onRelease"}},
   };
   for (const Case& c : cases) {
@@ -105,7 +105,7 @@ TEST_F(DragOnDropSpotTest, ADropCountsOnlyOnAnOpenSpotOfItsOwnAndThePieceAlwaysG
     TapEmpty();
     for (const engine::Vector3& to : c.drops) {
       journal.clear();
-      CarryTo(*this, kDropA, to);
+      CarryTo(*this, kSpotPieceA, to);
     }
     EXPECT_EQ(board->draggableObject[0].dropAmount, c.counted) << c.what;
     EXPECT_EQ(board->draggableObject[0].dropSpot[0].IsCompleted, c.counted == 1) << c.what;
@@ -125,7 +125,7 @@ TEST_F(DragOnDropSpotTest, ADropCountsOnlyOnAnOpenSpotOfItsOwnAndThePieceAlwaysG
 TEST_F(DragOnDropSpotTest, TheCarriedPieceFollowsTheFingerAboveTheRestWithItsColliderOff) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  PressAt(kDropA);
+  PressAt(kSpotPieceA);
   EXPECT_TRUE(board->isDragging);
   EXPECT_EQ(board->dragId, 0);
   EXPECT_EQ(Order("A"), 13);
@@ -134,12 +134,12 @@ TEST_F(DragOnDropSpotTest, TheCarriedPieceFollowsTheFingerAboveTheRestWithItsCol
   EXPECT_EQ(Obj("A")->transform().position(), engine::Vector3(0.5f, 2.5f, -1));  // its own z kept
   // Closing the board does not stop a drag under way; the gate is the press's.
   board->SetCanPlay(false);
-  DragTo(kDropSA1, 3);
+  DragTo(kSpotA1, 3);
   ReleaseTouch();
   EXPECT_EQ(board->draggableObject[0].dropAmount, 1);
   // Now closed: a press on a piece is not taken.
   journal.clear();
-  TapAt(kDropB);
+  TapAt(kSpotPieceB);
   EXPECT_THAT(journal, IsEmpty());
   EXPECT_FALSE(board->isDragging);
   EXPECT_TRUE(InputUnlocked());
@@ -149,11 +149,11 @@ TEST_F(DragOnDropSpotTest, TheCarriedPieceFollowsTheFingerAboveTheRestWithItsCol
 TEST_F(DragOnDropSpotTest, APressOnSomethingElseLeavesTheBoardReady) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  TapAt(kDropSA1);  // a spot, not a piece
+  TapAt(kSpotA1);  // a spot, not a piece
   EXPECT_EQ(board->dragId, -1);
   EXPECT_TRUE(board->canClick);
   EXPECT_THAT(journal, IsEmpty());
-  CarryTo(*this, kDropB, kDropSB);
+  CarryTo(*this, kSpotPieceB, kSpotB);
   EXPECT_EQ(board->draggableObject[1].dropAmount, 1);
   EXPECT_TRUE(InputUnlocked());
   EXPECT_EQ(stray->presses, 3);
@@ -162,18 +162,18 @@ TEST_F(DragOnDropSpotTest, APressOnSomethingElseLeavesTheBoardReady) {
 TEST_F(DragOnDropSpotTest, TheLastSpotWinsOnceAndTheBoardTakesNoFurtherPress) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  CarryTo(*this, kDropA, kDropSA1);
-  CarryTo(*this, kDropA, kDropSA2);
+  CarryTo(*this, kSpotPieceA, kSpotA1);
+  CarryTo(*this, kSpotPieceA, kSpotA2);
   EXPECT_THAT(TakeJournal(), ElementsAre("A onDrag", "A onRelease", "SA1 onDrop", "A onDrag", "A onRelease",
                                          "SA2 onDrop", "A onComplete"));
   EXPECT_TRUE(board->canClick);
-  CarryTo(*this, kDropB, kDropSB);
+  CarryTo(*this, kSpotPieceB, kSpotB);
   EXPECT_THAT(TakeJournal(),
               ElementsAre("B onDrag", "B onRelease", "SB onDrop", "B onComplete", "onComplete", "complete Drag"));
   EXPECT_FALSE(board->canClick);
   EXPECT_EQ(Obj("B")->transform().localPosition(), engine::Vector3(-1, -1, -1));
   // A finished board: a piece can no longer be picked up.
-  CarryTo(*this, kDropA, kDropSA1);
+  CarryTo(*this, kSpotPieceA, kSpotA1);
   EXPECT_THAT(journal, IsEmpty());
   EXPECT_EQ(Obj("A")->transform().localPosition(), engine::Vector3(-3, -1, -1));
   EXPECT_TRUE(InputUnlocked());
@@ -185,7 +185,7 @@ TEST_F(DragOnDropSpotTest, PiecesWithoutSpotsAreCompleteAndTheFirstReleaseWins) 
   TapEmpty();
   EXPECT_TRUE(board->draggableObject[0].IsCompleted());
   EXPECT_THAT(journal, IsEmpty());  // the win test runs after a release only
-  CarryTo(*this, kDropB, {0, 3, 0});
+  CarryTo(*this, kSpotPieceB, {0, 3, 0});
   EXPECT_THAT(journal, ElementsAre("B onDrag", "B onRelease", "onComplete", "complete Drag"));
   EXPECT_TRUE(InputUnlocked());
   EXPECT_EQ(stray->presses, 2);
@@ -194,7 +194,7 @@ TEST_F(DragOnDropSpotTest, PiecesWithoutSpotsAreCompleteAndTheFirstReleaseWins) 
 TEST_F(DragOnDropSpotTest, AZoneClosedUnderTheFingerSendsThePieceHomeAndTheBoardPlaysOn) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  PressAt(kDropA);
+  PressAt(kSpotPieceA);
   DragTo({0, 3, 0}, 3);
   board->gameObject().SetActive(false);
   EXPECT_EQ(Obj("A")->transform().localPosition(), engine::Vector3(-3, -1, -1));
@@ -203,7 +203,7 @@ TEST_F(DragOnDropSpotTest, AZoneClosedUnderTheFingerSendsThePieceHomeAndTheBoard
   ReleaseTouch();
   board->gameObject().SetActive(true);
   Step();
-  CarryTo(*this, kDropA, kDropSA1);
+  CarryTo(*this, kSpotPieceA, kSpotA1);
   EXPECT_EQ(board->draggableObject[0].dropAmount, 1);
   EXPECT_TRUE(InputUnlocked());
   EXPECT_EQ(stray->presses, 3);

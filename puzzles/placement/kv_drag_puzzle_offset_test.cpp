@@ -64,10 +64,10 @@ std::string OffsetBoard(OffsetPieceSpec p0 = {}, OffsetPieceSpec p1 = {2, 0, 0, 
 }
 
 // World points of a piece at local (x, y).
-engine::Vector3 OnTable(float x, float y = 0) { return {x, y + 1, 0}; }
+engine::Vector3 OffsetOnTable(float x, float y = 0) { return {x, y + 1, 0}; }
 
 // A press held past the drag delay, a drag and the release.
-void HoldAndDrag(MinigameHarness& h, engine::Vector3 from, engine::Vector3 to) {
+void OffsetHoldAndDrag(MinigameHarness& h, engine::Vector3 from, engine::Vector3 to) {
   h.PressAt(from);
   h.HoldFor(8);
   h.DragTo(to, 4);
@@ -76,8 +76,8 @@ void HoldAndDrag(MinigameHarness& h, engine::Vector3 from, engine::Vector3 to) {
 
 // P0: a tap turns it to 90, a drag takes it into its rectangle; P1 stands right from the start.
 MINIGAME_CONTRACT(KvDragPuzzleOffset, {.board = OffsetBoard(), .solve = [](MinigameHarness& h, KvDragPuzzleOffset&) {
-                                         h.TapAt(OnTable(-3));
-                                         HoldAndDrag(h, OnTable(-3), OnTable(1));
+                                         h.TapAt(OffsetOnTable(-3));
+                                         OffsetHoldAndDrag(h, OffsetOnTable(-3), OffsetOnTable(1));
                                        }});
 
 class DragPuzzleOffsetTest : public MinigameHarness {
@@ -115,10 +115,10 @@ TEST_F(DragPuzzleOffsetTest, AShortPressTurnsThePieceALongerOneDragsItKeepingThe
   for (const Case& c : cases) {
     ASSERT_NE(Board(), nullptr);
     TapEmpty();
-    PressAt(OnTable(-2.75f, 0.25f));  // off the piece's centre
+    PressAt(OffsetOnTable(-2.75f, 0.25f));  // off the piece's centre
     EXPECT_EQ(Order(0), 30);
     HoldFor(c.frames - 1);
-    DragTo(OnTable(-1.75f, -0.25f), 1);  // moves the piece only once it drags
+    DragTo(OffsetOnTable(-1.75f, -0.25f), 1);  // moves the piece only once it drags
     ReleaseTouch();
     EXPECT_EQ(Order(0), 5) << c.frames;
     if (c.turns) {
@@ -147,7 +147,7 @@ TEST_F(DragPuzzleOffsetTest, TheTargetRectangleIsStrict) {
   for (const Case& c : cases) {
     ASSERT_NE(Board(), nullptr);
     TapEmpty();
-    HoldAndDrag(*this, OnTable(-3), OnTable(c.to.x, c.to.y));
+    OffsetHoldAndDrag(*this, OffsetOnTable(-3), OffsetOnTable(c.to.x, c.to.y));
     EXPECT_EQ(board->pieces[0].inCorrectArea, c.inside) << c.to.x << ", " << c.to.y;
     EXPECT_TRUE(InputUnlocked());
     EXPECT_EQ(stray->presses, 2);
@@ -172,12 +172,12 @@ TEST_F(DragPuzzleOffsetTest, TheRotationTestIsExactWithoutWrapping) {
   ASSERT_NE(Board({-3, 270, 0}, {2, 180, 0, true, 180, false, false}), nullptr);
   TapEmpty();
   EXPECT_FALSE(board->pieces[1].isCorrectRotation);
-  TapAt(OnTable(-3));
+  TapAt(OffsetOnTable(-3));
   EXPECT_EQ(Angle(0), 0);
   EXPECT_TRUE(board->pieces[0].isCorrectRotation);
   std::vector<bool> seen;
   for (int k = 0; k < 4; ++k) {
-    TapAt(OnTable(2));
+    TapAt(OffsetOnTable(2));
     seen.push_back(board->pieces[1].isCorrectRotation);
   }
   EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true}));  // 270, 0, 90, 180
@@ -188,11 +188,11 @@ TEST_F(DragPuzzleOffsetTest, TheRotationTestIsExactWithoutWrapping) {
 TEST_F(DragPuzzleOffsetTest, TheWinClosesTheBoardAndFinishesOnce) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  TapAt(OnTable(-3));
-  HoldAndDrag(*this, OnTable(-3), OnTable(1));
+  TapAt(OffsetOnTable(-3));
+  OffsetHoldAndDrag(*this, OffsetOnTable(-3), OffsetOnTable(1));
   EXPECT_THAT(TakeJournal(), ElementsAre("clicked", "turned", "clicked", "dropped", "completed", "complete Offset"));
   EXPECT_FALSE(board->canPlay);
-  TapAt(OnTable(1));  // closed
+  TapAt(OffsetOnTable(1));  // closed
   EXPECT_EQ(Angle(0), 90);
   EXPECT_THAT(journal, IsEmpty());
   EXPECT_TRUE(InputUnlocked());
@@ -212,7 +212,7 @@ TEST_F(DragPuzzleOffsetTest, AuthoredFlagsAllSetFinishBeforeTheFirstFrame) {
 TEST_F(DragPuzzleOffsetTest, TouchesOnNoPieceOrOnAClosedBoardTurnAndMoveNothing) {
   ASSERT_NE(Board({}, {2, 0, 0, true, 180, false, false}, false), nullptr);
   TapEmpty();
-  TapAt(OnTable(-3));  // closed
+  TapAt(OffsetOnTable(-3));  // closed
   EXPECT_EQ(Angle(0), 0);
   board->SetCanPlay(true);
   AddStrayPuzzle({5, -2, 0});  // an object that is no piece

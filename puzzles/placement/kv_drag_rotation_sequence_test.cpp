@@ -17,7 +17,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-struct DialTarget {
+struct SequenceTarget {
   float angle;
   float tolerance;
   const char* dial = nullptr;  // "d0" or "d1" in per-object mode
@@ -25,11 +25,11 @@ struct DialTarget {
 
 // Dials D0 at (-2, 0) and D1 at (2, 0) (circles of radius 1) at the given angles; the sequences
 // of targets in order.
-std::string DialBoard(std::vector<std::vector<DialTarget>> sequences, float d0 = 0, float d1 = 0, bool eachObject = false) {
+std::string DialBoard(std::vector<std::vector<SequenceTarget>> sequences, float d0 = 0, float d1 = 0, bool eachObject = false) {
   Json seqs = Json::array();
   for (const auto& s : sequences) {
     Json targets = Json::array();
-    for (const DialTarget& t : s) {
+    for (const SequenceTarget& t : s) {
       Json target{{"correctRotation", t.angle}, {"correctAngleOffset", t.tolerance}};
       if (t.dial) target["correctObject"] = GridBoard::Ref(t.dial);
       targets.push_back(target);
@@ -52,10 +52,10 @@ std::string DialBoard(std::vector<std::vector<DialTarget>> sequences, float d0 =
   return Json{{"objects", objects}}.dump();
 }
 
-const engine::Vector3 kDial0{-2, 0, 0}, kDial1{2, 0, 0};
+const engine::Vector3 kSequenceDial0{-2, 0, 0}, kSequenceDial1{2, 0, 0};
 
 // The finger on a dial's rim at angle 0, around it by `degrees`, and off.
-void TurnDial(MinigameHarness& h, engine::Vector3 centre, float degrees) {
+void SequenceTurnDial(MinigameHarness& h, engine::Vector3 centre, float degrees) {
   h.PressAt(centre + engine::Vector3(0.75f, 0, 0));
   h.DragAround(centre, degrees, 8);
   h.ReleaseTouch();
@@ -64,12 +64,12 @@ void TurnDial(MinigameHarness& h, engine::Vector3 centre, float degrees) {
 // D0 turned a quarter meets the only target.
 MINIGAME_CONTRACT(KvDragRotationSequence, {.board = DialBoard({{{90, 5}}}),
                                            .solve = [](MinigameHarness& h, KvDragRotationSequence&) {
-                                             TurnDial(h, kDial0, 90);
+                                             SequenceTurnDial(h, kSequenceDial0, 90);
                                            }});
 
 class DragRotationSequenceTest : public MinigameHarness {
  public:
-  KvDragRotationSequence* Board(std::vector<std::vector<DialTarget>> sequences, float d0 = 0, float d1 = 0,
+  KvDragRotationSequence* Board(std::vector<std::vector<SequenceTarget>> sequences, float d0 = 0, float d1 = 0,
                                 bool eachObject = false) {
     board = AuthorComponent<KvDragRotationSequence>(DialBoard(std::move(sequences), d0, d1, eachObject));
     if (!board) return nullptr;
@@ -97,7 +97,7 @@ TEST_F(DragRotationSequenceTest, ATargetIsMetWithinItsToleranceOfTheSmallestTurn
     const char* what;
     bool eachObject;
     float d0, d1;
-    DialTarget target;
+    SequenceTarget target;
     bool met;
   };
   const Case cases[] = {
@@ -130,14 +130,14 @@ TEST_F(DragRotationSequenceTest, AGrabbedDialFollowsTheFingersAngleWithoutSnappi
   ASSERT_NE(Board({{{90, 5}}, {{200, 1}}}, 30), nullptr);
   TapEmpty();
   EXPECT_THAT(TakeJournal(), ElementsAre("release"));  // a release on nothing runs the test too
-  PressAt(kDial0 + engine::Vector3(0, 0.75f, 0));  // at 90 degrees about the dial
+  PressAt(kSequenceDial0 + engine::Vector3(0, 0.75f, 0));  // at 90 degrees about the dial
   EXPECT_TRUE(board->objectHolding);
   EXPECT_NEAR(board->offsetAngle, 90, 1e-3);
-  DragAround(kDial0, 47, 6);
+  DragAround(kSequenceDial0, 47, 6);
   EXPECT_NEAR(DialAngle("D0"), 77, 0.05);
-  DragAround(kDial0, -60, 6);
+  DragAround(kSequenceDial0, -60, 6);
   EXPECT_NEAR(DialAngle("D0"), 17, 0.05);
-  DragAround(kDial0, 73, 6);
+  DragAround(kSequenceDial0, 73, 6);
   ReleaseTouch();
   EXPECT_NEAR(DialAngle("D0"), 90, 0.05);
   EXPECT_EQ(DialAngle("D1"), 0);
@@ -154,7 +154,7 @@ TEST_F(DragRotationSequenceTest, AtMostOneSequenceCompletesPerReleaseAndTheLastW
   ASSERT_NE(Board({{{90, 5}, {92, 5}}, {{90, 3}, {0, 1}}}), nullptr);
   TapEmpty();
   TakeJournal();
-  TurnDial(*this, kDial0, 90);
+  SequenceTurnDial(*this, kSequenceDial0, 90);
   EXPECT_THAT(TakeJournal(), ElementsAre("drag", "release", "sequence 0"));
   EXPECT_EQ(board->currentSequence, 1);
   EXPECT_TRUE(board->rotationSequences[1].rotations[0].isPlaced);  // recomputed, but not current
@@ -163,7 +163,7 @@ TEST_F(DragRotationSequenceTest, AtMostOneSequenceCompletesPerReleaseAndTheLastW
   EXPECT_THAT(TakeJournal(), ElementsAre("release", "sequence 1", "completedMinigame", "complete Dials"));
   EXPECT_FALSE(board->canClick);
   // Won: nothing answers any more.
-  TurnDial(*this, kDial0, 45);
+  SequenceTurnDial(*this, kSequenceDial0, 45);
   TapEmpty();
   EXPECT_NEAR(DialAngle("D0"), 90, 0.05);
   EXPECT_THAT(journal, IsEmpty());
@@ -174,18 +174,18 @@ TEST_F(DragRotationSequenceTest, AtMostOneSequenceCompletesPerReleaseAndTheLastW
 TEST_F(DragRotationSequenceTest, ACompletedSequenceStaysCompleteWhenItsDialsTurnAway) {
   ASSERT_NE(Board({{{90, 5}}, {{180, 5}}, {{0, 5, "d1"}}}, 0, 90, true), nullptr);
   TapEmpty();
-  TurnDial(*this, kDial1, -90);  // D1 to 0: no target of sequence 0 is D1's
+  SequenceTurnDial(*this, kSequenceDial1, -90);  // D1 to 0: no target of sequence 0 is D1's
   EXPECT_EQ(board->currentSequence, 0);
   EXPECT_EQ(Count("sequence 0"), 0);
   Clear();
   ASSERT_NE(Board({{{90, 5}}, {{180, 5}}}), nullptr);
   TapEmpty();
   TakeJournal();
-  TurnDial(*this, kDial0, 90);
-  TurnDial(*this, kDial0, -90);
+  SequenceTurnDial(*this, kSequenceDial0, 90);
+  SequenceTurnDial(*this, kSequenceDial0, -90);
   EXPECT_TRUE(board->rotationSequences[0].isComplete);
   EXPECT_FALSE(board->rotationSequences[0].rotations[0].isPlaced);
-  TurnDial(*this, kDial1, 180);
+  SequenceTurnDial(*this, kSequenceDial1, 180);
   EXPECT_THAT(journal, ElementsAre("drag", "release", "sequence 0", "drag", "release", "drag", "release", "sequence 1",
                                    "completedMinigame", "complete Dials"));
   EXPECT_TRUE(InputUnlocked());
@@ -195,7 +195,7 @@ TEST_F(DragRotationSequenceTest, ACompletedSequenceStaysCompleteWhenItsDialsTurn
 TEST_F(DragRotationSequenceTest, FinishMinigameFiresTheCurrentSequenceThenTheWin) {
   ASSERT_NE(Board({{{90, 5}}, {{180, 5}}}), nullptr);
   TapEmpty();
-  TurnDial(*this, kDial0, 90);
+  SequenceTurnDial(*this, kSequenceDial0, 90);
   TakeJournal();
   WireCall(*board, "FinishMinigame", engine::Value(true));
   EXPECT_THAT(TakeJournal(), ElementsAre("sequence 1", "completedMinigame", "complete Dials"));

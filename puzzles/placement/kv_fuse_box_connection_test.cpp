@@ -17,26 +17,26 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-enum class FuseLast { Valued, NoValue, NoFuse };
+enum class FuseBoxLast { Valued, NoValue, NoFuse };
 
 // Holders H0 .. H3 at x = -3, -1, 1, 3 under "Box", each holding fuse F<i> (value i + 1, a sprite
 // of order 1, an inactive child "Glow"; no collider). Pairs P0 (H0, H1) = 4, P1 (H1, H2) = 5 and
 // P2 (H2, H3) = 6 show their sums in the labels L0 .. L2: the start (1, 2, 3, 4) has only P1
 // right, and swapping F1 and F2 solves it. "Plate" at (0, -2) is a collider that is no holder.
 // `last` can leave F3 without a value, or H3 without a fuse.
-std::string FuseBoard(bool canPlay = true, FuseLast last = FuseLast::Valued) {
+std::string FuseBoard(bool canPlay = true, FuseBoxLast last = FuseBoxLast::Valued) {
   Json holders = Json::array(), labels = Json::array(), values = Json::array(), pairs = Json::array();
   for (int i = 0; i < 4; ++i) {
     const std::string n = std::to_string(i);
     Json holder{{"id", "h" + n}, {"name", "H" + n}, {"position", {-3 + 2 * i, 0, 0}},
                 {"components", Json::array({{{"type", "BoxCollider2D"}}})}};
-    if (i < 3 || last != FuseLast::NoFuse) {
+    if (i < 3 || last != FuseBoxLast::NoFuse) {
       holder["children"] = Json::array(
           {{{"id", "f" + n},
             {"name", "F" + n},
             {"components", Json::array({{{"type", "SpriteRenderer"}, {"fields", {{"sortingOrder", 1}}}}})},
             {"children", Json::array({{{"name", "Glow"}, {"active", false}}})}}});
-      if (i < 3 || last == FuseLast::Valued) values.push_back({{"fuse", GridBoard::Ref("f" + n)}, {"value", i + 1}});
+      if (i < 3 || last == FuseBoxLast::Valued) values.push_back({{"fuse", GridBoard::Ref("f" + n)}, {"value", i + 1}});
     }
     holders.push_back(holder);
   }
@@ -58,17 +58,17 @@ std::string FuseBoard(bool canPlay = true, FuseLast last = FuseLast::Valued) {
   return Json{{"objects", objects}}.dump();
 }
 
-engine::Vector3 HolderAt(int i) { return {float(-3 + 2 * i), 0, 0}; }
+engine::Vector3 FuseHolderAt(int i) { return {float(-3 + 2 * i), 0, 0}; }
 
 // F1 and F2 change places; F0 and F3 change places without solving (and lock input meanwhile).
 MINIGAME_CONTRACT(KvFuseBoxConnection,
                   {.board = FuseBoard(),
-                   .solve = [](MinigameHarness& h, KvFuseBoxConnection&) { CarryTo(h, HolderAt(1), HolderAt(2)); },
-                   .lock = [](MinigameHarness& h, KvFuseBoxConnection&) { CarryTo(h, HolderAt(0), HolderAt(3)); }});
+                   .solve = [](MinigameHarness& h, KvFuseBoxConnection&) { CarryTo(h, FuseHolderAt(1), FuseHolderAt(2)); },
+                   .lock = [](MinigameHarness& h, KvFuseBoxConnection&) { CarryTo(h, FuseHolderAt(0), FuseHolderAt(3)); }});
 
 class FuseBoxTest : public MinigameHarness {
  public:
-  KvFuseBoxConnection* Board(bool canPlay = true, FuseLast last = FuseLast::Valued) {
+  KvFuseBoxConnection* Board(bool canPlay = true, FuseBoxLast last = FuseBoxLast::Valued) {
     board = AuthorComponent<KvFuseBoxConnection>(FuseBoard(canPlay, last));
     if (!board) return nullptr;
     AddMarker(&board->gameObject(), "Fuse");
@@ -113,17 +113,17 @@ class FuseBoxTest : public MinigameHarness {
 
 TEST_F(FuseBoxTest, OpeningTheBoxShowsTheSumsAndFiresOnlyThePairsAlreadyRight) {
   struct Case {
-    FuseLast last;
+    FuseBoxLast last;
     std::vector<std::string> labels;
     std::vector<std::string> heard;
   };
-  const Case cases[] = {{FuseLast::Valued, {"3", "5", "7"}, {"P1 onCorrect"}},
-                        {FuseLast::NoValue, {"3", "5", "3"}, {"P1 onCorrect"}},  // a fuse without a value counts 0
-                        {FuseLast::NoFuse, {"3", "5", "3"}, {"P1 onCorrect"}}};
+  const Case cases[] = {{FuseBoxLast::Valued, {"3", "5", "7"}, {"P1 onCorrect"}},
+                        {FuseBoxLast::NoValue, {"3", "5", "3"}, {"P1 onCorrect"}},  // a fuse without a value counts 0
+                        {FuseBoxLast::NoFuse, {"3", "5", "3"}, {"P1 onCorrect"}}};
   for (const Case& c : cases) {
     ASSERT_NE(Board(false, c.last), nullptr);
     TapEmpty();
-    TapAt(HolderAt(1));  // closed: nothing lifts
+    TapAt(FuseHolderAt(1));  // closed: nothing lifts
     EXPECT_EQ(HolderOf("F1"), "H1");
     EXPECT_EQ(Labels(), (std::vector<std::string>{"", "", ""}));
     WireCall(*board, "CanPlay", engine::Value(true));
@@ -140,7 +140,7 @@ TEST_F(FuseBoxTest, LiftingFromARightPairFiresItsWrongAtOnceAndTheFuseFollowsThe
   WireCall(*board, "CanPlay", engine::Value(true));
   TakeJournal();
   TapEmpty();
-  PressAt(HolderAt(1));
+  PressAt(FuseHolderAt(1));
   EXPECT_THAT(TakeJournal(), ElementsAre("onClick", "P1 onWrong"));  // P0 was wrong already
   EXPECT_EQ(Labels(), (std::vector<std::string>{"1", "3", "7"}));   // the empty holder counts 0
   EXPECT_EQ(HolderOf("F1"), "Box");
@@ -166,17 +166,17 @@ TEST_F(FuseBoxTest, LiftingFromARightPairFiresItsWrongAtOnceAndTheFuseFollowsThe
 TEST_F(FuseBoxTest, ADropOnItsOwnHolderOnNoHolderOrOnAnEmptyOneSendsTheFuseHome) {
   struct Case {
     const char* what;
-    FuseLast last;
+    FuseBoxLast last;
     engine::Vector3 at;
   };
-  const Case cases[] = {{"its own holder", FuseLast::Valued, HolderAt(1)},
-                        {"no holder", FuseLast::Valued, {0, -2, 0}},
-                        {"nothing", FuseLast::Valued, {0, 3, 0}},
-                        {"an empty holder", FuseLast::NoFuse, HolderAt(3)}};
+  const Case cases[] = {{"its own holder", FuseBoxLast::Valued, FuseHolderAt(1)},
+                        {"no holder", FuseBoxLast::Valued, {0, -2, 0}},
+                        {"nothing", FuseBoxLast::Valued, {0, 3, 0}},
+                        {"an empty holder", FuseBoxLast::NoFuse, FuseHolderAt(3)}};
   for (const Case& c : cases) {
     ASSERT_NE(Board(true, c.last), nullptr);
     TapEmpty();
-    CarryTo(*this, HolderAt(1), c.at);
+    CarryTo(*this, FuseHolderAt(1), c.at);
     RunFor(1);
     EXPECT_EQ(HolderOf("F1"), "H1") << c.what;
     EXPECT_EQ(Obj("F1")->transform().localPosition(), engine::Vector3()) << c.what;
@@ -191,9 +191,9 @@ TEST_F(FuseBoxTest, ADropOnItsOwnHolderOnNoHolderOrOnAnEmptyOneSendsTheFuseHome)
 }
 
 TEST_F(FuseBoxTest, APressOnNoHolderOrOnAnEmptyOneLiftsNothing) {
-  ASSERT_NE(Board(true, FuseLast::NoFuse), nullptr);
+  ASSERT_NE(Board(true, FuseBoxLast::NoFuse), nullptr);
   TapEmpty();
-  for (engine::Vector3 at : {engine::Vector3{0, -2, 0}, HolderAt(3)}) {
+  for (engine::Vector3 at : {engine::Vector3{0, -2, 0}, FuseHolderAt(3)}) {
     PressAt(at);
     EXPECT_TRUE(board->canClick);
     EXPECT_FALSE(board->pickedFuse);
@@ -211,7 +211,7 @@ TEST_F(FuseBoxTest, ASwapOverASharedHolderChangesBothOfItsPairs) {
   WireCall(*board, "CanPlay", engine::Value(true));
   TakeJournal();
   TapEmpty();
-  CarryTo(*this, HolderAt(1), HolderAt(3));
+  CarryTo(*this, FuseHolderAt(1), FuseHolderAt(3));
   // F1 sits in H3 at once, F3 is in no holder yet and H1 is empty.
   EXPECT_EQ(HolderOf("F1"), "H3");
   EXPECT_EQ(Labels(), (std::vector<std::string>{"1", "3", "5"}));
@@ -231,7 +231,7 @@ TEST_F(FuseBoxTest, TheWinningSwapGivesInputBackFiresOnFinishAndFinishesOnce) {
   WireCall(*board, "CanPlay", engine::Value(true));
   TakeJournal();
   TapEmpty();
-  CarryTo(*this, HolderAt(1), HolderAt(2));
+  CarryTo(*this, FuseHolderAt(1), FuseHolderAt(2));
   RunFor(1);
   // P2 is right as soon as F1 sits in H2; P0 and P1 when F2 has arrived in H1.
   EXPECT_THAT(journal, ElementsAre("onClick", "P1 onWrong", "onFuseSlide", "P2 onCorrect", "P0 onCorrect",
@@ -240,7 +240,7 @@ TEST_F(FuseBoxTest, TheWinningSwapGivesInputBackFiresOnFinishAndFinishesOnce) {
   EXPECT_FALSE(board->canClick);
   EXPECT_TRUE(InputUnlocked());
   // Solved: the box takes no further lift.
-  TapAt(HolderAt(0));
+  TapAt(FuseHolderAt(0));
   EXPECT_EQ(HolderOf("F0"), "H0");
   EXPECT_EQ(Count("complete Fuse"), 1);
   EXPECT_EQ(stray->presses, 3);
@@ -251,7 +251,7 @@ TEST_F(FuseBoxTest, AFuseLeftLiftedGoesBackWhenTheBoxIsEnabledAgain) {
   WireCall(*board, "CanPlay", engine::Value(true));
   TakeJournal();
   TapEmpty();
-  PressAt(HolderAt(1));
+  PressAt(FuseHolderAt(1));
   DragTo({0, 3, 0}, 2);
   board->SetCanPlay(false);
   ReleaseTouch();  // closed: the fuse stays lifted
@@ -268,7 +268,7 @@ TEST_F(FuseBoxTest, AFuseLeftLiftedGoesBackWhenTheBoxIsEnabledAgain) {
   EXPECT_TRUE(board->canClick);
   EXPECT_EQ(Labels(), (std::vector<std::string>{"3", "5", "7"}));
   EXPECT_THAT(journal, ElementsAre("onClick", "P1 onWrong", "P1 onCorrect"));
-  CarryTo(*this, HolderAt(1), HolderAt(2));  // and it plays on
+  CarryTo(*this, FuseHolderAt(1), FuseHolderAt(2));  // and it plays on
   RunFor(1);
   EXPECT_EQ(Count("complete Fuse"), 1);
   EXPECT_TRUE(InputUnlocked());
@@ -278,7 +278,7 @@ TEST_F(FuseBoxTest, AFuseLeftLiftedGoesBackWhenTheBoxIsEnabledAgain) {
 TEST_F(FuseBoxTest, AZoneClosedDuringTheSlidesLandsTheFusesAndGivesInputBack) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  CarryTo(*this, HolderAt(0), HolderAt(3));
+  CarryTo(*this, FuseHolderAt(0), FuseHolderAt(3));
   RunFor(0.125);
   board->gameObject().SetActive(false);
   EXPECT_TRUE(InputUnlocked());
@@ -287,7 +287,7 @@ TEST_F(FuseBoxTest, AZoneClosedDuringTheSlidesLandsTheFusesAndGivesInputBack) {
   board->gameObject().SetActive(true);
   Step();
   EXPECT_TRUE(board->canClick);
-  CarryTo(*this, HolderAt(1), HolderAt(2));
+  CarryTo(*this, FuseHolderAt(1), FuseHolderAt(2));
   EXPECT_TRUE(InputLocked());
   RunFor(1);
   EXPECT_TRUE(InputUnlocked());

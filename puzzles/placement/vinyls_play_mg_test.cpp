@@ -50,8 +50,8 @@ std::string VinylBoard() {
   return Json{{"objects", objects}}.dump();
 }
 
-const engine::Vector3 kPlayer{3, 1, 0};
-engine::Vector3 RecordAt(int i) { return {float(-3 + 2 * i), -2, 0}; }
+const engine::Vector3 kVinylPlayer{3, 1, 0};
+engine::Vector3 VinylRecordAt(int i) { return {float(-3 + 2 * i), -2, 0}; }
 
 // The record player has no win of its own.
 MINIGAME_CONTRACT(VinylsPlayMG, {.board = VinylBoard()});
@@ -93,7 +93,7 @@ class VinylsPlayTest : public MinigameHarness {
 TEST_F(VinylsPlayTest, ARecordLetGoOnThePlayerIsPlacedAndPlaysAwayFromItItShowsAgain) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  PressAt(RecordAt(0));
+  PressAt(VinylRecordAt(0));
   EXPECT_EQ(board->selectedVinyl.get(), Record(0));
   DragTo({0, 2.5f, 0}, 4);
   HoldFor(3);
@@ -104,7 +104,7 @@ TEST_F(VinylsPlayTest, ARecordLetGoOnThePlayerIsPlacedAndPlaysAwayFromItItShowsA
   EXPECT_FALSE(board->placedVinyl);
   EXPECT_THAT(journal, IsEmpty());
 
-  Carry({0, 2.5f, 0}, kPlayer);  // from where it was let go
+  Carry({0, 2.5f, 0}, kVinylPlayer);  // from where it was let go
   EXPECT_TRUE(Record(0)->GetComponent<KvCollisionDetection>()->activeCorrectCollision);
   EXPECT_EQ(Shown(0), (std::vector<bool>{false, false}));
   EXPECT_EQ(board->placedVinyl.get(), Record(0));
@@ -122,21 +122,21 @@ TEST_F(VinylsPlayTest, ARecordLetGoOnThePlayerIsPlacedAndPlaysAwayFromItItShowsA
 TEST_F(VinylsPlayTest, ANewRecordOnThePlayerBringsThePreviousBackAndPlaysOnlyItsOwn) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  Carry(RecordAt(0), kPlayer);
+  Carry(VinylRecordAt(0), kVinylPlayer);
   RunFor(1);
   // The scene takes the placed record off the player again (here: the finger drags it away).
-  PressAt(kPlayer);
-  DragTo(RecordAt(0), 4);
+  PressAt(kVinylPlayer);
+  DragTo(VinylRecordAt(0), 4);
   ReleaseTouch();  // a release off the player: the pick is settled, R0 shows
   journal.clear();
-  Carry(RecordAt(1), kPlayer);
+  Carry(VinylRecordAt(1), kVinylPlayer);
   EXPECT_EQ(Shown(0), (std::vector<bool>{true, true}));
   EXPECT_EQ(Shown(1), (std::vector<bool>{false, false}));
   EXPECT_EQ(board->placedVinyl.get(), Record(1));
   RunFor(1);
   EXPECT_THAT(TakeJournal(), ElementsAre("R1 plays", "R1 plays on"));
   // Placing the placed record once more shows and hides it and replays its events.
-  Carry(kPlayer, kPlayer + engine::Vector3(0.25f, 0, 0));  // picked where it lies, let go there
+  Carry(kVinylPlayer, kVinylPlayer + engine::Vector3(0.25f, 0, 0));  // picked where it lies, let go there
   RunFor(1);
   EXPECT_EQ(Shown(1), (std::vector<bool>{false, false}));
   EXPECT_THAT(TakeJournal(), ElementsAre("R1 plays", "R1 plays on"));
@@ -147,15 +147,15 @@ TEST_F(VinylsPlayTest, WithoutAPickOrAContactComponentAReleaseSettlesNothing) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
   EXPECT_FALSE(board->selectedVinyl);
-  TapAt(kPlayer);  // the player is no record: nothing picked, nothing placed
+  TapAt(kVinylPlayer);  // the player is no record: nothing picked, nothing placed
   EXPECT_FALSE(board->selectedVinyl);
   EXPECT_FALSE(board->placedVinyl);
-  Carry(RecordAt(2), kPlayer);  // no contact component: its pick stays
+  Carry(VinylRecordAt(2), kVinylPlayer);  // no contact component: its pick stays
   EXPECT_EQ(board->selectedVinyl.get(), Record(2));
   EXPECT_EQ(Shown(2), (std::vector<bool>{true, true}));
-  TapAt(kPlayer);  // still picked after a press on something else
+  TapAt(kVinylPlayer);  // still picked after a press on something else
   EXPECT_EQ(board->selectedVinyl.get(), Record(2));
-  PressAt(RecordAt(1));
+  PressAt(VinylRecordAt(1));
   EXPECT_EQ(board->selectedVinyl.get(), Record(1));
   ReleaseTouch();
   EXPECT_FALSE(board->selectedVinyl);
