@@ -93,12 +93,6 @@ class ConnectNeighborsTest : public MinigameHarness {
       if (pattern->obj[size_t(n)].objectWrong->activeSelf()) on.push_back(n);
     return on;
   }
-  // DeactivateSelectedObject as authored wiring calls it.
-  void CallDeactivateByName() {
-    const engine::MethodInfo* m = pattern->GetType().FindMethod("DeactivateSelectedObject", 0);
-    ASSERT_NE(m, nullptr);
-    m->call(pattern, {});
-  }
   int LinesDrawn() const { return pattern->lineContainer->transform().childCount(); }
   std::vector<engine::Color> LineColours() const {
     std::vector<engine::Color> colours;
@@ -188,7 +182,7 @@ TEST_F(ConnectNeighborsTest, OnlyNeighboursOfTheChoiceCanBeChosenAndTakingANodeB
   EXPECT_EQ(pattern->lines.size(), 2u);
   EXPECT_TRUE(pattern->obj[0].lines.empty());
 
-  CallDeactivateByName();  // wiring may clear the board at any time; presses go on
+  CallByName(pattern->gameObject(), "DeactivateSelectedObject");  // wiring may clear the board at any time
   Step();
   EXPECT_EQ(LinesDrawn(), 0);
   EXPECT_THAT(pattern->indicesOfActiveObj, IsEmpty());

@@ -88,13 +88,6 @@ class DialsMultySolutionTest : public MinigameHarness {
     for (const Solution& s : dials->solutions) solved.push_back(s.isSolved);
     return solved;
   }
-  // A registered operation as authored wiring calls it.
-  void CallByName(const char* method, int arg) {
-    const engine::MethodInfo* m = dials->GetType().FindMethod(method, 1);
-    ASSERT_NE(m, nullptr) << method;
-    const engine::Value value(arg);
-    m->call(dials, std::span<const engine::Value>(&value, 1));
-  }
   void Clear() {
     for (engine::SceneObject* root : roots) scene().DestroyImmediate(root);
     scene().DestroyImmediate(&stray->gameObject());
@@ -136,7 +129,7 @@ TEST_F(DialsMultySolutionTest, AnIncreaseSolvesEverySolutionTheReadingEquals) {
     if (c.start.size() <= 3)
       TapAt(c.increase ? DialUp(c.dial) : DialDown(c.dial));  // the room's knobs
     else
-      CallByName(c.increase ? "IncreseSelected" : "DecreseSelected", c.dial);  // too many to lay out
+      CallByName(*dials, c.increase ? "IncreseSelected" : "DecreseSelected", engine::Value(c.dial));  // too many to lay out
     EXPECT_EQ(Solved(), c.solved) << c.what << ", reading " << dials->ReadingText();
     EXPECT_EQ(TakeJournal(), c.heard) << c.what;
     EXPECT_TRUE(InputUnlocked());

@@ -66,22 +66,24 @@ engine::Routine KvPuzzleLock::TurnAll(std::vector<engine::Ref<engine::SceneObjec
   });
   co_await step;
   landing_.clear();
+  canClick = true;
+  UnlockInput();
+}
+
+bool KvPuzzleLock::BeginTurn(int id, const KvEventSystem& press) {
+  if (!canClick || id < 0 || id >= int(symbol.size()) || symbol[size_t(id)].isCorrect) return false;
+  canClick = false;
+  LockInput();
+  press.InvokeEvents();
+  return true;
 }
 
 void KvPuzzleLock::RotateSelf(int id) {
-  if (!canClick || id < 0 || id >= int(symbol.size()) || symbol[size_t(id)].isCorrect) return;
-  canClick = false;
-  LockInput();
-  onRotateSelfPress.InvokeEvents();
-  StartRoutine(RotateSelfCo(id));
+  if (BeginTurn(id, onRotateSelfPress)) StartRoutine(RotateSelfCo(id));
 }
 
 void KvPuzzleLock::RotateCircle(int id) {
-  if (!canClick || id < 0 || id >= int(symbol.size()) || symbol[size_t(id)].isCorrect) return;
-  canClick = false;
-  LockInput();
-  onRotateCirclePress.InvokeEvents();
-  StartRoutine(RotateCircleCo(id));
+  if (BeginTurn(id, onRotateCirclePress)) StartRoutine(RotateCircleCo(id));
 }
 
 engine::Routine KvPuzzleLock::RotateSelfCo(int id) {
@@ -89,15 +91,11 @@ engine::Routine KvPuzzleLock::RotateSelfCo(int id) {
   for (const SymbolPiece& p : symbol[size_t(id)].piece) pieces.push_back(p.piece);
   engine::Routine turn = TurnAll(std::move(pieces), angleToRotateSelf, timeToRotateSelf);
   co_await turn;
-  canClick = true;
-  UnlockInput();
 }
 
 engine::Routine KvPuzzleLock::RotateCircleCo(int id) {
   engine::Routine turn = TurnAll({symbol[size_t(id)].symbolToRotate}, angleToRotateCircle, timeToRotateCircle);
   co_await turn;
-  canClick = true;
-  UnlockInput();
 }
 
 // ---- the merge ----

@@ -105,7 +105,10 @@ class KvPuzzleLock : public MiniGameInputController {
     engine::Vector3 position;
   };
 
-  // Turns `objects` by `degrees` about their own centres over `duration`.
+  // The gates and the start of a turn of symbol `id`: false when it may not turn.
+  bool BeginTurn(int id, const KvEventSystem& press);
+  // Turns `objects` by `degrees` about their own centres over `duration`; then presses are
+  // taken again.
   engine::Routine TurnAll(std::vector<engine::Ref<engine::SceneObject>> objects, float degrees, float duration);
   // `apply(t)` per frame as described above; nothing for a duration not above 0.
   static engine::Routine Step(float duration, std::function<void(float)> apply);
