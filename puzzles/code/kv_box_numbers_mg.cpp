@@ -1,5 +1,7 @@
 #include "puzzles/code/kv_box_numbers_mg.h"
 
+#include <algorithm>
+
 #include "engine/core/registration.h"
 #include "puzzles/code/digit_display.h"
 
@@ -80,11 +82,13 @@ engine::Routine KvBoxNumbersMg::MoveToVertical() {
     UnlockInput();
     co_return;
   }
+  dropping_ = true;
   for (int i = cells - 1; i >= currentVerticalNumber; --i) {
     if (i + 1 < cells) verticalNumber[size_t(i + 1)].SetNumber(DigitDisplay::kBlank);
     verticalNumber[size_t(i)].SetNumber(digit);
     if (stepDuration > 0) co_await engine::WaitForSeconds(stepDuration);
   }
+  dropping_ = false;
   ++currentVerticalNumber;
   WinCheck();
 }
@@ -115,6 +119,10 @@ void KvBoxNumbersMg::ResetNumbers() {
 }
 
 void KvBoxNumbersMg::ClearBusyLatches() {
+  if (dropping_)
+    for (size_t i = size_t(std::max(currentVerticalNumber, 0)); i < verticalNumber.size(); ++i)
+      verticalNumber[i].SetNumber(DigitDisplay::kBlank);
+  dropping_ = false;
   if (!solved_) canClick = true;
 }
 

@@ -82,11 +82,13 @@ class KvBoxNumbersMg : public MiniGameInputController {
 
  protected:
   const KvEventSystem* CompletionEvents() const override { return &onFinish; }
-  // A drop cut short: presses are taken again (the stack keeps its count).
+  // A drop cut short (its zone closed) is undone: the falling digit is gone, the stack keeps its
+  // count, and presses are taken again.
   void ClearBusyLatches() override;
 
  private:
   // The digit the drop takes; outside 0 .. N - 1 when the marked display is blank or missing.
   int DropDigit() const;
   bool solved_ = false;
+  bool dropping_ = false;
 };

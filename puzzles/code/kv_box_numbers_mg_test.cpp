@@ -215,5 +215,25 @@ TEST_F(BoxNumbersTest, TheStripShiftsWithinItsDigitsAndABlankMarkedSlotDropsNoth
   EXPECT_EQ(stray->presses, 1 + 10 + 1 + 19 + 1);
 }
 
+TEST_F(BoxNumbersTest, ADropCutShortIsUndoneAndTheLockPlaysOn) {
+  ASSERT_NE(Board({.cells = 3}), nullptr);
+  TapEmpty();
+  std::vector<int> seen;
+  Drop(&seen);
+  TapAt(kStackDrop);
+  RunFor(0.4);  // falling through the middle cell
+  ASSERT_THAT(Stack(), ElementsAre(4, 4, -1));
+  box->gameObject().SetActive(false);  // the zoom zone closes
+  EXPECT_TRUE(InputUnlocked());
+  box->gameObject().SetActive(true);
+  EXPECT_THAT(Stack(), ElementsAre(4, -1, -1));
+  EXPECT_EQ(box->currentVerticalNumber, 1);
+  seen.clear();
+  Drop(&seen);
+  EXPECT_EQ(seen, (std::vector<int>{2, 1}));
+  EXPECT_THAT(Stack(), ElementsAre(4, 4, -1));
+  EXPECT_TRUE(InputUnlocked());
+}
+
 }  // namespace
 }  // namespace minigame_testing
