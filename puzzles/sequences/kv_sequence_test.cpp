@@ -1,0 +1,234 @@
+#include "puzzles/sequences/kv_sequence.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "level/minigame/minigame_harness.h"
+#include "puzzles/common/minigame_contract.h"
+#include "puzzles/sequences/sequence_testing.h"
+
+namespace minigame_testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using Mode = KvSequence::CheckSequence;
+
+// The order O1, O2, O3 in a row (x -2, 0, 2); O1 and O2 carry an idle child and an inactive
+// "Pressed" marker, O3 no children; "X" above them is touchable but in no entry. Each object's
+// tap calls SequenceCheck with itself. One onWrong and one onFinish entry, each after `delay`;
+// with `resetOnWrong` the onWrong entry calls ResetSequence, and with `finishOnWin` the onFinish
+// entry calls FinishMinigame(false), as scenes usually wire them.
+std::string KvSequenceBoard(Mode mode, bool resetOnWrong = false, float delay = 0, bool finishOnWin = false) {
+  const Json markers = Json::array({ChildObject("Idle"), ChildObject("Pressed", false)});
+  Json onWrong{{"delayTime", delay}}, onFinish{{"delayTime", delay}};
+  if (resetOnWrong)
+    onWrong["eventToInvoke"] = Json::array({{{"target", GridBoard::Ref("seq")}, {"method", "ResetSequence"}}});
+  if (finishOnWin)
+    onFinish["eventToInvoke"] =
+        Json::array({{{"target", GridBoard::Ref("seq")}, {"method", "FinishMinigame"}, {"arg", false}}});
+  return Json{{"objects",
+               {{{"name", "Sequence"},
+                 {"components",
+                  {{{"type", "KvSequence"},
+                    {"id", "seq"},
+                    {"fields",
+                     {{"checkIfCorrect", mode == Mode::OnEND ? "OnEND" : "OnCLICK"},
+                      {"sequenceList",
+                       {{{"sequenceObject", GridBoard::Ref("o1")}},
+                        {{"sequenceObject", GridBoard::Ref("o2")}},
+                        {{"sequenceObject", GridBoard::Ref("o3")}}}},
+                      {"onWrong", {onWrong}},
+                      {"onFinish", {onFinish}}}}}}}},
+                WiredObject("o1", "O1", {-2, 0, 0}, "seq", "SequenceCheck", markers),
+                WiredObject("o2", "O2", {0, 0, 0}, "seq", "SequenceCheck", markers),
+                WiredObject("o3", "O3", {2, 0, 0}, "seq", "SequenceCheck"),
+                WiredObject("x", "X", {0, 2, 0}, "seq", "SequenceCheck")}}}
+      .dump();
+}
+
+// Right from the start: the three objects in order; the authored onFinish entry finishes.
+MINIGAME_CONTRACT(KvSequence, {.board = KvSequenceBoard(Mode::OnCLICK, false, 0, true),
+                               .solve = [](MinigameHarness& h, KvSequence&) {
+                                 for (float x : {-2.f, 0.f, 2.f}) h.TapAt({x, 0, 0});
+                               }});
+
+class KvSequenceTest : public MinigameHarness {
+ public:
+  KvSequence* Board(Mode mode, bool resetOnWrong = false, float delay = 0, bool finishOnWin = false) {
+    board = AuthorComponent<KvSequence>(KvSequenceBoard(mode, resetOnWrong, delay, finishOnWin));
+    if (!board) return nullptr;
+    AddMarker(&board->gameObject(), "Sequence");
+    AddStrayPuzzle();
+    board->onWrong[0].eventToInvoke.AddListener([this] { journal.push_back("wrong"); });
+    board->onFinish[0].eventToInvoke.AddListener([this] { journal.push_back("finish"); });
+    Step();  // Start
+    return board;
+  }
+  void Clear() {
+    for (const char* name : {"Sequence", "O1", "O2", "O3", "X", "Stray puzzle"}) scene().DestroyImmediate(scene().Find(name));
+    journal.clear();
+    log.Clear();
+  }
+  // A tap on the object, noted in the journal first.
+  void Touch(const std::string& name) {
+    static const std::map<std::string, engine::Vector3> at{
+        {"O1", {-2, 0, 0}}, {"O2", {0, 0, 0}}, {"O3", {2, 0, 0}}, {"X", {0, 2, 0}}};
+    journal.push_back(name);
+    TapAt(at.at(name));
+  }
+  // Taps the objects named; how many.
+  int Touches(const std::string& names) {
+    std::istringstream in(names);
+    int n = 0;
+    for (std::string name; in >> name; ++n) Touch(name);
+    return n;
+  }
+  std::vector<std::string> Clicked() const {
+    std::vector<std::string> out;
+    for (const auto& o : board->clickedSequence) out.push_back(o ? o->name() : "none");
+    return out;
+  }
+  bool PressedMarkerOn(const char* name) {
+    return scene().Find(name)->transform().GetChild(1)->gameObject().activeSelf();
+  }
+
+  KvSequence* board = nullptr;
+};
+
+TEST_F(KvSequenceTest, EachModeJudgesTheTouchesAsTheTableSays) {
+  struct Case {
+    const char* name;
+    Mode mode;
+    bool resetOnWrong;
+    const char* touches;
+    std::vector<std::string> journal;  // each touch, then what it fired
+    std::vector<std::string> clicked;  // the distinct objects still recorded
+    int expected;                      // OnCLICK: the index of the expected entry
+    int repeats;                       // "Kliknuo na istog" lines
+  };
+  const std::vector<Case> cases = {
+      {"in order: a finish at the last", Mode::OnCLICK, false, "O1 O2 O3",
+       {"O1", "O2", "O3", "finish"}, {"O1", "O2", "O3"}, 2, 0},
+      {"play stays open: the last again finishes again, another is wrong", Mode::OnCLICK, false, "O1 O2 O3 O3 O1",
+       {"O1", "O2", "O3", "finish", "O3", "finish", "O1", "wrong"}, {"O1", "O2", "O3"}, 0, 0},
+      {"a skipped object is wrong, and touched objects stay touched", Mode::OnCLICK, false, "O1 O3 O1 O3 O2",
+       {"O1", "O3", "wrong", "O1", "O3", "O2", "wrong"}, {"O1", "O3", "O2"}, 0, 2},
+      {"a wrong order reset by its onWrong entry plays again", Mode::OnCLICK, true, "O1 O3 O1 O2 O3",
+       {"O1", "O3", "wrong", "O1", "O2", "O3", "finish"}, {"O1", "O2", "O3"}, 2, 0},
+      {"an object in no entry is a wrong touch", Mode::OnCLICK, false, "O1 X",
+       {"O1", "X", "wrong"}, {"O1", "X"}, 0, 0},
+      {"a repeated touch is ignored", Mode::OnCLICK, false, "O1 O1 O2 O3",
+       {"O1", "O1", "O2", "O3", "finish"}, {"O1", "O2", "O3"}, 2, 1},
+      {"judged once three are touched: a wrong order empties the list", Mode::OnEND, false, "O1 O3 O2",
+       {"O1", "O3", "O2", "wrong"}, {}, 0, 0},
+      {"a repeated touch is logged and skipped", Mode::OnEND, false, "O1 O1 O2 O3",
+       {"O1", "O1", "O2", "O3", "finish"}, {"O1", "O2", "O3"}, 0, 1},
+      {"after a win a further touch doubles the count and reads as wrong", Mode::OnEND, false, "O1 O2 O3 O1",
+       {"O1", "O2", "O3", "finish", "O1", "wrong"}, {}, 0, 0},
+      {"an object in no entry fills a place", Mode::OnEND, false, "O1 X O2",
+       {"O1", "X", "O2", "wrong"}, {}, 0, 0},
+      {"after a wrong order the next three are judged afresh", Mode::OnEND, false, "O2 O1 O3 O1 O2 O3",
+       {"O2", "O1", "O3", "wrong", "O1", "O2", "O3", "finish"}, {"O1", "O2", "O3"}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(Board(c.mode, c.resetOnWrong), nullptr);
+    TapEmpty();
+    const int touches = Touches(c.touches);
+    EXPECT_EQ(journal, c.journal);
+    EXPECT_EQ(Clicked(), c.clicked);
+    if (c.mode == Mode::OnCLICK) {
+      EXPECT_EQ(board->correctObjectPositionInList, c.expected);
+      EXPECT_EQ(board->correctObject.get(), board->sequenceList[size_t(c.expected)].sequenceObject.get());
+    }
+    EXPECT_EQ(log.Count(KvSequence::kSameObjectLog), c.repeats);
+    EXPECT_EQ(Count("complete Sequence"), 0);  // only authored entries finish the minigame
+    EXPECT_TRUE(InputUnlocked());
+    EXPECT_EQ(stray->presses, touches + 1);
+    Clear();
+  }
+}
+
+TEST_F(KvSequenceTest, EveryAcceptedTouchShowsThePressedMarkerOfAnObjectWithTwoChildren) {
+  ASSERT_NE(Board(Mode::OnCLICK), nullptr);
+  TapEmpty();
+  EXPECT_FALSE(PressedMarkerOn("O1"));
+  CallByName(*board, "CanPlay", {false});
+  Touch("O1");  // closed: no marker, nothing recorded
+  EXPECT_FALSE(PressedMarkerOn("O1"));
+  EXPECT_THAT(Clicked(), IsEmpty());
+  CallByName(*board, "CanPlay", {true});
+  Touches("O1 O2 O3");  // O3 has no children: judged all the same
+  EXPECT_TRUE(PressedMarkerOn("O1"));
+  EXPECT_TRUE(PressedMarkerOn("O2"));
+  EXPECT_EQ(log.Count("U Listu je dodat: O3"), 1);
+  EXPECT_EQ(Count("finish"), 1);
+  board->SetEnabled(false);  // a disabled puzzle takes nothing
+  scene().Find("O1")->transform().GetChild(1)->gameObject().SetActive(false);
+  Touch("O1");
+  EXPECT_FALSE(PressedMarkerOn("O1"));
+  EXPECT_EQ(Count("finish"), 1);
+  EXPECT_TRUE(InputUnlocked());
+}
+
+TEST_F(KvSequenceTest, AWinFinishesThroughItsAuthoredEntryOnce) {
+  ASSERT_NE(Board(Mode::OnEND, false, 0, true), nullptr);
+  TapEmpty();
+  Touches("O1 O2 O3");
+  // The entry's authored call runs before the test's listener on the same event.
+  EXPECT_THAT(TakeJournal(), ElementsAre("O1", "O2", "O3", "complete Sequence", "finish"));
+  marker->isActive = true;  // the zone opened again: the same play
+  Touches("O1");            // judged again: the doubled count is wrong
+  Touches("O1 O2 O3");
+  EXPECT_THAT(journal, ElementsAre("O1", "wrong", "O1", "O2", "O3", "finish"));  // reported once per play
+  EXPECT_TRUE(InputUnlocked());
+}
+
+TEST_F(KvSequenceTest, FinishMinigameNeedsAnActiveMinigameAndFiresOnFinishOnlyWhenAsked) {
+  ASSERT_NE(Board(Mode::OnCLICK), nullptr);
+  TapEmpty();
+  marker->isActive = false;
+  CallByName(*board, "FinishMinigame", {true});
+  EXPECT_THAT(journal, IsEmpty());  // not even the events
+  EXPECT_FALSE(board->finished());
+  marker->isActive = true;
+  CallByName(*board, "FinishMinigame", {true});
+  EXPECT_THAT(TakeJournal(), ElementsAre("finish", "complete Sequence"));
+  EXPECT_EQ(log.Count(MinigameController::kNoFinishEvents), 0);
+  Clear();
+
+  ASSERT_NE(Board(Mode::OnCLICK), nullptr);
+  CallByName(*board, "FinishMinigame", {false});
+  EXPECT_THAT(journal, ElementsAre("complete Sequence"));
+  EXPECT_TRUE(InputUnlocked());
+}
+
+TEST_F(KvSequenceTest, ItsListsWaitOnThePuzzleAndDieWithItsObject) {
+  ASSERT_NE(Board(Mode::OnCLICK, false, 0.5f), nullptr);
+  TapEmpty();
+  Touch("O2");
+  RunFor(0.25);
+  EXPECT_THAT(journal, ElementsAre("O2"));
+  RunFor(0.25);
+  EXPECT_THAT(TakeJournal(), ElementsAre("O2", "wrong"));  // 0.5 s after the touch, on the puzzle's clock
+
+  Touch("O3");
+  RunFor(0.25);
+  board->gameObject().SetActive(false);  // its zone closes while the entry waits
+  RunFor(1);
+  board->gameObject().SetActive(true);
+  RunFor(1);
+  EXPECT_THAT(journal, ElementsAre("O3"));  // the waiting entry went with the puzzle
+  EXPECT_TRUE(InputUnlocked());
+  EXPECT_EQ(stray->presses, 3);
+}
+
+}  // namespace
+}  // namespace minigame_testing
