@@ -18,14 +18,14 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
-using Mode = KvSequence::CheckSequence;
+using SequenceMode = KvSequence::CheckSequence;
 
 // The order O1, O2, O3 in a row (x -2, 0, 2); O1 and O2 carry an idle child and an inactive
 // "Pressed" marker, O3 no children; "X" above them is touchable but in no entry. Each object's
 // tap calls SequenceCheck with itself. One onWrong and one onFinish entry, each after `delay`;
 // with `resetOnWrong` the onWrong entry calls ResetSequence, and with `finishOnWin` the onFinish
 // entry calls FinishMinigame(false), as scenes usually wire them.
-std::string KvSequenceBoard(Mode mode, bool resetOnWrong = false, float delay = 0, bool finishOnWin = false) {
+std::string KvSequenceBoard(SequenceMode mode, bool resetOnWrong = false, float delay = 0, bool finishOnWin = false) {
   const Json markers = Json::array({ChildObject("Idle"), ChildObject("Pressed", false)});
   Json onWrong{{"delayTime", delay}}, onFinish{{"delayTime", delay}};
   if (resetOnWrong)
@@ -39,7 +39,7 @@ std::string KvSequenceBoard(Mode mode, bool resetOnWrong = false, float delay = 
                   {{{"type", "KvSequence"},
                     {"id", "seq"},
                     {"fields",
-                     {{"checkIfCorrect", mode == Mode::OnEND ? "OnEND" : "OnCLICK"},
+                     {{"checkIfCorrect", mode == SequenceMode::OnEND ? "OnEND" : "OnCLICK"},
                       {"sequenceList",
                        {{{"sequenceObject", GridBoard::Ref("o1")}},
                         {{"sequenceObject", GridBoard::Ref("o2")}},
@@ -54,14 +54,14 @@ std::string KvSequenceBoard(Mode mode, bool resetOnWrong = false, float delay = 
 }
 
 // Right from the start: the three objects in order; the authored onFinish entry finishes.
-MINIGAME_CONTRACT(KvSequence, {.board = KvSequenceBoard(Mode::OnCLICK, false, 0, true),
+MINIGAME_CONTRACT(KvSequence, {.board = KvSequenceBoard(SequenceMode::OnCLICK, false, 0, true),
                                .solve = [](MinigameHarness& h, KvSequence&) {
                                  for (float x : {-2.f, 0.f, 2.f}) h.TapAt({x, 0, 0});
                                }});
 
 class KvSequenceTest : public MinigameHarness {
  public:
-  KvSequence* Board(Mode mode, bool resetOnWrong = false, float delay = 0, bool finishOnWin = false) {
+  KvSequence* Board(SequenceMode mode, bool resetOnWrong = false, float delay = 0, bool finishOnWin = false) {
     board = AuthorComponent<KvSequence>(KvSequenceBoard(mode, resetOnWrong, delay, finishOnWin));
     if (!board) return nullptr;
     AddMarker(&board->gameObject(), "Sequence");
@@ -105,7 +105,7 @@ class KvSequenceTest : public MinigameHarness {
 TEST_F(KvSequenceTest, EachModeJudgesTheTouchesAsTheTableSays) {
   struct Case {
     const char* name;
-    Mode mode;
+    SequenceMode mode;
     bool resetOnWrong;
     const char* touches;
     std::vector<std::string> journal;  // each touch, then what it fired
@@ -114,27 +114,27 @@ TEST_F(KvSequenceTest, EachModeJudgesTheTouchesAsTheTableSays) {
     int repeats;                       // "Kliknuo na istog" lines
   };
   const std::vector<Case> cases = {
-      {"in order: a finish at the last", Mode::OnCLICK, false, "O1 O2 O3",
+      {"in order: a finish at the last", SequenceMode::OnCLICK, false, "O1 O2 O3",
        {"O1", "O2", "O3", "finish"}, {"O1", "O2", "O3"}, 2, 0},
-      {"play stays open: the last again finishes again, another is wrong", Mode::OnCLICK, false, "O1 O2 O3 O3 O1",
+      {"play stays open: the last again finishes again, another is wrong", SequenceMode::OnCLICK, false, "O1 O2 O3 O3 O1",
        {"O1", "O2", "O3", "finish", "O3", "finish", "O1", "wrong"}, {"O1", "O2", "O3"}, 0, 0},
-      {"a skipped object is wrong, and touched objects stay touched", Mode::OnCLICK, false, "O1 O3 O1 O3 O2",
+      {"a skipped object is wrong, and touched objects stay touched", SequenceMode::OnCLICK, false, "O1 O3 O1 O3 O2",
        {"O1", "O3", "wrong", "O1", "O3", "O2", "wrong"}, {"O1", "O3", "O2"}, 0, 2},
-      {"a wrong order reset by its onWrong entry plays again", Mode::OnCLICK, true, "O1 O3 O1 O2 O3",
+      {"a wrong order reset by its onWrong entry plays again", SequenceMode::OnCLICK, true, "O1 O3 O1 O2 O3",
        {"O1", "O3", "wrong", "O1", "O2", "O3", "finish"}, {"O1", "O2", "O3"}, 2, 0},
-      {"an object in no entry is a wrong touch", Mode::OnCLICK, false, "O1 X",
+      {"an object in no entry is a wrong touch", SequenceMode::OnCLICK, false, "O1 X",
        {"O1", "X", "wrong"}, {"O1", "X"}, 0, 0},
-      {"a repeated touch is ignored", Mode::OnCLICK, false, "O1 O1 O2 O3",
+      {"a repeated touch is ignored", SequenceMode::OnCLICK, false, "O1 O1 O2 O3",
        {"O1", "O1", "O2", "O3", "finish"}, {"O1", "O2", "O3"}, 2, 1},
-      {"judged once three are touched: a wrong order empties the list", Mode::OnEND, false, "O1 O3 O2",
+      {"judged once three are touched: a wrong order empties the list", SequenceMode::OnEND, false, "O1 O3 O2",
        {"O1", "O3", "O2", "wrong"}, {}, 0, 0},
-      {"a repeated touch is logged and skipped", Mode::OnEND, false, "O1 O1 O2 O3",
+      {"a repeated touch is logged and skipped", SequenceMode::OnEND, false, "O1 O1 O2 O3",
        {"O1", "O1", "O2", "O3", "finish"}, {"O1", "O2", "O3"}, 0, 1},
-      {"after a win a further touch doubles the count and reads as wrong", Mode::OnEND, false, "O1 O2 O3 O1",
+      {"after a win a further touch doubles the count and reads as wrong", SequenceMode::OnEND, false, "O1 O2 O3 O1",
        {"O1", "O2", "O3", "finish", "O1", "wrong"}, {}, 0, 0},
-      {"an object in no entry fills a place", Mode::OnEND, false, "O1 X O2",
+      {"an object in no entry fills a place", SequenceMode::OnEND, false, "O1 X O2",
        {"O1", "X", "O2", "wrong"}, {}, 0, 0},
-      {"after a wrong order the next three are judged afresh", Mode::OnEND, false, "O2 O1 O3 O1 O2 O3",
+      {"after a wrong order the next three are judged afresh", SequenceMode::OnEND, false, "O2 O1 O3 O1 O2 O3",
        {"O2", "O1", "O3", "wrong", "O1", "O2", "O3", "finish"}, {"O1", "O2", "O3"}, 0, 0},
   };
   for (const Case& c : cases) {
@@ -144,7 +144,7 @@ TEST_F(KvSequenceTest, EachModeJudgesTheTouchesAsTheTableSays) {
     const int touches = Touches(c.touches);
     EXPECT_EQ(journal, c.journal);
     EXPECT_EQ(Clicked(), c.clicked);
-    if (c.mode == Mode::OnCLICK) {
+    if (c.mode == SequenceMode::OnCLICK) {
       EXPECT_EQ(board->correctObjectPositionInList, c.expected);
       EXPECT_EQ(board->correctObject.get(), board->sequenceList[size_t(c.expected)].sequenceObject.get());
     }
@@ -157,7 +157,7 @@ TEST_F(KvSequenceTest, EachModeJudgesTheTouchesAsTheTableSays) {
 }
 
 TEST_F(KvSequenceTest, EveryAcceptedTouchShowsThePressedMarkerOfAnObjectWithTwoChildren) {
-  ASSERT_NE(Board(Mode::OnCLICK), nullptr);
+  ASSERT_NE(Board(SequenceMode::OnCLICK), nullptr);
   TapEmpty();
   EXPECT_FALSE(PressedMarkerOn("O1"));
   CallByName(*board, "CanPlay", {false});
@@ -179,7 +179,7 @@ TEST_F(KvSequenceTest, EveryAcceptedTouchShowsThePressedMarkerOfAnObjectWithTwoC
 }
 
 TEST_F(KvSequenceTest, AWinFinishesThroughItsAuthoredEntryOnce) {
-  ASSERT_NE(Board(Mode::OnEND, false, 0, true), nullptr);
+  ASSERT_NE(Board(SequenceMode::OnEND, false, 0, true), nullptr);
   TapEmpty();
   Touches("O1 O2 O3");
   // The entry's authored call runs before the test's listener on the same event.
@@ -192,7 +192,7 @@ TEST_F(KvSequenceTest, AWinFinishesThroughItsAuthoredEntryOnce) {
 }
 
 TEST_F(KvSequenceTest, FinishMinigameNeedsAnActiveMinigameAndFiresOnFinishOnlyWhenAsked) {
-  ASSERT_NE(Board(Mode::OnCLICK), nullptr);
+  ASSERT_NE(Board(SequenceMode::OnCLICK), nullptr);
   TapEmpty();
   marker->isActive = false;
   CallByName(*board, "FinishMinigame", {true});
@@ -204,14 +204,14 @@ TEST_F(KvSequenceTest, FinishMinigameNeedsAnActiveMinigameAndFiresOnFinishOnlyWh
   EXPECT_EQ(log.Count(MinigameController::kNoFinishEvents), 0);
   Clear();
 
-  ASSERT_NE(Board(Mode::OnCLICK), nullptr);
+  ASSERT_NE(Board(SequenceMode::OnCLICK), nullptr);
   CallByName(*board, "FinishMinigame", {false});
   EXPECT_THAT(journal, ElementsAre("complete Sequence"));
   EXPECT_TRUE(InputUnlocked());
 }
 
 TEST_F(KvSequenceTest, ItsListsWaitOnThePuzzleAndDieWithItsObject) {
-  ASSERT_NE(Board(Mode::OnCLICK, false, 0.5f), nullptr);
+  ASSERT_NE(Board(SequenceMode::OnCLICK, false, 0.5f), nullptr);
   TapEmpty();
   Touch("O2");
   RunFor(0.25);
