@@ -69,7 +69,7 @@ std::string KvSequenceConnectionBoard(int dots) {
 MINIGAME_CONTRACT(KvSequenceConnection, {.board = KvSequenceConnectionBoard(1),
                                          .solve = [](MinigameHarness& h, KvSequenceConnection&) { h.TapAt(kDotAt[0]); },
                                          .lock = [](MinigameHarness& h, KvSequenceConnection& b) {
-                                           if (!b.objectToConnect[0].isPressed) h.PressAt(kDotAt[0]);
+                                           if (!b.objectToConnect[0].isPressed) h.TapAt(kDotAt[0]);
                                          }});
 
 class KvSequenceConnectionTest : public MinigameHarness {

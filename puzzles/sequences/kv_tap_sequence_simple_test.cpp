@@ -55,7 +55,7 @@ MINIGAME_CONTRACT(KvTapSequenceSimple,
                      const float x[] = {-2, 0, 2};
                      for (size_t k = 0; k < b.sequence.size(); ++k)
                        if (!b.sequence[k].isActive) {
-                         h.PressAt({x[k], 0, 0});
+                         h.TapAt({x[k], 0, 0});
                          return;
                        }
                    }});
