@@ -112,7 +112,32 @@ TEST_F(KvPowerBarTest, TheBarFillsAStepAFifthOfASecondAndEmptiesAgainFromTheTop)
   EXPECT_TRUE(InputUnlocked());
 }
 
-TEST_F(KvPowerBarTest, APressWhileTheMarkedSegmentIsLitHitsAndOneBeforeMissesAndRestartsTheFilling) {
+TEST_F(KvPowerBarTest, APressAtNineTenthsOfASecondHitsAndOneAtHalfASecondMisses) {
+  struct Case {
+    double at;
+    std::vector<std::string> journal;
+    const char* litAfter;  // a tenth of a second after the press
+  };
+  const Case cases[] = {{0.9, {"correct", "complete Power"}, "....."}, {0.5, {"incorrect"}, "#...."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at);
+    ASSERT_NE(Board(), nullptr);
+    TapEmpty();
+    Start();
+    RunTo(c.at);
+    TapAt(kBarButton);
+    EXPECT_EQ(journal, c.journal);
+    RunFor(0.1);
+    EXPECT_EQ(Lit(), c.litAfter);
+    RunFor(0.5);
+    EXPECT_TRUE(InputUnlocked());
+    EXPECT_EQ(stray->presses, 2);
+    for (const char* name : {"Bar", "Button", "Other", "Power", "Stray puzzle"}) scene().DestroyImmediate(scene().Find(name));
+    journal.clear();
+  }
+}
+
+TEST_F(KvPowerBarTest, AMissLocksInputForItsWaitAndTheBarFillsAgainFromEmpty) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
   Start();

@@ -173,6 +173,7 @@ TEST_F(KvRandomClicksTest, WithFewerThanThreeBluesAReshuffleHidesThemAll) {
   EXPECT_TRUE(Red(0)->activeSelf());
   EXPECT_TRUE(Red(1)->activeSelf());
   EXPECT_THAT(board->IDs, IsEmpty());
+  EXPECT_TRUE(InputUnlocked());
 }
 
 TEST_F(KvRandomClicksTest, TapsOnCirclesOfTheShownColourCountAndKeepTheirMarkAcrossSwitches) {
@@ -266,6 +267,7 @@ TEST_F(KvRandomClicksTest, FinishMinigameWritesItsLineWhenAskedForEvents) {
   CallByName(*board, "FinishMinigame", {true});
   EXPECT_EQ(log.Count("<color=yellow>Nije bio moguc poziv Finish eventa.</color>"), 1);
   EXPECT_THAT(journal, ElementsAre("complete Clicks"));
+  EXPECT_TRUE(InputUnlocked());
 }
 
 }  // namespace

@@ -205,6 +205,7 @@ TEST_F(KvSequenceTest, FinishMinigameNeedsAnActiveMinigameAndFiresOnFinishOnlyWh
   Clear();
 
   ASSERT_NE(Board(SequenceMode::OnCLICK), nullptr);
+  TapEmpty();
   CallByName(*board, "FinishMinigame", {false});
   EXPECT_THAT(journal, ElementsAre("complete Sequence"));
   EXPECT_TRUE(InputUnlocked());

@@ -189,9 +189,11 @@ TEST_F(KvTapSequenceTest, WithFinishMGTheWinFinishesWhateverMinigameIsCurrent) {
   // With none current, the host's error and no report.
   ASSERT_NE(Board({.finishMG = true}), nullptr);
   host->currentMinigame.reset();
+  TapEmpty();
   Touches("O1 O2 O3");
   EXPECT_EQ(log.Count(MinigameController::kNoCurrentMinigame), 1);
   EXPECT_EQ(Count("complete Taps"), 0);
+  EXPECT_TRUE(InputUnlocked());
 }
 
 TEST_F(KvTapSequenceTest, ItsListsRunOnTheSharedRunnerAndACutJudgementRunsAgainAtTheNextOpening) {
