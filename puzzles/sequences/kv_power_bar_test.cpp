@@ -30,9 +30,8 @@ std::string KvPowerBarBoard(bool canPlay = true) {
                         {"position", {0, 0.5 * k, 0}}});
   return Json{{"objects",
                {{{"id", "bar"}, {"name", "Bar"}, {"children", segments}},
-                {{"id", "button"}, {"name", "Button"}, {"position", {kBarButton.x, kBarButton.y, 0}},
-                 {"components", {{{"type", "BoxCollider2D"}}}}},
-                {{"name", "Other"}, {"position", {kBarOther.x, kBarOther.y, 0}}, {"components", {{{"type", "BoxCollider2D"}}}}},
+                BoxObject("button", "Button", kBarButton),
+                BoxObject("other", "Other", kBarOther),
                 {{"name", "Power"},
                  {"components",
                   {{{"type", "KvPowerBar"},
@@ -132,7 +131,8 @@ TEST_F(KvPowerBarTest, APressAtNineTenthsOfASecondHitsAndOneAtHalfASecondMisses)
     RunFor(0.5);
     EXPECT_TRUE(InputUnlocked());
     EXPECT_EQ(stray->presses, 2);
-    for (const char* name : {"Bar", "Button", "Other", "Power", "Stray puzzle"}) scene().DestroyImmediate(scene().Find(name));
+    for (const char* name : {"Bar", "Button", "Other", "Power", "Stray puzzle"})
+      scene().DestroyImmediate(scene().Find(name));
     journal.clear();
   }
 }

@@ -10,7 +10,8 @@ void KvSequence::Start() {
   numberOfCorrectPieces = 0;
   clickedSequence.clear();
   ExpectFirst();
-  if (sequenceList.empty()) engine::Debug::LogError("KvSequence '" + gameObject().name() + "': the sequence list is empty");
+  if (sequenceList.empty())
+    engine::Debug::LogError("KvSequence '" + gameObject().name() + "': the sequence list is empty");
 }
 
 // A skip changes nothing here.
@@ -35,7 +36,8 @@ void KvSequence::ResetSequence() {
 }
 
 bool KvSequence::Clicked(const engine::SceneObject* piece) const {
-  return std::any_of(clickedSequence.begin(), clickedSequence.end(), [piece](const auto& o) { return o.get() == piece; });
+  return std::any_of(clickedSequence.begin(), clickedSequence.end(),
+                     [piece](const auto& o) { return o.get() == piece; });
 }
 
 void KvSequence::SequenceCheck(engine::SceneObject* piece) {

@@ -32,7 +32,7 @@ class KvSequenceConnection : public MiniGameInputController {
   struct Connection {
     ENGINE_RECORD(Connection)
 
-    engine::Ref<engine::SceneObject> obj;  // the dot; presses are matched against it
+    engine::Ref<engine::SceneObject> obj;   // the dot; presses are matched against it
     engine::Ref<KvSpriteFader> fadeToggle;  // the dot's light
     std::vector<KvEvent> onClick;           // handed to the shared runner when pressed
     bool isPressed = false;                 // run time: pressed in this attempt

@@ -35,7 +35,8 @@ int KvSequence_Extended::RequiredLength() const {
   return total;
 }
 
-const SequenceObject* KvSequence_Extended::EntryOf(const std::vector<SequenceObject>& list, const engine::SceneObject* o) {
+const SequenceObject* KvSequence_Extended::EntryOf(const std::vector<SequenceObject>& list,
+                                                   const engine::SceneObject* o) {
   for (const SequenceObject& e : list)
     if (e.sequenceObject.get() == o) return &e;
   return nullptr;

@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,11 +38,9 @@ std::string KvSequenceExtendedBoard(const ExtendedLayout& l) {
   const char* ids[] = {"o1", "o2", "o3"};
   for (size_t i = 0; i < 3; ++i)
     entries.push_back({{"sequenceObject", GridBoard::Ref(ids[i])}, {"correctPositionInSequence", l.positions[i]}});
-  auto box = [](const char* id, const char* name, float x, float y) {
-    return Json{{"id", id}, {"name", name}, {"position", {x, y, 0}}, {"components", {{{"type", "BoxCollider2D"}}}}};
-  };
-  Json o1 = l.useTasks ? WiredObject("o1", "O1", {-2, 0, 0}, "ext", "SequenceCheck") : box("o1", "O1", -2, 0);
-  Json d = l.useTasks ? WiredObject("d", "D", {0, 2, 0}, "ext", "SequenceCheck") : box("d", "D", 0, 2);
+  Json o1 =
+      l.useTasks ? WiredObject("o1", "O1", {-2, 0, 0}, "ext", "SequenceCheck") : BoxObject("o1", "O1", {-2, 0, 0});
+  Json d = l.useTasks ? WiredObject("d", "D", {0, 2, 0}, "ext", "SequenceCheck") : BoxObject("d", "D", {0, 2, 0});
   return Json{{"objects",
                {{{"name", "Extended"},
                  {"components",
@@ -60,7 +56,7 @@ std::string KvSequenceExtendedBoard(const ExtendedLayout& l) {
                       {"onWrong", {{{"delayTime", l.wrongDelay}, {"reactionId", {"undo"}}}}},
                       {"onFinish", {Json::object()}},
                       {"onClick", {{"events", {{{"delayTime", 5}, {"reactionId", {"clicked"}}}}}}}}}}}}},
-                o1, box("o2", "O2", 0, 0), box("o3", "O3", 2, 0), d}}}
+                o1, BoxObject("o2", "O2", {0, 0, 0}), BoxObject("o3", "O3", {2, 0, 0}), d}}}
       .dump();
 }
 
@@ -69,8 +65,9 @@ MINIGAME_CONTRACT(KvSequence_Extended, {.board = KvSequenceExtendedBoard({}),
                                           for (float x : {-2.f, 0.f, 2.f}) h.TapAt({x, 0, 0});
                                         }});
 
-class KvSequenceExtendedTest : public MinigameHarness {
+class KvSequenceExtendedTest : public NamedPiecesHarness {
  public:
+  KvSequenceExtendedTest() { piecesAt["D"] = {0, 2, 0}; }
   KvSequence_Extended* Board(const ExtendedLayout& l) {
     board = AuthorComponent<KvSequence_Extended>(KvSequenceExtendedBoard(l));
     if (!board) return nullptr;
@@ -87,27 +84,10 @@ class KvSequenceExtendedTest : public MinigameHarness {
     return board;
   }
   void Clear() {
-    for (const char* name : {"Extended", "O1", "O2", "O3", "D", "Stray puzzle"}) scene().DestroyImmediate(scene().Find(name));
-    journal.clear();
+    ClearBoard({"Extended", "O1", "O2", "O3", "D"});
     heard.clear();
   }
-  void Touch(const std::string& name) {
-    static const std::map<std::string, engine::Vector3> at{
-        {"O1", {-2, 0, 0}}, {"O2", {0, 0, 0}}, {"O3", {2, 0, 0}}, {"D", {0, 2, 0}}};
-    journal.push_back(name);
-    TapAt(at.at(name));
-  }
-  int Touches(const std::string& names) {
-    std::istringstream in(names);
-    int n = 0;
-    for (std::string name; in >> name; ++n) Touch(name);
-    return n;
-  }
-  std::vector<std::string> Clicked() const {
-    std::vector<std::string> out;
-    for (const auto& o : board->clickedSequence) out.push_back(o ? o->name() : "none");
-    return out;
-  }
+  std::vector<std::string> Clicked() const { return Names(board->clickedSequence); }
   int Heard(const std::string& id) const { return int(std::count(heard.begin(), heard.end(), id)); }
 
   KvSequence_Extended* board = nullptr;
@@ -131,7 +111,8 @@ TEST_F(KvSequenceExtendedTest, EachModeJudgesTheTouchesAsTheTableSays) {
       {"a touch of a recorded object is not counted", byClick, "O1 O1 O2 O3",
        {"O1", "ok O1", "O1", "O2", "ok O2", "O3", "ok O3", "finish", "complete Extended"}, {"O1", "O2", "O3"}, 3},
       {"a wrong first touch: the next is judged as the first again", byClick, "O2 O1 O2 O3",
-       {"O2", "wrong", "O1", "ok O1", "O2", "ok O2", "O3", "ok O3", "finish", "complete Extended"}, {"O1", "O2", "O3"}, 4},
+       {"O2", "wrong", "O1", "ok O1", "O2", "ok O2", "O3", "ok O3", "finish", "complete Extended"},
+       {"O1", "O2", "O3"}, 4},
       {"a skipped position is wrong", byClick, "O1 O3",
        {"O1", "ok O1", "O3", "wrong"}, {}, 2},
       {"a decoy is wrong before it is recorded or counted", byClick, "O1 D",
@@ -144,7 +125,8 @@ TEST_F(KvSequenceExtendedTest, EachModeJudgesTheTouchesAsTheTableSays) {
       {"at the end: the right order wins", byEnd, "O1 O2 O3",
        {"O1", "ok O1", "O2", "ok O2", "O3", "ok O3", "finish", "complete Extended"}, {"O1", "O2", "O3"}, 3},
       {"at the end: a repeated touch shows its feedback and is not recorded", byEnd, "O1 O1 O2 O3",
-       {"O1", "ok O1", "O1", "ok O1", "O2", "ok O2", "O3", "ok O3", "finish", "complete Extended"}, {"O1", "O2", "O3"}, 3},
+       {"O1", "ok O1", "O1", "ok O1", "O2", "ok O2", "O3", "ok O3", "finish", "complete Extended"},
+       {"O1", "O2", "O3"}, 3},
       {"at the end: a decoy shows its feedback, fills a place and fails", byEnd, "O1 D O2",
        {"O1", "ok O1", "D", "ok D", "O2", "ok O2", "wrong"}, {"O1", "D", "O2"}, 3},
       {"at the end with repeats: each recorded position counts for its object", repeatingAtEnd, "O1 O2 O1",
@@ -173,7 +155,7 @@ TEST_F(KvSequenceExtendedTest, AtTheEndAWrongListStaysForALateClearOfAThirdOfASe
     TapEmpty();
     Touches("O2 O1 O3");
     EXPECT_EQ(Count("wrong"), 1);  // at once, at the press on O3
-    Touch("O1");                   // before the clear
+    Touches("O1");                   // before the clear
     // Without repeats the same full list is judged again; with them the touch is recorded past
     // the required length, and nothing is judged.
     EXPECT_EQ(Count("wrong"), repeats ? 1 : 2);
@@ -219,12 +201,12 @@ TEST_F(KvSequenceExtendedTest, PressesCountOnlyWhilePlayIsOpenAndUseTasksIsOff) 
 TEST_F(KvSequenceExtendedTest, ItsListsPlayOnThePuzzleAndEndWithItsObject) {
   ASSERT_NE(Board({.wrongDelay = 0.5f}), nullptr);
   TapEmpty();
-  Touch("O2");
+  Touches("O2");
   RunFor(0.5);
   EXPECT_THAT(TakeJournal(), ElementsAre("O2", "wrong"));
   EXPECT_EQ(Heard("undo"), 1);  // the whole entry fires: its reaction ids too
 
-  Touch("O3");
+  Touches("O3");
   RunFor(0.25);
   board->gameObject().SetActive(false);
   RunFor(1);

@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,8 +57,9 @@ MINIGAME_CONTRACT(KvSequence, {.board = KvSequenceBoard(SequenceMode::OnCLICK, f
                                  for (float x : {-2.f, 0.f, 2.f}) h.TapAt({x, 0, 0});
                                }});
 
-class KvSequenceTest : public MinigameHarness {
+class KvSequenceTest : public NamedPiecesHarness {
  public:
+  KvSequenceTest() { piecesAt["X"] = {0, 2, 0}; }
   KvSequence* Board(SequenceMode mode, bool resetOnWrong = false, float delay = 0, bool finishOnWin = false) {
     board = AuthorComponent<KvSequence>(KvSequenceBoard(mode, resetOnWrong, delay, finishOnWin));
     if (!board) return nullptr;
@@ -71,30 +70,8 @@ class KvSequenceTest : public MinigameHarness {
     Step();  // Start
     return board;
   }
-  void Clear() {
-    for (const char* name : {"Sequence", "O1", "O2", "O3", "X", "Stray puzzle"}) scene().DestroyImmediate(scene().Find(name));
-    journal.clear();
-    log.Clear();
-  }
-  // A tap on the object, noted in the journal first.
-  void Touch(const std::string& name) {
-    static const std::map<std::string, engine::Vector3> at{
-        {"O1", {-2, 0, 0}}, {"O2", {0, 0, 0}}, {"O3", {2, 0, 0}}, {"X", {0, 2, 0}}};
-    journal.push_back(name);
-    TapAt(at.at(name));
-  }
-  // Taps the objects named; how many.
-  int Touches(const std::string& names) {
-    std::istringstream in(names);
-    int n = 0;
-    for (std::string name; in >> name; ++n) Touch(name);
-    return n;
-  }
-  std::vector<std::string> Clicked() const {
-    std::vector<std::string> out;
-    for (const auto& o : board->clickedSequence) out.push_back(o ? o->name() : "none");
-    return out;
-  }
+  void Clear() { ClearBoard({"Sequence", "O1", "O2", "O3", "X"}); }
+  std::vector<std::string> Clicked() const { return Names(board->clickedSequence); }
   bool PressedMarkerOn(const char* name) {
     return scene().Find(name)->transform().GetChild(1)->gameObject().activeSelf();
   }
@@ -116,7 +93,8 @@ TEST_F(KvSequenceTest, EachModeJudgesTheTouchesAsTheTableSays) {
   const std::vector<Case> cases = {
       {"in order: a finish at the last", SequenceMode::OnCLICK, false, "O1 O2 O3",
        {"O1", "O2", "O3", "finish"}, {"O1", "O2", "O3"}, 2, 0},
-      {"play stays open: the last again finishes again, another is wrong", SequenceMode::OnCLICK, false, "O1 O2 O3 O3 O1",
+      {"play stays open: the last again finishes again, another is wrong", SequenceMode::OnCLICK, false,
+       "O1 O2 O3 O3 O1",
        {"O1", "O2", "O3", "finish", "O3", "finish", "O1", "wrong"}, {"O1", "O2", "O3"}, 0, 0},
       {"a skipped object is wrong, and touched objects stay touched", SequenceMode::OnCLICK, false, "O1 O3 O1 O3 O2",
        {"O1", "O3", "wrong", "O1", "O3", "O2", "wrong"}, {"O1", "O3", "O2"}, 0, 2},
@@ -161,7 +139,7 @@ TEST_F(KvSequenceTest, EveryAcceptedTouchShowsThePressedMarkerOfAnObjectWithTwoC
   TapEmpty();
   EXPECT_FALSE(PressedMarkerOn("O1"));
   CallByName(*board, "CanPlay", {false});
-  Touch("O1");  // closed: no marker, nothing recorded
+  Touches("O1");  // closed: no marker, nothing recorded
   EXPECT_FALSE(PressedMarkerOn("O1"));
   EXPECT_THAT(Clicked(), IsEmpty());
   CallByName(*board, "CanPlay", {true});
@@ -172,7 +150,7 @@ TEST_F(KvSequenceTest, EveryAcceptedTouchShowsThePressedMarkerOfAnObjectWithTwoC
   EXPECT_EQ(Count("finish"), 1);
   board->SetEnabled(false);  // a disabled puzzle takes nothing
   scene().Find("O1")->transform().GetChild(1)->gameObject().SetActive(false);
-  Touch("O1");
+  Touches("O1");
   EXPECT_FALSE(PressedMarkerOn("O1"));
   EXPECT_EQ(Count("finish"), 1);
   EXPECT_TRUE(InputUnlocked());
@@ -214,13 +192,13 @@ TEST_F(KvSequenceTest, FinishMinigameNeedsAnActiveMinigameAndFiresOnFinishOnlyWh
 TEST_F(KvSequenceTest, ItsListsWaitOnThePuzzleAndDieWithItsObject) {
   ASSERT_NE(Board(SequenceMode::OnCLICK, false, 0.5f), nullptr);
   TapEmpty();
-  Touch("O2");
+  Touches("O2");
   RunFor(0.25);
   EXPECT_THAT(journal, ElementsAre("O2"));
   RunFor(0.25);
   EXPECT_THAT(TakeJournal(), ElementsAre("O2", "wrong"));  // 0.5 s after the touch, on the puzzle's clock
 
-  Touch("O3");
+  Touches("O3");
   RunFor(0.25);
   board->gameObject().SetActive(false);  // its zone closes while the entry waits
   RunFor(1);

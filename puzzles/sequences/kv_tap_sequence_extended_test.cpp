@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,9 +20,6 @@ using engine::testing::kFrame;
 // Members O1, O2, O3 in a row (x -2, 0, 2), each a 1 x 1 box; "X" above them is no member. Each
 // member's delayed click event waits `clickDelay`; one onWrong entry.
 std::string KvTapSequenceExtendedBoard(int resetOn, float clickDelay = 0) {
-  auto box = [](const char* id, const char* name, float x, float y) {
-    return Json{{"id", id}, {"name", name}, {"position", {x, y, 0}}, {"components", {{{"type", "BoxCollider2D"}}}}};
-  };
   Json members = Json::array();
   for (const char* id : {"o1", "o2", "o3"})
     members.push_back({{"obj", GridBoard::Ref(id)}, {"onClickDelayed", {{"delayTime", clickDelay}}}});
@@ -33,7 +28,8 @@ std::string KvTapSequenceExtendedBoard(int resetOn, float clickDelay = 0) {
                  {"components",
                   {{{"type", "KvTapSequenceExtended"},
                     {"fields", {{"resetOn", resetOn}, {"sequence", members}, {"onWrong", {Json::object()}}}}}}}},
-                box("o1", "O1", -2, 0), box("o2", "O2", 0, 0), box("o3", "O3", 2, 0), box("x", "X", 0, 2)}}}
+                BoxObject("o1", "O1", {-2, 0, 0}), BoxObject("o2", "O2", {0, 0, 0}), BoxObject("o3", "O3", {2, 0, 0}),
+                BoxObject("x", "X", {0, 2, 0})}}}
       .dump();
 }
 
@@ -43,8 +39,12 @@ MINIGAME_CONTRACT(KvTapSequenceExtended, {.board = KvTapSequenceExtendedBoard(3)
                                             for (float x : {-2.f, 0.f, 2.f}) h.TapAt({x, 0, 0});
                                           }});
 
-class KvTapSequenceExtendedTest : public MinigameHarness {
+class KvTapSequenceExtendedTest : public NamedPiecesHarness {
  public:
+  KvTapSequenceExtendedTest() {
+    piecesAt["X"] = {0, 2, 0};
+    noteTouches = false;
+  }
   KvTapSequenceExtended* Board(int resetOn, float clickDelay = 0) {
     board = AuthorComponent<KvTapSequenceExtended>(KvTapSequenceExtendedBoard(resetOn, clickDelay));
     if (!board) return nullptr;
@@ -62,17 +62,8 @@ class KvTapSequenceExtendedTest : public MinigameHarness {
     return board;
   }
   void Clear() {
-    for (const char* name : {"Members", "O1", "O2", "O3", "X", "Stray puzzle"}) scene().DestroyImmediate(scene().Find(name));
-    journal.clear();
+    ClearBoard({"Members", "O1", "O2", "O3", "X"});
     RunFor(1);  // a reset's lock runs out
-  }
-  int Touches(const std::string& names) {
-    static const std::map<std::string, engine::Vector3> at{
-        {"O1", {-2, 0, 0}}, {"O2", {0, 0, 0}}, {"O3", {2, 0, 0}}, {"X", {0, 2, 0}}};
-    std::istringstream in(names);
-    int n = 0;
-    for (std::string name; in >> name; ++n) TapAt(at.at(name));
-    return n;
   }
   std::vector<bool> Clicked() const {
     std::vector<bool> out;
@@ -100,7 +91,8 @@ TEST_F(KvTapSequenceExtendedTest, AWrongAttemptResetsOnceItsTapCountReachesReset
   };
   const std::vector<Case> cases = {
       {"in order: the own marker finishes", 3, "O1 O2 O3",
-       {"click O1", "late O1", "click O2", "late O2", "click O3", "late O3", "complete Members"}, {true, true, true}, 3, false},
+       {"click O1", "late O1", "click O2", "late O2", "click O3", "late O3", "complete Members"},
+       {true, true, true}, 3, false},
       {"resetOn 3: two taps out of order are taken, used members are ignored, the third resets", 3, "O2 O1 O1 O2 O3",
        then({"click O2", "late O2", "click O1", "late O1"}, reset), {false, false, false}, 0, true},
       {"resetOn 0: the first tap out of order resets", 0, "O2", reset, {false, false, false}, 0, true},

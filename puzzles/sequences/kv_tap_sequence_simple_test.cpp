@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,9 +21,6 @@ using engine::testing::kFrame;
 // O1, O2, O3 in a row (x -2, 0, 2) and the decoy "D" above them, each a 1 x 1 box; the entries
 // in that order, the decoy a clickable.
 std::string KvTapSequenceSimpleBoard(bool resetOnFirstWrong, float winCheckDelay) {
-  auto box = [](const char* id, const char* name, float x, float y) {
-    return Json{{"id", id}, {"name", name}, {"position", {x, y, 0}}, {"components", {{{"type", "BoxCollider2D"}}}}};
-  };
   return Json{{"objects",
                {{{"name", "Simple"},
                  {"components",
@@ -38,7 +33,8 @@ std::string KvTapSequenceSimpleBoard(bool resetOnFirstWrong, float winCheckDelay
                         {{"sequenceObj", GridBoard::Ref("o2")}},
                         {{"sequenceObj", GridBoard::Ref("o3")}}}},
                       {"clickables", {{{"obj", GridBoard::Ref("d")}}}}}}}}}},
-                box("o1", "O1", -2, 0), box("o2", "O2", 0, 0), box("o3", "O3", 2, 0), box("d", "D", 0, 2)}}}
+                BoxObject("o1", "O1", {-2, 0, 0}), BoxObject("o2", "O2", {0, 0, 0}), BoxObject("o3", "O3", {2, 0, 0}),
+                BoxObject("d", "D", {0, 2, 0})}}}
       .dump();
 }
 
@@ -60,8 +56,12 @@ MINIGAME_CONTRACT(KvTapSequenceSimple,
                        }
                    }});
 
-class KvTapSequenceSimpleTest : public MinigameHarness {
+class KvTapSequenceSimpleTest : public NamedPiecesHarness {
  public:
+  KvTapSequenceSimpleTest() {
+    piecesAt["D"] = {0, 2, 0};
+    noteTouches = false;
+  }
   KvTapSequenceSimple* Board(bool resetOnFirstWrong = false, float winCheckDelay = 0) {
     board = AuthorComponent<KvTapSequenceSimple>(KvTapSequenceSimpleBoard(resetOnFirstWrong, winCheckDelay));
     if (!board) return nullptr;
@@ -78,22 +78,9 @@ class KvTapSequenceSimpleTest : public MinigameHarness {
     Step();
     return board;
   }
-  void Clear() {
-    for (const char* name : {"Simple", "O1", "O2", "O3", "D", "Stray puzzle"}) scene().DestroyImmediate(scene().Find(name));
-    journal.clear();
-  }
-  void Touch(const std::string& name) {
-    static const std::map<std::string, engine::Vector3> at{
-        {"O1", {-2, 0, 0}}, {"O2", {0, 0, 0}}, {"O3", {2, 0, 0}}, {"D", {0, 2, 0}}};
-    TapAt(at.at(name));
-    RunFor(board->winCheckDelay + kFrame);
-  }
-  int Touches(const std::string& names) {
-    std::istringstream in(names);
-    int n = 0;
-    for (std::string name; in >> name; ++n) Touch(name);
-    return n;
-  }
+  void Clear() { ClearBoard({"Simple", "O1", "O2", "O3", "D"}); }
+  // Each tap with its judgement.
+  int Touches(const std::string& names) { return NamedPiecesHarness::Touches(names, board->winCheckDelay + kFrame); }
 
   KvTapSequenceSimple* board = nullptr;
 };

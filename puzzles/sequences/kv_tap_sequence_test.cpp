@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,8 +60,9 @@ MINIGAME_CONTRACT(KvTapSequence, {.board = KvTapSequenceBoard({.winCheckDelay = 
                                     }
                                   }});
 
-class KvTapSequenceTest : public MinigameHarness {
+class KvTapSequenceTest : public NamedPiecesHarness {
  public:
+  KvTapSequenceTest() { piecesAt["X"] = {0, 2, 0}; }
   KvTapSequence* Board(const TapLayout& l) {
     board = AuthorComponent<KvTapSequence>(KvTapSequenceBoard(l));
     if (!board) return nullptr;
@@ -78,24 +78,9 @@ class KvTapSequenceTest : public MinigameHarness {
     Step();
     return board;
   }
-  void Clear() {
-    for (const char* name : {"Taps", "O1", "O2", "O3", "X", "Stray puzzle"}) scene().DestroyImmediate(scene().Find(name));
-    journal.clear();
-    log.Clear();
-  }
-  void Touch(const std::string& name) {
-    static const std::map<std::string, engine::Vector3> at{
-        {"O1", {-2, 0, 0}}, {"O2", {0, 0, 0}}, {"O3", {2, 0, 0}}, {"X", {0, 2, 0}}};
-    journal.push_back(name);
-    TapAt(at.at(name));
-    RunFor(board->winCheckDelay);
-  }
-  int Touches(const std::string& names) {
-    std::istringstream in(names);
-    int n = 0;
-    for (std::string name; in >> name; ++n) Touch(name);
-    return n;
-  }
+  void Clear() { ClearBoard({"Taps", "O1", "O2", "O3", "X"}); }
+  // Each tap with its judgement.
+  int Touches(const std::string& names) { return NamedPiecesHarness::Touches(names, board->winCheckDelay); }
   std::vector<bool> Used() const {
     std::vector<bool> out;
     for (const auto& s : board->sequence) out.push_back(s.isActive);
