@@ -169,6 +169,34 @@ TEST_F(KvSequenceTest, AWinFinishesThroughItsAuthoredEntryOnce) {
   EXPECT_TRUE(InputUnlocked());
 }
 
+TEST_F(KvSequenceTest, PiecesWiredThroughTheInputHubTakeNoTapWhileInputIsLocked) {
+  Json doc = Json::parse(KvSequenceBoard(SequenceMode::OnCLICK));
+  const float x[] = {-2, 0, 2};
+  for (int k = 0; k < 3; ++k) {
+    const std::string n = std::to_string(k + 1);
+    doc["objects"][k + 1] = HubWiredObject("o" + n, "O" + n, {x[k], 0, 0}, "seq", "SequenceCheck");
+  }
+  board = AuthorComponent<KvSequence>(doc.dump());
+  ASSERT_NE(board, nullptr);
+  // The room's objects live under the interaction controller, which collects their interactables
+  // when the level has loaded.
+  for (const char* name : {"O1", "O2", "O3"}) scene().Find(name)->transform().SetParent(&interaction->transform());
+  interaction->SetupInteractableCollections();
+  AddMarker(&board->gameObject(), "Sequence");
+  AddStrayPuzzle();
+  Step();
+  TapEmpty();
+  input->DisableInputs();
+  Touches("O1");
+  EXPECT_THAT(Clicked(), IsEmpty());
+  input->EnableInputs();
+  Touches("O1 O2 O3");
+  EXPECT_THAT(Clicked(), ElementsAre("O1", "O2", "O3"));
+  EXPECT_EQ(board->correctObjectPositionInList, 2);
+  EXPECT_TRUE(InputUnlocked());
+  EXPECT_EQ(stray->presses, 4);
+}
+
 TEST_F(KvSequenceTest, FinishMinigameNeedsAnActiveMinigameAndFiresOnFinishOnlyWhenAsked) {
   ASSERT_NE(Board(SequenceMode::OnCLICK), nullptr);
   TapEmpty();

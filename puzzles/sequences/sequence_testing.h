@@ -31,6 +31,20 @@ inline Json WiredObject(const std::string& id, const std::string& name, engine::
   return o;
 }
 
+// The same wiring through the input hub: a room interactable (its collection named `name`) whose
+// KvTransform fires `onMouseDown` at the press; unlike a Button it waits while input is locked.
+inline Json HubWiredObject(const std::string& id, const std::string& name, engine::Vector3 at, const std::string& target,
+                           const std::string& method) {
+  Json call{{"target", GridBoard::Ref(target)}, {"method", method}, {"arg", GridBoard::Ref(id)}};
+  return {{"id", id},
+          {"name", name},
+          {"position", {at.x, at.y, at.z}},
+          {"components",
+           {{{"type", "BoxCollider2D"}},
+            {{"type", "InteractableCollection"}, {"fields", {{"interactableName", name}}}},
+            {{"type", "KvTransform"}, {"fields", {{"onMouseDown", {{"events", {{{"eventToInvoke", {call}}}}}}}}}}}}};
+}
+
 // An object `name` (ref id `id`) at `at` with a 1 x 1 box collider: a piece the puzzle's own
 // presses find.
 inline Json BoxObject(const std::string& id, const std::string& name, engine::Vector3 at) {
