@@ -161,6 +161,7 @@ TEST_F(KvRandomClicksTest, EachReshuffleHidesThreeToSixDistinctBluesAndShowsOneC
       }
     }
     EXPECT_EQ(counts, (std::set<int>{3, 4, 5, 6}));
+    EXPECT_TRUE(InputUnlocked());
     for (const char* name : {"Blues", "Reds", "PressedBlues", "PressedReds", "Indicator", "Clicks", "Stray puzzle"})
       scene().DestroyImmediate(scene().Find(name));
   }
