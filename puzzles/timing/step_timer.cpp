@@ -26,8 +26,3 @@ int StepTimer::Add(double seconds) {
   steps_ = reached;
   return int(due);
 }
-
-void StepTimer::Restart() {
-  elapsed_ = 0;
-  steps_ = 0;
-}

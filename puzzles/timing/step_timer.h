@@ -20,10 +20,8 @@ class StepTimer {
   int Tick();
   // Adds `seconds`; the steps now due.
   int Add(double seconds);
-  // From 0 again, with no step taken.
-  void Restart();
 
-  double elapsed() const { return elapsed_; }
+  // Steps taken so far.
   int64_t steps() const { return steps_; }
 
  private:
