@@ -59,6 +59,8 @@ class KvMagnetBall : public MiniGameInputController {
 
  protected:
   const KvEventSystem* CompletionEvents() const override { return &completed; }
+  // A pull cut short: no magnet pulls any more, so the same one can be tapped again.
+  void ClearBusyLatches() override { activeMagnet = nullptr; }
 
  private:
   void Win();

@@ -177,6 +177,22 @@ TEST_F(MagnetBallTest, TheBallArrivesOnTimeWhereTheMagnetIsNowAndTheMagnetPlaysI
   EXPECT_EQ(stray->presses, 2);
 }
 
+TEST_F(MagnetBallTest, APullCutShortByTheZoneClosingCanBeTappedAgain) {
+  ASSERT_NE(Board(), nullptr);
+  TapEmpty();
+  TapMagnet(*this, 1);
+  RunFor(0.5);
+  ball->gameObject().SetActive(false);
+  ball->gameObject().SetActive(true);
+  const engine::Vector3 cutAt = At();
+  RunFor(1);
+  EXPECT_EQ(At(), cutAt);  // the pull ended with the zone
+  ASSERT_TRUE(PullTo(1));  // the same magnet pulls it on
+  EXPECT_THAT(TakeJournal(), ElementsAre("magnet", "stopped", "started", "magnet", "stopped", "started"));
+  EXPECT_TRUE(InputUnlocked());
+  EXPECT_EQ(stray->presses, 3);
+}
+
 TEST_F(MagnetBallTest, NoTapIsTakenUntilPlayIsAllowed) {
   ASSERT_NE(Board(false), nullptr);
   TapEmpty();

@@ -98,6 +98,10 @@ class KvSliderMg : public MiniGameInputController {
 
  protected:
   const KvEventSystem* CompletionEvents() const override { return &onFinish; }
+  // A drag cut short (its release never comes): the next press grabs again (not after the win).
+  void ClearBusyLatches() override {
+    if (canDrag) isDragging = false;
+  }
 
  private:
   // The knob at fraction t of its track (exactly on an end at 0 and 1).

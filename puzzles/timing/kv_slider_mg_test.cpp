@@ -195,6 +195,24 @@ TEST_F(SliderMgTest, EveryReleaseOfADragJudgesAndEachSliderSignalsItsChangesOfVe
   EXPECT_EQ(stray->presses, 6);
 }
 
+TEST_F(SliderMgTest, ADragCutShortByTheZoneClosingLeavesTheKnobsFreeToGrab) {
+  ASSERT_NE(Board({{0.2f, 0.9f, 1}}), nullptr);
+  TapEmpty();
+  PressAt(SliderAt(0, 0.2f));
+  DragTo(SliderAt(0, 0.4f), 2);
+  board->gameObject().SetActive(false);  // the release goes to nobody
+  ReleaseTouch();
+  board->gameObject().SetActive(true);
+  EXPECT_FALSE(board->isDragging);
+  PressAt(SliderAt(0, 0.4f));
+  DragTo(SliderAt(0, 0.6f), 2);
+  EXPECT_NEAR(Value(0), 0.6f, 1e-5f);
+  ReleaseTouch();
+  EXPECT_THAT(TakeJournal(), ElementsAre("grab", "grab"));
+  EXPECT_TRUE(InputUnlocked());
+  EXPECT_EQ(stray->presses, 3);
+}
+
 TEST_F(SliderMgTest, ResetSlidersPutsTheKnobsBackAndJudges) {
   ASSERT_NE(Board({{0.5f, 0.4f, 0.6f}, {0.3f, 0, 0.5f}}), nullptr);
   TapEmpty();

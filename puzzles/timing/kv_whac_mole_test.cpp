@@ -233,7 +233,9 @@ TEST_F(WhacMoleTest, NoSlotComesTwiceInARowAndASingleSlotKeepsSlotZero) {
         continue;
       }
       EXPECT_NE(drawn[i], drawn[i - 1]) << "draw " << i;
-      if (c.alternate) EXPECT_EQ(drawn[i], 1 - drawn[i - 1]);
+      if (c.alternate) {
+        EXPECT_EQ(drawn[i], 1 - drawn[i - 1]);
+      }
     }
     EXPECT_TRUE(InputUnlocked());
     EXPECT_EQ(stray->presses, 42);
