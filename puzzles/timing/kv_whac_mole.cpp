@@ -66,7 +66,6 @@ int KvWhacMole::ChooseSlot() {
   // A single slot can only repeat itself.
   if (lastActiveNum != -1 && count > 1)
     while (draw == lastActiveNum) draw = engine::Random::Range(0, count);
-  if (count == 1) draw = 0;
   randomNum = draw;
   lastActiveNum = draw;
   return draw;
