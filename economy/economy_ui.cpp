@@ -140,7 +140,7 @@ void LeaveLevelDoneOffer() {
   LevelOrder* order = LevelOrder::instance.get();
   if (order && order->startedLevelIndex > 3)
     if (AdsManager* ads = AdsManager::instance.get()) {
-      if (ads->IsRewardedInterstitialReady())
+      if (ads->IsRewardedInterstitialReady(AdPlacementSettings::Location::LevelComplete))
         ads->ShowRewardedInterstitial(AdPlacementSettings::Location::LevelComplete);
       else
         ads->ShowInterstitial(AdPlacementSettings::Location::LevelComplete);

@@ -47,7 +47,7 @@ class RecordingBlurOverRoom : public BlurRenderer {
 class RecordingAds : public AdsManager {
  public:
   std::vector<std::string> calls;
-  void PlayVideoForItem(Economy::Items::PurchasableItem* item, AdPlacementSettings::Location location) override {
+  void PlayVideoForItem(engine::Asset* item, AdPlacementSettings::Location location) override {
     calls.push_back(std::string(item ? "item" : "no item") + " at " + engine::EnumName(location));
   }
 };

@@ -9,6 +9,7 @@ namespace {
 
 struct LogState {
   bool enabled = true;
+  bool infoEnabled = true;
   bool toStderr = true;
   LogLevel stderrMin = LogLevel::Info;
   std::vector<LogSink*> sinks;
@@ -38,20 +39,24 @@ void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
 void Debug::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
   if (!s.enabled) return;
-  if (s.toStderr && level >= s.stderrMin) {
+  const bool silenced = level == LogLevel::Info && !s.infoEnabled;
+  if (!silenced && s.toStderr && level >= s.stderrMin) {
     std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), int(text.size()), text.data());
   }
-  if (s.file.is_open()) {
+  if (!silenced && s.file.is_open()) {
     s.file << '[' << LogLevelName(level) << "] " << text << '\n';
     s.file.flush();
   }
   // Sinks may remove themselves while writing; walk a copy.
   const std::vector<LogSink*> sinks = s.sinks;
-  for (LogSink* sink : sinks) sink->Write(level, text);
+  for (LogSink* sink : sinks)
+    if (!silenced || sink->TakesSilencedLines()) sink->Write(level, text);
 }
 
 void Debug::SetEnabled(bool on) { State().enabled = on; }
 bool Debug::IsEnabled() { return State().enabled; }
+void Debug::SetInfoEnabled(bool on) { State().infoEnabled = on; }
+bool Debug::IsInfoEnabled() { return State().infoEnabled; }
 
 void Debug::AddSink(LogSink* sink) { State().sinks.push_back(sink); }
 

@@ -22,6 +22,8 @@ class LogSink {
  public:
   virtual ~LogSink() = default;
   virtual void Write(LogLevel level, std::string_view text) = 0;
+  // Also takes the informational lines while the info switch is off (test captures do).
+  virtual bool TakesSilencedLines() const { return false; }
 };
 
 // The game's debug log. Texts are written as given (colour tags included).
@@ -35,6 +37,10 @@ class Debug {
   // The log switch: when off, nothing is written to any sink.
   static void SetEnabled(bool on);
   static bool IsEnabled();
+  // The info switch: when off, informational lines reach only the sinks that take silenced
+  // lines; warnings and errors are written everywhere all the same.
+  static void SetInfoEnabled(bool on);
+  static bool IsInfoEnabled();
 
   static void AddSink(LogSink* sink);
   static void RemoveSink(LogSink* sink);
@@ -59,6 +65,7 @@ class LogCapture : public LogSink {
   LogCapture& operator=(const LogCapture&) = delete;
 
   void Write(LogLevel level, std::string_view text) override;
+  bool TakesSilencedLines() const override { return true; }
   const std::vector<LogLine>& lines() const { return lines_; }
   void Clear() { lines_.clear(); }
   // Number of lines equal to `text` (any level).
