@@ -5,7 +5,7 @@
 #include "engine/core/math.h"
 #include "engine/core/registration.h"
 #include "level/minigame/minigame_controller.h"
-#include "puzzles/lights/light_events.h"
+#include "puzzles/lights/light_helpers.h"
 
 void KvLightReflection::Start() {
   // The count runs once per mirror, each time before that mirror faces its first target; its
@@ -101,7 +101,7 @@ void KvLightReflection::CheckDependencies() {
 
 void KvLightReflection::CheckPosition(RotatableObject& r) {
   if (r.currentlyLookingAt == r.correctLookAt) {
-    if (!LightEvents::HasEvents(r.onCorrectPlacement.eventToTrigger)) return;
+    if (!LightHelpers::HasEvents(r.onCorrectPlacement.eventToTrigger)) return;
     StartEvent(int(r.dependants.size()) == r.correctDepenencies ? r.onCorrectPlacement : r.onWronfPlacement);
   } else {
     StartEvent(r.onWronfPlacement);
@@ -117,7 +117,7 @@ void KvLightReflection::CheckIFinished() {
 }
 
 void KvLightReflection::StartEvent(const EventToInvoke& e) {
-  if (LightEvents::HasEvents(e.eventToTrigger)) StartRoutine(InvokeEvent(e.delayTime, e.eventToTrigger));
+  if (LightHelpers::HasEvents(e.eventToTrigger)) StartRoutine(InvokeEvent(e.delayTime, e.eventToTrigger));
 }
 
 ENGINE_REGISTER_TYPE(KvLightReflection::RotatableObject) {

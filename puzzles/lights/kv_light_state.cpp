@@ -1,27 +1,18 @@
 #include "puzzles/lights/kv_light_state.h"
 
 #include "engine/core/registration.h"
+#include "puzzles/lights/light_helpers.h"
 
 void KvLightState::Light::ActivateLight(bool activate) {
   if (isActive == activate) return;
   isActive = activate;
   const State* s = Current();
-  KvSpriteFader* fader = s ? s->light.get() : nullptr;
-  if (!fader) return;
-  if (activate)
-    fader->FadeIn(true);
-  else
-    fader->FadeOut(true);
+  LightHelpers::Fade(s ? s->light.get() : nullptr, activate, true);
 }
 
 void KvLightState::Light::ActivateMirror(bool fadeIn) const {
   const State* s = Current();
-  KvSpriteFader* fader = s ? s->mirror.get() : nullptr;
-  if (!fader) return;
-  if (fadeIn)
-    fader->FadeIn(true);
-  else
-    fader->FadeOut(true);
+  LightHelpers::Fade(s ? s->mirror.get() : nullptr, fadeIn, true);
 }
 
 const KvLightState::State* KvLightState::Light::Current() const {

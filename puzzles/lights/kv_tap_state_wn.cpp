@@ -2,7 +2,7 @@
 
 #include "engine/core/registration.h"
 #include "level/events/kv_event.h"
-#include "presentation/kv_sprite_fader.h"
+#include "puzzles/lights/light_helpers.h"
 
 void KvTapStateWN::Start() {
   for (Field& f : field) {
@@ -93,8 +93,8 @@ void KvTapStateWN::LightLamps() {
     engine::SceneObject* off = (lit ? lamp.wrong : lamp.correct).get();
     // Faded lamps are told by the fader on the lit picture.
     if (lamp.correct && lamp.correct->GetComponent<KvSpriteFader>()) {
-      if (KvSpriteFader* in = on ? on->GetComponent<KvSpriteFader>() : nullptr) in->FadeIn(true);
-      if (KvSpriteFader* out = off ? off->GetComponent<KvSpriteFader>() : nullptr) out->FadeOut(true);
+      LightHelpers::Fade(on ? on->GetComponent<KvSpriteFader>() : nullptr, true, true);
+      LightHelpers::Fade(off ? off->GetComponent<KvSpriteFader>() : nullptr, false, true);
     } else {
       if (on) on->SetActive(true);
       if (off) off->SetActive(false);
