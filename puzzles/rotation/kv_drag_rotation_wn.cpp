@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
-#include "level/minigame/minigame_helpers.h"
-#include "puzzles/common/dial_pointer.h"
+#include "puzzles/common/dial_helpers.h"
 
 float KvDragRotationWN::ObjRotation::GetCurrentRot() const {
   return obj ? obj->transform().eulerAngles().z : 0.0f;
@@ -31,7 +31,7 @@ int KvDragRotationWN::IndexOf(const engine::SceneObject* o) const {
 }
 
 float KvDragRotationWN::PointerAngle(engine::Vector3 mousePos, const engine::SceneObject& piece) const {
-  return DialPointer::Angle(cam.get(), camZ, mousePos, piece.transform().position());
+  return DialHelpers::Angle(cam.get(), camZ, mousePos, piece.transform().position());
 }
 
 // ---- touches ----
@@ -71,13 +71,13 @@ void KvDragRotationWN::SetRotationObject(int index, engine::Vector3 mousePos) {
   selectedObj = obj[size_t(index)].obj;
   startPos = mousePos;
   startRot = selectedObj->transform().rotation();
-  toMouseRot = DialPointer::AboutZ(PointerAngle(mousePos, *selectedObj));
+  toMouseRot = DialHelpers::AboutZ(PointerAngle(mousePos, *selectedObj));
 }
 
 void KvDragRotationWN::Drag(engine::Vector3 mousePos) {
   engine::SceneObject* piece = selectedObj.get();
   if (!canRotate || !piece || mousePos == startPos) return;
-  const engine::Quaternion now = DialPointer::AboutZ(PointerAngle(mousePos, *piece));
+  const engine::Quaternion now = DialHelpers::AboutZ(PointerAngle(mousePos, *piece));
   const float before = piece->transform().eulerAngles().z;
   piece->transform().SetRotation(startRot * now * engine::Quaternion::Inverse(toMouseRot));
   const ObjRotation& held = obj[size_t(selectedObjIndex)];
@@ -105,7 +105,7 @@ bool KvDragRotationWN::AllHaveSameRot(int index) const {
   const ObjRotation& centre = obj[size_t(index)];
   const float angle = centre.GetCurrentRot();
   return std::all_of(obj.begin(), obj.end(), [&](const ObjRotation& o) {
-    return !o.obj || DialPointer::InWindow(o.GetCurrentRot(), angle, centre.allowedAngleOffset);
+    return !o.obj || DialHelpers::InWindow(o.GetCurrentRot(), angle, centre.allowedAngleOffset);
   });
 }
 
@@ -116,7 +116,7 @@ void KvDragRotationWN::WinCheck() {
     const ObjRotation& o = obj[i];
     if (!o.obj) continue;
     const bool holds = o.allNeighborsSameRot ? AllHaveSameRot(int(i))
-                                             : DialPointer::InWindow(o.GetCurrentRot(), o.correctAngle, o.allowedAngleOffset);
+                                             : DialHelpers::InWindow(o.GetCurrentRot(), o.correctAngle, o.allowedAngleOffset);
     if (!holds) {
       UnlockInput();
       return;
@@ -134,11 +134,7 @@ void KvDragRotationWN::WinCheck() {
 }
 
 engine::Routine KvDragRotationWN::RotateFinish(engine::Ref<engine::SceneObject> piece, float newAngle, float time) {
-  if (!piece) co_return;
-  const engine::Quaternion from = piece->transform().rotation(), to = DialPointer::AboutZ(newAngle);
-  engine::Routine ease = MinigameHelpers::Blend(time, [piece, from, to](float t) {
-    if (engine::SceneObject* p = piece.get()) p->transform().SetRotation(t >= 1 ? to : engine::Quaternion::Lerp(from, to, t));
-  });
+  engine::Routine ease = DialHelpers::EaseTo(std::move(piece), newAngle, time);
   co_await ease;
 }
 

@@ -14,7 +14,7 @@
 
 // Circular pieces turned by dragging a finger around them. A press on a piece's own collider
 // takes hold of it; while held, the piece keeps the angle it had at the press plus the change of
-// the finger's angle about its centre since then (DialPointer), its mini panel copies its world
+// the finger's angle about its centre since then (DialHelpers), its mini panel copies its world
 // rotation, and each of its neighbours turns by the opposite change (a `goReverse` neighbour by
 // the same change); neighbours of neighbours stay.
 //
