@@ -39,6 +39,7 @@ MINIGAME_CONTRACT(KvDragRotation, {.board = DragDialBoard({{"sequence", {"Right"
                                    .lock = [](MinigameHarness& h, KvDragRotation&) {
                                      h.PressAt({1, 1, 0});
                                      h.DragTo({0.4f, 1.6f, 0});
+                                     h.ReleaseTouch();  // under the lock: not heard
                                    }});
 
 class DragDialTest : public MinigameHarness {
