@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,7 +14,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -189,7 +192,8 @@ TEST_F(EscapeRoomTest, ArgumentsThatCannotBeUsedAreErrorsWithAMessage) {
   }
 }
 
-// The seed a run's log names ("Random seed N"); empty when it names none.
+// The seed a run's log names ("Random seed N", an info line: on the terminal with --verbose);
+// empty when it names none.
 std::string SeedOf(const GameRun& run) {
   const std::string line = "Random seed ";
   const size_t at = run.output.find(line);
@@ -199,17 +203,17 @@ std::string SeedOf(const GameRun& run) {
 }
 
 TEST_F(EscapeRoomTest, EveryLaunchDrawsANewSeedUnlessGivenOneOrPlayingAScript) {
-  const GameRun first = RunGame(Args({"--seconds", "0"}));
-  const GameRun second = RunGame(Args({"--seconds", "0"}));
+  const GameRun first = RunGame(Args({"--seconds", "0", "--verbose"}));
+  const GameRun second = RunGame(Args({"--seconds", "0", "--verbose"}));
   ASSERT_EQ(first.status, 0) << first.output;
   ASSERT_FALSE(SeedOf(first).empty()) << first.output;
   EXPECT_NE(SeedOf(first), SeedOf(second));
-  EXPECT_EQ(SeedOf(RunGame(Args({"--seconds", "0", "--seed", "42"}))), "42");
-  EXPECT_EQ(SeedOf(RunGame(Args({"--seed", "18446744073709551615", "--seconds", "0"}))), "18446744073709551615");
+  EXPECT_EQ(SeedOf(RunGame(Args({"--seconds", "0", "--seed", "42", "--verbose"}))), "42");
+  EXPECT_EQ(SeedOf(RunGame(Args({"--seed", "18446744073709551615", "--seconds", "0", "--verbose"}))), "18446744073709551615");
   // A script plays the same at every run (what it meets is drawn alike), unless told otherwise.
   const std::string script = scratch.Write("wait.txt", "1 hold 1\n").string();
-  EXPECT_EQ(SeedOf(RunGame(Args({"--script", script, "--seconds", "0"}))), "1");
-  EXPECT_EQ(SeedOf(RunGame(Args({"--script", script, "--seconds", "0", "--seed", "7"}))), "7");
+  EXPECT_EQ(SeedOf(RunGame(Args({"--script", script, "--seconds", "0", "--verbose"}))), "1");
+  EXPECT_EQ(SeedOf(RunGame(Args({"--script", script, "--seconds", "0", "--seed", "7", "--verbose"}))), "7");
 }
 
 TEST_F(EscapeRoomTest, ASecondCopyOnTheSameDataFolderStopsAtOnceNamingIt) {
@@ -236,13 +240,15 @@ TEST_F(EscapeRoomTest, AStopSignalSavesAndQuitsAsAClosedWindowDoes) {
     fs::remove(data.path() / "prefs.json");
     // The level is wired about a second into the run; the signal comes after that, in a run
     // that would otherwise go on for years.
-    const GameRun run = RunGame(Args({"--seconds", "1e9"}), [sig](pid_t pid, const std::string& out) {
+    const GameRun run = RunGame(Args({"--seconds", "1e9", "--verbose"}), [sig](pid_t pid, const std::string& out) {
       if (out.find("ShowDialog: GamePlayMenu") == std::string::npos) return false;
       kill(pid, sig);
       return true;
     });
     EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
     EXPECT_THAT(run.output, HasSubstr("; saving and quitting"));
+    EXPECT_THAT(run.output, ::testing::EndsWith("Stopped by SIG" + std::string(sigabbrev_np(sig)) +
+                                                 ". No office won, 0 coins; 100 coins in the wallet\n"));
     engine::PreferencesStore saved(data.path());
     EXPECT_EQ(saved.GetString("LevelStateOffice01Office_19_6"), "Active");  // the tutorial office comes first
     EXPECT_TRUE(saved.HasKey("FirstEntryWentToGameplay"));
@@ -296,7 +302,7 @@ TEST_F(EscapeRoomTest, AReaderThatLeavesEarlyDoesNotEndTheRunBeforeItSaves) {
   RunOptions grep;
   grep.watch = [](pid_t, const std::string& out) { return out.find("Scene loaded") != std::string::npos; };
   grep.leaveAfterWatch = true;
-  const GameRun run = RunGame(Args({"--seconds", "2"}), grep);
+  const GameRun run = RunGame(Args({"--seconds", "2", "--verbose"}), grep);
   EXPECT_EQ(run.status, 0) << run.output;
   engine::PreferencesStore saved(data.path());
   EXPECT_EQ(saved.GetString("LevelStateOffice01Office_19_6"), "Active");
@@ -329,6 +335,28 @@ TEST_F(EscapeRoomTest, ALogPathThatIsNotAFileIsSetAsideAndANewLogTakesItsPlace) 
       if (e.path().filename().string().rfind("escape-room.log.corrupt-", 0) == 0) aside.push_back(e.symlink_status().type());
     EXPECT_THAT(aside, ::testing::ElementsAre(c.type));
   }
+}
+
+// The terminal gets the warnings and errors, without colour tags, and one closing line saying what
+// the run did; the log file gets every line as it was written. --verbose prints every line.
+TEST_F(EscapeRoomTest, AHeadlessRunPrintsOnlyWhatMattersAndEndsWithWhatItDid) {
+  const std::string script = (SourceFolder() / "content/scripts/level1.txt").string();
+  const GameRun run = RunGame(Args({"--script", script}));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "Office_19_6 and Office_01_01 won, 50 coins; 150 coins in the wallet\n");
+  std::ifstream in(data.path() / "escape-room.log");
+  std::stringstream file;
+  file << in.rdbuf();
+  EXPECT_THAT(file.str(), HasSubstr("[info] <color=magenta>DialogShown: LevelDone</color>\n"));
+  EXPECT_THAT(file.str(), ::testing::EndsWith("[info] Office_19_6 and Office_01_01 won, 50 coins; 150 coins in the wallet\n"));
+
+  fs::remove_all(data.path());
+  fs::create_directories(data.path());
+  const GameRun verbose = RunGame(Args({"--script", script, "--verbose"}));
+  EXPECT_EQ(verbose.status, 0);
+  EXPECT_THAT(verbose.output, HasSubstr("[info] DialogShown: LevelDone\n"));
+  EXPECT_THAT(verbose.output, ::testing::Not(HasSubstr("<color=")));
+  EXPECT_THAT(verbose.output, ::testing::EndsWith("\nOffice_19_6 and Office_01_01 won, 50 coins; 150 coins in the wallet\n"));
 }
 
 }  // namespace

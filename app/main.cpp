@@ -27,14 +27,16 @@
 #include "engine/data/preferences.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
+#include "shell/run_summary.h"
 
 namespace {
 
 void Usage() {
   std::printf(
       "usage: escape-room [--headless] [--content DIR] [--data-dir DIR] [--seconds N] [--script FILE]\n"
-      "                   [--size WxH] [--screenshot FILE] [--seed N]\n"
-      "  --headless        run on the virtual clock with no window, printing the log\n"
+      "                   [--size WxH] [--screenshot FILE] [--seed N] [--verbose]\n"
+      "  --headless        run on the virtual clock with no window; it ends with a line saying\n"
+      "                    what the run did (the offices won, the coins)\n"
       "  --content DIR     the content folder (default: content)\n"
       "  --data-dir DIR    where saves and the log go\n"
       "  --seconds N       length of the run in seconds (headless default 10, or until 2 s after a\n"
@@ -43,6 +45,8 @@ void Usage() {
       "  --size WxH        the window's size in pixels (default 1280x720)\n"
       "  --screenshot FILE save the window's last frame as a PNG when the run ends\n"
       "  --seed N          seed the random source with N (default: from the clock; 1 for --script)\n"
+      "  --verbose         print every log line on the terminal (else only warnings and errors;\n"
+      "                    every line goes to escape-room.log in the data folder)\n"
       "Exits 0 after a run (also one ended by SIGTERM, SIGINT or SIGHUP, which saves first), 1 when\n"
       "the scene cannot be loaded, the data folder cannot be used or another copy uses it, or the\n"
       "last save failed, 2 for bad arguments.\n");
@@ -117,14 +121,17 @@ void OpenLog(const std::filesystem::path& file) {
 
 // Quits the engine, which saves. 0, or 1 after saying so when that last save failed (a full
 // disk): what changed since the last good save is lost, and the caller should know.
-int QuitAndReport(engine::Engine& engine) {
+// `closing`, when given, is the run's last line on the terminal (what the run did).
+int QuitAndReport(engine::Engine& engine, const std::string& closing = {}) {
   engine.Quit();
   engine::PreferencesStore& preferences = engine.GetSystem<engine::PreferencesStore>();
   preferences.Save();  // what the last hooks of the quit changed
-  if (preferences.lastSaveError().empty()) return 0;
-  engine::Debug::LogError("The last save failed (" + preferences.lastSaveError() +
-                          "); what changed since the last good save is lost; exiting with status 1");
-  return 1;
+  const bool failed = !preferences.lastSaveError().empty();
+  if (failed)
+    engine::Debug::LogError("The last save failed (" + preferences.lastSaveError() +
+                            "); what changed since the last good save is lost; exiting with status 1");
+  if (!closing.empty()) engine::Debug::Report(closing);
+  return failed ? 1 : 0;
 }
 
 // A whole number from 0 to 2^64 - 1; false for anything else.
@@ -148,6 +155,8 @@ std::string SignalName(int signal) {
 int main(int argc, char** argv) {
   // Output piped to a reader that leaves early (`| grep -m1`): the writes fail, the run goes on.
   signal(SIGPIPE, SIG_IGN);
+  // The terminal shows warnings and errors (every line with --verbose); the log file gets all.
+  engine::Debug::SetStderr(true, engine::LogLevel::Warning);
   std::string contentDir = "content";
   std::string dataDir;
   bool headless = false;
@@ -166,6 +175,7 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--headless") headless = true;
+    else if (a == "--verbose") engine::Debug::SetStderr(true, engine::LogLevel::Info);
     else if (a == "--content") contentDir = next();
     else if (a == "--data-dir") dataDir = next();
     else if (a == "--seconds") {
@@ -286,9 +296,14 @@ int main(int argc, char** argv) {
   // A terminal's Ctrl-C or a process manager's stop ends the run as a closed window does.
   engine::HeadlessRunner::CatchStopSignals();
   if (!loadScene()) return 1;
+  RunSummary summary;
+  summary.Begin();
   engine::HeadlessRunner runner(engine);
   runner.RunFor(seconds >= 0 ? seconds : defaultSeconds);
-  if (const int signal = engine::HeadlessRunner::stopSignal())
+  std::string closing = summary.End();
+  if (const int signal = engine::HeadlessRunner::stopSignal()) {
     engine::Debug::Log("Stopped by " + SignalName(signal) + "; saving and quitting");
-  return QuitAndReport(engine);
+    closing = "Stopped by " + SignalName(signal) + ". " + closing;
+  }
+  return QuitAndReport(engine, closing);
 }

@@ -229,6 +229,13 @@ void LocalizeMe::SetReplaceText(int index, std::string newReplaseText) {
   RefreshMe();
 }
 
+bool LocalizeMe::FillFirstCode(engine::SceneObject& object, const std::string& value) {
+  auto* binding = object.GetComponent<LocalizeMe>();
+  if (!binding || !binding->textContainer || binding->replaceTexts.empty()) return false;
+  binding->SetReplaceText(0, value);
+  return true;
+}
+
 void LocalizeMe::SetReplaceText(int index, int newReplaseText) { SetReplaceText(index, std::to_string(newReplaseText)); }
 
 std::string LocalizeMe::GetCurrentText() const {

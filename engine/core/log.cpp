@@ -111,18 +111,50 @@ void Debug::Write(LogLevel level, std::string_view given) {
   // or flood the line.
   const std::string shown = level == LogLevel::Info ? std::string() : AsWritten(given);
   const std::string_view text = level == LogLevel::Info ? given : std::string_view(shown);
-  const bool toStderr = !silenced && s.toStderr && level >= s.stderrMin;
-  const bool toFile = !silenced && s.file >= 0;
-  if (toStderr || toFile) {
+  if (!silenced && s.toStderr && level >= s.stderrMin) {
+    std::string line = std::string("[") + LogLevelName(level) + "] ";
+    line += WithoutColourTags(text);
+    line += '\n';
+    // A closed output (a pipe whose reader left) fails the write; the run goes on.
+    std::fflush(stderr);
+    WriteLine(STDERR_FILENO, line);
+  }
+  WriteToFileAndSinks(level, text, silenced);
+}
+
+void Debug::Report(std::string_view text) {
+  LogState& s = State();
+  if (!s.enabled) return;
+  std::fflush(stdout);
+  WriteLine(STDOUT_FILENO, std::string(text) + '\n');
+  WriteToFileAndSinks(LogLevel::Info, text, false);
+}
+
+std::string Debug::WithoutColourTags(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const std::string_view rest = text.substr(i);
+    const bool opening = rest.substr(0, 7) == "<color=";
+    if (opening || rest.substr(0, 8) == "</color>") {
+      const size_t end = rest.find('>');
+      if (end != std::string_view::npos) {
+        i += end + 1;
+        continue;
+      }
+    }
+    out.push_back(text[i++]);
+  }
+  return out;
+}
+
+void Debug::WriteToFileAndSinks(LogLevel level, std::string_view text, bool silenced) {
+  LogState& s = State();
+  if (!silenced && s.file >= 0) {
     std::string line = std::string("[") + LogLevelName(level) + "] ";
     line += text;
     line += '\n';
-    // A closed output (a pipe whose reader left) fails the write; the run goes on.
-    if (toStderr) {
-      std::fflush(stderr);
-      WriteLine(STDERR_FILENO, line);
-    }
-    if (toFile) WriteLine(s.file, line);
+    WriteLine(s.file, line);
   }
   // Sinks may remove themselves while writing; walk a copy.
   const std::vector<LogSink*> sinks = s.sinks;
