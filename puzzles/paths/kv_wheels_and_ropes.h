@@ -129,6 +129,9 @@ class KvWheelsAndRopes : public MiniGameInputController {
 
  protected:
   const KvEventSystem* CompletionEvents() const override { return &onFinish; }
+  // A drag cut short by the board going inactive ends as a release would (the rope drawn stays),
+  // so that the next press is taken.
+  void ClearBusyLatches() override { ReleasedOn(currentWheel.get()); }
 
  private:
   engine::Routine SpinCo(int entry);

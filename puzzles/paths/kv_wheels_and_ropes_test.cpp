@@ -136,6 +136,24 @@ TEST_F(WheelsAndRopesTest, AReleaseLeavesTheRopeAndAPressInItsMiddleDrawsOnFromT
   EXPECT_TRUE(InputUnlocked());
 }
 
+TEST_F(WheelsAndRopesTest, ADragCutShortByTheZoneClosingEndsAsAReleaseWould) {
+  ASSERT_NE(TwoColours(), nullptr);
+  DrawHeld("00 10");
+  board->gameObject().SetActive(false);  // the zoom zone closes with the finger down
+  ReleaseTouch();
+  board->gameObject().SetActive(true);
+  EXPECT_FALSE(board->isDragging);
+  EXPECT_EQ(board->selectedSpecialWheel, -1);
+  EXPECT_EQ(Ropes(0), "00>10 | 02");
+  EXPECT_EQ(Segments(), 1);  // the free segment went
+  TakeJournal();
+  PressAt(At(1, 0));  // the next press is taken
+  EXPECT_THAT(TakeJournal(), ElementsAre("onClick"));
+  EXPECT_EQ(board->selectedSpecialWheel, 0);
+  ReleaseTouch();
+  EXPECT_TRUE(InputUnlocked());
+}
+
 TEST_F(WheelsAndRopesTest, ConnectingSpinsThePathAndAPressOnItsEndBreaksItAgain) {
   ASSERT_NE(TwoColours(), nullptr);
   DrawHeld("00 01 02");
