@@ -26,6 +26,14 @@ int KvHanoiMinigame::SlotContainer::TokenId() const {
 
 // ---- the board ----
 
+void KvHanoiMinigame::OnEnable() {
+  MiniGameInputController::OnEnable();
+  if (!pendingWinCheck_) return;
+  pendingWinCheck_ = false;
+  canMove = false;
+  WinCheck();
+}
+
 void KvHanoiMinigame::Start() { canMove = true; }
 
 // A skip changes nothing here.
@@ -85,6 +93,7 @@ void KvHanoiMinigame::Go(Direction d) {
 }
 
 engine::Routine KvHanoiMinigame::MoveToLocalZeroCo(std::vector<engine::Ref<engine::SceneObject>> token) {
+  gliding_ = token;
   std::vector<engine::Vector3> from;
   for (const auto& t : token) from.push_back(t ? t->transform().localPosition() : engine::Vector3());
   // A move without length lands at once: the tokens are never left drawn at their old place.
@@ -93,6 +102,7 @@ engine::Routine KvHanoiMinigame::MoveToLocalZeroCo(std::vector<engine::Ref<engin
       if (token[i]) token[i]->transform().SetLocalPosition(t >= 1 ? engine::Vector3() : engine::Vector3::Lerp(from[i], {}, t));
   });
   co_await glide;
+  gliding_.clear();
   WinCheck();
 }
 
@@ -125,6 +135,11 @@ void KvHanoiMinigame::WinCheck() {
 
 void KvHanoiMinigame::ClearBusyLatches() {
   if (!won_) canMove = true;
+  if (gliding_.empty() || gameObject().activeInHierarchy()) return;
+  for (const auto& t : gliding_)
+    if (t) t->transform().SetLocalPosition({});
+  gliding_.clear();
+  pendingWinCheck_ = true;
 }
 
 ENGINE_REGISTER_TYPE(KvHanoiMinigame::Slot) {

@@ -66,6 +66,8 @@ class KvHanoiMinigame : public MiniGameInputController {
   bool CanPlay() const { return canPlay; }
   void SetCanPlay(bool value) { canPlay = value; }
 
+  // Runs the win check of a move whose glide a closed zone cut short (see ClearBusyLatches).
+  void OnEnable() override;
   void Start() override;
   void MiniGameSkipped(std::string miniGameId) override;
   // With events, `onFinish` starts; then the host finishes the current minigame. Once per play.
@@ -84,9 +86,13 @@ class KvHanoiMinigame : public MiniGameInputController {
   void WinCheck();
 
  protected:
-  // A glide cut short: the move is over (the tokens already stand on their new slots).
+  // A glide cut short by a closed zone: the tokens land on their slots and the move's win check
+  // runs when the board is shown again (a token left on a final slot never moves again, so the
+  // check would otherwise never come). Arrows are taken again unless the puzzle is solved.
   void ClearBusyLatches() override;
 
  private:
   bool won_ = false;
+  std::vector<engine::Ref<engine::SceneObject>> gliding_;
+  bool pendingWinCheck_ = false;
 };

@@ -175,6 +175,24 @@ TEST_F(HanoiTest, ATokenOnAFinalSlotOtherThanTheFirstLeavesItsBoardUnsolvedForGo
   EXPECT_TRUE(board->canMove);
 }
 
+TEST_F(HanoiTest, AZoneClosedMidGlideLandsTheTokensAndChecksTheWinWhenShownAgain) {
+  ASSERT_NE(Board(), nullptr);
+  Arrow("Right");
+  RunFor(0.25);
+  TakeJournal();
+  board->gameObject().SetActive(false);
+  EXPECT_EQ(scene().Find("T1")->transform().position(), engine::Vector3(3, 1, 0));
+  EXPECT_EQ(scene().Find("T0 mirror")->transform().position(), engine::Vector3(-2, -1.5f, 0));
+  EXPECT_THAT(journal, IsEmpty());
+  board->gameObject().SetActive(true);
+  EXPECT_THAT(TakeJournal(), ElementsAre("end", "board1 correct"));
+  EXPECT_TRUE(board->canMove);
+  Arrow("Right");  // plays on to the win
+  RunFor(0.6);
+  EXPECT_EQ(Count("finish"), 1);
+  EXPECT_FALSE(board->canMove);
+}
+
 TEST_F(HanoiTest, AMoveWithoutLengthPutsTheTokensOnTheirSlotsAndChecksTheWinAtOnce) {
   ASSERT_NE(Board({{"moveDuration", 0}}), nullptr);
   PressAt(scene().Find("Right")->transform().position());
