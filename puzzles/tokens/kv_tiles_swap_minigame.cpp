@@ -83,9 +83,11 @@ void KvTilesSwapMinigame::SwapTilesVA(TileIdentifier first, TileIdentifier secon
 engine::Routine KvTilesSwapMinigame::AnimateSwap(engine::Ref<engine::SceneObject> obj, engine::Vector3 target) {
   clickBlocked = true;
   LockInput();
+  pending_.push_back({obj, target, nullptr, false});
   const engine::Vector3 from = obj ? obj->transform().position() : engine::Vector3();
   engine::Routine glide = MinigameHelpers::Glide(obj, from, target, swapDuration, false);
   co_await glide;
+  Arrived(obj.get());
   clickBlocked = false;
   UnlockInput();
 }
@@ -103,6 +105,7 @@ void KvTilesSwapMinigame::SwitchPlacesList(engine::Ref<engine::SceneObject> a, e
 void KvTilesSwapMinigame::RotateCircles() {
   if (clickBlocked) return;
   clickBlocked = true;
+  listsPending_ = true;
   MoveTileRight();
   StartRoutine(WaitChange());
 }
@@ -129,6 +132,7 @@ engine::Routine KvTilesSwapMinigame::Move(engine::Ref<engine::SceneObject> tile,
                                           engine::Ref<engine::SceneObject> circle) {
   clickBlocked = true;
   LockInput();
+  pending_.push_back({tile, target, circle, true});
   const engine::Vector3 from = tile ? tile->transform().localPosition() : engine::Vector3();
   const engine::Vector3 r = tile ? tile->transform().localEulerAngles() : engine::Vector3();
   const engine::Vector3 to = r - engine::Vector3(0, 0, 360);
@@ -144,18 +148,44 @@ engine::Routine KvTilesSwapMinigame::Move(engine::Ref<engine::SceneObject> tile,
     elapsed += engine::Time::deltaTime();
     co_await engine::WaitForFrame();
   }
-  if (tile) {
-    tile->transform().SetLocalPosition(target);
-    tile->transform().SetLocalEulerAngles({});
-  }
-  if (circle) circle->transform().SetLocalEulerAngles({});
+  Land({tile, target, circle, true});
+  Arrived(tile.get());
   clickBlocked = false;
   UnlockInput();
 }
 
 engine::Routine KvTilesSwapMinigame::WaitChange() {
   co_await engine::WaitForSeconds(rotationDuration);
+  listsPending_ = false;
   MoveListRight();
+}
+
+void KvTilesSwapMinigame::Land(const Pending& p) {
+  if (p.tile) {
+    if (p.turn) {
+      p.tile->transform().SetLocalPosition(p.target);
+      p.tile->transform().SetLocalEulerAngles({});
+    } else {
+      p.tile->transform().SetPosition(p.target);
+    }
+  }
+  if (p.turn && p.circle) p.circle->transform().SetLocalEulerAngles({});
+}
+
+void KvTilesSwapMinigame::Arrived(const engine::SceneObject* tile) {
+  auto it = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.tile.get() == tile; });
+  if (it != pending_.end()) pending_.erase(it);
+}
+
+void KvTilesSwapMinigame::ClearBusyLatches() {
+  clickBlocked = false;
+  if (gameObject().activeInHierarchy()) return;
+  for (const Pending& p : pending_) Land(p);
+  pending_.clear();
+  if (listsPending_) {
+    listsPending_ = false;
+    MoveListRight();
+  }
 }
 
 void KvTilesSwapMinigame::MoveListRight() {

@@ -98,9 +98,23 @@ class KvTilesSwapMinigame : public MiniGameInputController {
 
  protected:
   const KvEventSystem* CompletionEvents() const override { return &onFinish; }
-  // Moves cut short: taps are taken again.
-  void ClearBusyLatches() override { clickBlocked = false; }
+  // Moves cut short: taps are taken again. Cut by a closed zone, the moves land at once (tiles on
+  // their targets, rings at 0, the ring lists turned), so the lists and the board agree.
+  void ClearBusyLatches() override;
 
  private:
+  // A tile on its way: where it ends (local for a ring turn, world for an exchange).
+  struct Pending {
+    engine::Ref<engine::SceneObject> tile;
+    engine::Vector3 target;
+    engine::Ref<engine::SceneObject> circle;
+    bool turn = false;
+  };
+
   TileColored* At(TileIdentifier id);
+  void Land(const Pending& p);
+  void Arrived(const engine::SceneObject* tile);
+
+  std::vector<Pending> pending_;
+  bool listsPending_ = false;
 };

@@ -149,6 +149,30 @@ TEST_F(TilesSwapTest, TheSolvingExchangeRunsTheRingEventsAndTheWinAtTheTap) {
   EXPECT_EQ(Count("complete Tiles"), 1);
 }
 
+TEST_F(TilesSwapTest, MovesCutShortByAClosedZoneLandSoTheListsAndTheBoardAgree) {
+  ASSERT_NE(Board(), nullptr);
+  TapAt({0, 2, 0});
+  RunFor(0.5);
+  board->gameObject().SetActive(false);
+  EXPECT_TRUE(InputUnlocked());
+  EXPECT_THAT(Ring(0), ElementsAre("A1", "A0"));
+  EXPECT_EQ(At("A0"), engine::Vector3(-1, 0, 0));
+  EXPECT_EQ(scene().Find("RingA")->transform().localEulerAngles().z, 0);
+  board->gameObject().SetActive(true);
+  RunFor(1);
+  EXPECT_THAT(Ring(0), ElementsAre("A1", "A0"));  // turned once, not twice
+
+  TapAt({0, -2, 0});  // exchanges A0 (at -1) and B0 (at 3), cut short too
+  board->gameObject().SetActive(false);
+  EXPECT_EQ(At("A0"), engine::Vector3(3, 0, 0));
+  EXPECT_EQ(At("B0"), engine::Vector3(-1, 0, 0));
+  board->gameObject().SetActive(true);
+  TapAt({0, 2, 0});  // plays on
+  EXPECT_TRUE(board->clickBlocked);
+  RunFor(1.2);
+  EXPECT_TRUE(InputUnlocked());
+}
+
 TEST_F(TilesSwapTest, ARingEventFiresOnlyWhenItsStateChanges) {
   // Ring 0 authored as correct already: its first correct state raises nothing; swapping back
   // makes both wrong again.
