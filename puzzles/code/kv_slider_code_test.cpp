@@ -15,7 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 using engine::testing::kFrame;
 
-struct SliderLayout {
+struct SliderCodeLayout {
   std::string code = "BCDA";
   int submissions = 3;
   float back = 0.5f;  // restartEventDuration
@@ -23,7 +23,7 @@ struct SliderLayout {
 
 // The slider as a zoom zone lays it out: the slots "Slot0" (rest) .. "Slot3" at x -3, -1, 1, 3
 // on y 0 with the symbols "", "A", "B", "CD"; the handle "Handle" (a box) resting on slot 0.
-std::string SliderBoard(const SliderLayout& layout = {}) {
+std::string SliderCodeBoard(const SliderCodeLayout& layout = {}) {
   Json objects = Json::array(), slots = Json::array(), submits = Json::array();
   const char* symbols[] = {"", "A", "B", "CD"};
   for (int i = 0; i < 4; ++i) {
@@ -46,10 +46,10 @@ std::string SliderBoard(const SliderLayout& layout = {}) {
   return Json{{"objects", objects}}.dump();
 }
 
-constexpr float kSlotX[] = {-3, -1, 1, 3};
+constexpr float kSliderSlotX[] = {-3, -1, 1, 3};
 
 // One submission of "A" (slot 1); a wrong snap glides the handle back with input locked.
-MINIGAME_CONTRACT(KvSliderCode, {.board = SliderBoard({.code = "A", .submissions = 1}),
+MINIGAME_CONTRACT(KvSliderCode, {.board = SliderCodeBoard({.code = "A", .submissions = 1}),
                                  .solve = [](MinigameHarness& h, KvSliderCode& s) {
                                    h.PressAt(s.handle->transform().position());
                                    h.DragTo({-1, 0, 0}, 4);
@@ -63,8 +63,8 @@ MINIGAME_CONTRACT(KvSliderCode, {.board = SliderBoard({.code = "A", .submissions
 
 class SliderCodeTest : public MinigameHarness {
  public:
-  KvSliderCode* Board(const SliderLayout& layout = {}) {
-    slider = AuthorComponent<KvSliderCode>(SliderBoard(layout));
+  KvSliderCode* Board(const SliderCodeLayout& layout = {}) {
+    slider = AuthorComponent<KvSliderCode>(SliderCodeBoard(layout));
     if (!slider) return nullptr;
     AddMarker(&slider->gameObject(), "Slider");
     AddStrayPuzzle();
@@ -103,7 +103,7 @@ TEST_F(SliderCodeTest, TheHandleSnapsToTheNearestSlotAndSlotZeroSubmitsNothing) 
   };
   for (const Case& c : cases) {
     SlideTo(c.dropAt);
-    EXPECT_FLOAT_EQ(HandleX(), kSlotX[c.slot]) << c.dropAt;
+    EXPECT_FLOAT_EQ(HandleX(), kSliderSlotX[c.slot]) << c.dropAt;
     EXPECT_EQ(slider->currentCode, c.code) << c.dropAt;
   }
   EXPECT_THAT(journal, ElementsAre("grab", "drop", "grab", "drop", "submit0", "grab", "drop", "submit1"));
@@ -129,40 +129,40 @@ TEST_F(SliderCodeTest, TheHandleStaysBetweenTheEndSlotsWhileDragged) {
 TEST_F(SliderCodeTest, TheCodeIsJudgedAtTheLastSubmissionAndAWrongOneGlidesTheHandleBack) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  SlideTo(kSlotX[2]);  // B
+  SlideTo(kSliderSlotX[2]);  // B
   TapAt({HandleX(), 0, 0});  // a tap without moving submits B again
   EXPECT_EQ(slider->currentCode, "BB");
   EXPECT_EQ(Count("restart"), 0);
   TakeJournal();
   PressAt({HandleX(), 0, 0});
-  DragTo({kSlotX[1], 0, 0}, 4);
+  DragTo({kSliderSlotX[1], 0, 0}, 4);
   const double drop = now();
   ReleaseTouch();
   EXPECT_THAT(TakeJournal(), ElementsAre("grab", "drop", "submit2", "restart"));
   EXPECT_EQ(slider->currentCode, "");
   EXPECT_EQ(slider->roundCounter, 0);
   EXPECT_TRUE(InputLocked());
-  EXPECT_LT(HandleX(), kSlotX[1]);  // the glide back overrides the snap at once
+  EXPECT_LT(HandleX(), kSliderSlotX[1]);  // the glide back overrides the snap at once
   EXPECT_TRUE(RunUntil([&] { return InputUnlocked(); }, 1));
   EXPECT_GE(now() - drop, 0.5 - 1e-6);
   RunFor(2 * kFrame);
   EXPECT_FLOAT_EQ(HandleX(), -3);
 
-  SlideTo(kSlotX[2]);
-  SlideTo(kSlotX[3]);
+  SlideTo(kSliderSlotX[2]);
+  SlideTo(kSliderSlotX[3]);
   TakeJournal();
-  SlideTo(kSlotX[1]);
+  SlideTo(kSliderSlotX[1]);
   EXPECT_THAT(journal, ElementsAre("grab", "drop", "submit2", "complete", "complete Slider"));
   EXPECT_FALSE(slider->canClick);
-  SlideTo(kSlotX[2]);  // solved: the handle can no longer be grabbed
-  EXPECT_FLOAT_EQ(HandleX(), kSlotX[1]);
+  SlideTo(kSliderSlotX[2]);  // solved: the handle can no longer be grabbed
+  EXPECT_FLOAT_EQ(HandleX(), kSliderSlotX[1]);
   EXPECT_TRUE(InputUnlocked());
 }
 
 TEST_F(SliderCodeTest, ASliderWithoutSubmissionsSaysSoAndTakesNoInput) {
   ASSERT_NE(Board({.code = "", .submissions = 0}), nullptr);
   EXPECT_TRUE(log.Contains("has no submissions"));
-  SlideTo(kSlotX[1]);
+  SlideTo(kSliderSlotX[1]);
   EXPECT_FLOAT_EQ(HandleX(), -3);
   EXPECT_THAT(journal, ElementsAre());
   EXPECT_TRUE(InputUnlocked());

@@ -16,26 +16,26 @@ namespace {
 using ::testing::ElementsAre;
 using engine::testing::kFrame;
 
-struct DialLayout {
+struct DialCodeLayout {
   std::string code = "BDA";
   int submissions = 3;  // lists of submitEvent
   float turn = 0.25f;   // rotationMoveTime
   bool canPlay = true;
 };
 
-constexpr engine::Vector3 kDialAt{-2, 0, 0}, kDialSubmit{2, 0, 0};
+constexpr engine::Vector3 kTapDialAt{-2, 0, 0}, kTapDialSubmit{2, 0, 0};
 
 // The dial "Dial" (a box at (-2, 0)) with the cycle A 0, B 90, C 180, D 270 degrees, showing A; the
 // submit button "Submit" (a box at (2, 0)). Submissions pause input 0.1 s, a wrong code 0.5 s.
-std::string DialBoard(const DialLayout& layout = {}) {
+std::string DialCodeBoard(const DialCodeLayout& layout = {}) {
   Json symbols = Json::array(), submits = Json::array();
   const char* names[] = {"A", "B", "C", "D"};
   for (int i = 0; i < 4; ++i) symbols.push_back({{"symbol", names[i]}, {"symbolRotationPos", 90 * i}});
   for (int i = 0; i < layout.submissions; ++i) submits.push_back(Json::object());
   const Json box = {{{"type", "BoxCollider2D"}}};
   Json objects = Json::array();
-  objects.push_back({{"id", "dial"}, {"name", "Dial"}, {"position", {kDialAt.x, kDialAt.y, 0}}, {"components", box}});
-  objects.push_back({{"id", "submit"}, {"name", "Submit"}, {"position", {kDialSubmit.x, kDialSubmit.y, 0}}, {"components", box}});
+  objects.push_back({{"id", "dial"}, {"name", "Dial"}, {"position", {kTapDialAt.x, kTapDialAt.y, 0}}, {"components", box}});
+  objects.push_back({{"id", "submit"}, {"name", "Submit"}, {"position", {kTapDialSubmit.x, kTapDialSubmit.y, 0}}, {"components", box}});
   objects.push_back({{"id", "lock"},
                      {"name", "Dial lock"},
                      {"components",
@@ -54,14 +54,14 @@ std::string DialBoard(const DialLayout& layout = {}) {
 }
 
 // One submission of "A", the symbol shown at start. The lock step taps the dial (a turn).
-MINIGAME_CONTRACT(KvTapRotateSubmit, {.board = DialBoard({.code = "A", .submissions = 1}),
-                                      .solve = [](MinigameHarness& h, KvTapRotateSubmit&) { h.TapAt(kDialSubmit); },
-                                      .lock = [](MinigameHarness& h, KvTapRotateSubmit&) { h.TapAt(kDialAt); }});
+MINIGAME_CONTRACT(KvTapRotateSubmit, {.board = DialCodeBoard({.code = "A", .submissions = 1}),
+                                      .solve = [](MinigameHarness& h, KvTapRotateSubmit&) { h.TapAt(kTapDialSubmit); },
+                                      .lock = [](MinigameHarness& h, KvTapRotateSubmit&) { h.TapAt(kTapDialAt); }});
 
 class TapRotateSubmitTest : public MinigameHarness {
  public:
-  KvTapRotateSubmit* Board(const DialLayout& layout = {}) {
-    lock = AuthorComponent<KvTapRotateSubmit>(DialBoard(layout));
+  KvTapRotateSubmit* Board(const DialCodeLayout& layout = {}) {
+    lock = AuthorComponent<KvTapRotateSubmit>(DialCodeBoard(layout));
     if (!lock) return nullptr;
     AddMarker(&lock->gameObject(), "Dial lock");
     AddStrayPuzzle();
@@ -80,8 +80,8 @@ class TapRotateSubmitTest : public MinigameHarness {
   }
   // Turns the dial on to `symbol` (0 A .. 3 D) and submits it.
   void Enter(int symbol) {
-    while (lock->positionCounter != symbol) Tap(kDialAt);
-    Tap(kDialSubmit);
+    while (lock->positionCounter != symbol) Tap(kTapDialAt);
+    Tap(kTapDialSubmit);
   }
   float DialAngle() const { return MinigameHelpers::LocalZ(lock->rotateObject->transform()); }
 
@@ -92,7 +92,7 @@ TEST_F(TapRotateSubmitTest, TheDialCyclesAndTheCodeIsJudgedAtTheLastSubmission) 
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
   const double start = now();
-  PressAt(kDialAt);
+  PressAt(kTapDialAt);
   EXPECT_TRUE(InputLocked());
   EXPECT_TRUE(RunUntil([&] { return InputUnlocked(); }, 1));
   EXPECT_GE(now() - start, 0.25 - 1e-6);
@@ -100,7 +100,7 @@ TEST_F(TapRotateSubmitTest, TheDialCyclesAndTheCodeIsJudgedAtTheLastSubmission) 
   ReleaseTouch();
   EXPECT_FLOAT_EQ(DialAngle(), 90);  // B
   for (float angle : {180.f, 270.f, 0.f}) {
-    Tap(kDialAt);
+    Tap(kTapDialAt);
     EXPECT_NEAR(DialAngle(), angle, 1e-3);
   }
   EXPECT_EQ(lock->positionCounter, 0);  // after D the dial shows A again
@@ -110,7 +110,7 @@ TEST_F(TapRotateSubmitTest, TheDialCyclesAndTheCodeIsJudgedAtTheLastSubmission) 
   EXPECT_EQ(lock->currentCode, "AD");
   EXPECT_EQ(Count("incorrect"), 0);
   TakeJournal();
-  PressAt(kDialSubmit);
+  PressAt(kTapDialSubmit);
   EXPECT_THAT(TakeJournal(), ElementsAre("onSubmit", "submit2", "incorrect"));
   EXPECT_TRUE(InputLocked());  // the wrong code's pause
   EXPECT_TRUE(log.Contains("Netacan je"));
@@ -129,8 +129,8 @@ TEST_F(TapRotateSubmitTest, TheDialCyclesAndTheCodeIsJudgedAtTheLastSubmission) 
   EXPECT_TRUE(log.Contains("Ima ih 4"));
   EXPECT_TRUE(log.Contains("Tacan je"));
   EXPECT_FALSE(lock->canPlay);
-  Tap(kDialAt);
-  Tap(kDialSubmit);
+  Tap(kTapDialAt);
+  Tap(kTapDialSubmit);
   EXPECT_EQ(Count("complete Dial lock"), 1);
   EXPECT_EQ(lock->positionCounter, 0);
   EXPECT_TRUE(InputUnlocked());
@@ -139,16 +139,16 @@ TEST_F(TapRotateSubmitTest, TheDialCyclesAndTheCodeIsJudgedAtTheLastSubmission) 
 TEST_F(TapRotateSubmitTest, ClosedUntilWiringOpensItAndAZeroTurnOnlyAdvancesTheSymbol) {
   ASSERT_NE(Board({.code = "C", .submissions = 1, .turn = 0, .canPlay = false}), nullptr);
   TapEmpty();
-  Tap(kDialAt);
-  Tap(kDialSubmit);
+  Tap(kTapDialAt);
+  Tap(kTapDialSubmit);
   EXPECT_EQ(lock->positionCounter, 0);
   EXPECT_THAT(journal, ElementsAre());
   CallByName(*lock, "CanPlay", engine::Value(true));
-  Tap(kDialAt);
-  Tap(kDialAt);
+  Tap(kTapDialAt);
+  Tap(kTapDialAt);
   EXPECT_EQ(lock->positionCounter, 2);
   EXPECT_FLOAT_EQ(DialAngle(), 0);  // a turn of 0 s does not move the dial
-  Tap(kDialSubmit);
+  Tap(kTapDialSubmit);
   EXPECT_EQ(Count("complete Dial lock"), 1);
   EXPECT_TRUE(InputUnlocked());
   EXPECT_EQ(stray->presses, 1 + 5);
@@ -158,8 +158,8 @@ TEST_F(TapRotateSubmitTest, ALockWithoutSubmissionsSaysSoAndTakesNoInput) {
   ASSERT_NE(Board({.code = "", .submissions = 0}), nullptr);
   EXPECT_TRUE(log.Contains("has no submissions"));
   TapEmpty();
-  Tap(kDialAt);
-  Tap(kDialSubmit);
+  Tap(kTapDialAt);
+  Tap(kTapDialSubmit);
   EXPECT_EQ(lock->positionCounter, 0);
   EXPECT_THAT(journal, ElementsAre());  // no win with an empty code
   EXPECT_TRUE(InputUnlocked());
@@ -168,7 +168,7 @@ TEST_F(TapRotateSubmitTest, ALockWithoutSubmissionsSaysSoAndTakesNoInput) {
 TEST_F(TapRotateSubmitTest, ATurnCutShortByTheZoneClosingLandsOnItsSymbol) {
   ASSERT_NE(Board(), nullptr);
   TapEmpty();
-  PressAt(kDialAt);
+  PressAt(kTapDialAt);
   RunFor(0.1);
   lock->gameObject().SetActive(false);
   EXPECT_TRUE(InputUnlocked());
@@ -176,7 +176,7 @@ TEST_F(TapRotateSubmitTest, ATurnCutShortByTheZoneClosingLandsOnItsSymbol) {
   ReleaseTouch();
   EXPECT_FLOAT_EQ(DialAngle(), 90);
   EXPECT_TRUE(lock->canClick);
-  Tap(kDialAt);
+  Tap(kTapDialAt);
   EXPECT_NEAR(DialAngle(), 180, 1e-3);
   EXPECT_TRUE(InputUnlocked());
 }
