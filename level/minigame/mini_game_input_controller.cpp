@@ -86,6 +86,13 @@ void MiniGameInputController::LockInputFor(float seconds) {
   if (InputManager* input = InputManager::instance.get()) input->DisableInputsForDuration(seconds);
 }
 
+engine::Routine MiniGameInputController::InputPause(float seconds) {
+  LockInput();
+  if (seconds > 0) co_await engine::WaitForSeconds(seconds);
+  UnlockInput();
+  co_return;
+}
+
 void MiniGameInputController::ReleaseHeldLock() {
   if (holdsLock_) UnlockInput();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/registry.h"
+#include "engine/core/routine.h"
 #include "engine/physics/physics_2d.h"
 
 struct KvEventSystem;
@@ -81,6 +82,9 @@ class MiniGameInputController : public engine::Component {
   // InputManager.DisableInputsForDuration: the hub gives the lock back itself, so this minigame
   // does not hold it.
   static void LockInputFor(float seconds);
+  // An input pause as a routine of this minigame: LockInput, wait `seconds` of game time (no wait
+  // when not above 0), UnlockInput. Pauses are not counted: the first to end gives the lock back.
+  engine::Routine InputPause(float seconds);
   // Puts the class's busy flags back to idle after its moves were cut short (see above); runs
   // after a held lock was given back. It also runs when a solved board's zone closes: a board
   // that stays closed after its solve keeps its flags when finished(). Empty by default.
