@@ -61,22 +61,22 @@ std::string PuzzleBoard(const Json& extra = Json::object()) {
   return doc.dump();
 }
 
-engine::Vector3 SlotAt(int i) { return {-2.0f + 2.0f * float(i), 0, 0}; }
+engine::Vector3 PuzzleSlotAt(int i) { return {-2.0f + 2.0f * float(i), 0, 0}; }
 
 // The piece in a slot, wherever it stands now.
-engine::Vector3 PieceIn(MinigameHarness& h, int slot) {
+engine::Vector3 PuzzlePieceIn(MinigameHarness& h, int slot) {
   return MinigameHelpers::FirstChild(h.scene().Find("Slot" + std::to_string(slot)))->transform().position();
 }
 
 MINIGAME_CONTRACT(KvPuzzle, {.board = PuzzleBoard(),
                              .solve =
                                  [](MinigameHarness& h, KvPuzzle&) {
-                                   h.TapAt(SlotAt(0));
-                                   h.TapAt(SlotAt(1));
+                                   h.TapAt(PuzzleSlotAt(0));
+                                   h.TapAt(PuzzleSlotAt(1));
                                  },
                              .lock = [](MinigameHarness& h, KvPuzzle&) {
-                               h.TapAt(PieceIn(h, 0));
-                               h.TapAt(PieceIn(h, 2));
+                               h.TapAt(PuzzlePieceIn(h, 0));
+                               h.TapAt(PuzzlePieceIn(h, 2));
                              }});
 
 class PuzzleTest : public MinigameHarness {
@@ -119,7 +119,7 @@ TEST_F(PuzzleTest, TheSecondTapSwapsDeselectsOrDropsThePick) {
     ASSERT_NE(Board({{"instantSwap", c.instant}}), nullptr) << what;
     TapEmpty();
     EXPECT_THAT(TakeJournal(), IsEmpty()) << what;
-    TapAt(SlotAt(0) + engine::Vector3(0.25f, 0, 0));  // B
+    TapAt(PuzzleSlotAt(0) + engine::Vector3(0.25f, 0, 0));  // B
     EXPECT_THAT(TakeJournal(), ElementsAre("onClick", "onSelect")) << what;
     EXPECT_EQ(board->selectedPiece.get(), Piece("B")) << what;
     EXPECT_FLOAT_EQ(Alpha("B"), 0.5f) << what;
@@ -128,10 +128,10 @@ TEST_F(PuzzleTest, TheSecondTapSwapsDeselectsOrDropsThePick) {
     const double pressed = now();
     switch (c.second) {
       case Second::Same:
-        TapAt(SlotAt(0));
+        TapAt(PuzzleSlotAt(0));
         break;
       case Second::Other:
-        PressAt(SlotAt(1));
+        PressAt(PuzzleSlotAt(1));
         break;
       case Second::NonPiece:
         TapAt(stray->transform().position());  // a collider, but not a piece
@@ -183,7 +183,7 @@ TEST_F(PuzzleTest, TheSecondTapSwapsDeselectsOrDropsThePick) {
       EXPECT_EQ(MiniShows(1), "B_small") << what;
       EXPECT_EQ(MiniShows(2), "C_small") << what;
       EXPECT_TRUE(board->win) << what;
-      TapAt(SlotAt(2));  // solved: presses are ignored
+      TapAt(PuzzleSlotAt(2));  // solved: presses are ignored
       EXPECT_THAT(TakeJournal(), IsEmpty()) << what;
     }
     for (const char* root : {"Slots", "Minipanel", "Board", "B_small", "A_small", "C_small"})
@@ -196,12 +196,12 @@ TEST_F(PuzzleTest, TheSecondTapSwapsDeselectsOrDropsThePick) {
 
 TEST_F(PuzzleTest, AGrowingPickIsRaisedAndAFlightKeepsItAboveTheOther) {
   ASSERT_NE(Board({{"useScaleAnimation", true}, {"scaleTime", 0.25}, {"maxScale", {1.5, 1.5, 1}}}), nullptr);
-  TapAt(SlotAt(1));  // A, with its glow
+  TapAt(PuzzleSlotAt(1));  // A, with its glow
   EXPECT_TRUE(Piece("A")->transform().GetChild(0)->gameObject().activeSelf());
   EXPECT_EQ(Order("A"), 55);
   RunFor(0.5);
   EXPECT_EQ(Piece("A")->transform().localScale(), engine::Vector3(1.5f, 1.5f, 1));
-  PressAt(SlotAt(2));  // C
+  PressAt(PuzzleSlotAt(2));  // C
   EXPECT_FALSE(Piece("A")->transform().GetChild(0)->gameObject().activeSelf());
   Step();  // the growth ends with the pick: its raise and scale go back
   EXPECT_EQ(Order("A"), 55);
@@ -222,7 +222,7 @@ TEST_F(PuzzleTest, DisablingWritesBackOnlyThePoseThatWasSaved) {
     ASSERT_NE(Board(extra), nullptr);
     Piece("C")->transform().SetLocalEulerAngles({0, 0, 30});
     Piece("C")->transform().SetLocalScale({2, 2, 1});
-    TapAt(SlotAt(2));
+    TapAt(PuzzleSlotAt(2));
     RunFor(0.5);
     EXPECT_EQ(Piece("C")->transform().localEulerAngles().z, 30) << extra.dump();
     board->SetEnabled(false);
@@ -244,7 +244,7 @@ TEST_F(PuzzleTest, DisablingWritesBackOnlyThePoseThatWasSaved) {
                    {"rotateAngle", 40}}),
             nullptr);
   Piece("C")->transform().SetLocalEulerAngles({0, 0, 30});
-  TapAt(SlotAt(2));
+  TapAt(PuzzleSlotAt(2));
   RunFor(0.25);  // from the middle of the swing towards +20
   EXPECT_NEAR(Piece("C")->transform().localEulerAngles().z, 30 - 20 + 40 * (0.5 + 18 * kFrame), 0.5);  // 18 frames in
   EXPECT_EQ(Order("C"), 55);
@@ -256,21 +256,21 @@ TEST_F(PuzzleTest, DisablingWritesBackOnlyThePoseThatWasSaved) {
   EXPECT_EQ(Order("C"), 5);
   EXPECT_TRUE(board->canSwap);
   board->SetEnabled(true);
-  TapAt(SlotAt(2));
+  TapAt(PuzzleSlotAt(2));
   EXPECT_EQ(board->selectedPiece.get(), Piece("C"));
   EXPECT_TRUE(InputUnlocked());
 }
 
 TEST_F(PuzzleTest, PressesWaitForCanPlay) {
   ASSERT_NE(Board({{"canPlay", false}}), nullptr);
-  TapAt(SlotAt(0));
+  TapAt(PuzzleSlotAt(0));
   EXPECT_EQ(board->selectedPiece.get(), nullptr);
   EXPECT_THAT(journal, IsEmpty());
   const engine::MethodInfo* skip = board->GetType().FindMethod("MiniGameSkipped", 1);
   const engine::Value id(std::string("Puzzle"));
   skip->call(board, std::span<const engine::Value>(&id, 1));
   board->SetCanPlay(true);
-  TapAt(SlotAt(0));
+  TapAt(PuzzleSlotAt(0));
   EXPECT_EQ(board->selectedPiece.get(), Piece("B"));
   EXPECT_TRUE(InputUnlocked());
 }
