@@ -1,11 +1,21 @@
 #include "puzzles/swap/kv_tubes_minigame.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/registration.h"
 #include "engine/render/sprite_renderer.h"
 #include "level/minigame/minigame_helpers.h"
 
 namespace {
+
+// The size of the object's sprite in world units at scale 1; zero without one.
+engine::Vector2 SpriteSize(const engine::SceneObject* o) {
+  const auto* renderer = o ? o->GetComponent<engine::SpriteRenderer>() : nullptr;
+  const engine::Sprite* sprite = renderer ? renderer->sprite.get() : nullptr;
+  return sprite ? sprite->worldSize() : engine::Vector2();
+}
 
 engine::Bounds SpriteBounds(const engine::SceneObject& o) {
   if (auto* sprite = o.GetComponent<engine::SpriteRenderer>()) return sprite->bounds();
@@ -113,6 +123,57 @@ engine::Routine KvTubesMinigame::MoveToTube(engine::Ref<engine::SceneObject> tub
   UnlockInput();
 }
 
+void KvTubesMinigame::Generate() {
+  const std::string owner = "KvTubesMinigame " + gameObject().name() + ": ";
+  if (!tubeSample || !spawnParent || tubeObjects.empty()) {
+    engine::Debug::LogError(owner + "Generate needs tubeSample, spawnParent and at least one kind of object");
+    return;
+  }
+  const int capacity = Capacity();
+  objectsPositions.assign(size_t(capacity), engine::Vector3());
+  const engine::Vector2 tubeSize = SpriteSize(tubeSample.get());
+  tubeHeight = tubeSize.y;
+  tubeWidth = tubeSize.x;
+  const engine::Vector2 objectSize = SpriteSize(tubeObjects[0].objectSample.get());
+  objectHeight = objectSize.y;
+  objectWidth = objectSize.x;
+  const float objectScaleX = (tubeWidth - padding.left - padding.right) / objectWidth;
+  const float objectScaleY = (tubeHeight - padding.top - padding.bottom) / tubeHeight;
+  scaleFactor = std::min(objectScaleX, objectScaleY);
+
+  float y = objectHeight * 0.5f * scaleFactor + padding.bottom;
+  engine::Debug::Log("current spawn object location is " + std::to_string(y));
+  for (int k = capacity - 1; k >= 0; --k) {
+    objectsPositions[size_t(k)] = {padding.left + objectWidth * scaleFactor * 0.5f, y, 0};
+    y += objectHeight * scaleFactor + objectDistance;
+  }
+
+  engine::Scene& scene = gameObject().scene();
+  const engine::Vector3 origin = spawnParent->transform().position();
+  for (size_t i = 0; i < tubes.size(); ++i) {
+    const engine::Vector3 at{origin.x + tubeWidth * 0.5f + float(i) * (tubesDistance + tubeWidth),
+                             origin.y + tubeHeight * 0.5f, 0};
+    engine::SceneObject* tube = scene.Instantiate(*tubeSample, at, engine::Quaternion::identity(), spawnParent.get());
+    tubes[i].tubeObjects = tube;
+    const engine::Bounds b = SpriteBounds(*tube);
+    const engine::Vector3 corner{b.center.x - b.extents.x, b.center.y - b.extents.y, 0};
+    const std::vector<std::string>& names = tubes[i].colorNames;
+    for (int k = std::min(capacity, int(names.size())) - 1; k >= 0; --k) {
+      if (names[size_t(k)].empty()) continue;
+      engine::SceneObject* sample = GetObjectByColorName(names[size_t(k)]);
+      if (!sample) {
+        engine::Debug::LogError(owner + "no kind of object \"" + names[size_t(k)] + "\"; its place stays empty");
+        continue;
+      }
+      engine::SceneObject* o =
+          scene.Instantiate(*sample, corner + objectsPositions[size_t(k)], engine::Quaternion::identity());
+      MinigameHelpers::Reparent(*o, tube);
+      const engine::Vector3 s = o->transform().localScale();
+      o->transform().SetLocalScale({s.x * scaleFactor, s.y * scaleFactor, 1});
+    }
+  }
+}
+
 engine::SceneObject* KvTubesMinigame::FindTopObject(engine::SceneObject* tube) const {
   if (!tube) return nullptr;
   for (const Tubes& entry : tubes) {
@@ -198,4 +259,5 @@ ENGINE_REGISTER_TYPE(KvTubesMinigame) {
   t.Method("GameWon", &KvTubesMinigame::GameWon);
   t.Method("Deselect", &KvTubesMinigame::Deselect);
   t.Method("GetObjectByColorName", &KvTubesMinigame::GetObjectByColorName);
+  t.Method("Generate", &KvTubesMinigame::Generate);
 }

@@ -83,6 +83,10 @@ class KvTubesMinigame : public MiniGameInputController {
   engine::SceneObject* GetObjectByColorName(std::string name) const;
   // The length of the first tube's list.
   int Capacity() const;
+  // The authoring step: the stored places and sizes from the samples' sprites and the paddings,
+  // a copy of `tubeSample` per tube under `spawnParent`, and in each a copy of each kind its
+  // `colorNames` list, bottom first, scaled to fit. Nothing calls it while playing.
+  void Generate();
 
   // The lifted object's local position from `from` to `to` under the input lock: a lift
   // (`putBack` false) or a put-back into its tube.

@@ -220,5 +220,66 @@ TEST_F(TubesMinigameTest, ATubeOfObjectsOnlyNamesItsKindsAndTopObject) {
   EXPECT_EQ(board->GetObjectByColorName("blue"), nullptr);
 }
 
+// The layout tool: tubes of a 1 x 3 sprite and objects of a 1 x 1 sprite, paddings 0.1 left and
+// right and 0.2 top and bottom, so every object is scaled by 0.8.
+constexpr const char* kTubesLayout = R"({
+  "assets": [{"type": "Sprite", "id": "tall", "fields": {"size": [100, 300]}},
+             {"type": "Sprite", "id": "unit", "fields": {"size": [100, 100]}}],
+  "templates": [
+    {"id": "tubeSample", "name": "Tube", "components": [
+      {"type": "SpriteRenderer", "fields": {"sprite": {"ref": "tall"}}}, {"type": "BoxCollider2D", "fields": {"size": [1, 3]}}]},
+    {"id": "red", "name": "Red", "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"ref": "unit"}}}]},
+    {"id": "blue", "name": "Blue", "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"ref": "unit"}}}]}],
+  "objects": [
+    {"id": "spawn", "name": "Spawn", "position": [-3, -2, 0]},
+    {"name": "Board", "components": [{"type": "KvTubesMinigame", "fields": {
+      "tubeSample": {"ref": "tubeSample"}, "spawnParent": {"ref": "spawn"}, "tubesDistance": 1,
+      "objectDistance": 0.05, "objectMoveAboveDistance": 0.5, "moveSpeed": 8,
+      "padding": {"top": 0.2, "bottom": 0.2, "left": 0.1, "right": 0.1},
+      "tubeObjects": [{"objectSample": {"ref": "red"}, "colorName": "red"}, {"objectSample": {"ref": "blue"}, "colorName": "blue"}],
+      "tubes": [{"colorNames": ["", "red", "blue", "red"]}, {"colorNames": ["", "", "", ""]}]}}]}]})";
+
+TEST_F(TubesMinigameTest, TheLayoutToolPlacesTubesAndObjectsByItsFormulaAndTheBoardPlays) {
+  board = AuthorComponent<KvTubesMinigame>(kTubesLayout);
+  ASSERT_NE(board, nullptr);
+  AddMarker(&board->gameObject(), "Tubes");
+  const engine::MethodInfo* generate = board->GetType().FindMethod("Generate", 0);
+  ASSERT_NE(generate, nullptr);
+  generate->call(board, {});
+  EXPECT_EQ(board->tubeHeight, 3);
+  EXPECT_EQ(board->tubeWidth, 1);
+  EXPECT_FLOAT_EQ(board->scaleFactor, 0.8f);  // min((1 - 0.2) / 1, (3 - 0.4) / 3)
+  EXPECT_EQ(log.Count("current spawn object location is 0.600000"), 1);
+  ASSERT_EQ(board->objectsPositions.size(), 4u);
+  const float ys[] = {3.15f, 2.3f, 1.45f, 0.6f};  // from the bottom: + 0.8 + 0.05 each
+  for (size_t k = 0; k < 4; ++k) ExpectNear(board->objectsPositions[k], {0.5f, ys[k], 0}, 1e-4f);
+
+  engine::SceneObject* first = board->tubes[0].tubeObjects.get();
+  engine::SceneObject* second = board->tubes[1].tubeObjects.get();
+  ASSERT_TRUE(first && second);
+  ExpectNear(first->transform().position(), {-2.5f, -0.5f, 0});
+  ExpectNear(second->transform().position(), {-0.5f, -0.5f, 0});  // a tube width and tubesDistance on
+  ASSERT_EQ(first->transform().childCount(), 3);
+  const char* bottomFirst[] = {"Red(Clone)", "Blue(Clone)", "Red(Clone)"};
+  for (int n = 0; n < 3; ++n) {
+    const engine::Transform* o = first->transform().GetChild(n);
+    EXPECT_EQ(o->gameObject().name(), bottomFirst[n]);
+    ExpectNear(o->position(), {-2.5f, -2 + ys[3 - n], 0}, 1e-4f);
+    ExpectNear(o->localScale(), {0.8f, 0.8f, 1}, 1e-6f);
+  }
+  EXPECT_EQ(second->transform().childCount(), 0);
+
+  // Played: the top object moves onto the empty tube's bottom place.
+  AddStrayPuzzle();
+  Step();
+  TapAt({-2.5f, -0.5f, 0});
+  Settle();
+  TapAt({-0.5f, -0.5f, 0});
+  Settle();
+  ASSERT_EQ(second->transform().childCount(), 1);
+  ExpectNear(second->transform().GetChild(0)->position(), {-0.5f, -1.4f, 0}, 1e-4f);
+  EXPECT_TRUE(InputUnlocked());
+}
+
 }  // namespace
 }  // namespace minigame_testing
