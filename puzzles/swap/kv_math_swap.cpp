@@ -6,7 +6,7 @@
 #include "engine/core/registration.h"
 #include "level/minigame/minigame_controller.h"
 #include "level/minigame/minigame_helpers.h"
-#include "puzzles/swap/swap_board_helpers.h"
+#include "puzzles/placement/placement_helpers.h"
 
 // A skip changes nothing here.
 void KvMathSwap::MiniGameSkipped(std::string miniGameId) { MiniGameInputController::MiniGameSkipped(miniGameId); }
@@ -65,8 +65,8 @@ void KvMathSwap::Exchange(int a, int b) {
   const int ab = GetBezierID(slotA, slotB), ba = GetBezierID(slotB, slotA);
   auto* pathAB = ab >= 0 ? bezier[size_t(ab)].bezier.get() : nullptr;
   auto* pathBA = ba >= 0 ? bezier[size_t(ba)].bezier.get() : nullptr;
-  SwapBoardHelpers::AddLayerOrder(first, addLayerToFirst);
-  SwapBoardHelpers::AddLayerOrder(second, addLayerToSecond);
+  PlacementHelpers::AddSortingOrderInTree(first, addLayerToFirst);
+  PlacementHelpers::AddSortingOrderInTree(second, addLayerToSecond);
   onSwapStart.InvokeEvents();
   if (pathAB && pathBA) {
     pathAB->SetTarget(first);
@@ -88,8 +88,8 @@ engine::Routine KvMathSwap::WaitPaths(engine::Ref<engine::SceneObject> first, en
                                       engine::Ref<engine::SceneObject> slotA, engine::Ref<engine::SceneObject> slotB,
                                       float wait) {
   co_await engine::WaitForSeconds(wait);
-  SwapBoardHelpers::AddLayerOrder(first.get(), -addLayerToFirst);
-  SwapBoardHelpers::AddLayerOrder(second.get(), -addLayerToSecond);
+  PlacementHelpers::AddSortingOrderInTree(first.get(), -addLayerToFirst);
+  PlacementHelpers::AddSortingOrderInTree(second.get(), -addLayerToSecond);
   if (first) MinigameHelpers::Reparent(*first, slotB.get());
   if (second) MinigameHelpers::Reparent(*second, slotA.get());
   CheckWin();
@@ -103,8 +103,8 @@ engine::Routine KvMathSwap::Slide(engine::Ref<engine::SceneObject> first, engine
     if (second) second->transform().SetLocalPosition(t >= 1 ? engine::Vector3() : engine::Vector3::Lerp(fromSecond, {}, t));
   });
   co_await blend;
-  SwapBoardHelpers::AddLayerOrder(first.get(), -addLayerToFirst);
-  SwapBoardHelpers::AddLayerOrder(second.get(), -addLayerToSecond);
+  PlacementHelpers::AddSortingOrderInTree(first.get(), -addLayerToFirst);
+  PlacementHelpers::AddSortingOrderInTree(second.get(), -addLayerToSecond);
   CheckWin();
 }
 

@@ -6,14 +6,11 @@
 #include "engine/core/time.h"
 #include "engine/render/sprite_renderer.h"
 #include "level/minigame/minigame_helpers.h"
+#include "puzzles/placement/placement_helpers.h"
 
 namespace {
 
 engine::SpriteRenderer* SpriteOf(engine::SceneObject* o) { return o ? o->GetComponent<engine::SpriteRenderer>() : nullptr; }
-
-void AddOrder(engine::SceneObject* o, int by) {
-  if (engine::SpriteRenderer* sprite = SpriteOf(o)) sprite->sortingOrder += by;
-}
 
 }  // namespace
 
@@ -89,7 +86,7 @@ engine::Routine KvPuzzle::ScaleAnimation(engine::Ref<engine::SceneObject> piece)
     co_await engine::WaitForFrame();
   }
   if (!piece || pick != pick_) co_return;
-  if (raised) AddOrder(piece.get(), -additionalLayerOrder);
+  if (raised) PlacementHelpers::AddSortingOrder(piece.get(), -additionalLayerOrder);
   piece->transform().SetLocalScale(start);
 }
 
@@ -138,7 +135,7 @@ void KvPuzzle::Swap(engine::SceneObject* g) {
   }
   canSwap = false;
   onSwap.InvokeEvents();
-  AddOrder(g, secondAdditionalLayerOrder);
+  PlacementHelpers::AddSortingOrder(g, secondAdditionalLayerOrder);
   const engine::Vector3 pickedLocal = picked->transform().localPosition();
   const engine::Vector3 otherLocal = g->transform().localPosition();
   engine::SceneObject* pickedSlot = &picked->transform().parent()->gameObject();
@@ -149,7 +146,7 @@ void KvPuzzle::Swap(engine::SceneObject* g) {
   if (instantSwap) {
     picked->transform().SetLocalPosition(pickedLocal);
     g->transform().SetLocalPosition(otherLocal);
-    AddOrder(g, -secondAdditionalLayerOrder);
+    PlacementHelpers::AddSortingOrder(g, -secondAdditionalLayerOrder);
     selectedPiece = nullptr;
     UpdateMinipanel();
     CheckWin();
@@ -170,14 +167,14 @@ void KvPuzzle::Swap(engine::SceneObject* g) {
 engine::Routine KvPuzzle::WaitSwapToFinish(engine::Ref<engine::SceneObject> picked, engine::Ref<engine::SceneObject> other,
                                            engine::Vector3 pickedLocal, engine::Vector3 otherLocal) {
   selectedPiece = nullptr;
-  AddOrder(picked.get(), additionalLayerOrder);
+  PlacementHelpers::AddSortingOrder(picked.get(), additionalLayerOrder);
   co_await engine::WaitForSeconds(swapDuration);
   // The landing is the slot's: a flight still on its last step must not move the piece again.
   for (auto& flight : flights_)
     if (flight) flight->Stop();
   flights_.clear();
-  AddOrder(picked.get(), -additionalLayerOrder);
-  AddOrder(other.get(), -secondAdditionalLayerOrder);
+  PlacementHelpers::AddSortingOrder(picked.get(), -additionalLayerOrder);
+  PlacementHelpers::AddSortingOrder(other.get(), -secondAdditionalLayerOrder);
   if (picked) picked->transform().SetLocalPosition(otherLocal);
   if (other) other->transform().SetLocalPosition(pickedLocal);
   UpdateMinipanel();

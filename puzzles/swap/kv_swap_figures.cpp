@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "level/minigame/minigame_helpers.h"
-#include "puzzles/swap/swap_board_helpers.h"
+#include "puzzles/placement/placement_helpers.h"
 
 void KvSwapFigures::Start() { cam = engine::Camera::main(); }
 
@@ -29,7 +29,7 @@ void KvSwapFigures::Pressed(engine::Vector3 position, engine::RaycastHit2D hitOb
   if (swap == SwapType::Drag) {
     selectedFigureId = k;
     engine::SceneObject* o = figure[size_t(k)].figure.get();
-    SwapBoardHelpers::AddLayerOrder(o, addFigureLayerOnDrag);
+    PlacementHelpers::AddSortingOrderInTree(o, addFigureLayerOnDrag);
     selectedFigurePos = o->transform().position();
     return;
   }
@@ -45,20 +45,20 @@ void KvSwapFigures::Pick(int k) {
       selectedObjScale = o->transform().localScale();
       StartRoutine(ScaleFigure(o, selectedObjScale, scaleTo));
     }
-    SwapBoardHelpers::StartEvents(*this, figure[size_t(k)].onSelect);
+    KvEvent::InvokeAll(*this, figure[size_t(k)].onSelect);
     canSwitch = true;
     return;
   }
   const int picked = selectedFigureId;
   if (scaleOnSelect) StartRoutine(ScaleFigure(figure[size_t(picked)].figure, scaleTo, selectedObjScale));
-  SwapBoardHelpers::StartEvents(*this, figure[size_t(picked)].onDeselect);
+  KvEvent::InvokeAll(*this, figure[size_t(picked)].onDeselect);
   if (k == picked) {
     selectedFigureId = -1;
     canSwitch = true;
     return;
   }
   LockInput();
-  SwapBoardHelpers::StartEvents(*this, onPathStart);
+  KvEvent::InvokeAll(*this, onPathStart);
   Exchange(picked, k);
 }
 
@@ -96,7 +96,7 @@ void KvSwapFigures::Released(engine::Vector3 position, bool isClick, engine::Ray
   if (collider) collider->SetEnabled(false);
   const engine::RaycastHit2D hit = MinigameHelpers::HitAtScreen(cam.get(), position);
   if (collider) collider->SetEnabled(wasOn);
-  SwapBoardHelpers::AddLayerOrder(o, -addFigureLayerOnDrag);
+  PlacementHelpers::AddSortingOrderInTree(o, -addFigureLayerOnDrag);
   const int b = FigureIndex(hit.gameObject.get());
   releasing_ = false;
   if (b >= 0 && b != a) {
@@ -121,8 +121,8 @@ const KvSwapFigures::Bezier* KvSwapFigures::PathFrom(int from, int to) const {
 void KvSwapFigures::Exchange(int a, int b) {
   engine::SceneObject* figA = figure[size_t(a)].figure.get();
   engine::SceneObject* figB = figure[size_t(b)].figure.get();
-  SwapBoardHelpers::AddLayerOrder(figA, addFirstFigureLayer);
-  SwapBoardHelpers::AddLayerOrder(figB, addSecondFigureLayer);
+  PlacementHelpers::AddSortingOrderInTree(figA, addFirstFigureLayer);
+  PlacementHelpers::AddSortingOrderInTree(figB, addSecondFigureLayer);
   const int posA = figure[size_t(a)].currentPosition, posB = figure[size_t(b)].currentPosition;
 
   float time = 0;
@@ -184,9 +184,9 @@ engine::Routine KvSwapFigures::Move(engine::Ref<engine::SceneObject> a, engine::
 
 engine::Routine KvSwapFigures::WaitExchange(int a, int b, float time) {
   co_await engine::WaitForSeconds(time);
-  SwapBoardHelpers::AddLayerOrder(figure[size_t(a)].figure.get(), -addFirstFigureLayer);
-  SwapBoardHelpers::AddLayerOrder(figure[size_t(b)].figure.get(), -addSecondFigureLayer);
-  SwapBoardHelpers::StartEvents(*this, onPathEnd);
+  PlacementHelpers::AddSortingOrderInTree(figure[size_t(a)].figure.get(), -addFirstFigureLayer);
+  PlacementHelpers::AddSortingOrderInTree(figure[size_t(b)].figure.get(), -addSecondFigureLayer);
+  KvEvent::InvokeAll(*this, onPathEnd);
   std::swap(figure[size_t(a)].currentPosition, figure[size_t(b)].currentPosition);
   selectedFigureId = -1;
   CheckWin();
