@@ -198,6 +198,21 @@ TEST_F(TubesMinigameTest, ASolvedTubeHoldsExactlyFourOfOneKindWhateverTheCapacit
   }
 }
 
+TEST_F(TubesMinigameTest, AFingerStillDownWhenTheLiftEndsTakesNoSecondPress) {
+  ASSERT_NE(Board({{"R", "B"}, {}}), nullptr);
+  PressAt(TubeAt(0));
+  RunFor(1);  // the lift ends and gives the lock back under the finger
+  ASSERT_TRUE(InputUnlocked());
+  ReleaseTouch();
+  Step();
+  EXPECT_EQ(board->selectedTube.get(), Tube(0));  // still lifted: no put-back
+  EXPECT_EQ(stray->presses, 1);
+  TapAt(TubeAt(1));
+  Settle();
+  EXPECT_THAT(Stack(1), ElementsAre("B"));
+  EXPECT_TRUE(InputUnlocked());
+}
+
 TEST_F(TubesMinigameTest, ASpeedNotAboveZeroMovesAtOnce) {
   ASSERT_NE(Board({{"R", "B"}, {}}, 4, {{"moveSpeed", 0}}), nullptr);
   engine::SceneObject* top = &Tube(0)->transform().GetChild(1)->gameObject();
