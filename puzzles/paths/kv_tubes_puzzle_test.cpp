@@ -172,6 +172,8 @@ class TubesPuzzleTest : public MinigameHarness {
     Note(board->completed, "completed");
     Note(board->twoTubesConnectedRight, "connected");
     Note(board->restart, "restart");
+    Note(board->tubePickedFromPile, "picked");
+    Note(board->tubeDroppedOnSlot, "dropped");
     Step();
     return board;
   }
@@ -210,12 +212,12 @@ TEST_F(TubesPuzzleTest, JoiningAColourBlocksItsCellsOnceLocksInputAndTheLastColo
   ASSERT_NE(Board({"Rv .. ..", ".. B> <B", "ur .. <R"}), nullptr);
   TapEmpty();
   Drag(kTubesHorizontalPile, 2, 1);  // red still open at (1, 0); the walks after the sweep join blue
-  EXPECT_THAT(journal, ElementsAre("connected"));
+  EXPECT_THAT(journal, ElementsAre("picked", "dropped", "connected"));
   EXPECT_TRUE(InputLocked());
   journal.clear();
   RunFor(0.5 + kFrame);
   Drag(kTubesVerticalPile, 1, 0);
-  EXPECT_THAT(journal, ElementsAre("connected", "completed", "complete Tubes"));
+  EXPECT_THAT(journal, ElementsAre("picked", "dropped", "connected", "completed", "complete Tubes"));
   EXPECT_TRUE(InputLocked());  // the block after the join
   for (int n : {3, 6, 7}) EXPECT_EQ(Blocks(n), 1) << n;
   for (int n : {0, 1, 2, 4, 5, 8}) EXPECT_EQ(Blocks(n), 0) << n;
@@ -224,10 +226,13 @@ TEST_F(TubesPuzzleTest, JoiningAColourBlocksItsCellsOnceLocksInputAndTheLastColo
   RunFor(0.5 + kFrame);
   EXPECT_TRUE(InputUnlocked());
   EXPECT_FALSE(board->canPlay);
-  TapAt(kTubesHorizontalPile);  // a won board takes no piece
+  TapAt(kTubesHorizontalPile);  // a won board takes no piece and does not restart
   EXPECT_FALSE(board->isHolding);
+  TapAt(kTubesRestart);
+  EXPECT_EQ(Count("restart"), 0);
+  EXPECT_EQ(Blocks(3), 1);
   EXPECT_EQ(Count("connected"), 1);  // blue's line was taken from the journal above
-  EXPECT_EQ(stray->presses, 4);
+  EXPECT_EQ(stray->presses, 5);
 }
 
 TEST_F(TubesPuzzleTest, PressesDuringTheBlockAreIgnored) {
@@ -360,7 +365,7 @@ TEST_F(TubesPuzzleTest, RestartClearsPlacedPiecesAndBlocksAndRefillsThePiles) {
   EXPECT_EQ(Blocks(1), 1);
   TapAt(kTubesRestart);
   Step();
-  EXPECT_THAT(journal, ElementsAre("connected", "restart"));
+  EXPECT_THAT(journal, ElementsAre("picked", "dropped", "connected", "picked", "dropped", "restart"));
   for (int n : {1, 8}) {
     EXPECT_EQ(board->slots[size_t(n)].slot->transform().childCount(), 0) << n;
     EXPECT_FALSE(board->slots[size_t(n)].isTaken);
