@@ -95,7 +95,11 @@ bool Quitting() { return engine::Engine::get().isQuitting(); }
 std::optional<engine::DateTime> ReadDateTime(std::string_view key) {
   if (!engine::Preferences::HasKey(key)) return std::nullopt;
   std::optional<engine::DateTime> value = engine::DateTime::ParsePacked(engine::Preferences::GetString(key));
-  if (!value) engine::Debug::LogWarning("Preferences: \"" + std::string(key) + "\" holds no date-time; read as missing");
+  if (!value) {
+    // Kept, it would be read (and reported) again at every launch.
+    engine::Preferences::DeleteKey(key);
+    engine::Debug::LogWarning("Preferences: \"" + std::string(key) + "\" holds no date-time; read as missing; the key is dropped");
+  }
   return value;
 }
 

@@ -138,7 +138,7 @@ std::string DateTime::ToPackedText() const { return std::to_string(ToBinary()); 
 
 std::optional<DateTime> DateTime::ParsePacked(std::string_view text) {
   std::optional<DateTime> parsed = TryParsePacked(text);
-  if (!parsed) Debug::LogWarning("Not a packed date-time: \"" + std::string(text) + "\"");
+  if (!parsed) Debug::LogWarning("Not a packed date-time: \"" + Debug::Excerpt(text) + "\"");
   return parsed;
 }
 
