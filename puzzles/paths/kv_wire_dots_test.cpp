@@ -8,6 +8,7 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "level/minigame/minigame_harness.h"
+#include "level/minigame/minigame_helpers.h"
 #include "puzzles/common/minigame_contract.h"
 
 namespace minigame_testing {
