@@ -81,6 +81,30 @@ void BM_Match3RefillPass(benchmark::State& state) {
 }
 BENCHMARK(BM_Match3RefillPass)->Unit(benchmark::kMicrosecond);
 
+// The anchor of the refill pass: the same tokens moved into their new cells directly, each token
+// of the board one row down (the bottom row's to the top), placed at its cell's centre, with no
+// world pose kept and no token made or destroyed.
+void BM_Match3DirectMove(benchmark::State& state) {
+  Board b(KvMatch3::MatchType::Connect);
+  std::vector<engine::Transform*> tokens, cells;
+  for (int i = 0; i < kSize; ++i)
+    for (int j = 0; j < kSize; ++j) {
+      tokens.push_back(&b.match3->TokenAt({i, j})->transform());
+      cells.push_back(&b.match3->grid[size_t((i + 1) % kSize)][size_t(j)].cell->transform());
+    }
+  const size_t n = tokens.size();
+  bool back = false;  // every other pass moves them back up, the same work
+  for (auto _ : state) {
+    for (size_t k = 0; k < n; ++k) {
+      tokens[k]->SetParent(back ? cells[(k + n - kSize) % n] : cells[k], false);
+      tokens[k]->SetLocalPosition({});
+    }
+    back = !back;
+  }
+  state.SetLabel("every token one row down");
+}
+BENCHMARK(BM_Match3DirectMove)->Unit(benchmark::kMicrosecond);
+
 void BM_Match3MatchScan(benchmark::State& state) {
   const auto type = state.range(0) ? KvMatch3::MatchType::Swap : KvMatch3::MatchType::Connect;
   Board b(type);
