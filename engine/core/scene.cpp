@@ -32,24 +32,60 @@ SceneObject* Scene::CreateInactiveObject(std::string name, SceneObject* parent) 
 
 void Scene::Link(SceneObject* o, SceneObject* parent, int index) {
   ++structureVersion_;
-  auto& list = parent ? parent->transform_.children_ : roots_;
+  if (!parent) {
+    if (index < 0 || size_t(index) >= roots_.size() - rootHoles_) {
+      o->rootSlot_ = roots_.size();
+      roots_.push_back(o);
+    } else {
+      CompactRoots();
+      roots_.insert(roots_.begin() + index, o);
+      RenumberRoots(size_t(index));
+    }
+    o->transform_.parent_ = nullptr;
+    return;
+  }
+  auto& list = parent->transform_.children_;
   if (index < 0 || index > int(list.size()))
     list.push_back(o);
   else
     list.insert(list.begin() + index, o);
   o->transform_.parent_ = parent;
-  if (parent && o->transform_.watchedBelow_) parent->transform_.CountWatches(o->transform_.watchedBelow_);
+  if (o->transform_.watchedBelow_) parent->transform_.CountWatches(o->transform_.watchedBelow_);
 }
 
 void Scene::Unlink(SceneObject* o) {
   ++structureVersion_;
   SceneObject* parent = o->transform_.parent_;
-  auto& list = parent ? parent->transform_.children_ : roots_;
+  if (!parent) {
+    if (o->rootSlot_ >= roots_.size() || roots_[o->rootSlot_] != o) return;
+    roots_[o->rootSlot_] = nullptr;
+    ++rootHoles_;
+    // Holes at the end go at once (the common removals are of the latest objects); holes inside
+    // wait for the next look at the list, or until they are half of it.
+    while (!roots_.empty() && !roots_.back()) {
+      roots_.pop_back();
+      --rootHoles_;
+    }
+    if (rootHoles_ > 64 && rootHoles_ * 2 > roots_.size()) CompactRoots();
+    return;
+  }
+  auto& list = parent->transform_.children_;
   // Searched from the back: the common removals are of the latest objects.
   auto it = std::find(list.rbegin(), list.rend(), o);
   if (it != list.rend()) list.erase(std::next(it).base());
-  if (parent && o->transform_.watchedBelow_) parent->transform_.CountWatches(-int64_t(o->transform_.watchedBelow_));
+  if (o->transform_.watchedBelow_) parent->transform_.CountWatches(-int64_t(o->transform_.watchedBelow_));
   o->transform_.parent_ = nullptr;
+}
+
+void Scene::CompactRoots() const {
+  if (!rootHoles_) return;
+  std::erase(roots_, nullptr);
+  rootHoles_ = 0;
+  RenumberRoots(0);
+}
+
+void Scene::RenumberRoots(size_t from) const {
+  for (size_t i = from; i < roots_.size(); ++i) roots_[i]->rootSlot_ = i;
 }
 
 void Scene::ReleaseHeldMemory() {
@@ -64,7 +100,7 @@ void Scene::ReleaseHeldMemory() {
 
 SceneObject* Scene::Find(std::string_view name) const {
   SceneObject* found = nullptr;
-  for (SceneObject* r : roots_) {
+  for (SceneObject* r : roots()) {
     r->VisitTree(false, [&](const SceneObject& o) {
       if (o.name() == name) found = const_cast<SceneObject*>(&o);
       return found == nullptr;
@@ -76,7 +112,7 @@ SceneObject* Scene::Find(std::string_view name) const {
 
 SceneObject* Scene::FindWithTag(std::string_view tag) const {
   SceneObject* found = nullptr;
-  for (SceneObject* r : roots_) {
+  for (SceneObject* r : roots()) {
     r->VisitTree(false, [&](const SceneObject& o) {
       if (o.CompareTag(tag)) found = const_cast<SceneObject*>(&o);
       return found == nullptr;
@@ -95,8 +131,8 @@ std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const 
 }
 
 void Scene::ForEachObject(bool includeInactive, const std::function<void(SceneObject&)>& f) const {
-  const std::vector<SceneObject*> roots = roots_;
-  for (SceneObject* r : roots)
+  const std::vector<SceneObject*> copy = roots();
+  for (SceneObject* r : copy)
     r->VisitTree(includeInactive, [&](const SceneObject& o) {
       f(const_cast<SceneObject&>(o));
       return true;

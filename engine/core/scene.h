@@ -30,7 +30,11 @@ class Scene {
   // A new object that starts inactive (used to build a tree before it wakes).
   SceneObject* CreateInactiveObject(std::string name, SceneObject* parent = nullptr);
 
-  const std::vector<SceneObject*>& roots() const { return roots_; }
+  // The root objects in order.
+  const std::vector<SceneObject*>& roots() const {
+    if (rootHoles_) CompactRoots();
+    return roots_;
+  }
   size_t objectCount() const { return storage_.size(); }
 
   // Advances whenever the shape of the scene changes: an object comes, goes, moves to another
@@ -83,7 +87,7 @@ class Scene {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (SceneObject* r : roots_)
+    for (SceneObject* r : roots())
       for (T* c : r->GetComponentsInChildren<T>(includeInactive))
         if (includeInactive || c->enabled()) out.push_back(c);
     return out;
@@ -129,10 +133,15 @@ class Scene {
   void DestroyComponentNow(Component* c);
   void Unlink(SceneObject* o);
   void Link(SceneObject* o, SceneObject* parent, int index = -1);
+  // Closes the holes unlinked roots left (each root knows its slot, so unlinking one is constant
+  // time in whatever order they go) and gives the roots after them their new slots.
+  void CompactRoots() const;
+  void RenumberRoots(size_t from) const;
 
   Engine& engine_;
   std::vector<std::unique_ptr<SceneObject>> storage_;
-  std::vector<SceneObject*> roots_;
+  mutable std::vector<SceneObject*> roots_;  // null where a root was unlinked (see CompactRoots)
+  mutable size_t rootHoles_ = 0;
   std::vector<Ref<Object>> destroyQueue_;
   struct Timed {
     double due;

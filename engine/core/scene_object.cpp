@@ -207,19 +207,28 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-  const auto& list = parent_ ? parent_->transform_.children_ : owner_.scene_.roots_;
+  if (!parent_) {
+    const auto& roots = owner_.scene_.roots();
+    const size_t slot = owner_.rootSlot_;
+    return slot < roots.size() && roots[slot] == &owner_ ? int(slot) : -1;
+  }
+  const auto& list = parent_->transform_.children_;
   auto it = std::find(list.begin(), list.end(), &owner_);
   return it == list.end() ? -1 : int(it - list.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-  auto& list = parent_ ? parent_->transform_.children_ : owner_.scene_.roots_;
+  Scene& scene = owner_.scene_;
+  if (!parent_) scene.CompactRoots();
+  auto& list = parent_ ? parent_->transform_.children_ : scene.roots_;
   auto it = std::find(list.begin(), list.end(), &owner_);
   if (it == list.end()) return;
+  const int from = int(it - list.begin());
   list.erase(it);
   index = std::clamp(index, 0, int(list.size()));
   list.insert(list.begin() + index, &owner_);
-  owner_.scene_.StructureChanged();
+  if (!parent_) scene.RenumberRoots(size_t(std::min(from, index)));
+  scene.StructureChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }

@@ -257,6 +257,7 @@ class SceneObject final : public Object {
   bool activeInHierarchy_ = false;
   uint64_t order_ = 0;
   size_t storageIndex_ = 0;
+  size_t rootSlot_ = 0;  // place in the scene's roots while a root
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

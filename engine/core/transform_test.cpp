@@ -104,6 +104,63 @@ TEST_F(TransformTest, SiblingOrderAndCycleGuard) {
   EXPECT_EQ(log.ErrorCount(), 1);
 }
 
+// Roots leave the list by their slot: whatever order they go in (oldest first, from the middle,
+// newest first, moved under another object, destroyed queued or at once), the list keeps the
+// order of the rest, and sibling indexes, insertions and finds see it so.
+TEST_F(TransformTest, RootsKeepTheirOrderWhateverOrderTheyLeaveIn) {
+  Random::InitState(11);
+  std::vector<SceneObject*> model;
+  int made = 0;
+  auto check = [&](const char* after) {
+    SCOPED_TRACE(after);
+    ASSERT_EQ(scene().roots(), model);
+    for (size_t i = 0; i < model.size(); ++i) EXPECT_EQ(model[i]->transform().GetSiblingIndex(), int(i));
+  };
+  for (int i = 0; i < 300; ++i) model.push_back(Create("R" + std::to_string(made++)));
+  // Oldest first, far past the point where the list closes its holes.
+  for (int i = 0; i < 200; ++i) {
+    scene().DestroyImmediate(model.front());
+    model.erase(model.begin());
+  }
+  check("oldest first");
+  for (int step = 0; step < 400; ++step) {
+    const int what = Random::Range(0, 7);
+    const size_t at = size_t(Random::Range(0, int(model.size())));
+    if (what == 0 || model.size() < 4) {
+      model.push_back(Create("R" + std::to_string(made++)));
+    } else if (what == 1) {
+      scene().DestroyImmediate(model[at]);
+      model.erase(model.begin() + long(at));
+    } else if (what == 2) {
+      // Under another root, and back out as the last root.
+      SceneObject* o = model[at];
+      model.erase(model.begin() + long(at));
+      o->transform().SetParent(&model[size_t(Random::Range(0, int(model.size())))]->transform());
+      if (Random::Range(0, 2)) {
+        o->transform().SetParent(nullptr);
+        model.push_back(o);
+      }
+    } else if (what == 3) {
+      SceneObject* o = model[at];
+      const int to = Random::Range(0, int(model.size()));
+      model.erase(model.begin() + long(at));
+      model.insert(model.begin() + to, o);
+      o->transform().SetSiblingIndex(to);
+    } else if (what == 4) {
+      scene().Destroy(model[at]);
+      scene().ProcessDestroyQueue();
+      model.erase(model.begin() + long(at));
+    } else if (what == 5) {
+      EXPECT_EQ(scene().Find(model[at]->name()), model[at]);
+    } else {
+      scene().DestroyImmediate(model.back());
+      model.pop_back();
+    }
+    if (step % 7 == 0) check("a step");
+  }
+  check("the end");
+}
+
 TEST_F(TransformTest, TurnsAboutZReadBackWholeDegrees) {
   SceneObject* o = Create("O");
   for (int i = 0; i < 36; ++i) o->transform().Rotate({0, 0, 10});
