@@ -19,6 +19,7 @@
 #include "engine/core/random.h"
 #include "engine/data/preferences.h"
 #include "engine/physics/box_collider_2d.h"
+#include "engine/physics/collision_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/scripted_web_transport.h"
 #include "engine/platform/web_request.h"
@@ -97,6 +98,13 @@ class Sensor : public Component {
  public:
   int stays = 0;
   void OnTriggerStay2D(Collider2D&) override { ++stays; }
+};
+
+// Counts the collisions it hears.
+class Bumper : public Component {
+ public:
+  int stays = 0;
+  void OnCollisionStay2D(const Collision2D&) override { ++stays; }
 };
 
 SceneObject* Sprite(Scene& s, const char* name, SceneObject* parent, Vector3 at) {
@@ -265,8 +273,9 @@ void BM_RoomFrame(benchmark::State& state) {
 BENCHMARK(BM_RoomFrame)->Unit(benchmark::kMicrosecond);
 
 // A room crowded with colliders: 30 areas of 60 sprites, each with a box collider, scattered so
-// that most overlap a neighbour or two (about 3,100 standing contacts), a sensor on every tenth,
-// the same 200 routines and 50 tweens as the room above (ten of the movers carry colliders).
+// that most overlap a neighbour or two (about 3,100 standing contacts), a component hearing its
+// collisions on every tenth, 200 routines as in the room above and 50 endless tweens (ten of
+// them move colliders, the others fade sprites).
 struct OverlappingRoom {
   std::unique_ptr<Engine> engine;
   int colliders = 0;
@@ -289,7 +298,7 @@ struct OverlappingRoom {
         const Vector3 at{Random::Range(0.0f, 11.0f), Random::Range(0.0f, 11.0f), float(i % 3)};
         SceneObject* o = Sprite(s, "Thing", area, at);
         o->AddComponent<BoxCollider2D>()->SetSize({Random::Range(0.8f, 1.6f), Random::Range(0.8f, 1.6f)});
-        if (i % 10 == 0) o->AddComponent<Sensor>();
+        if (i % 10 == 0) o->AddComponent<Bumper>();
         ++colliders;
         sprites.push_back(o);
       }

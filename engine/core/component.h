@@ -152,6 +152,7 @@ constexpr uint32_t ComputeHooks() {
                 !std::is_same_v<decltype(&T::OnCollisionStay2D), CollisionHook> ||
                 !std::is_same_v<decltype(&T::OnCollisionExit2D), CollisionHook>)
     h |= kHookCollision;
+  if constexpr (requires { T::kCollider2D; }) h |= kKindCollider2D;
   return h;
 }
 

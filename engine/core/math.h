@@ -142,6 +142,25 @@ struct Quaternion {
   Vector3 operator*(Vector3 v) const;
 };
 
+// An affine map of space: a linear part (given by its columns) and a translation.
+struct Affine3 {
+  Vector3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1}, t{};
+
+  // Translation, then rotation, then scale, applied last to first: p -> t + q * (s * p).
+  static Affine3 FromTrs(Vector3 t, Quaternion q, Vector3 s);
+  Vector3 Apply(Vector3 p) const {
+    return {x.x * p.x + y.x * p.y + z.x * p.z + t.x, x.y * p.x + y.y * p.y + z.y * p.z + t.y,
+            x.z * p.x + y.z * p.y + z.z * p.z + t.z};
+  }
+  Vector3 ApplyLinear(Vector3 v) const {
+    return {x.x * v.x + y.x * v.y + z.x * v.z, x.y * v.x + y.y * v.y + z.y * v.z, x.z * v.x + y.z * v.y + z.z * v.z};
+  }
+  // This map after `inner`: p -> this(inner(p)).
+  Affine3 operator*(const Affine3& inner) const {
+    return {ApplyLinear(inner.x), ApplyLinear(inner.y), ApplyLinear(inner.z), Apply(inner.t)};
+  }
+};
+
 namespace mathf {
 
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }

@@ -65,6 +65,8 @@ enum HookBits : uint32_t {
   // Contact hooks: a contact report goes only to the components whose class overrides one.
   kHookTrigger = 256,
   kHookCollision = 512,
+  // Not a hook: the component is a 2D collider (the physics world finds its colliders by it).
+  kKindCollider2D = 1024,
 };
 
 struct FieldInfo {

@@ -14,11 +14,16 @@ ENGINE_REGISTER_TYPE(SceneObject) { t.Method("SetActive", &SceneObject::SetActiv
 namespace {
 
 bool IsPlanar(const Vector3& e) {
+  if (e.x == 0.0f && e.y == 0.0f) return true;  // the usual case, without the normalisation
   return mathf::NormalizeAngle(e.x) == 0.0f && mathf::NormalizeAngle(e.y) == 0.0f;
 }
 
 // The z angle of a rotation about z alone, or false.
 bool PureZAngle(Quaternion q, float& degrees) {
+  if (q == Quaternion::identity()) {
+    degrees = 0;
+    return true;
+  }
   q = q.normalized();
   if (std::fabs(q.x) > 1e-6f || std::fabs(q.y) > 1e-6f) return false;
   degrees = mathf::NormalizeAngle(float(2.0 * std::atan2(double(q.z), double(q.w)) * 180.0 / 3.14159265358979323846));
@@ -31,11 +36,22 @@ float SafeDiv(float a, float b) { return std::fabs(b) < 1e-5f ? 0.0f : a / b; }
 
 // ---- Transform ----
 
-Vector3 Transform::TransformPoint(Vector3 p) const {
-  for (const Transform* t = this; t; t = t->parent()) {
-    p = t->localPosition_ + t->localRotation_ * Vector3::Scale(t->localScale_, p);
+void Transform::ComputeWorld() const {
+  const Affine3 local = Affine3::FromTrs(localPosition_, localRotation_, localScale_);
+  if (!parent_) {
+    world_ = {local, localRotation_, localScale_};
+  } else {
+    const World& p = parent_->transform_.world();
+    world_ = {p.map * local, p.rotation * localRotation_, Vector3::Scale(p.lossyScale, localScale_)};
   }
-  return p;
+  worldValid_ = true;
+}
+
+void Transform::InvalidateWorld() {
+  // Whatever has values kept lies right under a transform that has them too.
+  worldValid_ = false;
+  for (SceneObject* child : children_)
+    if (child->transform_.worldValid_) child->transform_.InvalidateWorld();
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -64,9 +80,7 @@ void Transform::SetLocalRotation(Quaternion q) {
 }
 
 Quaternion Transform::rotation() const {
-  Quaternion q = localRotation_;
-  for (const Transform* t = parent(); t; t = t->parent()) q = t->localRotation_ * q;
-  return q;
+  return parent_ ? parent_->transform_.world().rotation * localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -118,9 +132,7 @@ void Transform::SetEulerAngles(Vector3 e) {
 }
 
 Vector3 Transform::lossyScale() const {
-  Vector3 s = localScale_;
-  for (const Transform* t = parent(); t; t = t->parent()) s = Vector3::Scale(t->localScale_, s);
-  return s;
+  return parent_ ? Vector3::Scale(parent_->transform_.world().lossyScale, localScale_) : localScale_;
 }
 
 void Transform::Rotate(Vector3 e) {
@@ -179,25 +191,42 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Debug::LogError("Cannot make '" + owner_.name() + "' a child of its own descendant '" + np->name() + "'");
     return;
   }
-  const Vector3 worldPos = position();
-  const Quaternion worldRot = rotation();
-  const Vector3 worldScale = lossyScale();
+  Scene& scene = owner_.scene_;
+  if (!worldPositionStays) {
+    scene.Unlink(&owner_);
+    scene.Link(&owner_, np);
+    Touch();
+    owner_.RefreshHierarchyState(!np || np->activeInHierarchy_);
+    return;
+  }
+  const World& was = world();
+  const Vector3 worldPos = was.map.t;
+  const Quaternion worldRot = was.rotation;
+  const Vector3 worldScale = was.lossyScale;
   const Vector3 worldEuler = eulerAngles();
 
-  Scene& scene = owner_.scene_;
   scene.Unlink(&owner_);
   scene.Link(&owner_, np);
   Touch();
 
-  if (worldPositionStays) {
-    SetPosition(worldPos);
-    if (IsPlanar(worldEuler) && eulerValid_ && IsPlanar(localEuler_) && (!np || IsPlanar(np->transform_.eulerAngles())))
-      SetEulerAngles(worldEuler);
-    else
-      SetRotation(worldRot);
-    const Vector3 ps = np ? np->transform_.lossyScale() : Vector3::one();
-    localScale_ = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
+  localPosition_ = np ? np->transform_.InverseTransformPoint(worldPos) : worldPos;
+  // Turns about z alone keep their angles exactly (see SetEulerAngles); other turns go by quaternion.
+  const Vector3 parentEuler = np ? np->transform_.eulerAngles() : Vector3::zero();
+  const Quaternion parentRot = np ? np->transform_.rotation() : Quaternion::identity();
+  const bool planar = IsPlanar(worldEuler) && eulerValid_ && IsPlanar(localEuler_) && IsPlanar(parentEuler);
+  float parentZ;
+  if (planar && PureZAngle(parentRot, parentZ)) {
+    const float z = mathf::NormalizeAngle(worldEuler.z - parentEuler.z);
+    localRotation_ = Quaternion::Euler(0, 0, z);
+    localEuler_ = {0, 0, z};
+    eulerValid_ = true;
+  } else {
+    const Quaternion q = (planar ? Quaternion::Euler(worldEuler) : worldRot).normalized();
+    SetLocalRotation(np ? Quaternion::Inverse(parentRot) * q : q);
   }
+  const Vector3 ps = np ? np->transform_.lossyScale() : Vector3::one();
+  localScale_ = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
+  Touch();
   owner_.RefreshHierarchyState(!np || np->activeInHierarchy_);
 }
 

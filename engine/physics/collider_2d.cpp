@@ -43,23 +43,25 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
   return body_;
 }
 
-Vector2 Collider2D::ToWorld(Vector2 local) const {
-  return transform().TransformPoint(Vector3(local.x + offset_.x, local.y + offset_.y, 0)).xy();
+physics::Shape2D Collider2D::WorldShape() const {
+  physics::Shape2D s;
+  BuildWorldShape(transform().localToWorld(), s);
+  return s;
 }
 
-physics::Shape2D Collider2D::WorldShape() const { return BuildWorldShape(); }
-
 Bounds Collider2D::bounds() const {
-  const physics::Shape2D s = BuildWorldShape();
+  const Affine3& m = transform().localToWorld();
+  physics::Shape2D s;
+  BuildWorldShape(m, s);
   const float z = transform().position().z;
-  if (s.empty()) return Bounds(Vector3(ToWorld({}).x, ToWorld({}).y, z), Vector3::zero());
+  if (s.empty()) return Bounds(Vector3(ToWorld(m, {}).x, ToWorld(m, {}).y, z), Vector3::zero());
   const physics::Aabb2 b = s.bounds();
   Bounds out;
   out.SetMinMax(Vector3(b.lo.x, b.lo.y, z), Vector3(b.hi.x, b.hi.y, z));
   return out;
 }
 
-bool Collider2D::OverlapPoint(Vector2 point) const { return physics::ContainsPoint(BuildWorldShape(), point); }
+bool Collider2D::OverlapPoint(Vector2 point) const { return physics::ContainsPoint(WorldShape(), point); }
 
 void Collider2D::OnEnable() {
   Engine& engine = gameObject().scene().engine();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/bounds.h"
 #include "engine/core/component.h"
@@ -23,6 +24,9 @@ class Collider2D : public Component {
   ENGINE_TYPE(Collider2D, Component)
 
  public:
+  // Marks the class and its subclasses for ComputeHooks (kKindCollider2D).
+  static constexpr bool kCollider2D = true;
+
   ~Collider2D() override;
 
   // Shape offset in the object's local space.
@@ -46,12 +50,15 @@ class Collider2D : public Component {
   void OnHierarchyDeactivating() override;
 
  protected:
-  // The world shape of the subclass's geometry; `offset` is already part of the local space.
-  virtual physics::Shape2D BuildWorldShape() const = 0;
+  // Writes the world shape of the subclass's geometry into `out` (reusing its room), given the
+  // transform's map to world space; `offset` is applied by ToWorld.
+  virtual void BuildWorldShape(const Affine3& toWorld, physics::Shape2D& out) const = 0;
   // Subclasses call this when their geometry fields change.
   void ShapeChanged();
   // A local point of the shape (offset applied) in world space.
-  Vector2 ToWorld(Vector2 local) const;
+  Vector2 ToWorld(const Affine3& toWorld, Vector2 local) const {
+    return toWorld.Apply(Vector3(local.x + offset_.x, local.y + offset_.y, 0)).xy();
+  }
 
  private:
   friend class PhysicsWorld;
@@ -60,6 +67,7 @@ class Collider2D : public Component {
   int32_t proxy_ = -1;                  // in the tree of moving colliders
   uint32_t leaf_ = ~uint32_t(0);        // or in the tree of those that stand still
   uint32_t movingSlot_ = 0;             // place among the moving colliders
+  uint32_t dirtySlot_ = 0, movedSlot_ = 0;  // places in the world's lists while listed there
   uint64_t refreshedFrame_ = 0, refreshedSync_ = 0;
   size_t slot_ = 0;
   physics::Shape2D shape_;  // cached world shape while attached
@@ -68,9 +76,13 @@ class Collider2D : public Component {
   bool queuedDirty_ = false;
   bool movedListed_ = false;  // refreshed since the last contact step
   bool warnedNonFinite_ = false;
-  // The body, kept for as long as the scene keeps its shape.
+  // Kept for as long as the scene keeps its shape: the body, and the components that hear this
+  // collider's contacts (see PhysicsWorld::TakeReceivers).
+  mutable bool listensTrigger_ = false, listensCollision_ = false;
   mutable Rigidbody2D* body_ = nullptr;
   mutable uint64_t bodySeen_ = ~uint64_t(0);
+  mutable uint64_t receiversSeen_ = ~uint64_t(0);
+  mutable std::vector<Component*> receivers_;
   Vector2 offset_{};
   bool isTrigger_ = false;
 };

@@ -109,6 +109,7 @@ void PhysicsWorld::CountScene(Scene& scene, int n) {
 void PhysicsWorld::Attach(Collider2D& c) {
   if (c.world_) return;
   c.world_ = this;
+  engine_ = &c.gameObject().scene().engine();
   c.slot_ = live_.size();
   live_.push_back(&c);
   c.transform().Watch(true);
@@ -138,12 +139,13 @@ void PhysicsWorld::Detach(Collider2D& c, bool report) {
   live_[c.slot_] = last;
   last->slot_ = c.slot_;
   live_.pop_back();
+  // Blanked in place (the lists skip blanks): leaving costs the same in any order.
   if (c.queuedDirty_) {
-    dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), &c), dirty_.end());
+    dirty_[c.dirtySlot_] = nullptr;
     c.queuedDirty_ = false;
   }
   if (c.movedListed_) {
-    moved_.erase(std::remove(moved_.begin(), moved_.end(), &c), moved_.end());
+    moved_[c.movedSlot_] = nullptr;
     c.movedListed_ = false;
   }
   c.world_ = nullptr;
@@ -155,18 +157,7 @@ void PhysicsWorld::Detach(Collider2D& c, bool report) {
   }
 
   std::vector<Contact> ended;
-  auto kept = contacts_.begin();
-  for (auto it = contacts_.begin(); it != contacts_.end(); ++it) {
-    if (it->a == &c || it->b == &c) {
-      ended.push_back(*it);
-      --it->a->contactCount_;
-      --it->b->contactCount_;
-    } else {
-      *kept++ = *it;
-    }
-  }
-  contacts_.erase(kept, contacts_.end());
-  ++contactsVersion_;
+  TakeContactsOf(c, ended);
   if (!report) {
     CountScene(scene, -1);
     return;
@@ -178,30 +169,76 @@ void PhysicsWorld::Detach(Collider2D& c, bool report) {
   CountScene(scene, -1);
 }
 
+void PhysicsWorld::TakeContactsOf(Collider2D& c, std::vector<Contact>& ended) {
+  auto take = [&](Contact& contact) {
+    if (contact.gone) return;
+    contact.gone = true;
+    ++goneCount_;
+    ended.push_back(contact);
+    --contact.a->contactCount_;
+    --contact.b->contactCount_;
+  };
+  // Its pairs with earlier colliders, by the index of later sides (or one scan, the first time
+  // these places are looked at: one leaving collider does not pay for an index).
+  const uint64_t order = c.order();
+  if (byHiVersion_ != contactsVersion_ && scanVersion_ != contactsVersion_) {
+    scanVersion_ = contactsVersion_;
+    for (Contact& contact : contacts_) {
+      if (contact.lo >= order) break;
+      if (contact.hi == order) take(contact);
+    }
+  } else {
+    if (byHiVersion_ != contactsVersion_) {
+      byHiVersion_ = contactsVersion_;
+      byHi_.clear();
+      byHi_.reserve(contacts_.size());
+      for (size_t i = 0; i < contacts_.size(); ++i) byHi_.push_back({contacts_[i].hi, uint32_t(i)});
+      std::sort(byHi_.begin(), byHi_.end(),
+                [](const ByHi& x, const ByHi& y) { return x.hi != y.hi ? x.hi < y.hi : x.index < y.index; });
+    }
+    auto it = std::lower_bound(byHi_.begin(), byHi_.end(), order, [](const ByHi& x, uint64_t o) { return x.hi < o; });
+    for (; it != byHi_.end() && it->hi == order; ++it) take(contacts_[it->index]);
+  }
+  // Its pairs with later ones lie together, first in key order.
+  auto it = std::lower_bound(contacts_.begin(), contacts_.end(), order,
+                             [](const Contact& x, uint64_t o) { return x.lo < o; });
+  for (; it != contacts_.end() && it->lo == order; ++it) take(*it);
+}
+
+void PhysicsWorld::CloseContactGaps() {
+  if (!goneCount_) return;
+  std::erase_if(contacts_, [](const Contact& c) { return c.gone; });
+  goneCount_ = 0;
+  ++contactsVersion_;
+}
+
 void PhysicsWorld::MarkDirty(Collider2D& c) {
   if (c.queuedDirty_) return;
   c.queuedDirty_ = true;
+  c.dirtySlot_ = uint32_t(dirty_.size());
   dirty_.push_back(&c);
 }
 
 void PhysicsWorld::Refresh(Collider2D& c) {
   if (!c.movedListed_) {
     c.movedListed_ = true;
+    c.movedSlot_ = uint32_t(moved_.size());
     moved_.push_back(&c);
   }
-  c.refreshedFrame_ = Engine::current() ? Engine::current()->time().frameCount : 0;
+  c.refreshedFrame_ = engine_ ? engine_->time().frameCount : 0;
   c.refreshedSync_ = syncs_;
-  physics::Shape2D shape = c.BuildWorldShape();
-  c.z_ = c.transform().position().z;
-  if (!shape.finite() || !std::isfinite(c.z_)) {
+  // One map to world space for all the shape's points; the shape is rebuilt in its own room.
+  const Affine3& toWorld = c.transform().localToWorld();
+  c.BuildWorldShape(toWorld, c.shape_);
+  c.z_ = toWorld.t.z;
+  if (!c.shape_.finite() || !std::isfinite(c.z_)) {
     if (!c.warnedNonFinite_) {
       c.warnedNonFinite_ = true;
       Debug::LogWarning("The " + c.GetType().name() + " on '" + c.name() +
                         "' has a position or size that is not a number; it is left out of queries and contacts");
     }
-    shape = {};
+    c.shape_.Clear();
   }
-  c.shape_ = std::move(shape);
   if (c.leaf_ != kNoLeaf) {
     // It moves again: back among the moving ones.
     still_.Remove(c.leaf_);
@@ -229,7 +266,7 @@ void PhysicsWorld::MaybeSettle() {
   const bool blanked = still_.size() - live > std::max(kSettleBatch, live);
   if ((moving_.size() < batch && !blanked) || syncs_ < nextSettle_) return;
   nextSettle_ = syncs_ + kSettleCooldown;
-  const uint64_t frame = Engine::current() ? Engine::current()->time().frameCount : 0;
+  const uint64_t frame = engine_ ? engine_->time().frameCount : 0;
   auto settled = [&](const Collider2D& c) {
     return c.refreshedFrame_ + kSettleFrames <= frame || c.refreshedSync_ + kSettleSyncs <= syncs_;
   };
@@ -259,8 +296,12 @@ void PhysicsWorld::MarkMoved(Transform& t) {
   if (!t.watchCountBelow()) return;
   if (t.watchCount()) {
     const SceneObject& o = t.gameObject();
-    for (int i = 0, n = o.componentCount(); i < n; ++i)
-      if (auto* c = dynamic_cast<Collider2D*>(o.GetComponentAtIndex(i)); c && c->world_ == this) MarkDirty(*c);
+    for (int i = 0, n = o.componentCount(); i < n; ++i) {
+      Component* component = o.GetComponentAtIndex(i);
+      if (!(component->hookBits() & kKindCollider2D)) continue;
+      auto* c = static_cast<Collider2D*>(component);
+      if (c->world_ == this) MarkDirty(*c);
+    }
   }
   for (SceneObject* child : t.children()) MarkMoved(child->transform());
 }
@@ -270,6 +311,7 @@ void PhysicsWorld::Sync() {
   for (const auto& entry : scenes_) entry.first->TakeWatchedMoves([this](Transform& t) { MarkMoved(t); });
   for (size_t i = 0; i < dirty_.size(); ++i) {
     Collider2D* c = dirty_[i];
+    if (!c) continue;  // left meanwhile
     c->queuedDirty_ = false;
     Refresh(*c);
   }
@@ -324,7 +366,7 @@ std::vector<RaycastHit2D> PhysicsWorld::OverlapPointAll(Vector2 point, int layer
 
 PhysicsWorld::Contact* PhysicsWorld::FindContact(const Contact& key) {
   auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key, KeyLess);
-  return it != contacts_.end() && SameKey(*it, key) ? &*it : nullptr;
+  return it != contacts_.end() && SameKey(*it, key) && !it->gone ? &*it : nullptr;
 }
 
 bool PhysicsWorld::AreTouching(const Collider2D& a, const Collider2D& b) const {
@@ -363,7 +405,8 @@ void PhysicsWorld::Repair() {
   if (regroup_)
     for (Collider2D* c : live_) pairsOf(c);
   else
-    for (Collider2D* c : moved_) pairsOf(c);
+    for (Collider2D* c : moved_)
+      if (c) pairsOf(c);
   std::sort(fresh_.begin(), fresh_.end(), KeyLess);
 
   // Against the standing pairs: one that involves a changed collider stays only if found again;
@@ -402,6 +445,7 @@ void PhysicsWorld::Repair() {
 void PhysicsWorld::OnFixedStep() {
   if (live_.empty() && contacts_.empty()) return;
   Sync();
+  CloseContactGaps();
   ended_.clear();
   started_.clear();
   continuing_.clear();
@@ -412,7 +456,8 @@ void PhysicsWorld::OnFixedStep() {
     continuing_.resize(contacts_.size());
     for (size_t i = 0; i < contacts_.size(); ++i) continuing_[i] = uint32_t(i);
   }
-  for (Collider2D* c : moved_) c->movedListed_ = false;
+  for (Collider2D* c : moved_)
+    if (c) c->movedListed_ = false;
   moved_.clear();
   regroup_ = false;
   if (!ListenersCurrent()) TakeListeners();
@@ -451,16 +496,30 @@ void PhysicsWorld::OnFixedStep() {
   }
 }
 
-bool PhysicsWorld::Listens(const Collider2D& c, bool trigger) {
-  const uint32_t hook = trigger ? kHookTrigger : kHookCollision;
-  auto any = [hook](const SceneObject& o) {
-    for (int i = 0, n = o.componentCount(); i < n; ++i)
-      if (o.GetComponentAtIndex(i)->hookBits() & hook) return true;
-    return false;
+void PhysicsWorld::TakeReceivers(const Collider2D& c) {
+  const uint64_t version = c.gameObject().scene().structureVersion();
+  if (c.receiversSeen_ == version) return;
+  c.receiversSeen_ = version;
+  c.receivers_.clear();
+  c.listensTrigger_ = c.listensCollision_ = false;
+  auto gather = [&](const SceneObject& o) {
+    for (int i = 0, n = o.componentCount(); i < n; ++i) {
+      Component* component = o.GetComponentAtIndex(i);
+      const uint32_t hooks = component->hookBits();
+      if (!(hooks & (kHookTrigger | kHookCollision))) continue;
+      c.receivers_.push_back(component);
+      c.listensTrigger_ |= (hooks & kHookTrigger) != 0;
+      c.listensCollision_ |= (hooks & kHookCollision) != 0;
+    }
   };
-  if (any(c.gameObject())) return true;
+  gather(c.gameObject());
   const Rigidbody2D* body = c.attachedRigidbody();
-  return body && &body->gameObject() != &c.gameObject() && any(body->gameObject());
+  if (body && &body->gameObject() != &c.gameObject()) gather(body->gameObject());
+}
+
+bool PhysicsWorld::Listens(const Collider2D& c, bool trigger) {
+  TakeReceivers(c);
+  return trigger ? c.listensTrigger_ : c.listensCollision_;
 }
 
 bool PhysicsWorld::ListenersCurrent() const {
@@ -498,7 +557,7 @@ void PhysicsWorld::ReportCurrent(size_t index, const Contact& key, Phase phase) 
   // A callback may end the contact early (switching a collider off reports its exits at once).
   for (int side = 0; side < 2; ++side) {
     Contact* c = index < contacts_.size() && SameKey(contacts_[index], key) ? &contacts_[index] : FindContact(key);
-    if (!c) return;
+    if (!c || c->gone) return;
     (side == 0 ? c->aEntered : c->bEntered) = true;
     if (!SideListens(*c, side == 0)) continue;
     Collider2D* self = side == 0 ? c->a : c->b;
@@ -508,18 +567,19 @@ void PhysicsWorld::ReportCurrent(size_t index, const Contact& key, Phase phase) 
 }
 
 void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase) {
-  if (self.gameObject().scene().engine().isQuitting()) return;
-  // The receivers as they are now (what a callback adds hears from the next report on); the
-  // caller holds the memory of what a callback destroys, so each is asked alive() before its turn.
+  if (engine_->isQuitting()) return;
+  // The receivers as they are now (what a callback adds hears from the next report on), copied
+  // out of the collider's list, which a callback's change may refill; the caller holds the memory
+  // of what a callback destroys, so each is asked alive() before its turn.
+  TakeReceivers(self);
+  if (!(trigger ? self.listensTrigger_ : self.listensCollision_)) return;
   constexpr int kInline = 16;
   Component* inlineReceivers[kInline];
   std::vector<Component*> moreReceivers;
   int count = 0;
   const uint32_t hook = trigger ? kHookTrigger : kHookCollision;
-  auto gather = [&](const SceneObject& o) {
-    for (int i = 0, n = o.componentCount(); i < n; ++i) {
-      Component* c = o.GetComponentAtIndex(i);
-      if (!(c->hookBits() & hook)) continue;
+  for (Component* c : self.receivers_)
+    if (c->hookBits() & hook) {
       if (count < kInline) {
         inlineReceivers[count++] = c;
       } else {
@@ -528,10 +588,6 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
         ++count;
       }
     }
-  };
-  gather(self.gameObject());
-  Rigidbody2D* body = self.attachedRigidbody();
-  if (body && &body->gameObject() != &self.gameObject()) gather(body->gameObject());
   if (count == 0) return;
   Component* const* receivers = count <= kInline ? inlineReceivers : moreReceivers.data();
 

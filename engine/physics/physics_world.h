@@ -46,7 +46,7 @@ class PhysicsWorld : public System {
   // Colliders taking part now.
   size_t colliderCount() const { return live_.size(); }
   // Pairs in contact after the last step.
-  size_t contactCount() const { return contacts_.size(); }
+  size_t contactCount() const { return contacts_.size() - goneCount_; }
   // Whether the two colliders were in contact after the last step.
   bool AreTouching(const Collider2D& a, const Collider2D& b) const;
   // A body came or went: which colliders belong together may have changed.
@@ -56,7 +56,9 @@ class PhysicsWorld : public System {
   friend class Collider2D;
   struct Tree;
   // One pair in contact; `a` has the lower component order. Pointers stay valid while the pair is
-  // listed: a collider leaving the world takes its pairs out first.
+  // listed: a collider leaving the world takes its pairs out first. A pair taken out between
+  // steps stays in place marked gone (so the places of the others hold) until the next step
+  // closes the gaps.
   struct Contact {
     uint64_t lo = 0, hi = 0;  // component orders
     bool trigger = false;
@@ -64,6 +66,7 @@ class PhysicsWorld : public System {
     bool aEntered = false, bEntered = false;
     // Which sides have a component that hears this kind of contact (see listenersSeen_).
     bool aListens = false, bListens = false;
+    bool gone = false;
     Collider2D* a = nullptr;
     Collider2D* b = nullptr;
   };
@@ -86,6 +89,10 @@ class PhysicsWorld : public System {
   void Attach(Collider2D& c);
   // Leaves the world; with `report`, the exits of its contacts are reported at once.
   void Detach(Collider2D& c, bool report = true);
+  // Takes the collider's pairs out (marked gone), appending them to `ended` in key order.
+  void TakeContactsOf(Collider2D& c, std::vector<Contact>& ended);
+  // Closes the gaps of the pairs taken out.
+  void CloseContactGaps();
   void MarkDirty(Collider2D& c);
   // Brings cached shapes up to date with the transforms.
   void Sync();
@@ -110,6 +117,9 @@ class PhysicsWorld : public System {
   void ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase);
   // Whether a component of the collider's object or of its body's object hears the kind.
   static bool Listens(const Collider2D& c, bool trigger);
+  // The collider's receivers (its object's components, then its body's object's, that take a
+  // contact hook), taken again when its scene's structure changed.
+  static void TakeReceivers(const Collider2D& c);
   // The listener flags of the contacts hold while no scene of the world changed its structure
   // (components and objects added or removed, parents changed) since they were taken.
   bool ListenersCurrent() const;
@@ -126,7 +136,19 @@ class PhysicsWorld : public System {
   std::vector<Collider2D*> dirty_;   // shape fields changed
   std::vector<Collider2D*> moved_;   // refreshed since the last step
   std::vector<Contact> contacts_;    // in key order
-  uint64_t contactsVersion_ = 0;     // advances whenever contacts_ changes
+  size_t goneCount_ = 0;             // of them marked gone
+  uint64_t contactsVersion_ = 0;     // advances whenever places in contacts_ change
+  // The places in contacts_ by the later side's order (the earlier side's pairs lie together
+  // anyway), made on demand while contacts_ keeps its places: a teardown finds each collider's
+  // pairs without scanning them all. Made from the second look at the same contacts on.
+  struct ByHi {
+    uint64_t hi;
+    uint32_t index;
+  };
+  std::vector<ByHi> byHi_;
+  uint64_t byHiVersion_ = ~uint64_t(0);
+  uint64_t scanVersion_ = ~uint64_t(0);  // contacts scanned once without the index
+  Engine* engine_ = nullptr;            // of the colliders (one engine's system)
   bool regroup_ = false;
   // The scenes of the live colliders, with how many each has (their moves are taken at a sync).
   std::vector<std::pair<Scene*, int>> scenes_;
