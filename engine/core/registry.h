@@ -65,8 +65,9 @@ enum HookBits : uint32_t {
   // Contact hooks: a contact report goes only to the components whose class overrides one.
   kHookTrigger = 256,
   kHookCollision = 512,
-  // Not a hook: the component is a 2D collider (the physics world finds its colliders by it).
+  // Not hooks: the component is a 2D collider or a 2D body (the physics world finds them by it).
   kKindCollider2D = 1024,
+  kKindRigidbody2D = 2048,
 };
 
 struct FieldInfo {

@@ -38,7 +38,14 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
   const uint64_t version = gameObject().scene().structureVersion();
   if (bodySeen_ != version) {
     bodySeen_ = version;
-    body_ = GetComponentInParent<Rigidbody2D>();
+    body_ = nullptr;
+    // This object, then its parents; told by the kind bit, without a cast per component.
+    for (const SceneObject* o = &gameObject(); o && !body_; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+      for (int i = 0, n = o->componentCount(); i < n; ++i)
+        if (Component* c = o->GetComponentAtIndex(i); c->hookBits() & kKindRigidbody2D) {
+          body_ = static_cast<Rigidbody2D*>(c);
+          break;
+        }
   }
   return body_;
 }

@@ -11,6 +11,7 @@ namespace engine {
 
 class PhysicsWorld;
 class Rigidbody2D;
+class Scene;
 
 // Base of the 2D colliders. A collider takes part in queries and contacts while it is enabled
 // and its object is active in the hierarchy; its layer is its object's. Its shape follows the
@@ -63,6 +64,18 @@ class Collider2D : public Component {
  private:
   friend class PhysicsWorld;
 
+  // Kept for as long as the scene keeps its shape: the body, and the components that hear this
+  // collider's contacts (see PhysicsWorld::TakeReceivers), the first few in place. First, as the
+  // contact reports read them at every step.
+  static constexpr uint32_t kInlineReceivers = 2;
+  mutable bool listensTrigger_ = false, listensCollision_ = false;
+  mutable uint32_t receiverCount_ = 0;
+  mutable Component* receivers_[kInlineReceivers] = {};
+  mutable uint64_t receiversSeen_ = ~uint64_t(0);
+  Scene* scene_ = nullptr;  // of its object, set when it first joins a world
+  mutable Rigidbody2D* body_ = nullptr;
+  mutable uint64_t bodySeen_ = ~uint64_t(0);
+  mutable std::vector<Component*> moreReceivers_;  // all of them, when more than kInlineReceivers
   PhysicsWorld* world_ = nullptr;  // set while attached
   int32_t proxy_ = -1;                  // in the tree of moving colliders
   uint32_t leaf_ = ~uint32_t(0);        // or in the tree of those that stand still
@@ -76,13 +89,6 @@ class Collider2D : public Component {
   bool queuedDirty_ = false;
   bool movedListed_ = false;  // refreshed since the last contact step
   bool warnedNonFinite_ = false;
-  // Kept for as long as the scene keeps its shape: the body, and the components that hear this
-  // collider's contacts (see PhysicsWorld::TakeReceivers).
-  mutable bool listensTrigger_ = false, listensCollision_ = false;
-  mutable Rigidbody2D* body_ = nullptr;
-  mutable uint64_t bodySeen_ = ~uint64_t(0);
-  mutable uint64_t receiversSeen_ = ~uint64_t(0);
-  mutable std::vector<Component*> receivers_;
   Vector2 offset_{};
   bool isTrigger_ = false;
 };

@@ -109,7 +109,8 @@ void PhysicsWorld::CountScene(Scene& scene, int n) {
 void PhysicsWorld::Attach(Collider2D& c) {
   if (c.world_) return;
   c.world_ = this;
-  engine_ = &c.gameObject().scene().engine();
+  c.scene_ = &c.gameObject().scene();
+  engine_ = &c.scene_->engine();
   c.slot_ = live_.size();
   live_.push_back(&c);
   c.transform().Watch(true);
@@ -397,8 +398,7 @@ void PhysicsWorld::Repair() {
       pair.trigger = c->isTrigger() || d->isTrigger();
       pair.a = lo;
       pair.b = hi;
-      pair.aListens = Listens(*lo, pair.trigger);
-      pair.bListens = Listens(*hi, pair.trigger);
+      TakeListenersOf(pair);
       fresh_.push_back(pair);
     });
   };
@@ -410,104 +410,127 @@ void PhysicsWorld::Repair() {
   std::sort(fresh_.begin(), fresh_.end(), KeyLess);
 
   // Against the standing pairs: one that involves a changed collider stays only if found again;
-  // the others stand as they were.
-  next_.clear();
-  size_t i = 0, j = 0;
+  // the others stand as they were. Most pairs involve no changed collider, which a filter of the
+  // changed ones' orders tells without looking at the colliders.
+  uint64_t filter[kFilterWords] = {};
+  if (!regroup_)
+    for (const Collider2D* c : moved_)
+      if (c) filter[FilterBit(c->order()) >> 6] |= uint64_t(1) << (FilterBit(c->order()) & 63);
+  auto mayHaveChanged = [&](uint64_t order) {
+    const uint32_t bit = FilterBit(order);
+    return (filter[bit >> 6] >> (bit & 63)) & 1;
+  };
   const size_t old = contacts_.size(), found = fresh_.size();
+  if (next_.size() < old + found) next_.resize(old + found);
+  Contact* out = next_.data();
+  size_t w = 0, i = 0, j = 0;
   while (i < old || j < found) {
     if (j == found || (i < old && KeyLess(contacts_[i], fresh_[j]))) {
       const Contact& c = contacts_[i++];
-      if (!changed(*c.a) && !changed(*c.b)) {
-        continuing_.push_back(uint32_t(next_.size()));
-        next_.push_back(c);
+      if (c.gone) continue;
+      if (!regroup_ && !mayHaveChanged(c.lo) && !mayHaveChanged(c.hi)) {
+        out[w++] = c;
+      } else if (!changed(*c.a) && !changed(*c.b)) {
+        out[w++] = c;
       } else {
         ended_.push_back(c);
         --c.a->contactCount_;
         --c.b->contactCount_;
       }
-    } else if (i == old || KeyLess(fresh_[j], contacts_[i])) {
-      const Contact& c = fresh_[j++];
+    } else if (i == old || KeyLess(fresh_[j], contacts_[i]) || contacts_[i].gone) {
+      if (i < old && !KeyLess(fresh_[j], contacts_[i])) ++i;  // taken out meanwhile: it starts anew
+      Contact c = fresh_[j++];
       ++c.a->contactCount_;
       ++c.b->contactCount_;
-      started_.push_back(uint32_t(next_.size()));
-      next_.push_back(c);
+      c.started = true;
+      started_.push_back(uint32_t(w));
+      out[w++] = c;
     } else {
-      continuing_.push_back(uint32_t(next_.size()));
-      next_.push_back(contacts_[i]);
+      out[w++] = contacts_[i];
       ++i;
       ++j;
     }
   }
   contacts_.swap(next_);
+  contacts_.resize(w);
+  goneCount_ = 0;
   ++contactsVersion_;
 }
 
 void PhysicsWorld::OnFixedStep() {
   if (live_.empty() && contacts_.empty()) return;
   Sync();
-  CloseContactGaps();
+  // Pairs taken out since the last step leave their places when they are many (a merge below
+  // drops them anyway); until then the lists pass over them.
+  if (goneCount_ * 8 > contacts_.size()) CloseContactGaps();
   ended_.clear();
   started_.clear();
-  continuing_.clear();
-  if (regroup_ || !moved_.empty()) {
-    Repair();
-  } else {
-    // Nothing changed: every pair stands.
-    continuing_.resize(contacts_.size());
-    for (size_t i = 0; i < contacts_.size(); ++i) continuing_[i] = uint32_t(i);
-  }
+  if (regroup_ || !moved_.empty()) Repair();
   for (Collider2D* c : moved_)
     if (c) c->movedListed_ = false;
   moved_.clear();
   regroup_ = false;
   if (!ListenersCurrent()) TakeListeners();
-  if (ended_.empty() && started_.empty() && continuing_.empty()) return;
+  if (ended_.empty() && contacts_.size() == goneCount_) return;
 
-  const size_t enters = started_.size(), total = enters + continuing_.size();
-  auto indexAt = [&](size_t k) { return k < enters ? started_[k] : continuing_[k - enters]; };
-  // Until the first report that someone hears, no callback has run: the list and the listener
-  // flags are as taken, and pairs nobody hears are only marked entered. From that report on,
-  // callbacks may change the list, so every pair is reported from a copy of the keys.
-  bool copied = false;
-  auto copyKeys = [&] {
-    copied = true;
-    next_.clear();
-    for (size_t k = 0; k < total; ++k) next_.push_back(contacts_[indexAt(k)]);
-  };
+  // Until the first report that someone hears, no callback has run: the listener flags are as
+  // taken, and pairs nobody hears are only marked entered. Callbacks leave every pair in its
+  // place (a pair they end is marked gone), so the reports go by place throughout.
+  bool heard = false;
   ReportHold hold(scenes_);
-  // ended_ and next_ are not touched by the reports (a detach keeps its own list).
+  // ended_ is not touched by the reports (a detach keeps its own list).
   for (const Contact& contact : ended_) {
-    if (!copied) {
+    if (!heard) {
       if (!(contact.aEntered && contact.aListens) && !(contact.bEntered && contact.bListens)) continue;
-      copyKeys();
+      heard = true;
     }
     ReportExit(contact);
   }
-  for (size_t k = 0; k < total; ++k) {
-    if (!copied) {
-      Contact& c = contacts_[indexAt(k)];
+  auto report = [&](size_t index, Phase phase) {
+    Contact& c = contacts_[index];
+    if (!heard || ListenersCurrent()) {
       if (!c.aListens && !c.bListens) {
-        c.aEntered = c.bEntered = true;
-        continue;
+        // Nobody hears it: its enters are only marked (written once, not at every step).
+        if (!c.aEntered || !c.bEntered) c.aEntered = c.bEntered = true;
+        return;
       }
-      copyKeys();
+      heard = true;
     }
-    ReportCurrent(indexAt(k), next_[k], k < enters ? Phase::Enter : Phase::Stay);
+    ReportCurrent(index, phase);
+  };
+  for (const uint32_t index : started_) report(index, Phase::Enter);
+  constexpr size_t kAhead = 8;  // receivers lie apart: the ones a few pairs ahead are fetched meanwhile
+  for (size_t index = 0, n = contacts_.size(); index < n; ++index) {
+    if (index + kAhead < n) {
+      const Contact& ahead = contacts_[index + kAhead];
+      if (ahead.aHears) __builtin_prefetch(ahead.aHears);
+      if (ahead.bHears) __builtin_prefetch(ahead.bHears);
+    }
+    const Contact& c = contacts_[index];
+    if (!c.gone && !c.started) report(index, Phase::Stay);
   }
+  for (const uint32_t index : started_) contacts_[index].started = false;
 }
 
 void PhysicsWorld::TakeReceivers(const Collider2D& c) {
-  const uint64_t version = c.gameObject().scene().structureVersion();
+  const uint64_t version = c.scene_->structureVersion();
   if (c.receiversSeen_ == version) return;
   c.receiversSeen_ = version;
-  c.receivers_.clear();
+  c.receiverCount_ = 0;
+  c.moreReceivers_.clear();
   c.listensTrigger_ = c.listensCollision_ = false;
   auto gather = [&](const SceneObject& o) {
     for (int i = 0, n = o.componentCount(); i < n; ++i) {
       Component* component = o.GetComponentAtIndex(i);
       const uint32_t hooks = component->hookBits();
       if (!(hooks & (kHookTrigger | kHookCollision))) continue;
-      c.receivers_.push_back(component);
+      if (c.receiverCount_ < Collider2D::kInlineReceivers) {
+        c.receivers_[c.receiverCount_] = component;
+      } else {
+        if (c.moreReceivers_.empty()) c.moreReceivers_.assign(c.receivers_, c.receivers_ + Collider2D::kInlineReceivers);
+        c.moreReceivers_.push_back(component);
+      }
+      ++c.receiverCount_;
       c.listensTrigger_ |= (hooks & kHookTrigger) != 0;
       c.listensCollision_ |= (hooks & kHookCollision) != 0;
     }
@@ -517,12 +540,32 @@ void PhysicsWorld::TakeReceivers(const Collider2D& c) {
   if (body && &body->gameObject() != &c.gameObject()) gather(body->gameObject());
 }
 
+void PhysicsWorld::TakeListenersOf(Contact& c) {
+  // A side whose one receiver of the kind is known is reported without a look at its collider.
+  auto side = [&](const Collider2D& collider, bool& listens, Component*& hears) {
+    listens = Listens(collider, c.trigger);
+    hears = nullptr;
+    if (!listens || collider.receiverCount_ > Collider2D::kInlineReceivers) return;
+    const uint32_t hook = c.trigger ? kHookTrigger : kHookCollision;
+    for (uint32_t k = 0; k < collider.receiverCount_; ++k)
+      if (collider.receivers_[k]->hookBits() & hook) {
+        if (hears) {
+          hears = nullptr;  // more than one: through its collider
+          return;
+        }
+        hears = collider.receivers_[k];
+      }
+  };
+  side(*c.a, c.aListens, c.aHears);
+  side(*c.b, c.bListens, c.bHears);
+}
+
 bool PhysicsWorld::Listens(const Collider2D& c, bool trigger) {
   TakeReceivers(c);
   return trigger ? c.listensTrigger_ : c.listensCollision_;
 }
 
-bool PhysicsWorld::ListenersCurrent() const {
+bool PhysicsWorld::AllListenersCurrent() const {
   if (listenersSeen_.size() != scenes_.size()) return false;
   for (size_t i = 0; i < scenes_.size(); ++i)
     if (listenersSeen_[i].first != scenes_[i].first ||
@@ -533,18 +576,12 @@ bool PhysicsWorld::ListenersCurrent() const {
 
 void PhysicsWorld::TakeListeners() {
   for (Contact& c : contacts_) {
-    c.aListens = Listens(*c.a, c.trigger);
-    c.bListens = Listens(*c.b, c.trigger);
+    TakeListenersOf(c);
   }
   listenersSeen_.clear();
   for (const auto& entry : scenes_) listenersSeen_.emplace_back(entry.first, entry.first->structureVersion());
 }
 
-bool PhysicsWorld::SideListens(const Contact& contact, bool sideA) const {
-  // A report may have changed a scene since the flags were taken: then each side is asked.
-  if (!ListenersCurrent()) return Listens(sideA ? *contact.a : *contact.b, contact.trigger);
-  return sideA ? contact.aListens : contact.bListens;
-}
 
 void PhysicsWorld::ReportExit(const Contact& contact) {
   if (contact.aEntered && contact.a->alive() && contact.b->alive() && SideListens(contact, true))
@@ -553,16 +590,35 @@ void PhysicsWorld::ReportExit(const Contact& contact) {
     ReportSide(*contact.b, *contact.a, contact.trigger, Phase::Exit);
 }
 
-void PhysicsWorld::ReportCurrent(size_t index, const Contact& key, Phase phase) {
+void PhysicsWorld::ReportCurrent(size_t index, Phase phase) {
   // A callback may end the contact early (switching a collider off reports its exits at once).
   for (int side = 0; side < 2; ++side) {
-    Contact* c = index < contacts_.size() && SameKey(contacts_[index], key) ? &contacts_[index] : FindContact(key);
-    if (!c || c->gone) return;
-    (side == 0 ? c->aEntered : c->bEntered) = true;
-    if (!SideListens(*c, side == 0)) continue;
-    Collider2D* self = side == 0 ? c->a : c->b;
-    Collider2D* other = side == 0 ? c->b : c->a;
-    ReportSide(*self, *other, key.trigger, phase);
+    Contact& c = contacts_[index];
+    if (c.gone) return;
+    bool& entered = side == 0 ? c.aEntered : c.bEntered;
+    if (!entered) entered = true;
+    Collider2D& self = side == 0 ? *c.a : *c.b;
+    Collider2D& other = side == 0 ? *c.b : *c.a;
+    if (!ListenersCurrent()) {
+      if (Listens(self, c.trigger)) ReportSide(self, other, c.trigger, phase);
+      continue;
+    }
+    if (!(side == 0 ? c.aListens : c.bListens)) continue;
+    Component* hears = side == 0 ? c.aHears : c.bHears;
+    if (!hears || !c.trigger) {
+      ReportSide(self, other, c.trigger, phase);
+      continue;
+    }
+    // The one receiver, as taken with the flags (the scene has kept its shape since).
+    if (engine_->isQuitting() || !hears->alive()) continue;
+    static const char* const names[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
+    Deliver(hears, names[int(phase)], [&] {
+      switch (phase) {
+        case Phase::Enter: hears->OnTriggerEnter2D(other); break;
+        case Phase::Stay: hears->OnTriggerStay2D(other); break;
+        case Phase::Exit: hears->OnTriggerExit2D(other); break;
+      }
+    });
   }
 }
 
@@ -571,15 +627,17 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
   // The receivers as they are now (what a callback adds hears from the next report on), copied
   // out of the collider's list, which a callback's change may refill; the caller holds the memory
   // of what a callback destroys, so each is asked alive() before its turn.
-  TakeReceivers(self);
+  if (self.receiversSeen_ != self.scene_->structureVersion()) TakeReceivers(self);
   if (!(trigger ? self.listensTrigger_ : self.listensCollision_)) return;
   constexpr int kInline = 16;
   Component* inlineReceivers[kInline];
   std::vector<Component*> moreReceivers;
   int count = 0;
   const uint32_t hook = trigger ? kHookTrigger : kHookCollision;
-  for (Component* c : self.receivers_)
-    if (c->hookBits() & hook) {
+  const bool kept = self.receiverCount_ <= Collider2D::kInlineReceivers;
+  const size_t all = self.receiverCount_;
+  for (size_t k = 0; k < all; ++k)
+    if (Component* c = kept ? self.receivers_[k] : self.moreReceivers_[k]; c->hookBits() & hook) {
       if (count < kInline) {
         inlineReceivers[count++] = c;
       } else {
@@ -596,7 +654,9 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
     const char* name = names[int(phase)];
     for (int k = 0; k < count; ++k) {
       Component* c = receivers[k];
-      if (!c->alive() || !other.alive()) continue;
+      // The other side is there for the first (its pair is listed); a receiver before this one
+      // may have destroyed it.
+      if (!c->alive() || (k > 0 && !other.alive())) continue;
       Deliver(c, name, [&] {
         switch (phase) {
           case Phase::Enter: c->OnTriggerEnter2D(other); break;

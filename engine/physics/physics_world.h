@@ -67,8 +67,12 @@ class PhysicsWorld : public System {
     // Which sides have a component that hears this kind of contact (see listenersSeen_).
     bool aListens = false, bListens = false;
     bool gone = false;
+    bool started = false;  // found in this step (its enter is being reported)
     Collider2D* a = nullptr;
     Collider2D* b = nullptr;
+    // A side's one receiver of the kind, when it has exactly one (taken with the listener flags).
+    Component* aHears = nullptr;
+    Component* bHears = nullptr;
   };
   static bool KeyLess(const Contact& x, const Contact& y) {
     if (x.lo != y.lo) return x.lo < y.lo;
@@ -112,19 +116,33 @@ class PhysicsWorld : public System {
   Contact* FindContact(const Contact& key);
   // Reports an ended contact to the sides that heard its enter.
   void ReportExit(const Contact& contact);
-  // Reports to both sides of the contact at `index` with that key, while it stays listed.
-  void ReportCurrent(size_t index, const Contact& key, Phase phase);
+  // Reports to both sides of the contact at `index`, while it stays listed.
+  void ReportCurrent(size_t index, Phase phase);
+  // A filter of collider orders (Repair tells most unchanged pairs by it).
+  static constexpr size_t kFilterWords = 16;
+  static uint32_t FilterBit(uint64_t order) { return uint32_t((order * 0x9E3779B97F4A7C15ull) >> 54); }
   void ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase);
   // Whether a component of the collider's object or of its body's object hears the kind.
   static bool Listens(const Collider2D& c, bool trigger);
+  // The listener flags and sole receivers of both sides.
+  static void TakeListenersOf(Contact& c);
   // The collider's receivers (its object's components, then its body's object's, that take a
   // contact hook), taken again when its scene's structure changed.
   static void TakeReceivers(const Collider2D& c);
   // The listener flags of the contacts hold while no scene of the world changed its structure
   // (components and objects added or removed, parents changed) since they were taken.
-  bool ListenersCurrent() const;
+  bool ListenersCurrent() const {
+    if (scenes_.size() == 1 && listenersSeen_.size() == 1)  // the usual case, asked at every report
+      return listenersSeen_[0].first == scenes_[0].first && listenersSeen_[0].second == scenes_[0].first->structureVersion();
+    return AllListenersCurrent();
+  }
+  bool AllListenersCurrent() const;
   void TakeListeners();
-  bool SideListens(const Contact& contact, bool sideA) const;
+  bool SideListens(const Contact& contact, bool sideA) const {
+    // A report may have changed a scene since the flags were taken: then each side is asked.
+    if (!ListenersCurrent()) return Listens(sideA ? *contact.a : *contact.b, contact.trigger);
+    return sideA ? contact.aListens : contact.bListens;
+  }
   void CountScene(Scene& scene, int n);
 
   std::unique_ptr<Tree> tree_;
@@ -155,7 +173,7 @@ class PhysicsWorld : public System {
   std::vector<std::pair<const Scene*, uint64_t>> listenersSeen_;  // scene structure versions
   // Scratch of a step, kept for their capacity.
   std::vector<Contact> fresh_, next_, ended_;
-  std::vector<uint32_t> started_, continuing_;
+  std::vector<uint32_t> started_;
   // Collision reports by nesting depth (a callback may cause reports inside reports).
   std::vector<std::unique_ptr<Collision2D>> reports_;
   int reportDepth_ = 0;
