@@ -273,7 +273,7 @@ void BM_RoomFrame(benchmark::State& state) {
 BENCHMARK(BM_RoomFrame)->Unit(benchmark::kMicrosecond);
 
 // A room crowded with colliders: 30 areas of 60 sprites, each with a box collider, scattered so
-// that most overlap a neighbour or two (about 3,100 standing contacts), a component hearing its
+// that most overlap a few neighbours (about 3,200 standing contacts), a component hearing its
 // collisions on every tenth, 200 routines as in the room above and 50 endless tweens (ten of
 // them move colliders, the others fade sprites).
 struct OverlappingRoom {
@@ -297,7 +297,7 @@ struct OverlappingRoom {
       for (int i = 0; i < 60; ++i) {
         const Vector3 at{Random::Range(0.0f, 11.0f), Random::Range(0.0f, 11.0f), float(i % 3)};
         SceneObject* o = Sprite(s, "Thing", area, at);
-        o->AddComponent<BoxCollider2D>()->SetSize({Random::Range(0.8f, 1.6f), Random::Range(0.8f, 1.6f)});
+        o->AddComponent<BoxCollider2D>()->SetSize({Random::Range(1.0f, 1.9f), Random::Range(1.0f, 1.9f)});
         if (i % 10 == 0) o->AddComponent<Bumper>();
         ++colliders;
         sprites.push_back(o);

@@ -411,7 +411,8 @@ void PhysicsWorld::Repair() {
 
   // Against the standing pairs: one that involves a changed collider stays only if found again;
   // the others stand as they were. Most pairs involve no changed collider, which a filter of the
-  // changed ones' orders tells without looking at the colliders.
+  // changed ones' orders tells from the keys alone. The standing pairs keep their places (a pair
+  // that ended is marked gone); only when pairs start is the list merged anew.
   uint64_t filter[kFilterWords] = {};
   if (!regroup_)
     for (const Collider2D* c : moved_)
@@ -420,39 +421,54 @@ void PhysicsWorld::Repair() {
     const uint32_t bit = FilterBit(order);
     return (filter[bit >> 6] >> (bit & 63)) & 1;
   };
-  const size_t old = contacts_.size(), found = fresh_.size();
-  if (next_.size() < old + found) next_.resize(old + found);
-  Contact* out = next_.data();
-  size_t w = 0, i = 0, j = 0;
-  while (i < old || j < found) {
-    if (j == found || (i < old && KeyLess(contacts_[i], fresh_[j]))) {
-      const Contact& c = contacts_[i++];
-      if (c.gone) continue;
-      if (!regroup_ && !mayHaveChanged(c.lo) && !mayHaveChanged(c.hi)) {
-        out[w++] = c;
-      } else if (!changed(*c.a) && !changed(*c.b)) {
-        out[w++] = c;
-      } else {
-        ended_.push_back(c);
-        --c.a->contactCount_;
-        --c.b->contactCount_;
-      }
-    } else if (i == old || KeyLess(fresh_[j], contacts_[i]) || contacts_[i].gone) {
-      if (i < old && !KeyLess(fresh_[j], contacts_[i])) ++i;  // taken out meanwhile: it starts anew
-      Contact c = fresh_[j++];
-      ++c.a->contactCount_;
-      ++c.b->contactCount_;
-      c.started = true;
-      started_.push_back(uint32_t(w));
-      out[w++] = c;
-    } else {
-      out[w++] = contacts_[i];
-      ++i;
-      ++j;
+  // fresh_ entries found standing are marked (started doubles as the mark here).
+  for (Contact& c : contacts_) {
+    if (c.gone || (!regroup_ && !mayHaveChanged(c.lo) && !mayHaveChanged(c.hi))) continue;
+    if (!changed(*c.a) && !changed(*c.b)) continue;
+    auto it = std::lower_bound(fresh_.begin(), fresh_.end(), c, KeyLess);
+    if (it != fresh_.end() && SameKey(*it, c)) {
+      it->started = true;  // stands: the listed pair, with its flags, goes on
+      continue;
     }
+    ended_.push_back(c);
+    c.gone = true;
+    ++goneCount_;
+    --c.a->contactCount_;
+    --c.b->contactCount_;
   }
+  size_t starting = 0;
+  for (const Contact& c : fresh_) starting += !c.started;
+  if (starting == 0) return;
+
+  // Some start: one merge, which also closes the gaps.
+  const size_t old = contacts_.size(), found = fresh_.size();
+  const size_t need = old - goneCount_ + starting;
+  if (next_.size() < need) {
+    // The two lists trade places at each merge: both get the larger room, with some to spare,
+    // so that counts going up and down again do not allocate.
+    if (need > next_.capacity()) next_.reserve(std::max(need + need / 2 + 64, contacts_.capacity()));
+    next_.resize(need);
+  }
+  Contact* out = next_.data();
+  size_t w = 0, i = 0;
+  for (size_t j = 0; j < found; ++j) {
+    Contact c = fresh_[j];
+    if (c.started) continue;  // standing
+    // The standing ones before it, as runs.
+    const size_t to = size_t(std::lower_bound(contacts_.begin() + long(i), contacts_.end(), c, KeyLess) - contacts_.begin());
+    for (; i < to; ++i)
+      if (!contacts_[i].gone) out[w++] = contacts_[i];
+    ++c.a->contactCount_;
+    ++c.b->contactCount_;
+    c.started = true;
+    started_.push_back(uint32_t(w));
+    out[w++] = c;
+  }
+  for (; i < old; ++i)
+    if (!contacts_[i].gone) out[w++] = contacts_[i];
   contacts_.swap(next_);
   contacts_.resize(w);
+  if (next_.capacity() < contacts_.capacity()) next_.reserve(contacts_.capacity());  // with the first
   goneCount_ = 0;
   ++contactsVersion_;
 }
@@ -473,30 +489,27 @@ void PhysicsWorld::OnFixedStep() {
   if (!ListenersCurrent()) TakeListeners();
   if (ended_.empty() && contacts_.size() == goneCount_) return;
 
-  // Until the first report that someone hears, no callback has run: the listener flags are as
-  // taken, and pairs nobody hears are only marked entered. Callbacks leave every pair in its
-  // place (a pair they end is marked gone), so the reports go by place throughout.
-  bool heard = false;
+  // While no scene changed its shape, the listener flags are as taken and pairs nobody hears are
+  // only marked entered (a callback may change a scene: the flags are asked again after each).
+  // Callbacks leave every pair in its place (a pair they end is marked gone), so the reports go
+  // by place throughout.
+  bool current = ListenersCurrent();
   ReportHold hold(scenes_);
   // ended_ is not touched by the reports (a detach keeps its own list).
   for (const Contact& contact : ended_) {
-    if (!heard) {
-      if (!(contact.aEntered && contact.aListens) && !(contact.bEntered && contact.bListens)) continue;
-      heard = true;
-    }
+    if (current && !(contact.aEntered && contact.aListens) && !(contact.bEntered && contact.bListens)) continue;
     ReportExit(contact);
+    current = ListenersCurrent();
   }
   auto report = [&](size_t index, Phase phase) {
     Contact& c = contacts_[index];
-    if (!heard || ListenersCurrent()) {
-      if (!c.aListens && !c.bListens) {
-        // Nobody hears it: its enters are only marked (written once, not at every step).
-        if (!c.aEntered || !c.bEntered) c.aEntered = c.bEntered = true;
-        return;
-      }
-      heard = true;
+    if (current && !c.aListens && !c.bListens) {
+      // Nobody hears it: its enters are only marked (written once, not at every step).
+      if (!c.aEntered || !c.bEntered) c.aEntered = c.bEntered = true;
+      return;
     }
     ReportCurrent(index, phase);
+    current = ListenersCurrent();
   };
   for (const uint32_t index : started_) report(index, Phase::Enter);
   constexpr size_t kAhead = 8;  // receivers lie apart: the ones a few pairs ahead are fetched meanwhile
