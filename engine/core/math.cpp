@@ -227,11 +227,7 @@ float DeltaAngle(float current, float target) {
   return d;
 }
 
-float NormalizeAngle(float degrees) {
-  // Whole degrees in range come back as they are (most angles are).
-  if (degrees >= 0 && degrees < 360 && degrees == std::floor(degrees)) return degrees;
-  return static_cast<float>(SnapDegrees(degrees));
-}
+float SnapAngle(float degrees) { return static_cast<float>(SnapDegrees(degrees)); }
 
 float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 

@@ -181,7 +181,12 @@ inline int PositiveMod(int a, int n) { return ((a % n) + n) % n; }
 // Shortest signed difference between two angles in degrees, in (-180, 180].
 float DeltaAngle(float current, float target);
 // Angle in [0, 360), snapped to a whole degree within 1e-3.
-float NormalizeAngle(float degrees);
+float SnapAngle(float degrees);
+// The same; whole degrees in range (most angles) come back as they are, without the work.
+inline float NormalizeAngle(float degrees) {
+  if (degrees >= 0 && degrees < 360 && float(int(degrees)) == degrees) return degrees;
+  return SnapAngle(degrees);
+}
 float LerpAngle(float a, float b, float t);
 inline bool Approximately(float a, float b) {
   return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1.1920929e-7f * 8);

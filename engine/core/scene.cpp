@@ -139,13 +139,24 @@ void Scene::ForEachObject(bool includeInactive, const std::function<void(SceneOb
     });
 }
 
+Object* CloneMap::Find(const Object* original) const {
+  if (!sorted_) {
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.original < b.original; });
+    sorted_ = true;
+  }
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), original,
+                             [](const Entry& e, const Object* o) { return e.original < o; });
+  return it != entries_.end() && it->original == original ? it->copy : nullptr;
+}
+
+Object* detail::CloneOf(const CloneMap& map, const Object* original) { return map.Find(original); }
+
 namespace {
 
-void Remap(Value& v, const std::unordered_map<const Object*, Object*>& map) {
+void Remap(Value& v, const CloneMap& map) {
   switch (v.kind()) {
     case Value::Kind::Object: {
-      auto it = map.find(v.ObjectIdentity());
-      if (it != map.end()) v = Value::FromObject(it->second);
+      if (Object* copy = map.Find(v.ObjectIdentity())) v = Value::FromObject(copy);
       break;
     }
     case Value::Kind::Array:
@@ -161,16 +172,20 @@ void Remap(Value& v, const std::unordered_map<const Object*, Object*>& map) {
 }  // namespace
 
 SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, const Vector3* worldPos,
-                              std::unordered_map<const Object*, Object*>* mapOut, const Quaternion* worldRot) {
-  std::unordered_map<const Object*, Object*> localMap;
-  auto& map = mapOut ? *mapOut : localMap;
-  std::vector<std::pair<const Component*, Component*>> pairs;
+                              CloneMap* mapOut, const Quaternion* worldRot) {
+  CloneMap localMap;
+  CloneMap& map = mapOut ? *mapOut : localMap;
+  // A tree of one object with a component or two (the usual template) needs no list on the heap.
+  constexpr size_t kInlinePairs = 8;
+  std::pair<const Component*, Component*> inlinePairs[kInlinePairs];
+  std::vector<std::pair<const Component*, Component*>> morePairs;
+  size_t pairCount = 0;
 
   // Structure first, with the root inactive so nothing wakes before its fields are set.
   auto build = [&](auto&& self, const SceneObject& src, SceneObject* dstParent, bool isRoot) -> SceneObject* {
     SceneObject* dst = NewObject(isRoot ? src.name() + "(Clone)" : src.name(), dstParent,
                                  isRoot ? false : src.activeSelf());
-    map[&src] = dst;
+    map.Add(&src, dst);
     dst->tag_ = src.tag_;
     dst->layer_ = src.layer_;
     dst->transform_.localPosition_ = src.transform_.localPosition_;
@@ -188,8 +203,14 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
       Component* copy = dst->AddComponent(type);
       if (!copy) continue;
       copy->enabled_ = c->enabled_;
-      map[c.get()] = copy;
-      pairs.emplace_back(c.get(), copy);
+      map.Add(c.get(), copy);
+      if (pairCount < kInlinePairs) {
+        inlinePairs[pairCount] = {c.get(), copy};
+      } else {
+        if (morePairs.empty()) morePairs.assign(inlinePairs, inlinePairs + kInlinePairs);
+        morePairs.emplace_back(c.get(), copy);
+      }
+      ++pairCount;
     }
     for (SceneObject* child : src.transform_.children_) self(self, *child, dst, false);
     return dst;
@@ -197,8 +218,15 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
   SceneObject* root = build(build, original, parent, true);
 
   ConvertContext ctx;
-  for (const auto& [src, dst] : pairs) {
+  const auto* pairs = pairCount <= kInlinePairs ? inlinePairs : morePairs.data();
+  for (size_t k = 0; k < pairCount; ++k) {
+    const Component* src = pairs[k].first;
+    Component* dst = pairs[k].second;
     for (const FieldInfo* f : src->GetType().AllFields()) {
+      if (f->copy) {
+        f->copy(static_cast<const Object*>(src), static_cast<Object*>(dst), map);
+        continue;
+      }
       Value v = f->get(static_cast<const Object*>(src));
       Remap(v, map);
       if (auto err = f->set(static_cast<Object*>(dst), v, ctx))

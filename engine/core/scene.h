@@ -14,6 +14,26 @@ namespace engine {
 
 class Engine;
 
+// The objects of a copied tree (its objects and components) and their copies, in the order they
+// were copied; looked up once the copy is complete.
+class CloneMap {
+ public:
+  void Add(const Object* original, Object* copy) {
+    entries_.push_back({original, copy});
+    sorted_ = false;
+  }
+  // The copy, or null when `original` was not copied.
+  Object* Find(const Object* original) const;
+
+ private:
+  struct Entry {
+    const Object* original;
+    Object* copy;
+  };
+  mutable std::vector<Entry> entries_;
+  mutable bool sorted_ = true;
+};
+
 // The one scene: owns every scene object, keeps root order, finds objects and components,
 // instantiates copies and destroys objects (queued to the end of the frame, or at once).
 class Scene {
@@ -106,11 +126,9 @@ class Scene {
   // Copies a component's object and returns the copy's matching component.
   template <class T>
   T* Instantiate(const T& component, SceneObject* parent = nullptr) {
-    std::unordered_map<const Object*, Object*> map;
-    SceneObject* copy = CloneTree(component.gameObject(), parent, nullptr, &map);
-    (void)copy;
-    auto it = map.find(&component);
-    return it == map.end() ? nullptr : static_cast<T*>(it->second);
+    CloneMap map;
+    CloneTree(component.gameObject(), parent, nullptr, &map);
+    return static_cast<T*>(map.Find(&component));
   }
 
   // Queued destruction: the object stays valid until the end of this frame (or until `delay`
@@ -127,8 +145,8 @@ class Scene {
   friend class Transform;
 
   SceneObject* NewObject(std::string name, SceneObject* parent, bool active);
-  SceneObject* CloneTree(const SceneObject& original, SceneObject* parent, const Vector3* worldPos,
-                         std::unordered_map<const Object*, Object*>* map, const Quaternion* worldRot = nullptr);
+  SceneObject* CloneTree(const SceneObject& original, SceneObject* parent, const Vector3* worldPos, CloneMap* map,
+                         const Quaternion* worldRot = nullptr);
   void DestroyObjectNow(SceneObject* o);
   void DestroyComponentNow(Component* c);
   void Unlink(SceneObject* o);

@@ -13,10 +13,12 @@ ENGINE_REGISTER_TYPE(SceneObject) { t.Method("SetActive", &SceneObject::SetActiv
 
 namespace {
 
-bool IsPlanar(const Vector3& e) {
-  if (e.x == 0.0f && e.y == 0.0f) return true;  // the usual case, without the normalisation
+bool IsPlanarSlow(const Vector3& e) {
   return mathf::NormalizeAngle(e.x) == 0.0f && mathf::NormalizeAngle(e.y) == 0.0f;
 }
+
+// The usual case (no turn about x or y at all) without the normalisation.
+inline bool IsPlanar(const Vector3& e) { return (e.x == 0.0f && e.y == 0.0f) || IsPlanarSlow(e); }
 
 // The z angle of a rotation about z alone, or false.
 bool PureZAngle(Quaternion q, float& degrees) {
@@ -37,12 +39,18 @@ float SafeDiv(float a, float b) { return std::fabs(b) < 1e-5f ? 0.0f : a / b; }
 // ---- Transform ----
 
 void Transform::ComputeWorld() const {
-  const Affine3 local = Affine3::FromTrs(localPosition_, localRotation_, localScale_);
   if (!parent_) {
-    world_ = {local, localRotation_, localScale_};
+    world_ = {Affine3::FromTrs(localPosition_, localRotation_, localScale_), localRotation_, localScale_};
+  } else if (localRotation_ == Quaternion::identity() && localScale_ == Vector3::one()) {
+    // Placed only (the usual child): the parent's map moved, its turn and scale as they are
+    // (the same values the full products give).
+    const World& p = parent_->transform_.world();
+    world_ = p;
+    world_.map.t = p.map.Apply(localPosition_);
   } else {
     const World& p = parent_->transform_.world();
-    world_ = {p.map * local, p.rotation * localRotation_, Vector3::Scale(p.lossyScale, localScale_)};
+    world_ = {p.map * Affine3::FromTrs(localPosition_, localRotation_, localScale_), p.rotation * localRotation_,
+              Vector3::Scale(p.lossyScale, localScale_)};
   }
   worldValid_ = true;
 }
@@ -212,7 +220,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   localPosition_ = np ? np->transform_.InverseTransformPoint(worldPos) : worldPos;
   // Turns about z alone keep their angles exactly (see SetEulerAngles); other turns go by quaternion.
   const Vector3 parentEuler = np ? np->transform_.eulerAngles() : Vector3::zero();
-  const Quaternion parentRot = np ? np->transform_.rotation() : Quaternion::identity();
+  const Quaternion parentRot = np ? np->transform_.world().rotation : Quaternion::identity();
   const bool planar = IsPlanar(worldEuler) && eulerValid_ && IsPlanar(localEuler_) && IsPlanar(parentEuler);
   float parentZ;
   if (planar && PureZAngle(parentRot, parentZ)) {
@@ -224,7 +232,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Quaternion q = (planar ? Quaternion::Euler(worldEuler) : worldRot).normalized();
     SetLocalRotation(np ? Quaternion::Inverse(parentRot) * q : q);
   }
-  const Vector3 ps = np ? np->transform_.lossyScale() : Vector3::one();
+  const Vector3 ps = np ? np->transform_.world().lossyScale : Vector3::one();
   localScale_ = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
   Touch();
   owner_.RefreshHierarchyState(!np || np->activeInHierarchy_);
