@@ -131,6 +131,10 @@ TEST_F(EscapeRoomTest, ArgumentsThatCannotBeUsedAreErrorsWithAMessage) {
       {{"--seconds", "-1"}, "not '-1'"},
       {{"--seconds", "nan"}, "not 'nan'"},
       {{"--seconds", ""}, "not ''"},
+      {{"--seed", "x"}, "--seed needs a whole number (0 or more), not 'x'"},
+      {{"--seed", "-1"}, "not '-1'"},
+      {{"--seed", "1.5"}, "not '1.5'"},
+      {{"--seed", "18446744073709551616"}, "not '18446744073709551616'"},
       {{"--script", scratch.path().string()}, "it is a folder"},
       {{"--script", (scratch.path() / "none.txt").string()}, "Cannot read the input script"},
       {{"--script", scratch.Write("bad.txt", "1 jump").string()}, "bad.txt:1: unknown action 'jump'"},
@@ -146,6 +150,29 @@ TEST_F(EscapeRoomTest, ArgumentsThatCannotBeUsedAreErrorsWithAMessage) {
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_THAT(run.output, HasSubstr(c.message));
   }
+}
+
+// The seed a run's log names ("Random seed N"); empty when it names none.
+std::string SeedOf(const GameRun& run) {
+  const std::string line = "Random seed ";
+  const size_t at = run.output.find(line);
+  if (at == std::string::npos) return "";
+  const size_t from = at + line.size();
+  return run.output.substr(from, run.output.find('\n', from) - from);
+}
+
+TEST_F(EscapeRoomTest, EveryLaunchDrawsANewSeedUnlessGivenOneOrPlayingAScript) {
+  const GameRun first = RunGame(Args({"--seconds", "0"}));
+  const GameRun second = RunGame(Args({"--seconds", "0"}));
+  ASSERT_EQ(first.status, 0) << first.output;
+  ASSERT_FALSE(SeedOf(first).empty()) << first.output;
+  EXPECT_NE(SeedOf(first), SeedOf(second));
+  EXPECT_EQ(SeedOf(RunGame(Args({"--seconds", "0", "--seed", "42"}))), "42");
+  EXPECT_EQ(SeedOf(RunGame(Args({"--seed", "18446744073709551615", "--seconds", "0"}))), "18446744073709551615");
+  // A script plays the same at every run (what it meets is drawn alike), unless told otherwise.
+  const std::string script = scratch.Write("wait.txt", "1 hold 1\n").string();
+  EXPECT_EQ(SeedOf(RunGame(Args({"--script", script, "--seconds", "0"}))), "1");
+  EXPECT_EQ(SeedOf(RunGame(Args({"--script", script, "--seconds", "0", "--seed", "7"}))), "7");
 }
 
 TEST_F(EscapeRoomTest, ASecondCopyOnTheSameDataFolderStopsAtOnceNamingIt) {

@@ -1,10 +1,13 @@
 // The game executable: window by default (when built with the window backend), --headless for a
 // run on the virtual clock with no display.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <signal.h>
@@ -18,6 +21,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/random.h"
 #include "engine/data/data_folder_lock.h"
 #include "engine/data/preferences.h"
 #include "engine/input/input_system.h"
@@ -28,7 +32,7 @@ namespace {
 void Usage() {
   std::printf(
       "usage: escape-room [--headless] [--content DIR] [--data-dir DIR] [--seconds N] [--script FILE]\n"
-      "                   [--size WxH] [--screenshot FILE]\n"
+      "                   [--size WxH] [--screenshot FILE] [--seed N]\n"
       "  --headless        run on the virtual clock with no window, printing the log\n"
       "  --content DIR     the content folder (default: content)\n"
       "  --data-dir DIR    where saves and the log go\n"
@@ -37,6 +41,7 @@ void Usage() {
       "  --script FILE     run headless with input played from FILE (format in README.md, Running)\n"
       "  --size WxH        the window's size in pixels (default 1280x720)\n"
       "  --screenshot FILE save the window's last frame as a PNG when the run ends\n"
+      "  --seed N          seed the random source with N (default: from the clock; 1 for --script)\n"
       "Exits 0 after a run (also one ended by SIGTERM, SIGINT or SIGHUP, which saves first), 1 when\n"
       "the scene cannot be loaded or another copy uses the data folder, 2 for bad arguments.\n");
 }
@@ -74,6 +79,17 @@ bool ParseSeconds(const std::string& text, double& seconds) {
   return true;
 }
 
+// A whole number from 0 to 2^64 - 1; false for anything else.
+bool ParseSeed(const std::string& text, uint64_t& seed) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+  if (*end || errno == ERANGE) return false;
+  seed = uint64_t(v);
+  return true;
+}
+
 std::string SignalName(int signal) {
   const char* name = sigabbrev_np(signal);
   return name ? std::string("SIG") + name : "signal " + std::to_string(signal);
@@ -88,6 +104,7 @@ int main(int argc, char** argv) {
   double seconds = -1;
   std::string scriptFile;
   std::string screenshot;
+  std::optional<uint64_t> seed;
   int width = 1280, height = 720;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -111,6 +128,15 @@ int main(int argc, char** argv) {
     }
     else if (a == "--script") scriptFile = next();
     else if (a == "--screenshot") screenshot = next();
+    else if (a == "--seed") {
+      const std::string value = next();
+      uint64_t given = 0;
+      if (!ParseSeed(value, given)) {
+        std::fprintf(stderr, "--seed needs a whole number (0 or more), not '%s'\n", engine::Debug::Excerpt(value).c_str());
+        return 2;
+      }
+      seed = given;
+    }
     else if (a == "--size") {
       if (!ParseSize(next(), width, height)) {
         std::fprintf(stderr, "--size needs WIDTHxHEIGHT, for example 1280x720\n");
@@ -158,6 +184,12 @@ int main(int argc, char** argv) {
     engine::DataFolderLock::RemoveStaleTemporaryFiles(data);
   }
   engine::Paths::SetContentFolder(contentDir);
+
+  // Refills, scatters and scrambles differ from launch to launch; a scripted run plays the same
+  // every time. The log names the seed, so that --seed can play a run again.
+  const uint64_t randomSeed = seed ? *seed : !scriptFile.empty() ? 1 : engine::Random::ClockSeed();
+  engine::Random::InitState(randomSeed);
+  engine::Debug::Log("Random seed " + std::to_string(randomSeed));
 
   engine::Engine engine;
   double defaultSeconds = 10;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -48,7 +49,12 @@
 #include "level/interactables/keypad.h"
 #include "level/interactables/keypad_slot.h"
 #include "level/inventory/asset_bar.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "level/minigame/minigame_controller.h"
+#include "level/camera/camera_move_controller.h"
 #include "level/tasks/task_collection.h"
+#include "level/zones/zoom_zone_controller.h"
 #include "shell/level_manager.h"
 #include "shell/level_order.h"
 #include "shell/shell_test_fixture.h"
@@ -69,7 +75,11 @@ fs::path SourceFolder() {
   return fs::path(source && *source ? source : ".");
 }
 
+class HintPlayer;
+
 class SampleGameTest : public ShellFixture {
+  friend class HintPlayer;
+
  protected:
   SampleGameTest() {
     engine::Paths::SetDataFolder(data.path());
@@ -202,6 +212,32 @@ TEST_F(SampleGameTest, AFreshStartOpensOnTheTutorialOfficeWhichLeadsToTheFirstOf
   EXPECT_FALSE(Shown("TutorialDialog"));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
   EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+}
+
+// The back key while the tutorial's bubbles show leaves them (the tutorial screen does not close
+// on it): the bubbles go on, the hand still leads to the lever and the door.
+TEST_F(SampleGameTest, TheBackKeyDoesNotCloseTheTutorialBubbles) {
+  std::string error;
+  auto source = engine::ScriptedInputSource::Parse(R"(
+    320  back               # the first bubble shows
+    +10  press 960 840      # the first bubble
+    +2   release
+    +30  back
+    +30  press 960 840      # the second bubble
+    +2   release
+    +90  press 636 432      # the lever
+    +2   release
+    +90  press 1230 518     # the door
+    +2   release
+    +60  hold 1
+  )", "tutorial with back", &error);
+  ASSERT_TRUE(source) << error;
+  Play(std::move(source));
+  EXPECT_TRUE(log.Contains("<color=red>TUTORIAL SHOW TUTORIAL HAND string : lever_01</color>")) << log.Dump();
+  EXPECT_TRUE(log.Contains("<color=red>TUTORIAL SHOW TUTORIAL HAND string : door_01</color>"));
+  EXPECT_EQ(Finished(), 1);
+  EXPECT_EQ(Preferences::GetInt("firstTutorial"), 1);
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
 // What each launch's script wins (one office, or more when one Continue leads into the next), the
@@ -356,6 +392,31 @@ TEST_F(SampleGameTest, CoinsEarnedInOneLaunchAreThereInTheNext) {
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
+// A stored wallet with a field the game cannot read keeps every other field (the unread one its
+// authored value), its text is kept aside before the first change, and a full purse stays full
+// when the office pays its reward.
+TEST_F(SampleGameTest, AStoredWalletIsKeptFieldByFieldAndAFullPurseDoesNotWrap) {
+  Progress("Office_01_02");
+  const std::string stored =
+      R"({"coinsBalance":2147483647,"hintsBalance":7,"skipsBalance":3,"adsAreRemoved":false,"freeHintsBalance":"x"})";
+  Preferences::SetString("LocalUserInventory", stored);
+  Play("level2.txt");
+  ASSERT_EQ(Finished(), 1) << log.Dump();
+  EXPECT_EQ(Coins(), 2147483647);
+  EXPECT_EQ(Balance(Economy::Items::PurchasableItem::ItemType::Hints), 7);
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"),
+            R"({"coinsBalance":2147483647,"hintsBalance":7,"skipsBalance":3,"adsAreRemoved":false,"freeHintsBalance":2})");
+  EXPECT_TRUE(log.Contains(R"(UserInventory: "freeHintsBalance" reads "x", which it cannot hold; it keeps its value)"));
+  const std::string keptUnder = "its text is kept under \"";
+  std::string key;
+  for (const engine::LogLine& line : log.lines())
+    if (const size_t at = line.text.find(keptUnder); at != std::string::npos)
+      key = line.text.substr(at + keptUnder.size(), line.text.size() - at - keptUnder.size() - 1);
+  EXPECT_EQ(key.rfind("LocalUserInventory.unread ", 0), 0u) << key;
+  EXPECT_EQ(Preferences::GetString(key), stored);
+  EXPECT_EQ(log.ErrorCount(), 2) << log.Dump();  // the field, and where its text is kept
+}
+
 TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   Play("level1.txt");
   ASSERT_TRUE(Shown("GamePlayMenu"));
@@ -373,9 +434,16 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   EXPECT_EQ(cards.GetChild(2)->gameObject().name(), "Card money_pack_0");
   EXPECT_EQ(TextOf("CoinsShopDialog", "Cards/Card money_pack_1/Reward"), "300");
   EXPECT_TRUE(Under("CoinsShopDialog", "Cards/Card money_pack_1/Best value")->activeSelf());
-  // No ad network: the video card offers no video.
+  // No ad network: the video card offers no video. No store: the coin packs say so, and a tap on
+  // one grants nothing.
   EXPECT_TRUE(Under("CoinsShopDialog", "Cards/Card money_pack_video/Video/No video")->activeSelf());
   EXPECT_FALSE(Under("CoinsShopDialog", "Cards/Card money_pack_video/Video/Watch")->activeSelf());
+  for (const char* pack : {"money_pack_0", "money_pack_1"}) {
+    EXPECT_EQ(TextOf("CoinsShopDialog", std::string("Cards/Card ") + pack + "/Price"), "Store not available");
+    Press("CoinsShopDialog", std::string("Cards/Card ") + pack);
+    EXPECT_TRUE(log.Contains(std::string("EconomyManager: no store is part of this build; ") + pack + " is not sold"));
+  }
+  EXPECT_EQ(Coins(), 150);
 
   // Three hints cost 250: too much for 150 coins, so the hint shop sends the player to the coins.
   Press("CoinsShopDialog", "Hint shop");
@@ -383,10 +451,11 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   Press("HintsShopDialog", "Cards/Card hint_pack_1");
   EXPECT_TRUE(Shown("CoinsShopDialog"));
   EXPECT_FALSE(Shown("HintsShopDialog"));
-  Press("CoinsShopDialog", "Cards/Card money_pack_1");
-  EXPECT_EQ(Coins(), 450);
+  EXPECT_EQ(Coins(), 150);
+  EXPECT_EQ(Balance(Economy::Items::PurchasableItem::ItemType::Hints), 1);
+  // With coins won in the offices the hints are bought.
+  Economy::EconomyManager::instance->inventory->AddCoins(300);
   RunFrames(60, kScriptFrame);
-  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "Coins: 450");
   Press("CoinsShopDialog", "Hint shop");
   Press("HintsShopDialog", "Cards/Card hint_pack_1");
   EXPECT_EQ(Coins(), 200);
@@ -509,6 +578,86 @@ TEST_F(SampleGameTest, TheMainMenuOffersAFreeSpinOnTheFirstLaunchAndTheWheelGran
   ASSERT_TRUE(Shown("MainMenu"));
   EXPECT_EQ(SpinTheWheelController::instance->wheelState, SpinTheWheelController::WheelState::TimeLocked);
   EXPECT_TRUE(Under("MainMenu", "Spin the wheel/Time")->activeSelf());
+}
+
+// The exit button and the back key in the half second before the free spin starts are ignored:
+// the wheel still starts, and its reward is granted where it rests.
+TEST_F(SampleGameTest, LeavingTheWheelBeforeTheFreeSpinStartsIsIgnored) {
+  Progress("Office_01_02");
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  RunFor(4, kScriptFrame);
+  ASSERT_TRUE(Shown("MainMenu"));
+  const int coins = Coins(), hints = Balance(Economy::Items::PurchasableItem::ItemType::Hints);
+  Press("MainMenu", "Spin the wheel");
+  ASSERT_TRUE(Shown("SpinTheWheelDialog"));
+  Press("SpinTheWheelDialog", "Corner/Exit");
+  auto back = std::make_unique<engine::ScriptedInputSource>();
+  back->Back(engine().time().frameCount + 1);
+  engine().GetSystem<engine::InputSystem>().SetSource(std::move(back));
+  RunFrames(2, kScriptFrame);
+  EXPECT_TRUE(Shown("SpinTheWheelDialog"));
+  EXPECT_FALSE(Shown("MainMenu"));
+  SpinTheWheelDialog* wheel = SpinTheWheelDialog::instance.get();
+  ASSERT_NE(wheel, nullptr);
+  RunFor(1, kScriptFrame);
+  EXPECT_TRUE(wheel->wheelIsSpinning);
+  Press("SpinTheWheelDialog", "Corner/Exit");  // now it stops the wheel
+  for (int frames = 0; frames < 900 && wheel->wheelIsSpinning; ++frames) Step(kScriptFrame);
+  ASSERT_TRUE(Shown("SpinCollectRewardDialog"));
+  const auto& reward = wheel->rewardableItems[size_t(wheel->GetRewardField())]->rewards.front();
+  using Kind = Economy::Rewards::RewardableItem::OneReward::ItemType;
+  EXPECT_EQ(Coins() + Balance(Economy::Items::PurchasableItem::ItemType::Hints),
+            coins + hints + (reward.itemType == Kind::Skips ? 0 : reward.amount));
+  EXPECT_FALSE(Preferences::HasKey(SpinTheWheelDialog::kPendingRewardKey));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+// The free spin is kept from the moment the wheel opens: a game that ends while the wheel turns
+// grants the drawn sector's reward at the next launch, once.
+TEST_F(SampleGameTest, ASpinCutShortByTheEndOfTheGameIsGrantedAtTheNextLaunch) {
+  Progress("Office_01_02");
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  RunFor(4, kScriptFrame);
+  Press("MainMenu", "Spin the wheel");
+  RunFor(2, kScriptFrame);
+  SpinTheWheelDialog* wheel = SpinTheWheelDialog::instance.get();
+  ASSERT_TRUE(wheel && wheel->wheelIsSpinning);
+  const int sector = Preferences::GetInt(SpinTheWheelDialog::kPendingSectorKey, -1);
+  ASSERT_GE(sector, 0);
+  const auto rewards = wheel->rewardableItems[size_t(sector)]->rewards;
+  ASSERT_EQ(rewards.size(), 1u);
+  const std::string walletBefore = Preferences::GetString("LocalUserInventory");
+  Quit();  // the wheel still turns
+
+  log.Clear();
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  RunFrames(2, kScriptFrame);
+  EXPECT_TRUE(log.Contains("SpinTheWheelDialog: the spin of sector " + std::to_string(sector) +
+                           " had not come to rest when the game ended; its reward is granted now"));
+  using ItemType = Economy::Items::PurchasableItem::ItemType;
+  using Kind = Economy::Rewards::RewardableItem::OneReward::ItemType;
+  const auto& r = rewards.front();
+  const ItemType type = r.itemType == Kind::Coins ? ItemType::Coins : r.itemType == Kind::Hints ? ItemType::Hints : ItemType::Skips;
+  Economy::Inventory::UserInventory before;
+  before.LoadFromJson(walletBefore);
+  const int was = type == ItemType::Coins ? before.coinsBalance : type == ItemType::Hints ? before.hintsBalance : before.skipsBalance;
+  EXPECT_EQ(Balance(type), was + r.amount);
+  EXPECT_FALSE(Preferences::HasKey(SpinTheWheelDialog::kPendingRewardKey));
+  RunFor(4, kScriptFrame);
+  EXPECT_EQ(SpinTheWheelController::instance->wheelState, SpinTheWheelController::WheelState::TimeLocked);
+
+  // Once: the launch after that grants nothing more.
+  Quit();
+  log.Clear();
+  ResetStatics();
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  RunFrames(2, kScriptFrame);
+  EXPECT_EQ(Balance(type), was + r.amount);
+  EXPECT_FALSE(log.Contains("had not come to rest"));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
 // ---- the downloadable office over the web ----
@@ -680,6 +829,223 @@ TEST_F(SampleGameTest, AHintFromTheHelpDialogShowsTheHandOnTheNextStepAndTheNext
   EXPECT_EQ(Preferences::GetString("LocalUserInventory"), spent);
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
   EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+}
+
+// In a close-up puzzle the help dialog offers only its skip: "Skip this puzzle" skips the puzzle
+// and closes the dialog (the entry hides itself on the way, which must not cut its click short),
+// so the next close-up opens at the next tap.
+TEST_F(SampleGameTest, SkippingAPuzzleFromTheHelpDialogClosesTheDialog) {
+  Progress("Office_01_05");
+  std::string error;
+  auto source = engine::ScriptedInputSource::Parse(R"(
+    240  press 960 420      # Play
+    +2   release
+    +60  press 366 259      # the crate: its sokoban close-up
+    +2   release
+    +60  press 690 70       # the help button
+    +2   release
+    +30  hold 1
+  )", "skip", &error);
+  ASSERT_TRUE(source) << error;
+  Play(std::move(source));
+  ASSERT_TRUE(Shown("HelpDialog")) << log.Dump();
+  EXPECT_TRUE(Under("HelpDialog", "Skip minigame")->activeSelf());
+  EXPECT_FALSE(Under("HelpDialog", "Hint")->activeSelf());
+  const int skips = Balance(Economy::Items::PurchasableItem::ItemType::Skips);
+  Press("HelpDialog", "Skip minigame");
+  EXPECT_FALSE(Shown("HelpDialog"));
+  EXPECT_TRUE(log.Contains("ShowDialog: HelpDialog"));
+  EXPECT_EQ(Balance(Economy::Items::PurchasableItem::ItemType::Skips), skips - 1);
+  RunFor(1, kScriptFrame);
+  EXPECT_TRUE(log.Contains("The crate lamp lights")) << log.Dump();
+  EXPECT_EQ(ZoomZoneController::instance->GetOpenedZoomZoneId(), "default");
+
+  // The next close-up opens at a tap.
+  auto next = engine::ScriptedInputSource::Parse(R"(
+    1    press 420 734      # the grid board
+    +2   release
+    +60  hold 1
+  )", "next", &error);
+  ASSERT_TRUE(next) << error;
+  engine().GetSystem<engine::InputSystem>().SetSource(std::move(next));
+  RunFrames(70, kScriptFrame);
+  EXPECT_NE(ZoomZoneController::instance->GetOpenedZoomZoneId(), "default");
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+// ---- the offices played by hints alone ----
+
+// Plays the running office as a player who only follows the hints: press Help and take the hint
+// (in a close-up puzzle, its skip), then do what the hand shows, where it shows it: a tap where
+// it taps, a drag from where its finger goes down to where it moves (held there while it holds),
+// and again whenever it shows the next step.
+class HintPlayer {
+ public:
+  HintPlayer(SampleGameTest& game, engine::ScriptedInputSource& input) : game_(game), input_(input) {}
+
+  // One frame of the player's watch; `frame` is the frame about to run.
+  void Watch(uint64_t frame) {
+    frame_ = frame;
+    HintHandController* hand = HintHandController::instance.get();
+    if (!hand || frame_ < busyUntil_) return;
+    const ZoomZoneController* zones = ZoomZoneController::instance.get();
+    const MinigameController* host = MinigameController::instance.get();
+    if (zones && zones->isSomethingOpened() && host && host->currentMinigame) {
+      // A close-up puzzle: its hint is the help dialog's skip.
+      if (frame_ >= idleSince_ + kSettle) AskForHelp();
+      return;
+    }
+    WatchHand(Animator(&hand->gameObject()), hand->gameObject(), /*world*/ true);
+    if (hand->assetBarHand) WatchHand(Animator(hand->assetBarHand.get()), *hand->assetBarHand, false);
+    if (hand->uiHand) WatchHand(Animator(hand->uiHand.get()), *hand->uiHand, false);
+    if (drag_ && !drag_->down && frame_ >= idleSince_) {
+      // The gesture is over: the player does it.
+      if (!CameraStill()) return;
+      Drag(*drag_);
+      drag_.reset();
+      return;
+    }
+    if (tap_ && CameraStill()) {
+      Tap(*tap_);
+      tap_.reset();
+      return;
+    }
+    if (!drag_ && frame_ >= idleSince_ + kIdle) AskForHelp();
+  }
+
+  std::vector<std::string> done;  // what the player did, for a failure's trace
+
+ private:
+  static constexpr uint64_t kSettle = 60;  // a second
+  static constexpr uint64_t kIdle = 300;   // five seconds without a hand
+
+  struct Stroke {
+    engine::Vector2 from, to;  // on the screen
+    bool down = true;          // the hand's finger is still down
+    bool hold = false;
+  };
+
+  static engine::Animator* Animator(engine::SceneObject* o) { return o ? o->GetComponent<engine::Animator>() : nullptr; }
+  static bool CameraStill() {
+    const CameraMoveController* camera = CameraMoveController::instance.get();
+    return !camera || !camera->movingCamera;
+  }
+  // Where a hand is on the screen: a hand on a screen canvas stands at its pixel, one in the
+  // world where the camera shows it.
+  static engine::Vector2 Screen(const engine::SceneObject& handObject, engine::Vector3 at) {
+    const engine::Canvas* canvas = handObject.GetComponentInParent<engine::Canvas>();
+    if (canvas && canvas->renderMode == engine::CanvasRenderMode::ScreenSpaceOverlay) return {at.x, at.y};
+    const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint(at);
+    return {p.x, p.y};
+  }
+
+  void WatchHand(engine::Animator* animator, engine::SceneObject& handObject, bool world) {
+    if (!animator) return;
+    Seen& last = seen_[&handObject];
+    const int gesture = animator->GetInteger("animIndex");
+    const engine::Vector3 at = handObject.transform().position();
+    // A tap shown at another place is a new one, whether or not the hand was hidden between.
+    const bool moved = gesture == 0 && (at - last.at).sqrMagnitude() > 1e-6f;
+    if (gesture == last.gesture && !moved) {
+      if (world && drag_ && drag_->down && HintHandController::instance->moveToTarget)
+        drag_->to = Screen(handObject, HintHandController::instance->endPoint);
+      return;
+    }
+    last = {gesture, at};
+    idleSince_ = frame_;
+    if (gesture == 0) tap_ = Screen(handObject, at);
+    // The finger goes down on the item, moves to the target (and may hold there), is lifted.
+    if (world && gesture == 1) drag_ = Stroke{Screen(handObject, at), {}};
+    if (world && gesture == 3 && drag_) drag_->hold = true;
+    if (world && gesture == -1 && drag_) drag_->down = false;
+  }
+
+  void Tap(engine::Vector2 at) {
+    input_.Press(frame_ + 1, at).Release(frame_ + 3);
+    done.push_back("tap " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
+    Busy(30);
+  }
+
+  void Drag(const Stroke& stroke) {
+    const engine::Vector2 from = stroke.from, to = stroke.to;
+    input_.Press(frame_ + 1, from);
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i)
+      input_.Move(frame_ + 1 + 3 * uint64_t(i), from + (to - from) * (float(i) / kSteps));
+    const uint64_t held = stroke.hold ? 240 : 6;  // held over the target until it is done
+    input_.Release(frame_ + 1 + 3 * kSteps + held);
+    done.push_back(std::string(stroke.hold ? "hold " : "drag ") + std::to_string(int(from.x)) + "," +
+                   std::to_string(int(from.y)) + " to " + std::to_string(int(to.x)) + "," + std::to_string(int(to.y)));
+    Busy(3 * kSteps + held + 30);
+  }
+
+  // Help, then the hint (or, in a close-up puzzle, its skip).
+  void AskForHelp() {
+    game_.Press("GamePlayMenu", "Help");
+    const bool puzzle = game_.Under("HelpDialog", "Skip minigame")->activeSelf();
+    game_.Press("HelpDialog", puzzle ? "Skip minigame" : "Hint");
+    done.push_back(puzzle ? "help: skip" : "help: hint");
+    Busy(30);
+  }
+
+  void Busy(uint64_t frames) {
+    busyUntil_ = frame_ + frames;
+    idleSince_ = busyUntil_;
+  }
+
+  SampleGameTest& game_;
+  engine::ScriptedInputSource& input_;
+  uint64_t frame_ = 0, busyUntil_ = 0, idleSince_ = 0;
+  struct Seen {
+    int gesture = -1;
+    engine::Vector3 at;
+  };
+  std::map<engine::SceneObject*, Seen> seen_;
+  std::optional<engine::Vector2> tap_;
+  std::optional<Stroke> drag_;
+};
+
+// Offices two to six of the sample game, one after another in one launch, played by hints alone:
+// each is won, and each costs exactly one hint (the steps after the first come free).
+TEST_F(SampleGameTest, OfficesTwoToSixAreWonByHintsAloneForOneHintEach) {
+  Progress("Office_01_02");
+  Preferences::SetString("LocalUserInventory",
+                         R"({"coinsBalance":100,"hintsBalance":10,"skipsBalance":10,"adsAreRemoved":false,"freeHintsBalance":0})");
+  ResetStatics();
+  auto owned = std::make_unique<engine::ScriptedInputSource>();
+  engine::ScriptedInputSource& input = *owned;
+  engine().GetSystem<engine::InputSystem>().SetSource(std::move(owned));
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  const uint64_t start = engine().time().frameCount;
+  input.Press(start + 240, {960, 420}).Release(start + 242);  // Play
+  RunFrames(300, kScriptFrame);
+  ASSERT_EQ(Loaded(), "Office_01_02") << log.Dump();
+
+  using ItemType = Economy::Items::PurchasableItem::ItemType;
+  const std::vector<std::string> offices = {"Office_01_02", "Office_01_03", "Office_01_04", "Office_01_05",
+                                            "Office_01_06"};
+  for (const std::string& office : offices) {
+    SCOPED_TRACE(office);
+    ASSERT_EQ(Loaded(), office);
+    const int hints = Balance(ItemType::Hints);
+    const int finished = Finished();
+    HintPlayer player(*this, input);
+    for (int frames = 0; frames < 60 * 240 && Finished() == finished; ++frames) {
+      player.Watch(engine().time().frameCount + 1);
+      Step(kScriptFrame);
+    }
+    std::string trail;
+    for (const std::string& d : player.done) trail += d + "; ";
+    ASSERT_EQ(Finished(), finished + 1) << trail << log.Dump();
+    EXPECT_EQ(Balance(ItemType::Hints), hints - 1) << trail;
+    RunFrames(120, kScriptFrame);
+    ASSERT_TRUE(Shown("LevelDone"));
+    Press("LevelDone", "Continue");
+    RunFrames(240, kScriptFrame);
+  }
+  EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_06"), "FinalFinished");
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
 // Every condition of the sample offices names what a hint of its kind acts on (the moved item and

@@ -16,8 +16,9 @@ void CoinsShopCard::SetCard() {
   if (!item) return;
   if (item->purchaseType == PurchasableItem::PurchaseType::ForVideo)
     economy_ui::SetShown(videoParts, true);
-  else if (item->purchaseType == PurchasableItem::PurchaseType::ForCoins)
-    economy_ui::SetText(priceText, item->priceText);
+  else if (item->purchaseType == PurchasableItem::PurchaseType::ForCoins ||
+           item->purchaseType == PurchasableItem::PurchaseType::InStore)
+    economy_ui::SetText(priceText, item->priceText);  // a store sets a store item's price text
   economy_ui::SetText(rewardText, std::to_string(item->amount));
   for (const engine::Ref<engine::SceneObject>& ribbon : ribbons) economy_ui::SetShown(ribbon, false);
   const int shown = item->mostPopular ? 0 : item->bestValue ? 1 : item->specialOffer ? 2 : -1;

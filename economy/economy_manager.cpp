@@ -76,14 +76,51 @@ std::optional<Location> EconomyManager::VideoLocation(ItemType type) {
   }
 }
 
+bool EconomyManager::Grantable(const PurchasableItem& item, std::string* why) const {
+  if (item.Refused()) {
+    *why = "its content is refused";
+    return false;
+  }
+  switch (item.itemType) {
+    case ItemType::Coins:
+    case ItemType::Hints:
+    case ItemType::Skips:
+    case ItemType::DurableInApp:
+    case ItemType::RemoveAdsForXTime: return true;
+    case ItemType::SpecialOffer:
+      if (dynamic_cast<const SpecialOfferItem*>(&item)) return true;
+      *why = "it is typed SpecialOffer but is no special offer";
+      return false;
+    case ItemType::RVNonWatchers:
+    case ItemType::BckupOffer: {
+      const SpecialOfferController* offers = SpecialOfferController::instance.get();
+      const bool nonWatchers = item.itemType == ItemType::RVNonWatchers;
+      if (offers && (nonWatchers ? offers->s_offer_rv_non_watchers : offers->bckup_rv_offer)) return true;
+      *why = "no special-offer controller holds its offer";
+      return false;
+    }
+  }
+  *why = "its item type " + std::to_string(int(item.itemType)) + " names no grant";
+  return false;
+}
+
 bool EconomyManager::PurchaseItem(PurchasableItem* item) {
   if (!item) {
     Debug::LogError("EconomyManager.PurchaseItem: no item");
     return false;
   }
+  // Nothing is paid, and no video played, for what could not be granted.
+  auto grantable = [&] {
+    std::string why;
+    if (Grantable(*item, &why)) return true;
+    Debug::LogError("EconomyManager.PurchaseItem: " + item->remoteConfigId + " cannot be granted (" + why +
+                    "); nothing is bought");
+    return false;
+  };
   switch (item->purchaseType) {
     case PurchasableItem::PurchaseType::ForCoins: {
       Debug::Log("<color=white>ECONOMY MANAGER PURCHASE ITEM FOR COINS : " + Describe(*item) + "</color>");
+      if (!grantable()) return false;
       Inventory::UserInventory* wallet = Wallet();
       if (!wallet || !wallet->TryToSpendCoins(item->priceInCoins, item->remoteConfigId)) return false;
       ItemPurchased(item);
@@ -94,10 +131,14 @@ bool EconomyManager::PurchaseItem(PurchasableItem* item) {
     case PurchasableItem::PurchaseType::ForVideo: {
       Debug::Log("<color=white>ECONOMY MANAGER PLAY VIDEO FOR : " + Describe(*item) + "</color>");
       const std::optional<Location> location = VideoLocation(item->itemType);
-      if (!location) return false;
+      if (!location || !grantable()) return false;
       if (AdsManager* ads = AdsManager::instance.get()) ads->PlayVideoForItem(item, *location);
       return false;
     }
+    case PurchasableItem::PurchaseType::InStore:
+      // Store packs show that the store is not available; nothing is granted.
+      Debug::Log("EconomyManager: no store is part of this build; " + item->remoteConfigId + " is not sold");
+      return false;
     default:
       Debug::LogWarning("EconomyManager.PurchaseItem: " + item->remoteConfigId + " has purchase type " +
                         std::to_string(int(item->purchaseType)) + "; refused");
@@ -124,6 +165,10 @@ void EconomyManager::ItemPurchased(PurchasableItem* item) {
     Debug::LogError("EconomyManager.ItemPurchased: no item");
     return;
   }
+  if (item->Refused()) {
+    Debug::LogError("EconomyManager.ItemPurchased: " + item->remoteConfigId + " is refused; nothing is granted");
+    return;
+  }
   Inventory::UserInventory* wallet = Wallet();
   if (!wallet) return;
   Debug::Log("<color=orange>ECONOMY MANAGER PURCHASED ITEM : " + std::to_string(item->amount) + "</color>");
@@ -143,8 +188,10 @@ void EconomyManager::ItemPurchased(PurchasableItem* item) {
     case ItemType::Skips: wallet->AddSkips(item->amount); break;
     case ItemType::SpecialOffer:
       removeAdsWithItem();
-      // Granted now, so that nothing is lost when the run ends while the dialog shows it.
+      // Granted now, and the offer ended now, so that a run ending while the dialog shows it
+      // neither loses the rewards nor offers the pack again.
       AddToInventoryFromDialog(item);
+      if (SpecialOfferController* offers = SpecialOfferController::instance.get()) offers->DeactivateSpecialOffer(item);
       Constants::purchasableItemStatic = item;
       Constants::rewardableItemStatic.reset();
       economy_ui::RaiseShow(DialogIDs::SuccessfulPurchaseDialog);
@@ -194,6 +241,10 @@ void EconomyManager::RewardItem(RewardableItem* item) {
     Debug::LogError("EconomyManager.RewardItem: no reward bundle");
     return;
   }
+  if (item->Refused()) {
+    Debug::LogError("EconomyManager.RewardItem: " + item->name() + " is refused; nothing is granted");
+    return;
+  }
   Inventory::UserInventory* wallet = Wallet();
   if (!wallet) return;
   AddRewards(*wallet, item->rewards, true);
@@ -201,7 +252,7 @@ void EconomyManager::RewardItem(RewardableItem* item) {
 }
 
 void EconomyManager::AddToInventoryFromDialog(PurchasableItem* item) {
-  if (!item) return;
+  if (!item || item->Refused()) return;
   Inventory::UserInventory* wallet = Wallet();
   if (!wallet) return;
   switch (item->itemType) {

@@ -44,12 +44,15 @@ class EconomyManager : public engine::Component {
   void OnDestroy() override;
 
   // For coins: true when paid and granted. For a video: asks the ad manager for one at the item
-  // type's location (the grant comes later through ItemPurchased) and answers false. Any other
-  // purchase type, or an item type without a video location, is refused (false).
+  // type's location (the grant comes later through ItemPurchased) and answers false. An item that
+  // could not be granted (refused content, an item type naming no grant, an offer no controller
+  // holds) is refused before anything is paid (logged). A store item is not sold (no store is
+  // part of the build). Any other purchase type, or an item type without a video location, is
+  // refused (false).
   bool PurchaseItem(Items::PurchasableItem* item);
   // Grants a bought item by its type, then raises the balance-changed event. A special offer's
-  // rewards are granted here, before its purchase dialog shows them. An unknown type throws
-  // std::out_of_range and grants nothing.
+  // rewards are granted here, before its purchase dialog shows them, and the offer is ended. An
+  // unknown type throws std::out_of_range and grants nothing; a refused item grants nothing.
   void ItemPurchased(Items::PurchasableItem* item);
   // Adds each entry of the bundle by its kind (each add saves the wallet), then raises the
   // balance-changed event. An entry of an unknown kind throws std::out_of_range; the entries
@@ -87,6 +90,8 @@ class EconomyManager : public engine::Component {
   static std::optional<AdPlacementSettings::Location> VideoLocation(Items::PurchasableItem::ItemType type);
 
  private:
+  // Whether a purchase of the item can be granted; `why` says why not.
+  bool Grantable(const Items::PurchasableItem& item, std::string* why) const;
   // The wallet; null (logged) when none is set. Its operations load it themselves.
   Inventory::UserInventory* Wallet() const;
   // The wallet loaded, for reading its fields.

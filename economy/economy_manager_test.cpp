@@ -199,6 +199,9 @@ TEST_F(PurchaseTest, ForCoinsPaysThenGrantsOrRefusesAndChangesNothing) {
 
 TEST_F(PurchaseTest, ForVideoAsksForAVideoAtTheItemTypesLocationAndGrantsNothingYet) {
   Ads()->initialized = true;
+  auto* offers = CreateWith<SpecialOfferController>("Offers");  // it holds the video offers
+  offers->s_offer_rv_non_watchers = Offer("rv_non_watchers", {Reward(RewardKind::Hints, 2)});
+  offers->bckup_rv_offer = Offer("rv_backup", {Reward(RewardKind::Skips, 1)});
   struct Case {
     ItemType type;
     bool asks;
@@ -246,6 +249,42 @@ TEST_F(PurchaseTest, NoVideoIsRememberedWhileTheAdsAreNotInitialised) {
   manager->PurchaseItem(Item("money_pack_video", ItemType::Coins, PurchaseType::ForVideo, 50));
   EXPECT_EQ(ads->requests.size(), 1u);
   EXPECT_FALSE(ads->tempItem);
+}
+
+// What could not be granted is not paid for: the coins stay, no video is played, nothing is saved.
+TEST_F(PurchaseTest, APurchaseThatCannotBeGrantedTakesNothing) {
+  Ads()->initialized = true;
+  PurchasableItem* refused = Item("refused", ItemType::Hints, PurchaseType::ForCoins, -3, 50);
+  refused->OnEnable();  // as when loaded
+  struct Case {
+    const char* name;
+    PurchasableItem* item;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"an item type naming no grant", Item("odd", ItemType(9), PurchaseType::ForCoins, 5, 50), "its item type 9 names no grant"},
+      {"an offer without its controller", Item("nw", ItemType::RVNonWatchers, PurchaseType::ForCoins, 0, 50),
+       "no special-offer controller holds its offer"},
+      {"the same for a video", Item("nw video", ItemType::BckupOffer, PurchaseType::ForVideo, 0),
+       "no special-offer controller holds its offer"},
+      {"a plain item typed as an offer", Item("plain", ItemType::SpecialOffer, PurchaseType::ForCoins, 0, 50),
+       "it is typed SpecialOffer but is no special offer"},
+      {"refused content", refused, "its content is refused"},
+  };
+  const std::string stored = Stored();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(manager->PurchaseItem(c.item));
+    EXPECT_EQ(log.CountContaining(c.item->remoteConfigId + " cannot be granted (" + c.why + ")", engine::LogLevel::Error), 1);
+  }
+  EXPECT_EQ(wallet.coinsBalance, 300);
+  EXPECT_EQ(wallet.hintsBalance, 2);
+  EXPECT_EQ(Stored(), stored);
+  EXPECT_EQ(refreshes, 0);
+  EXPECT_THAT(ads->requests, ::testing::IsEmpty());
+  EXPECT_EQ(log.CountContaining("PurchasableItem refused: the amount -3 is negative; the item is refused",
+                                engine::LogLevel::Error),
+            1);
 }
 
 TEST_F(PurchaseTest, OtherPurchaseTypesAreRefused) {

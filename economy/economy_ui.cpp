@@ -103,6 +103,16 @@ void WriteDateTime(std::string_view key, const engine::DateTime& value) {
   engine::Preferences::SetString(key, value.ToPackedText());
 }
 
+std::optional<engine::DateTime> ReadPastDateTime(std::string_view key) {
+  std::optional<engine::DateTime> value = ReadDateTime(key);
+  const engine::DateTime now = engine::DateTime::Now();
+  if (!value || *value <= now) return value;
+  engine::Debug::LogWarning("Preferences: \"" + std::string(key) + "\" holds " + value->ToString() +
+                            ", later than now (" + now.ToString() + "); read as now");
+  WriteDateTime(key, now);
+  return now;
+}
+
 std::string BoundTemplate(const engine::Ref<engine::RichText>& text, bool refresh) {
   if (!text) return {};
   if (LocalizeMe* binding = text->gameObject().GetComponent<LocalizeMe>()) {

@@ -81,6 +81,9 @@ bool Quitting();
 // not a packed date-time (logged, naming the key).
 std::optional<engine::DateTime> ReadDateTime(std::string_view key);
 void WriteDateTime(std::string_view key, const engine::DateTime& value);
+// A stored time of something that happened: one in the future (the device clock set back, or a
+// corrupted store) counts as now, and is stored so (logged).
+std::optional<engine::DateTime> ReadPastDateTime(std::string_view key);
 // The localized template bound to a text object (its LocalizeMe binding, refreshed first when
 // `refresh`); without a binding, the text it shows now.
 std::string BoundTemplate(const engine::Ref<engine::RichText>& text, bool refresh);

@@ -52,9 +52,10 @@ void SpecialOfferController::SetUpSpecialOffer() {
   const bool deactivated = Preferences::HasKey(kDeactivatedKey);
   Cyan("SPECIAL OFFER START: " + Bool(stored) + " Deactivate Status: " + Bool(deactivated));
   if (Economy::Items::SpecialOfferItem* pack = standard_pack.get()) {
-    // A stored text that is no date-time counts as a pack never activated.
+    // A stored text that is no date-time counts as a pack never activated; one later than now
+    // (the clock set back) as activated now.
     const std::optional<DateTime> activation =
-        stored && !deactivated ? economy_ui::ReadDateTime(kActivationTimeKey) : std::nullopt;
+        stored && !deactivated ? economy_ui::ReadPastDateTime(kActivationTimeKey) : std::nullopt;
     if (!activation) {
       pack->active = false;
       Cyan("SPECIAL OFFER : " + pack->remoteConfigId + " DEACTIVATED NOTRUN" + Bool(pack->active));
@@ -102,6 +103,16 @@ void SpecialOfferController::ActivateStandardPack() {
   }
   const DateTime now = DateTime::Now();
   forbiddenSpecialOfferUntil = economy_ui::ReadDateTime(kCoolOffTimeKey).value_or(now.AddHours(-1));
+  // The clock set back: the rest ends at most a run and a rest after the last activation (which
+  // itself counts as no later than now).
+  const DateTime activatedAt = economy_ui::ReadPastDateTime(kActivationTimeKey).value_or(now);
+  const DateTime longest = activatedAt.AddSeconds(pack->duration).AddHours(pack->offerNorAvailableForXHours);
+  if (forbiddenSpecialOfferUntil > longest) {
+    Debug::LogWarning("SpecialOfferController: the stored cool-off end " + forbiddenSpecialOfferUntil.ToString() +
+                      " lies further ahead than a cool-off lasts; it ends " + longest.ToString());
+    forbiddenSpecialOfferUntil = longest;
+    economy_ui::WriteDateTime(kCoolOffTimeKey, longest);
+  }
   if (now < forbiddenSpecialOfferUntil) {
     Cyan("SPECIAL OFFER----------- ACTIVATE STANDARD PACK RETURN 2 NOT COOLED OFF-----------");
     return;

@@ -238,6 +238,33 @@ TEST_F(OfferLifeTest, OnceBoughtOrExpiredNoLaterLaunchRestoresThePackThoughItMay
   EXPECT_EQ(log.CountContaining("RETURN 3 ALREADY SHOWN MAX TIMES"), 1);
 }
 
+// The device clock set back a month: the stored activation lies in the future and counts as now
+// (the pack runs its hour from now, not for a month), and the stored rest ends at most an hour
+// and a day after that.
+TEST_F(OfferLifeTest, TimesStoredInTheFutureCountAsNow) {
+  controller->SetUpSpecialOffer();
+  controller->ActivateStandardPack();
+  ASSERT_TRUE(pack.active);
+
+  const DateTime back = start.AddDays(-30);
+  Launch(back);
+  controller->SetUpSpecialOffer();
+  ASSERT_TRUE(pack.active);
+  const DateTime now = LocalNow();
+  EXPECT_EQ(Stored("activationTimeSpecialOffer"), now);
+  EXPECT_EQ(controller->timeOfTerminationSpecialOffer, now.AddHours(1));
+  EXPECT_EQ(controller->GetDurationOfSpecialOffer(SpecialOfferController::SpecialOfferType::StandardPack), "01:00:00");
+  EXPECT_EQ(log.CountContaining("\"activationTimeSpecialOffer\" holds", engine::LogLevel::Warning), 1);
+
+  // After the hour and a day's rest from now (not from the stored month ahead) it may come again.
+  Launch(back.AddHours(25).AddSeconds(1));
+  controller->SetUpSpecialOffer();
+  EXPECT_FALSE(pack.active);
+  controller->ZeroCoinsHints();
+  EXPECT_TRUE(pack.active);
+  EXPECT_EQ(log.CountContaining("lies further ahead than a cool-off lasts", engine::LogLevel::Warning), 1);
+}
+
 TEST_F(OfferLifeTest, ThePackDoesNotExpireBeforeSetUpHasRun) {
   controller->ActivateStandardPack();
   ASSERT_TRUE(pack.active);

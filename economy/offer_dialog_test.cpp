@@ -65,6 +65,19 @@ TEST_F(OfferDialogTest, AnInactivePackLeavesTheDialogBlankAndItStaysUntilClosed)
   EXPECT_EQ(log.Count("<color=yellow>SPECIAL OFFER - MISS OUT BTN CLICKED</color>"), 1);
 }
 
+// Bought, the pack ends at once: a game that ends while the purchase dialog still shows does not
+// find it on again at the next launch.
+TEST_F(OfferDialogTest, ABoughtPackEndsAtThePurchase) {
+  OpenOffer(Origin::GamePlay);
+  offerDialog->BuyBtnClicked();
+  EXPECT_TRUE(purchaseScreen->dialogShown);
+  EXPECT_FALSE(pack->active);
+  EXPECT_EQ(Preferences::GetString("DeactivateSpecialOffer"), "asa");
+  offers->SetUpSpecialOffer();  // as the next launch does
+  EXPECT_FALSE(pack->active);
+  EXPECT_EQ(wallet.coinsBalance, 1000 - 200 + 3900);
+}
+
 // Every way out of the dialog, by where it was opened from.
 TEST_F(OfferDialogTest, ClosingLeadsOnByTheOrigin) {
   enum class Way { Buy, MissOut, Exit, Back };

@@ -2,6 +2,14 @@
 
 #include "engine/core/registration.h"
 
+namespace Economy::Items {
+
+bool SpecialOfferItem::Check(std::string* why) const {
+  return PurchasableItem::Check(why) && Economy::Rewards::RewardableItem::RewardsAccepted(rewards, why);
+}
+
+}  // namespace Economy::Items
+
 using Economy::Items::SpecialOfferItem;
 
 ENGINE_REGISTER_TYPE(Economy::Items::SpecialOfferItem) {

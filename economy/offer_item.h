@@ -26,6 +26,9 @@ class SpecialOfferItem : public PurchasableItem {
   double offerNorAvailableForXHours = 0;
   int32_t maxActivationCount = 0;
   std::string oldPrice;
+
+  // Also its rewards: kinds the wallet knows, amounts at least 0.
+  bool Check(std::string* why) const override;
 };
 
 }  // namespace Economy::Items

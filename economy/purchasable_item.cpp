@@ -1,5 +1,7 @@
 #include "economy/purchasable_item.h"
 
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/data/json_records.h"
@@ -12,6 +14,26 @@ std::string PurchasableItem::GetJson() const { return engine::JsonRecords::ToJso
 void PurchasableItem::LoadFromJson(const std::string& json) {
   engine::Debug::Log("Loading to :" + remoteConfigId + " \n" + json);
   engine::JsonRecords::FromJsonOverwrite(json, *this);
+}
+
+bool PurchasableItem::Check(std::string* why) const {
+  if (amount < 0) {
+    *why = "the amount " + std::to_string(amount) + " is negative";
+    return false;
+  }
+  if (priceInCoins < 0) {
+    *why = "the price " + std::to_string(priceInCoins) + " is negative";
+    return false;
+  }
+  return true;
+}
+
+void PurchasableItem::OnEnable() {
+  std::string why;
+  refused_ = !Check(&why);
+  if (refused_)
+    engine::Debug::LogError("PurchasableItem " + name() + (address().empty() ? "" : " (" + address() + ")") + ": " + why +
+                            "; the item is refused");
 }
 
 }  // namespace Economy::Items
@@ -27,7 +49,8 @@ ENGINE_REGISTER_ENUM(PurchasableItem::ItemType, {"Coins", PurchasableItem::ItemT
                      {"BckupOffer", PurchasableItem::ItemType::BckupOffer})
 
 ENGINE_REGISTER_ENUM(PurchasableItem::PurchaseType, {"ForCoins", PurchasableItem::PurchaseType::ForCoins},
-                     {"ForVideo", PurchasableItem::PurchaseType::ForVideo})
+                     {"ForVideo", PurchasableItem::PurchaseType::ForVideo},
+                     {"InStore", PurchasableItem::PurchaseType::InStore})
 
 ENGINE_REGISTER_TYPE(Economy::Items::PurchasableItem) {
   t.Field("remoteConfigId", &PurchasableItem::remoteConfigId);

@@ -25,10 +25,12 @@ class PurchasableItem : public engine::Asset {
     RVNonWatchers = 6,
     BckupOffer = 7,
   };
-  // How the item is paid; every authored item names one.
+  // How the item is paid; every authored item names one. A store item is sold by an app store;
+  // no store is part of this build, so none is sold.
   enum class PurchaseType : int32_t {
     ForCoins = 1,
     ForVideo = 2,
+    InStore = 3,
   };
 
   std::string remoteConfigId;
@@ -49,6 +51,16 @@ class PurchasableItem : public engine::Asset {
   // Overwrites the fields the JSON names; a text that is not an item JSON changes nothing.
   void LoadFromJson(const std::string& json);
   void SetPriceText(std::string arg) { priceText = std::move(arg); }
+
+  // Loaded content is checked: an item with a negative amount or price is refused (logged); it
+  // is neither sold nor granted.
+  void OnEnable() override;
+  bool Refused() const { return refused_; }
+  // Whether the item's numbers can be used; `why` says what is wrong.
+  virtual bool Check(std::string* why) const;
+
+ private:
+  bool refused_ = false;
 };
 
 }  // namespace Economy::Items

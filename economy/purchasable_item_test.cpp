@@ -95,16 +95,58 @@ TEST_F(ItemsTest, EveryKindOfItemLoadsWithItsTypes) {
   EXPECT_EQ(bundle->rewards[0].itemType, RewardableItem::OneReward::ItemType::Skips);
 }
 
-TEST_F(ItemsTest, AnUnknownTypeNameIsAContentError) {
-  engine::ContentTargets targets;
-  targets.scene = &scene();
-  targets.settings = &engine().settings();
-  std::string error;
-  auto bad = engine::ContentDocument::Build(
-      R"({"assets": [{"type": "PurchasableItem", "name": "x", "fields": {"itemType": "Gems"}}]})", "items.json",
-      targets, error);
-  EXPECT_FALSE(bad);
-  EXPECT_NE(error.find("itemType"), std::string::npos) << error;
+TEST_F(ItemsTest, AnUnknownTypeNameOrNumberIsAContentError) {
+  struct Case {
+    const char* fields;
+    const char* error;  // after "items.json: /assets/0/fields/"
+  };
+  const Case cases[] = {
+      {R"({"itemType": "Gems"})", "itemType: unknown ItemType value \"Gems\""},
+      {R"({"itemType": 9})", "itemType: the number 9 names no ItemType value"},
+      {R"({"purchaseType": 0})", "purchaseType: the number 0 names no PurchaseType value"},
+      {R"({"itemType": "SpecialOffer", "rewards": [{"itemType": 5, "amount": 1}]})",
+       "rewards/0/itemType: the number 5 names no ItemType value"},
+  };
+  for (const Case& c : cases) {
+    engine::ContentTargets targets;
+    targets.scene = &scene();
+    targets.settings = &engine().settings();
+    std::string error;
+    const std::string text = std::string(R"({"assets": [{"type": ")") +
+                             (std::string(c.fields).find("rewards") != std::string::npos ? "SpecialOfferItem" : "PurchasableItem") +
+                             R"(", "name": "x", "fields": )" + c.fields + "}]}";
+    EXPECT_FALSE(engine::ContentDocument::Build(text, "items.json", targets, error)) << c.fields;
+    EXPECT_EQ(error, std::string("items.json: /assets/0/fields/") + c.error);
+  }
+}
+
+// Amounts and prices below 0, and weights that are negative or not finite, are refused when the
+// content loads (one error line each): such items are neither sold nor granted.
+TEST_F(ItemsTest, NegativeAmountsAndBadWeightsAreRefusedAtLoad) {
+  const std::vector<engine::Asset*> assets = Load(R"({"assets": [
+    {"type": "PurchasableItem", "name": "pays_the_player", "fields": {"itemType": "Hints", "purchaseType": "ForCoins", "amount": 1, "priceInCoins": -100}},
+    {"type": "PurchasableItem", "name": "takes_hints", "fields": {"itemType": "Hints", "purchaseType": "ForCoins", "amount": -2}},
+    {"type": "SpecialOfferItem", "name": "takes_coins", "fields": {"itemType": "SpecialOffer", "purchaseType": "ForCoins", "rewards": [{"itemType": "Coins", "amount": -500}]}},
+    {"type": "RewardableItem", "name": "negative_weight", "fields": {"probability": -1, "rewards": [{"itemType": "Coins", "amount": 5}]}},
+    {"type": "RewardableItem", "name": "takes_skips", "fields": {"probability": 1, "rewards": [{"itemType": "Skips", "amount": -1}]}},
+    {"type": "RewardableItem", "name": "fine", "fields": {"probability": 0, "rewards": [{"itemType": "Skips", "amount": 0}]}},
+    {"type": "PurchasableItem", "name": "free", "fields": {"itemType": "Coins", "purchaseType": "ForCoins", "amount": 0}}
+  ]})");
+  ASSERT_EQ(assets.size(), 7u);
+  engine::ContentDocument::Wake(assets, {});
+  auto refused = [&](size_t i) {
+    if (auto* item = dynamic_cast<PurchasableItem*>(assets[i])) return item->Refused();
+    return dynamic_cast<RewardableItem*>(assets[i])->Refused();
+  };
+  EXPECT_EQ(std::vector<bool>({refused(0), refused(1), refused(2), refused(3), refused(4), refused(5), refused(6)}),
+            std::vector<bool>({true, true, true, true, true, false, false}));
+  for (const char* line : {"PurchasableItem pays_the_player: the price -100 is negative; the item is refused",
+                           "PurchasableItem takes_hints: the amount -2 is negative; the item is refused",
+                           "PurchasableItem takes_coins: reward 0 has the negative amount -500; the item is refused",
+                           "RewardableItem negative_weight: the weight -1.000000 is negative or not finite; the bundle is refused",
+                           "RewardableItem takes_skips: reward 0 has the negative amount -1; the bundle is refused"})
+    EXPECT_EQ(log.Count(line), 1) << line;
+  EXPECT_EQ(log.ErrorCount(), 5);
 }
 
 TEST_F(ItemsTest, TheJsonFormReadsAndWritesInPlace) {

@@ -1,5 +1,9 @@
 #include "economy/rewardable_item.h"
 
+#include <cmath>
+#include <cstdint>
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/data/json_records.h"
@@ -11,6 +15,37 @@ std::string RewardableItem::GetJson() const { return engine::JsonRecords::ToJson
 void RewardableItem::LoadFromJson(const std::string& json) {
   engine::Debug::Log("Loading to :" + remoteConfigId + " \n" + json);
   engine::JsonRecords::FromJsonOverwrite(json, *this);
+}
+
+bool RewardableItem::RewardsAccepted(const std::vector<OneReward>& rewards, std::string* why) {
+  for (size_t i = 0; i < rewards.size(); ++i) {
+    const OneReward& r = rewards[i];
+    if (!engine::EnumOf<OneReward::ItemType>()->NameOf(int64_t(r.itemType))) {
+      *why = "reward " + std::to_string(i) + " is of the unknown kind " + std::to_string(int(r.itemType));
+      return false;
+    }
+    if (r.amount < 0) {
+      *why = "reward " + std::to_string(i) + " has the negative amount " + std::to_string(r.amount);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool RewardableItem::Check(std::string* why) const {
+  if (!std::isfinite(probability) || probability < 0) {
+    *why = "the weight " + std::to_string(probability) + " is negative or not finite";
+    return false;
+  }
+  return RewardsAccepted(rewards, why);
+}
+
+void RewardableItem::OnEnable() {
+  std::string why;
+  refused_ = !Check(&why);
+  if (refused_)
+    engine::Debug::LogError("RewardableItem " + name() + (address().empty() ? "" : " (" + address() + ")") + ": " + why +
+                            "; the bundle is refused");
 }
 
 }  // namespace Economy::Rewards

@@ -39,6 +39,18 @@ class RewardableItem : public engine::Asset {
   std::string GetJson() const;
   // Overwrites the fields the JSON names; a text that is not a bundle JSON changes nothing.
   void LoadFromJson(const std::string& json);
+
+  // Loaded content is checked: a bundle with a reward of an unknown kind or a negative amount,
+  // or a weight that is negative or not finite, is refused (logged) and grants nothing.
+  void OnEnable() override;
+  bool Refused() const { return refused_; }
+  // Whether the bundle can be granted; `why` says what is wrong.
+  bool Check(std::string* why) const;
+  // The same for a list of rewards (of a bundle or an offer).
+  static bool RewardsAccepted(const std::vector<OneReward>& rewards, std::string* why);
+
+ private:
+  bool refused_ = false;
 };
 
 }  // namespace Economy::Rewards

@@ -16,12 +16,18 @@ void SpinTheWheelController::OnDestroy() {
 }
 
 void SpinTheWheelController::Start() {
-  timeOfLastFreeSpin = economy_ui::ReadDateTime(kLastFreeSpinKey).value_or(DateTime::Now().AddDays(-10));
+  timeOfLastFreeSpin = economy_ui::ReadPastDateTime(kLastFreeSpinKey).value_or(DateTime::Now().AddDays(-10));
+  SpinTheWheelDialog::GrantPendingSpin();
   Invoke("CheckSpinState", 3);
 }
 
 void SpinTheWheelController::CheckSpinState() {
   CancelInvoke("TimerTick");
+  // The clock set back during the run: the last spin counts as now, not as a later time.
+  if (const DateTime now = DateTime::Now(); timeOfLastFreeSpin > now) {
+    timeOfLastFreeSpin = now;
+    economy_ui::WriteDateTime(kLastFreeSpinKey, now);
+  }
   if ((DateTime::Now() - timeOfLastFreeSpin).TotalSeconds() > double(secondsBetweenFreeSpins)) {
     wheelState = WheelState::FreeSpinAvailable;
   } else {
@@ -47,6 +53,8 @@ void SpinTheWheelController::FreeSpinUsed() {
 void SpinTheWheelController::MainSpinButtonClicked() {
   switch (wheelState) {
     case WheelState::FreeSpinAvailable:
+      // A wheel its content refuses keeps the free spin.
+      if (const SpinTheWheelDialog* wheel = SpinTheWheelDialog::Find(gameObject().scene()); wheel && wheel->Refused()) break;
       FreeSpinUsed();
       SpinTheWheelDialog::autoStartWheelOnEnable = true;
       economy_ui::RaiseClose(DialogIDs::MainMenu);

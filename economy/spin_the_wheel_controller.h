@@ -40,7 +40,8 @@ class SpinTheWheelController : public engine::Component {
   double secondsToNewSpin = 0;
 
   void Awake() override;
-  // Reads the last free spin (missing or unreadable: 10 days ago) and checks the state in 3 s.
+  // Reads the last free spin (missing or unreadable: 10 days ago; later than now: now), grants a
+  // spin of the last run that had not come to rest, and checks the state in 3 s.
   void Start() override;
   void OnDestroy() override;
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -98,6 +100,59 @@ TEST_F(WheelStateTest, AMissingOrUnreadableLastSpinReadsAsTenDaysAgo) {
     RunFor(3.1);
     EXPECT_EQ(c->wheelState, WheelState::FreeSpinAvailable) << stored;
     EXPECT_NEAR(Seconds(c->GetTimeOfLastFreeSpin(), LocalNow()), 10 * 86400 + 3.1 - 1.0 / 64, 1e-6) << stored;
+  }
+}
+
+// The device clock set back (or a corrupted store): a last spin stored in the future counts as now,
+// so the wheel is locked for twelve hours at most, and the stored time is set right.
+TEST_F(WheelStateTest, ALastSpinStoredInTheFutureCountsAsNow) {
+  for (const DateTime stored : {start.AddDays(30), DateTime(2100, 1, 1, 0, 0, 0, engine::DateTimeKind::Utc)}) {
+    RestartEngine();
+    log.Clear();
+    SetClock(start);
+    const DateTime launched = LocalNow();
+    economy_ui::WriteDateTime("timeOfLastFreeSpin", stored.ToLocalTime());
+    SpinTheWheelController* c = CreateWith<SpinTheWheelController>("Wheel controller");
+    RunFor(3.1);
+    EXPECT_EQ(c->wheelState, WheelState::TimeLocked) << stored.ToString();
+    EXPECT_NEAR(Seconds(launched, c->GetTimeOfLastFreeSpin()), 0, 0.1);
+    EXPECT_EQ(*DateTime::ParsePacked(Preferences::GetString("timeOfLastFreeSpin")), c->GetTimeOfLastFreeSpin());
+    EXPECT_NEAR(c->secondsToNewSpin, 43200 - 3.1, 1);
+    EXPECT_EQ(log.CountContaining("\"timeOfLastFreeSpin\" holds", engine::LogLevel::Warning), 1);
+  }
+}
+
+// A wheel whose weights cannot be drawn from is refused, and the menu button keeps the free spin.
+TEST_F(WheelStateTest, ARefusedWheelKeepsTheFreeSpin) {
+  struct Case {
+    const char* name;
+    std::array<float, 8> weights;
+    const char* why;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {{"all 0", {0, 0, 0, 0, 0, 0, 0, 0}, "its weights add up to 0"},
+                        {"negative", {1, 1, -1, 1, 1, 1, 1, 1}, "sector 2 weighs -1"},
+                        {"not a number", {1, 1, 1, 1, 1, nan, 1, 1}, "sector 5 weighs"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestartEngine();
+    SetClock(start);
+    Hub();
+    Screen(DialogIDs::MainMenu);
+    DialogInstance* screen = Screen(DialogIDs::SpinTheWheelDialog);
+    auto* dialog = ContentOf(screen)->AddComponent<SpinTheWheelDialog>();
+    for (int i = 0; i < 8; ++i) {
+      bundles[size_t(i)]->probability = c.weights[size_t(i)];
+      dialog->rewardableItems.emplace_back(bundles[size_t(i)].get());
+    }
+    auto* wheelController = CreateWith<SpinTheWheelController>("Wheel controller");
+    RunFor(3.1);
+    ASSERT_EQ(wheelController->wheelState, WheelState::FreeSpinAvailable);
+    TakeDialogEvents();
+    wheelController->MainSpinButtonClicked();
+    EXPECT_THAT(TakeDialogEvents(), IsEmpty());
+    EXPECT_FALSE(Preferences::HasKey("timeOfLastFreeSpin"));
+    EXPECT_EQ(log.CountContaining(std::string("the wheel is refused, it never spins: ") + c.why, engine::LogLevel::Error), 1);
   }
 }
 

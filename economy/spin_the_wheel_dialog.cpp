@@ -1,6 +1,7 @@
 #include "economy/spin_the_wheel_dialog.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "economy/dailyor_spin_reward_dialog.h"
@@ -11,14 +12,88 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/registration.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/data/preferences.h"
 #include "services/ads_manager.h"
 #include "shell/constants.h"
 
 using Economy::Rewards::RewardableItem;
 using engine::Debug;
 
-void SpinTheWheelDialog::Awake() { instance = this; }
+void SpinTheWheelDialog::Awake() {
+  instance = this;
+  Refused();  // a refused wheel says so when the dialog first opens
+}
+
+SpinTheWheelDialog* SpinTheWheelDialog::Find(const engine::Scene& scene) {
+  if (SpinTheWheelDialog* awake = instance.get()) return awake;
+  return scene.FindObjectOfType<SpinTheWheelDialog>(true);
+}
+
+bool SpinTheWheelDialog::Refused() const {
+  if (refused_) return *refused_;
+  std::string why;
+  float total = 0;
+  if (rewardableItems.empty()) why = "it has no sectors";
+  for (size_t i = 0; i < rewardableItems.size() && why.empty(); ++i) {
+    const RewardableItem* item = rewardableItems[i].get();
+    const std::string sector = "sector " + std::to_string(i);
+    if (!item)
+      why = sector + " has no bundle";
+    else if (item->Refused())
+      why = "the bundle of " + sector + " is refused";
+    else if (!std::isfinite(item->probability) || item->probability < 0)
+      why = sector + " weighs " + std::to_string(item->probability);
+    else
+      total += item->probability;
+  }
+  if (why.empty() && !(total > 0)) why = "its weights add up to 0";
+  refused_ = !why.empty();
+  if (*refused_) Debug::LogError("SpinTheWheelDialog: the wheel is refused, it never spins: " + why);
+  return *refused_;
+}
+
+void SpinTheWheelDialog::GrantPendingSpin() {
+  using engine::Preferences;
+  if (!Preferences::HasKey(kPendingRewardKey)) {
+    Preferences::DeleteKey(kPendingSectorKey);
+    return;
+  }
+  Economy::EconomyManager* economy = Economy::EconomyManager::instance.get();
+  if (!economy) {
+    Debug::LogError("SpinTheWheelDialog: no economy manager; the pending spin waits for the next launch");
+    return;
+  }
+  const int sector = Preferences::GetInt(kPendingSectorKey, -1);
+  auto bundle = std::make_unique<RewardableItem>();
+  bundle->SetName("Pending spin");
+  bundle->LoadFromJson(Preferences::GetString(kPendingRewardKey));
+  std::string why;
+  if (bundle->Check(&why)) {
+    Debug::Log("SpinTheWheelDialog: the spin of sector " + std::to_string(sector) +
+               " had not come to rest when the game ended; its reward is granted now");
+    economy->RewardItem(bundle.get());
+  } else {
+    Debug::LogError("SpinTheWheelDialog: the pending spin of sector " + std::to_string(sector) + " is refused: " + why);
+  }
+  Preferences::DeleteKey(kPendingRewardKey);
+  Preferences::DeleteKey(kPendingSectorKey);
+}
+
+bool SpinTheWheelDialog::DrawSpin() {
+  const int target = GetTargetRewardIndex(rewardableItems);
+  RewardableItem* item = target >= 0 && size_t(target) < rewardableItems.size() ? rewardableItems[size_t(target)].get()
+                                                                                 : nullptr;
+  if (!item) {
+    Debug::LogError("SpinTheWheelDialog: no sector could be drawn; the wheel does not spin");
+    return false;
+  }
+  drawnTarget_ = target;
+  engine::Preferences::SetInt(kPendingSectorKey, target);
+  engine::Preferences::SetString(kPendingRewardKey, item->GetJson());
+  return true;
+}
 
 void SpinTheWheelDialog::OnDestroy() {
   if (instance == this) instance.reset();
@@ -40,7 +115,8 @@ void SpinTheWheelDialog::OnEnable() {
   if (autoStartWheelOnEnable) {
     autoStartWheelOnEnable = false;
     EnableButton(0);
-    Invoke("StartSpinning", 0.5f);
+    // The free spin's sector is drawn and kept now: from here on the spin is not lost.
+    if (!Refused() && DrawSpin()) Invoke("StartSpinning", 0.5f);
   } else if (videoReadyForSpin) {
     EnableButton(2);
   }
@@ -51,6 +127,8 @@ void SpinTheWheelDialog::OnDisable() {
   economy_ui::StopListeningToBackKey(backListener_);
   exitListener_ = 0;
   dialogActive = false;
+  // Its pending calls (the free spin's start, the stop control, the automatic stop) go with it.
+  CancelInvoke();
 }
 
 void SpinTheWheelDialog::Update() {
@@ -68,7 +146,8 @@ void SpinTheWheelDialog::Update() {
 }
 
 void SpinTheWheelDialog::StartSpinning() {
-  if (wheelIsSpinning) return;
+  if (wheelIsSpinning || Refused()) return;
+  if (drawnTarget_ < 0 && !DrawSpin()) return;
   EnableButton(4);
   Invoke("LateEnableStop", 1.7f);
   wheelIsSpinning = true;
@@ -76,15 +155,18 @@ void SpinTheWheelDialog::StartSpinning() {
   if (hasAutoStop) Invoke("AutoStop", engine::Random::Range(minAutoStopTime, maxAutoStopTime));
 }
 
-void SpinTheWheelDialog::LateEnableStop() { EnableButton(1); }
+void SpinTheWheelDialog::LateEnableStop() {
+  if (wheelIsSpinning && !decelerateWheel) EnableButton(1);
+}
 
 void SpinTheWheelDialog::AutoStop() {
   if (wheelIsSpinning && !decelerateWheel) StopSpinning();
 }
 
 void SpinTheWheelDialog::StopSpinning() {
+  // A second stop would take a new deceleration from the slowing wheel and miss the sector.
+  if (!wheelIsSpinning || decelerateWheel) return;
   SetupTargetReward();
-  if (decelerateWheel) return;
   decelerateWheel = true;
   EnableButton(4);
   if (hasAutoStop) CancelInvoke("AutoStop");
@@ -106,6 +188,9 @@ void SpinTheWheelDialog::StopTheWheelCompletely() {
   else
     Debug::LogError("SpinTheWheelDialog: no economy manager; the reward of sector " + std::to_string(field) +
                     " is not granted");
+  drawnTarget_ = -1;
+  engine::Preferences::DeleteKey(kPendingRewardKey);
+  engine::Preferences::DeleteKey(kPendingSectorKey);
   Constants::purchasableItemStatic.reset();
   Constants::rewardableItemStatic = item;
   economy_ui::RaiseShow(DialogIDs::SpinCollectRewardDialog);
@@ -113,7 +198,7 @@ void SpinTheWheelDialog::StopTheWheelCompletely() {
 }
 
 void SpinTheWheelDialog::SetupTargetReward() {
-  const int target = GetTargetRewardIndex(rewardableItems);
+  const int target = drawnTarget_ >= 0 ? drawnTarget_ : GetTargetRewardIndex(rewardableItems);
   const int field = GetRewardField();
   int d = field - target;
   if (d < 0)
@@ -174,6 +259,8 @@ void SpinTheWheelDialog::BackButton() {
 }
 
 void SpinTheWheelDialog::CloseButton() {
+  // The free spin starts in a moment: leaving now would leave it drawn and never turned.
+  if (IsInvoking("StartSpinning")) return;
   if (wheelIsSpinning) {
     if (!decelerateWheel) StopSpinning();
     return;

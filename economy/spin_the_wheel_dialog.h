@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "economy/rewardable_item.h"
@@ -13,6 +14,9 @@
 #include "engine/ui/rect_transform.h"
 
 class SpinTheWheelReward;
+namespace engine {
+class Scene;
+}
 
 // The wheel of eight reward sectors. It turns by the playback speed of the wheel's looping
 // rotation animation: it accelerates to `maxSpeed`; a stop draws the target sector by weight and
@@ -22,10 +26,19 @@ class SpinTheWheelReward;
 // The table fits the authored animation: with the defaults one sector (45 degrees) is about 2.07
 // units of playback time, turned in the direction in which the sector under the pin counts down,
 // so that entry (d + 3) mod 8 stops the wheel d sectors on (d + 8 for d below 5).
+//
+// A spin's sector is drawn when the spin is set up (a free spin as the dialog opens for it) and
+// stored as the pending spin with its bundle; the bundle under the pin is granted at rest, when
+// the pending spin is cleared. A launch that finds a pending spin (the run ended while the wheel
+// turned) grants its bundle.
 class SpinTheWheelDialog : public engine::Component {
   ENGINE_TYPE(SpinTheWheelDialog, engine::Component)
 
  public:
+  // The pending spin: its drawn sector and the JSON of its bundle.
+  static constexpr const char* kPendingSectorKey = "pendingSpinSector";
+  static constexpr const char* kPendingRewardKey = "pendingSpinReward";
+
   static inline engine::Ref<SpinTheWheelDialog> instance;
 
   // The sectors' bundles in sector order; each one's `probability` is its weight in the draw.
@@ -67,10 +80,21 @@ class SpinTheWheelDialog : public engine::Component {
   void OnDisable() override;
   void OnDestroy() override;
 
+  // The wheel dialog of the scene, awake or not yet (its content not shown so far).
+  static SpinTheWheelDialog* Find(const engine::Scene& scene);
+  // Grants the bundle of a pending spin of an earlier run and clears it.
+  static void GrantPendingSpin();
+  // The content's wheel is refused: every sector needs a bundle the content accepts, and the
+  // weights must be finite, at least 0 and of a positive sum (logged once). It never spins.
+  bool Refused() const;
+
+  // Starts the wheel (nothing while it spins, or when refused); the sector is drawn now unless
+  // the free spin drew it as the dialog opened.
   void StartSpinning();
+  // Shows the stop control while the wheel still speeds up.
   void LateEnableStop();
   void AutoStop();
-  // Draws the target and the deceleration (anew on every call), then decelerates.
+  // Starts the deceleration onto the drawn sector; nothing once the wheel is slowing.
   void StopSpinning();
   // At rest: grants the bundle under the pin and opens the collect dialog.
   void StopTheWheelCompletely();
@@ -88,7 +112,7 @@ class SpinTheWheelDialog : public engine::Component {
   void SpinAgain();
   void VideoWatchedForSpinAgain();
   // The exit button and the back key: stop an accelerating wheel, else close to the main menu;
-  // nothing while the collect dialog is open.
+  // nothing while the collect dialog is open or the free spin is about to start.
   void BackButton();
   void CloseButton();
   float GetCurrentSpeed() const;
@@ -96,6 +120,12 @@ class SpinTheWheelDialog : public engine::Component {
  private:
   void SetSpeed(float speed);
   float PivotAngle() const;
+  // Draws the spin's sector and stores the pending spin; false when nothing can be drawn.
+  bool DrawSpin();
+
+  // The sector drawn for the spin being set up or turning; -1 for none.
+  int drawnTarget_ = -1;
+  mutable std::optional<bool> refused_;
 
   engine::ListenerId exitListener_ = 0;
   engine::ListenerId backListener_ = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,42 @@ TEST_F(SpinWheelTest, TheSectorsWeightsAreHowOftenTheWheelRestsOnThem) {
   }
 }
 
+// Many seeded spins, each stopped at a random moment and then, at another random moment while it
+// slows down, pressed again (the stop control, the exit button or the back key, as a player does):
+// the sectors the wheel rests on follow the weights, by a chi-square bound, also for a sector of
+// weight 2 %.
+TEST_F(SpinWheelTest, SpinsStoppedAtRandomMomentsRestOnTheSectorsByTheirWeights) {
+  const std::array<double, 8> weights = {40, 20, 12, 10, 8, 6, 2, 2};
+  for (int i = 0; i < 8; ++i) bundles[size_t(i)]->probability = float(weights[size_t(i)]);
+  engine::Random::InitState(2024);
+  std::mt19937 moments(7);
+  std::uniform_int_distribution<int> speedingFrames(1, 480), slowingFrames(1, 120), press(0, 2);
+  OpenWheel();
+  std::array<int, 8> rests{};
+  constexpr int kSpins = 2400;
+  for (int spin = 0; spin < kSpins; ++spin) {
+    wheel->StartSpinning();
+    RunFrames(speedingFrames(moments), 1.0 / 60);
+    wheel->StopSpinning();
+    RunFrames(slowingFrames(moments), 1.0 / 60);
+    switch (press(moments)) {
+      case 0: wheel->StopSpinning(); break;
+      case 1: wheel->exitBtn->Press(); break;
+      default: input->SystemBackButton(); break;
+    }
+    ASSERT_TRUE(RunUntilRest());
+    ++rests[size_t(wheel->GetRewardField())];
+    collect->CollectButton();
+  }
+  double chiSquare = 0;
+  for (int i = 0; i < 8; ++i) {
+    const double expected = kSpins * weights[size_t(i)] / 100;
+    chiSquare += (rests[size_t(i)] - expected) * (rests[size_t(i)] - expected) / expected;
+  }
+  // 7 degrees of freedom: above 24.32 in one run of a thousand.
+  EXPECT_LT(chiSquare, 24.32) << ::testing::PrintToString(rests);
+}
+
 TEST_F(SpinWheelTest, AnAutomaticStopComesWithinItsTimeAndLandsOnTheDrawnSector) {
   wheel->hasAutoStop = true;
   OpenWheel();
@@ -112,8 +149,8 @@ TEST_F(SpinWheelTest, TheControlSetsFollowTheSpin) {
   EXPECT_EQ(animator->speed, 0);
   EXPECT_EQ(sounds->played.back(), SoundItem::Wheel_Of_Fortune_End);
 
-  // An early stop: the stop control still comes up 1.7 s after the start, and using it while the
-  // wheel slows down draws anew from where it is.
+  // An early stop: the stop control does not come up once the wheel slows, and a second stop
+  // (the exit button, the back key) changes nothing: the wheel still rests on the drawn sector.
   collect->CollectButton();  // time-locked: back to the menu
   EXPECT_FALSE(wheelScreen->dialogShown);
   OpenWheel();
@@ -121,16 +158,17 @@ TEST_F(SpinWheelTest, TheControlSetsFollowTheSpin) {
   wheel->StartSpinning();
   RunFor(0.5);
   wheel->StopSpinning();
+  const float deceleration = wheel->wheelDeceleration;
   RunFor(1.25);
   EXPECT_TRUE(wheel->decelerateWheel);
-  EXPECT_EQ(Controls(), 1);
+  EXPECT_EQ(Controls(), 4);
   OnlyDraws(5);
   wheel->StopSpinning();
-  const int d = (wheel->GetRewardField() - 5 + 8) % 8;
-  EXPECT_FLOAT_EQ(wheel->wheelDeceleration,
-                  wheel->GetAdjustedDeceleration(wheel->referentDeccelerations[size_t((d + 3) % 8)], Angle()));
-  EXPECT_EQ(Controls(), 1);  // already slowing: nothing else changes
+  wheel->BackButton();
+  EXPECT_EQ(wheel->wheelDeceleration, deceleration);
+  EXPECT_EQ(Controls(), 4);
   ASSERT_TRUE(RunUntilRest());
+  EXPECT_EQ(wheel->GetRewardField(), 2);
 }
 
 TEST_F(SpinWheelTest, ASpinCannotStartWhileOneRunsNorBeBoughtWithAVideo) {
@@ -157,10 +195,10 @@ TEST_F(SpinWheelTest, ASpinBoughtWithAVideoGrantsLikeAFreeOneAndLeavesTheFreeSpi
   EXPECT_FALSE(engine::Preferences::HasKey("timeOfLastFreeSpin"));
 
   ads->initialized = true;
+  OnlyDraws(4);
   wheel->SpinAgain();
   ads->RewardVideoWatched();  // the ad services hand the watched video to the open wheel
   EXPECT_TRUE(wheel->wheelIsSpinning);
-  OnlyDraws(4);
   RunFor(2);
   wheel->StopSpinning();
   ASSERT_TRUE(RunUntilRest());
@@ -220,6 +258,40 @@ TEST_F(SpinWheelTest, TheBackKeyAndTheExitButtonStopAnAcceleratingWheelAndCloseA
   wheel->CloseButton();
   EXPECT_FALSE(wheelScreen->dialogShown);
   DailyorSpinRewardDialog::isEnabled = false;
+}
+
+// The exit button and the back key do nothing while the free spin is about to start, and a wheel
+// dialog that closes meanwhile (by the dialog hub) takes its pending start with it: no hidden
+// wheel turns. The drawn spin stays stored for the next launch.
+TEST_F(SpinWheelTest, TheFreeSpinsStartIsNotLeftBehindByAClosedDialog) {
+  RunFor(3.1);
+  OnlyDraws(6);
+  controller->MainSpinButtonClicked();
+  TakeDialogEvents();
+  EXPECT_EQ(engine::Preferences::GetInt(SpinTheWheelDialog::kPendingSectorKey, -1), 6);
+  EXPECT_EQ(engine::Preferences::GetString(SpinTheWheelDialog::kPendingRewardKey), bundles[6]->GetJson());
+  wheel->exitBtn->Press();
+  input->SystemBackButton();
+  EXPECT_THAT(TakeDialogEvents(), IsEmpty());
+  RunFor(0.6);
+  EXPECT_TRUE(wheel->wheelIsSpinning);
+  wheel->StopSpinning();
+  ASSERT_TRUE(RunUntilRest());
+  EXPECT_EQ(wheel->GetRewardField(), 6);
+  EXPECT_FALSE(engine::Preferences::HasKey(SpinTheWheelDialog::kPendingSectorKey));
+  EXPECT_FALSE(engine::Preferences::HasKey(SpinTheWheelDialog::kPendingRewardKey));
+  collect->CollectButton();
+
+  // Closed by the hub before the start.
+  controller->timeOfLastFreeSpin = controller->timeOfLastFreeSpin.AddDays(-1);
+  controller->CheckSpinState();
+  controller->MainSpinButtonClicked();
+  ui->closeDialog.Invoke(DialogIDs::SpinTheWheelDialog);
+  RunFor(2.5);
+  EXPECT_FALSE(wheel->wheelIsSpinning);
+  EXPECT_EQ(animator->speed, 0);
+  EXPECT_FALSE(wheel->IsInvoking());
+  EXPECT_TRUE(engine::Preferences::HasKey(SpinTheWheelDialog::kPendingRewardKey));
 }
 
 TEST_F(SpinWheelTest, TheSectorUnderThePinComesFromTheAngle) {

@@ -25,17 +25,21 @@ class UserInventory : public engine::Asset {
   bool adsAreRemoved = false;
   int32_t freeHintsBalance = 2;  // spent before paid hints
 
-  // Once per launch (later calls do nothing): the stored wallet when there is one; otherwise the
-  // defaults JSON of the outside services (when set) over the authored values, stored at once.
+  // Once per launch (later calls do nothing): the stored wallet when there is one (a stored text
+  // that cannot be read whole is also kept aside, under "LocalUserInventory.unread <date>", before
+  // any change overwrites it); otherwise the defaults JSON of the outside services (when set)
+  // over the authored values, stored at once.
   void LoadInventory();
   bool loaded() const { return loaded_; }
   void SaveInventory();
   // The saved form, written to the debug log too.
   std::string GetJson();
-  // Overwrites the fields the JSON names; does not save. A text that is not a wallet JSON changes
-  // nothing (logged as an error).
+  // Overwrites the fields the JSON names, one by one; does not save. A field whose value it cannot
+  // hold keeps its value (logged, naming it), a balance outside 0..INT32_MAX is held to that
+  // range, and a text that is not a JSON object changes nothing (logged).
   void LoadFromJson(const std::string& json);
 
+  // Each add is held to 0..INT32_MAX.
   void AddCoins(int num);
   void AddHints(int num);
   void AddSkips(int num);
@@ -56,6 +60,10 @@ class UserInventory : public engine::Asset {
   bool TryToSpendSkips(int num);
 
  private:
+  // LoadFromJson's work: true when every member it names was taken as it stands.
+  bool ReadJson(const std::string& json);
+  void KeepUnreadText(const std::string& text);
+
   bool loaded_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/data/preferences.h"
+#include "engine/platform/wall_clock.h"
 #include "engine/testing/engine_fixture.h"
 #include "services/firebase_custom_controller.h"
 
@@ -18,6 +19,8 @@ constexpr const char* kAuthored =
 
 class WalletTest : public engine::testing::EngineFixture {
  protected:
+  // The wall clock at 9:00 local time (two hours east of UTC).
+  WalletTest() { engine::WallClock::get().Set({2024, 6, 1, 7, 0, 0, engine::DateTimeKind::Utc}, 120); }
   void Defaults(const std::string& json) {
     CreateWith<FirebaseCustomController>("Services")->userInventoryDefaultsJson = json;
   }
@@ -179,7 +182,7 @@ TEST_F(WalletTest, AStoredWalletThatCannotBeReadIsKeptUntilTheNextChange) {
                           "17",
                           "null",
                           R"({"coinsBalance":"many"})",
-                          R"({"coinsBalance":1e40})",
+                          R"({"coinsBalance":1.5})",
                           R"({"hintsBalance":3,"coinsBalance":)"};
   for (const char* text : broken) {
     Preferences::SetString("LocalUserInventory", text);
@@ -196,6 +199,63 @@ TEST_F(WalletTest, AStoredWalletThatCannotBeReadIsKeptUntilTheNextChange) {
               R"({"coinsBalance":60,"hintsBalance":2,"skipsBalance":1,"adsAreRemoved":false,"freeHintsBalance":2})")
         << text;
   }
+}
+
+// A stored wallet is read field by field: one field it cannot hold keeps its authored value
+// (logged, by name), every other is taken, and the stored text is kept aside before the next
+// change overwrites it.
+TEST_F(WalletTest, AStoredWalletIsReadFieldByFieldAndItsTextKeptAside) {
+  const std::string stored =
+      R"({"coinsBalance":250,"hintsBalance":5,"skipsBalance":3,"adsAreRemoved":"yes","freeHintsBalance":"x"})";
+  Preferences::SetString("LocalUserInventory", stored);
+  wallet.LoadInventory();
+  EXPECT_EQ(wallet.coinsBalance, 250);
+  EXPECT_EQ(wallet.hintsBalance, 5);
+  EXPECT_EQ(wallet.skipsBalance, 3);
+  EXPECT_EQ(wallet.freeHintsBalance, 2);  // authored
+  EXPECT_FALSE(wallet.adsAreRemoved);
+  EXPECT_EQ(log.CountContaining(R"("freeHintsBalance" reads "x", which it cannot hold)", engine::LogLevel::Error), 1);
+  EXPECT_EQ(log.CountContaining(R"("adsAreRemoved" reads "yes")", engine::LogLevel::Error), 1);
+  const std::string aside = "LocalUserInventory.unread 2024-06-01 09:00:00";
+  EXPECT_EQ(Preferences::GetString(aside), stored);
+  EXPECT_TRUE(log.Contains("UserInventory: the stored wallet could not be read whole; its text is kept under \"" + aside + "\""));
+  wallet.AddCoins(1);
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"),
+            R"({"coinsBalance":251,"hintsBalance":5,"skipsBalance":3,"adsAreRemoved":false,"freeHintsBalance":2})");
+  EXPECT_EQ(Preferences::GetString(aside), stored);
+}
+
+// Balances are held to 0..INT32_MAX: as read (with a warning, the text kept aside) and as added.
+TEST_F(WalletTest, BalancesStayBetweenZeroAndTheLargestInteger) {
+  struct Case {
+    const char* stored;
+    int coins;
+  };
+  const Case cases[] = {{R"({"coinsBalance":2147483648})", 2147483647},
+                        {R"({"coinsBalance":-40})", 0},
+                        {R"({"coinsBalance":1e40})", 2147483647},
+                        {R"({"coinsBalance":2147483647})", 2147483647}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Preferences::DeleteAll();
+    log.Clear();
+    Preferences::SetString("LocalUserInventory", c.stored);
+    UserInventory w;
+    w.LoadInventory();
+    EXPECT_EQ(w.coinsBalance, c.coins);
+    const bool outside = std::string(c.stored) != R"({"coinsBalance":2147483647})";
+    EXPECT_EQ(log.CountContaining("\"coinsBalance\" reads", engine::LogLevel::Warning), outside ? 1 : 0);
+    EXPECT_EQ(Preferences::GetString("LocalUserInventory.unread 2024-06-01 09:00:00"), outside ? c.stored : "");
+  }
+  UserInventory w;
+  w.coinsBalance = 2147483640;
+  w.LoadInventory();
+  w.AddCoins(25);  // a reward on a full wallet does not wrap
+  EXPECT_EQ(w.coinsBalance, 2147483647);
+  w.AddSkips(-5);
+  EXPECT_EQ(w.skipsBalance, 0);
+  EXPECT_EQ(Preferences::GetString("LocalUserInventory"),
+            R"({"coinsBalance":2147483647,"hintsBalance":1,"skipsBalance":0,"adsAreRemoved":false,"freeHintsBalance":2})");
 }
 
 TEST_F(WalletTest, ABrokenDefaultsJsonCountsAsEmpty) {

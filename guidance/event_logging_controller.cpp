@@ -31,7 +31,8 @@ void EventLoggingController::OnDestroy() {
   if (instance == this) instance.reset();
 }
 
-void EventLoggingController::LogEvent(const std::string& eventName, const std::map<std::string, std::string>& values) {
+void EventLoggingController::LogEvent(const std::string& eventName,
+                                      const std::vector<std::pair<std::string, std::string>>& values) {
   engine::Debug::Log("===========");
   engine::Debug::Log("eventName: " + eventName);
   for (const auto& [key, value] : values) engine::Debug::Log("\t - " + key + "   :    " + value);

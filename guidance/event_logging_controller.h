@@ -36,8 +36,9 @@ class EventLoggingController : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
 
-  // "===========", "eventName: <name>", one "\t - <key>   :    <value>" per entry, "===========".
-  void LogEvent(const std::string& eventName, const std::map<std::string, std::string>& values);
+  // "===========", "eventName: <name>", one "\t - <key>   :    <value>" per entry in the caller's
+  // order, "===========".
+  void LogEvent(const std::string& eventName, const std::vector<std::pair<std::string, std::string>>& values);
   void SetUserProperty(const std::string& propertyName, const std::string& prop_value);
   // prefix + the index with at least three digits + suffix.
   static std::string GetLevelIndexInFormat(const std::string& prefix, int current_level_index,

@@ -77,8 +77,9 @@ TEST_F(EventLoggingTest, AnEventIsWrittenBetweenSeparatorsOneLinePerValue) {
     EXPECT_EQ(l.level, engine::LogLevel::Info);
     lines.push_back(l.text);
   }
-  EXPECT_THAT(lines, ElementsAre("===========", "eventName: shop_open", "\t - coins   :    12",
-                                 "\t - from   :    menu", "===========", "===========", "eventName: empty",
+  // In the caller's order, not sorted by key.
+  EXPECT_THAT(lines, ElementsAre("===========", "eventName: shop_open", "\t - from   :    menu",
+                                 "\t - coins   :    12", "===========", "===========", "eventName: empty",
                                  "==========="));
 }
 

@@ -88,7 +88,8 @@ void HintManager::FindNextCondition(bool checkForNewGroup, bool tutorialActive) 
     ShowStep(*step);
   } else if (checkForNewGroup) {
     activeHintGroup = step->group->hintGroup;
-    // Paid after the showing; the group stays open whether or not a hint could be spent.
+    // Paid after the showing, and only when it showed something; the group stays open whether or
+    // not a hint could be spent.
     if (!ShowStep(*step) || tutorialActive) return;
     if (Economy::EconomyManager* economy = Economy::EconomyManager::instance.get()) economy->SpendHint();
   } else {
@@ -98,16 +99,16 @@ void HintManager::FindNextCondition(bool checkForNewGroup, bool tutorialActive) 
 }
 
 bool HintManager::ShowStep(const OpenStep& step) {
-  if (step.task->zoomZone != GetActiveZone()) {
-    ShowHintForZoomZone(step.task->zoomZone);
-    return true;
-  }
+  if (step.task->zoomZone != GetActiveZone()) return ShowHintForZoomZone(step.task->zoomZone);
   return ShowStandardHintForCondition(*step.condition);
 }
 
-void HintManager::ShowHintForZoomZone(std::string zoomZone) {
-  if (ZoomZoneController* zones = ZoomZoneController::instance.get()) zones->GoToZoomZone(zoomZone);
+bool HintManager::ShowHintForZoomZone(std::string zoomZone) {
+  ZoomZoneController* zones = ZoomZoneController::instance.get();
+  // A guide that points nowhere moves no camera either.
+  if (!zones || !zones->GoToZoomZone(zoomZone)) return false;
   CheckIfVisible({}, zoomZone, false);
+  return true;
 }
 
 bool HintManager::ShowStandardHintForCondition(TaskCondition condition) {

@@ -71,8 +71,9 @@ class HintManager : public engine::Component {
   // The walk: shows the next open condition when its group is open, or, with `checkForNewGroup`,
   // opens its group and then (unless `tutorialActive`) spends one hint.
   void FindNextCondition(bool checkForNewGroup, bool tutorialActive);
-  // Leads the player into the zone (the zoom-zone guide) and moves the camera towards it.
-  void ShowHintForZoomZone(std::string zoomZone);
+  // Leads the player into the zone (the zoom-zone guide) and moves the camera towards it; false
+  // (and no camera move) when the guide pointed nowhere.
+  bool ShowHintForZoomZone(std::string zoomZone);
   // The before-hint reaction, the hand and the camera. False when the condition lacks the names
   // its kind needs: the hint ends there (logged).
   bool ShowStandardHintForCondition(Interfaces::Tasks::TaskCondition condition);

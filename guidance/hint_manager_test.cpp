@@ -353,6 +353,19 @@ TEST_F(HintChoiceTest, TheZoneGuideLeadsIntoTheTasksZoneAndTheStandardHintFollow
   EXPECT_FALSE(cameraMove->movingCamera);  // a zone is open: the hint leaves the camera alone
 }
 
+// A zone no entry leads to: the guide points nowhere, so the hint is not paid and the camera
+// stays.
+TEST_F(HintChoiceTest, AZoneHintThatPointsNowhereIsNotPaid) {
+  MakeZone("Attic");
+  HintGroup(0, {InZone("Attic", {Click("Trunk", "")})});
+  Begin();
+  manager->HintButtonClicked();
+  EXPECT_THAT(TakeTrail(), IsEmpty());
+  EXPECT_EQ(Balances(), "1/2/1");
+  EXPECT_FALSE(cameraMove->movingCamera);
+  EXPECT_TRUE(log.Contains("no entry leads to zoom zone \"Attic\""));
+}
+
 TEST_F(HintChoiceTest, ForAZoneInsideAnotherTheCameraGoesToTheRoomLevelZoneHoldingIt) {
   Zone cabinet = MakeZone("Cabinet");
   MakeZone("Box");

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
@@ -177,13 +178,24 @@ class BezierCurveAnimation : public ::Bezier::BezierAnimation::BezierCurveAnimat
           StartSegment(index + 1);
         } else {
           onAnimationEndEvent.Invoke();
-          StartSegment(0);
+          if (!EndsTimelessLoop(0, int(m_Segments.size()))) StartSegment(0);
         }
         break;
       case LoopMode::LoopSegment:
-        StartSegment(index);
+        if (!EndsTimelessLoop(index, index + 1)) StartSegment(index);
         break;
     }
+  }
+
+  // A loop whose segments [from, to) all last 0 s would start again in every step (or, with
+  // negative durations set in code, without end): it has played once and stops, with a warning.
+  bool EndsTimelessLoop(int from, int to) {
+    for (int i = from; i < to; ++i)
+      if (m_Segments[size_t(i)].duration() > 0) return false;
+    engine::Debug::LogWarning("BezierCurveAnimation on " + gameObject().name() +
+                              ": every segment of its loop lasts 0 s; it has played once and stops");
+    Stop();
+    return true;
   }
 
   virtual void OnSegmentStart() {}

@@ -17,6 +17,8 @@ struct BezierCurveAnimationSegment {
 
   float duration() const { return m_Duration; }
   void SetDuration(float value) { m_Duration = std::max(value, 0.0f); }
+  // The authored duration: a negative one is read as 0, with a warning.
+  void SetAuthoredDuration(float value);
   const engine::AnimationCurve& curve() const { return m_Curve; }
   void SetCurve(engine::AnimationCurve c) { m_Curve = std::move(c); }
 };

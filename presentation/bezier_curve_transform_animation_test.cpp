@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,17 @@ class BezierPathTest : public engine::testing::EngineFixture {
     return s;
   }
   Vector3 at() const { return token->transform().position(); }
+  // Builds a content document into the scene, woken at once when `wake`.
+  std::optional<engine::BuiltContent> Build(const char* text, const char* file, bool wake) {
+    engine::ContentTargets targets;
+    targets.scene = &scene();
+    targets.settings = &engine().settings();
+    std::string error;
+    auto built = engine::ContentDocument::Build(text, file, targets, error);
+    EXPECT_TRUE(built) << error;
+    if (built && wake) engine::ContentDocument::Wake({}, built->roots);
+    return built;
+  }
 
   BezierCurveTransformAnimation* path = nullptr;
   engine::SceneObject* token = nullptr;
@@ -337,13 +349,7 @@ constexpr const char* kAuthoredPath = R"({
 })";
 
 TEST_F(BezierPathTest, AnAuthoredPathPlaysWhenItWakes) {
-  engine::ContentTargets targets;
-  targets.scene = &scene();
-  targets.settings = &engine().settings();
-  std::string error;
-  auto built = engine::ContentDocument::Build(kAuthoredPath, "path.json", targets, error);
-  ASSERT_TRUE(built) << error;
-  engine::ContentDocument::Wake({}, built->roots);
+  ASSERT_TRUE(Build(kAuthoredPath, "path.json", true));
   auto* authored = scene().Find("Authored path")->GetComponent<BezierCurveTransformAnimation>();
   ASSERT_NE(authored, nullptr);
   ASSERT_EQ(authored->m_Segments.size(), 1u);
@@ -354,6 +360,49 @@ TEST_F(BezierPathTest, AnAuthoredPathPlaysWhenItWakes) {
   ExpectNear(authoredToken->transform().position(), {-1, 0, 0});
   RunFor(0.25);
   ExpectNear(authoredToken->transform().position(), {0, 0, 0});
+}
+
+// An authored loop of one segment with a negative duration: read as 0 s (the loader goes through
+// the duration's setter), posed at its end, then stopped with a warning instead of starting the
+// segment again without end.
+constexpr const char* kTimelessLoop = R"({
+  "objects": [
+    {"id": "token", "name": "Looping token", "position": [9, 9, 0]},
+    {"name": "Looping path", "components": [
+       {"type": "BezierCurveTransformAnimation", "fields": {
+          "m_PlayOnAwake": true, "m_LoopMode": "LoopSegment", "m_Target": {"ref": "token"},
+          "m_Segments": [{"m_Duration": -1, "m_StartPoint": {"ref": "a"}, "m_EndPoint": {"ref": "b"}}]}}],
+     "children": [
+       {"name": "A", "position": [-1, 0, 0], "components": [{"type": "BezierCurveTransformPathPoint", "id": "a"}]},
+       {"name": "B", "position": [1, 0, 0], "components": [{"type": "BezierCurveTransformPathPoint", "id": "b"}]}]}
+  ]
+})";
+
+TEST_F(BezierPathTest, ALoopOfSegmentsWithoutDurationPlaysOnceAndStops) {
+  std::optional<engine::BuiltContent> built = Build(kTimelessLoop, "loop.json", false);
+  ASSERT_TRUE(built);
+  EXPECT_EQ(log.CountContaining("the duration -1.000000 is negative; the segment lasts 0 s", engine::LogLevel::Warning), 1);
+  engine::ContentDocument::Wake({}, built->roots);
+  auto* authored = scene().Find("Looping path")->GetComponent<BezierCurveTransformAnimation>();
+  ASSERT_EQ(authored->m_Segments.size(), 1u);
+  EXPECT_EQ(authored->m_Segments[0].duration(), 0);
+  RunFrames(3);
+  EXPECT_EQ(authored->status(), Status::Stopped);
+  ExpectNear(authored->target()->transform().position(), {1, 0, 0});
+  EXPECT_EQ(log.CountContaining("every segment of its loop lasts 0 s; it has played once and stops",
+                                engine::LogLevel::Warning),
+            1);
+
+  // A whole path of such segments in LoopAnimation mode: one pass, one end event, then it stops.
+  log.Clear();
+  path->SetLoopMode(LoopMode::LoopAnimation);
+  path->m_Segments = {Segment(a, b, 0), Segment(b, c, 0)};
+  path->Play();
+  RunFrames(6);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(path->status(), Status::Stopped);
+  ExpectNear(at(), {2, 2, 0});
+  EXPECT_EQ(log.CountContaining("it has played once and stops", engine::LogLevel::Warning), 1);
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ float CustomSkeletonAnimation::CurrentAnimationLenght() const { return Animation
 
 ENGINE_REGISTER_TYPE(CustomSkeletonAnimation) {
   t.Field("playOnAwake", &CustomSkeletonAnimation::playOnAwake);
+  t.Method("PlayCustomSpineAnimation", &CustomSkeletonAnimation::PlayCustomSpineAnimation);
   t.Method("StartFromFrame", &CustomSkeletonAnimation::StartFromFrame);
   t.Method("FadeIn", &CustomSkeletonAnimation::FadeIn);
   t.Method("FadeOut", &CustomSkeletonAnimation::FadeOut);

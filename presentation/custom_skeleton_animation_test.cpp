@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/scene_object.h"
+#include "engine/data/json_value.h"
 #include "engine/testing/engine_fixture.h"
 
 namespace {
@@ -66,6 +68,25 @@ TEST_F(SkeletonControlsTest, AStartFrameOfFortyFiveStartsOneAndAHalfSecondsInAnd
   EXPECT_FLOAT_EQ(Alpha(s), 1);
   EXPECT_FLOAT_EQ(s->AnimationLenght("wave"), 3);  // not divided by the time scale
   EXPECT_FLOAT_EQ(s->CurrentAnimationLenght(), 3);
+}
+
+// Content calls the play operation by name, with its arguments as authored values.
+TEST_F(SkeletonControlsTest, ThePlayCallIsReachableByNameWithAuthoredArguments) {
+  CustomSkeletonAnimation* s = Make();
+  const engine::MethodInfo* play = s->GetType().FindMethod("PlayCustomSpineAnimation", 11);
+  ASSERT_NE(play, nullptr);
+  const std::optional<engine::Value> args =
+      engine::ParseJson(R"([false, 0, 0, 45, false, true, true, "wave", "", "VisibleInsideMask", 2])");
+  ASSERT_TRUE(args);
+  const engine::MethodResult result = play->call(s, args->AsArray());
+  ASSERT_FALSE(result.error) << result.error->ToString();
+  auto track = s->state().GetCurrent(0);
+  ASSERT_TRUE(track);
+  EXPECT_EQ(track->animationName, "wave");
+  EXPECT_FLOAT_EQ(track->trackTime, 1.5f);
+  EXPECT_TRUE(track->loop);
+  EXPECT_EQ(s->maskInteraction, engine::SpriteMaskInteraction::VisibleInsideMask);
+  EXPECT_EQ(s->timeScale, 2);
 }
 
 TEST_F(SkeletonControlsTest, AnUnknownAnimationLeavesTheSetupPoseAndStillShowsTheSkeleton) {

@@ -160,8 +160,9 @@ void KvTransform::SetMovePosition(Vector3 p) {
 
 engine::Routine KvTransform::MoveToPositionCo(Vector3 target) {
   const Vector3 start = MovePosition();
-  co_await Steps(moveToPositionTime, [this, start, target](float f) { SetMovePosition(Vector3::Lerp(start, target, f)); },
-                 false);
+  engine::Routine steps =
+      Steps(moveToPositionTime, [this, start, target](float f) { SetMovePosition(Vector3::Lerp(start, target, f)); }, false);
+  co_await steps;
 }
 
 void KvTransform::MoveToPosition() { Restart(moveCo, MoveToPositionCo(newPosition)); }

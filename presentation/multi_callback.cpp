@@ -1,5 +1,7 @@
 #include "presentation/multi_callback.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -7,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
+#include "engine/core/time.h"
 #include "presentation/multi_event_host.h"
 
 namespace Holvet::Events {
@@ -52,6 +55,12 @@ engine::Component* Behaviour(const MultiCallback& callback) {
   return dynamic_cast<engine::Component*>(callback.component.get());
 }
 
+// Runs a call's routine and notes the frame in which it ended.
+engine::Routine RunNotingEnd(engine::Routine routine, std::shared_ptr<std::optional<uint64_t>> endedIn) {
+  co_await routine;
+  *endedIn = engine::Time::frameCount();
+}
+
 engine::Routine InvokeAndWait(MultiCallback callback) {
   if (callback.component) {
     if (std::optional<Resolved> r = Resolve(callback)) {
@@ -61,8 +70,12 @@ engine::Routine InvokeAndWait(MultiCallback callback) {
       if (r->method->returnsRoutine && (owner || r->extension)) {
         if (!owner) owner = MultiEventHost::Instance();
         if (std::optional<engine::Routine> routine = Call(callback, *r)) {
-          engine::RoutineHandle h = owner->StartRoutine(std::move(*routine));
+          auto endedIn = std::make_shared<std::optional<uint64_t>>();
+          engine::RoutineHandle h = owner->StartRoutine(RunNotingEnd(std::move(*routine), endedIn));
           co_await h;
+          // The wait on a handle notices the end in the frame after it when the routine ran
+          // later in the frame's pass than this one: that frame is already the one after.
+          if (*endedIn && engine::Time::frameCount() > **endedIn) co_return;
         }
       } else {
         Call(callback, *r);

@@ -111,9 +111,16 @@ TEST_F(MultiEventTest, ASequenceWaitsForTheRoutineACallStarts) {
   start = engine::Time::frameCount();
   e.Invoke();
   RunFrames(8);
-  // The routine runs on the lamp and ends three frames on; the wait for it resumes in the next
-  // frame, and the call's own frame follows.
-  EXPECT_EQ(Heard(), (std::vector<std::string>{"blink start@0", "blink end@3", "after@5"}));
+  // The routine runs on the lamp and ends three frames on; the call's own frame follows.
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"blink start@0", "blink end@3", "after@4"}));
+
+  // A routine that ends inside its call: the next call comes one frame later.
+  lamp->heard.clear();
+  e.callbacks = {Blink(0), Note("after", true)};
+  start = engine::Time::frameCount();
+  e.Invoke();
+  RunFrames(3);
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"blink start@0", "blink end@0", "after@1"}));
 }
 
 TEST_F(MultiEventTest, AnImmediateRoutineBelongsToItsComponentAndAnUnresolvedCallStillCostsAFrame) {
@@ -192,7 +199,7 @@ TEST_F(MultiEventTest, AnAuthoredButtonRunsItsCallsInSequence) {
   start = engine::Time::frameCount();
   scene().Find("Authored button")->GetComponent<engine::Button>()->Press();
   RunFrames(8);
-  EXPECT_EQ(Heard(), (std::vector<std::string>{"hello@0", "blink start@1", "blink end@3", "bye@5"}));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"hello@0", "blink start@1", "blink end@3", "bye@4"}));
 }
 
 }  // namespace

@@ -143,6 +143,8 @@ TEST_F(ContentDocumentTest, BrokenDocumentsAreRejectedWhole) {
        "/objects/1/components/0/fields/target: unknown local id \"ghost\""},
       {obj(R"({"type": "Probe", "fields": {"rewards": [{}, {"kind": "Huge"}]}})"),
        "/objects/1/components/0/fields/rewards/1/kind: unknown Kind value \"Huge\""},
+      {obj(R"({"type": "Probe", "fields": {"rewards": [{"kind": 9}]}})"),
+       "/objects/1/components/0/fields/rewards/0/kind: the number 9 names no Kind value"},
       {obj(R"({"type": "Probe", "fields": {"onFire": [{"target": {"ref": "p"}, "method": "Explode"}]}, "id": "p"})"),
        "/objects/1/components/0/fields/onFire/0: no method or field \"Explode\" on 'A'"},
       {obj(R"({"type": "Probe", "fields": {"item": {"address": "nowhere"}}})"),

@@ -34,7 +34,9 @@ namespace detail {
 void InvokePersistentCall(const PersistentCall& call, std::span<const Value> eventArgs);
 }  // namespace detail
 
-// A designer-wired event list: authored persistent calls, then code listeners, in order.
+// A designer-wired event list: authored persistent calls, then code listeners, in order. A raise
+// calls the code listeners present when it began, so one that an authored call removes (a
+// component disabled by it) still runs for that raise.
 template <class... Args>
 class EventList {
  public:
@@ -52,12 +54,15 @@ class EventList {
   int GetPersistentEventCount() const { return int(persistentCalls.size()); }
 
   void Invoke(Args... args) const {
-    if (!persistentCalls.empty()) {
-      const std::vector<Value> values{ValueTraits<std::remove_cvref_t<Args>>::To(args)...};
-      const std::vector<PersistentCall> calls = persistentCalls;
-      for (const PersistentCall& c : calls) detail::InvokePersistentCall(c, values);
+    if (persistentCalls.empty()) {
+      listeners_.Invoke(args...);
+      return;
     }
-    listeners_.Invoke(args...);
+    const Event<Args...> listeners = listeners_;  // the code listeners as the raise begins
+    const std::vector<Value> values{ValueTraits<std::remove_cvref_t<Args>>::To(args)...};
+    const std::vector<PersistentCall> calls = persistentCalls;
+    for (const PersistentCall& c : calls) detail::InvokePersistentCall(c, values);
+    listeners.Invoke(args...);
   }
 
  private:

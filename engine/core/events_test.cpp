@@ -67,6 +67,21 @@ ENGINE_REGISTER_TYPE(Pointer) {
   t.Action<int>("Times", [](Pointer&, int n) { g_log.push_back("times " + std::to_string(n)); });
 }
 
+// Listens to an event list while enabled; an authored call can hide its object.
+class Hooked : public Component {
+  ENGINE_TYPE(Hooked, Component)
+
+ public:
+  EventList<>* list = nullptr;
+  ListenerId id = 0;
+  void OnDisable() override {
+    if (list) list->RemoveListener(id);
+  }
+  void Hide() { gameObject().SetActive(false); }
+};
+
+ENGINE_REGISTER_TYPE(Hooked) { t.Method("Hide", &Hooked::Hide); }
+
 class EventsTest : public testing::EngineFixture {
  protected:
   EventsTest() { g_log.clear(); }
@@ -98,6 +113,23 @@ TEST_F(EventsTest, EventListCallsPersistentCallsThenCodeListeners) {
   list.AddListener([] { g_log.push_back("listener"); });
   list.Invoke();
   EXPECT_THAT(g_log, ElementsAre("Lamp.SetLevel(7)", "Lamp.TurnOn", "listener"));
+}
+
+// A code listener that an authored call removes (its component disabled by the call) still runs
+// for that raise, as a button's own listener must for the click that hides the button.
+TEST_F(EventsTest, EventListRunsTheCodeListenersPresentWhenTheRaiseBegan) {
+  auto* hooked = CreateWith<Hooked>("Entry");
+  EventList<> list;
+  list.persistentCalls.push_back({Ref<Object>(hooked), "Hide", false, {}});
+  hooked->list = &list;
+  hooked->id = list.AddListener([] { g_log.push_back("listener"); }, hooked);
+  list.AddListener([&list] { list.AddListener([] { g_log.push_back("added"); }); });
+  list.Invoke();
+  EXPECT_THAT(g_log, ElementsAre("listener"));
+  EXPECT_FALSE(hooked->gameObject().activeSelf());
+  g_log.clear();
+  list.Invoke();
+  EXPECT_THAT(g_log, ElementsAre("added"));
 }
 
 TEST_F(EventsTest, EventListPassesItsArgumentsToDynamicCallsAndSetsFields) {

@@ -1,5 +1,7 @@
 #include "engine/core/random.h"
 
+#include <chrono>
+
 namespace engine {
 
 namespace {
@@ -31,6 +33,13 @@ void Random::InitState(uint64_t seed) {
   st.s[2] = uint32_t(b);
   st.s[3] = uint32_t(b >> 32);
   if ((st.s[0] | st.s[1] | st.s[2] | st.s[3]) == 0) st.s[0] = 1;
+}
+
+uint64_t Random::ClockSeed() {
+  const auto wall = std::chrono::system_clock::now().time_since_epoch();
+  const auto steady = std::chrono::steady_clock::now().time_since_epoch();
+  uint64_t x = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count());
+  return SplitMix(x) ^ uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(steady).count());
 }
 
 uint32_t Random::NextUInt() {

@@ -9,6 +9,8 @@ namespace engine {
 class Random {
  public:
   static void InitState(uint64_t seed);
+  // A seed from the clocks, new at every call: for a launch that should not repeat the last.
+  static uint64_t ClockSeed();
   // Integer in [minInclusive, maxExclusive); returns min when the range is empty.
   static int Range(int minInclusive, int maxExclusive);
   // Float in [min, max], both ends included.

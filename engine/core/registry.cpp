@@ -190,6 +190,10 @@ std::string UnknownEnumMessage(const EnumInfo* info, const std::string& name) {
   return "unknown " + (info ? info->name : std::string("enum")) + " value \"" + Debug::Excerpt(name, 40) + "\"";
 }
 
+std::string UnknownEnumNumberMessage(const EnumInfo& info, int64_t number) {
+  return "the number " + std::to_string(number) + " names no " + info.name + " value";
+}
+
 std::string ReferenceMessage(const Object& o, const char* why) {
   return "reference to " + Debug::Excerpt(o.name(), 40) + " " + why;
 }

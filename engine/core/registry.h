@@ -277,6 +277,7 @@ Object* FindComponentOn(Object* sceneObject, bool (*test)(const Object*));
 std::string ExpectMessage(const char* what, const Value& v);
 // "unknown <Enum> value \"<name>\"", the name cut short when long.
 std::string UnknownEnumMessage(const EnumInfo* info, const std::string& name);
+std::string UnknownEnumNumberMessage(const EnumInfo& info, int64_t number);
 // "reference to <name> <why>", the name cut short when long.
 std::string ReferenceMessage(const Object& o, const char* why);
 }  // namespace detail
@@ -351,9 +352,10 @@ struct ValueTraits<std::string> {
 template <class E>
 struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static const char* Name() { return "enum"; }
-  // Saved as the number (the JSON of records keeps enum numbers); read by name or number.
+  // Saved as the number (the JSON of records keeps enum numbers); read by name or number. Content
+  // (a strict read) may give only numbers that name a value.
   static Value To(E e) { return Value(int64_t(e)); }
-  static ConvertResult From(const Value& v, E& out, const ConvertContext&) {
+  static ConvertResult From(const Value& v, E& out, const ConvertContext& ctx) {
     const EnumInfo* info = EnumOf<E>();
     if (v.kind() == Value::Kind::String) {
       if (info)
@@ -364,6 +366,8 @@ struct ValueTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
       return ConvertFail(detail::UnknownEnumMessage(info, v.AsString()));
     }
     if (v.kind() == Value::Kind::Int) {
+      if (ctx.strictFields && info && !info->NameOf(v.AsInt()))
+        return ConvertFail(detail::UnknownEnumNumberMessage(*info, v.AsInt()));
       out = E(v.AsInt());
       return {};
     }

@@ -91,7 +91,8 @@ inline ConvertResult ConvertFail(std::string message) { return ConvertError{"", 
 
 // Options of a conversion from a value.
 struct ConvertContext {
-  // Unknown record keys are an error (content files) or ignored (saved JSON records).
+  // Content files are read strictly: unknown record keys, and enum numbers that name no value,
+  // are errors. Saved JSON records ignore unknown keys and keep any enum number.
   bool strictFields = false;
 };
 

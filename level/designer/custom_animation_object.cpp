@@ -1,5 +1,7 @@
 #include "level/designer/custom_animation_object.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/core/scene_object.h"
@@ -42,6 +44,7 @@ void CustomAnimationObject::PlayCustomAnimation(std::string reaction) {
 }
 
 void CustomAnimationObject::StartAnimation(const AnimationType& anim) {
+  pendingChain_ = -1;
   currentAnimation = anim;
   if (const engine::SpriteRenderer* sprite = anim.spriteRenderer.get()) fadeColor = sprite->color;
   currentAnimationTime = 0;
@@ -68,7 +71,17 @@ void CustomAnimationObject::StartAnimation(const AnimationType& anim) {
   for (const AnimationEventInTime& e : anim.listOfEventsInTime) StartRoutine(WaitAndTriggerEvent(e.delay, e.eventToFire));
 }
 
-void CustomAnimationObject::Update() { Step(false); }
+void CustomAnimationObject::Update() {
+  if (pendingChain_ >= 0) {
+    // Its start performs this frame's step.
+    const size_t next = size_t(std::exchange(pendingChain_, -1));
+    if (next < animations.size()) {
+      StartAnimation(AnimationType(animations[next]));
+      return;
+    }
+  }
+  Step(false);
+}
 
 void CustomAnimationObject::ApplyChannels() {
   const AnimationType& a = currentAnimation;
@@ -120,6 +133,10 @@ void CustomAnimationObject::Step(bool fromStart) {
     engine::Debug::LogError("CustomAnimationObject on " + gameObject().name() + ": the entry \"" +
                             currentAnimation.reactionId + "\" chains to entry " + std::to_string(next) + " of " +
                             std::to_string(animations.size()) + "; the chain stops");
+    return;
+  }
+  if (fromStart) {
+    pendingChain_ = next;
     return;
   }
   StartAnimation(AnimationType(animations[size_t(next)]));

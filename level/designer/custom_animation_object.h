@@ -90,4 +90,8 @@ class CustomAnimationObject : public engine::Component {
  private:
   void Step(bool fromStart);
   void ApplyChannels();
+
+  // The entry a start's own step chained to; it starts at the next per-frame step, so entries
+  // no longer than a frame chain one per frame instead of without end.
+  int pendingChain_ = -1;
 };

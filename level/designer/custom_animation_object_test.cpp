@@ -39,6 +39,32 @@ class CustomAnimationTest : public LevelFixture {
     a.spriteRenderer = sprite;
     return a;
   }
+  // Two entries of `length` that chain to each other, the second one moving the box.
+  std::vector<Anim> Alternating(const std::string& first, const std::string& second, float length) {
+    Anim a = Entry(first, length);
+    a.playAnimationAfter = true;
+    a.animationAfterIndex = 1;
+    Anim b = Entry(second, length);
+    b.playAnimationAfter = true;
+    b.animationAfterIndex = 0;
+    b.translateType = Anim::TranslateType::TranslateOut;
+    b.translateOffset = {1, 0, 0};
+    return {a, b};
+  }
+  // The box in the level's content holder with a reaction entry playing `id` on it.
+  ReactionObject* PlayedByReaction(const std::string& id, float delay = 0) {
+    auto* loader = CreateWith<LevelManager>("Loader");
+    auto* holder = CreateWith<AddressablesHolder>("ActionListeners");
+    loader->holders.emplace_back(holder);
+    box->transform().SetParent(&holder->transform(), true);
+    ReactionObject::ReactionEvent entry;
+    entry.reactionType = ReactionObject::ReactionType::CustomAnimation;
+    entry.reactionId = id;
+    entry.delay = delay;
+    auto* reaction = box->AddComponent<ReactionObject>();
+    reaction->reactionEvents = {entry};
+    return reaction;
+  }
   // Plays `id` and samples `probe` after the start's own step and after every frame until the
   // entry has ended.
   std::vector<float> Play(const std::string& id, const std::function<float()>& probe) {
@@ -197,15 +223,7 @@ TEST_F(CustomAnimationTest, NoEntriesIsReportedAndAnUnknownIdStartsNothing) {
 }
 
 TEST_F(CustomAnimationTest, ChainedEntriesAlternateForAsLongAsTheComponentRuns) {
-  Anim a = Entry("a", 0.25f);
-  a.playAnimationAfter = true;
-  a.animationAfterIndex = 1;
-  Anim b = Entry("b", 0.25f);
-  b.playAnimationAfter = true;
-  b.animationAfterIndex = 0;
-  b.translateType = Anim::TranslateType::TranslateOut;
-  b.translateOffset = {1, 0, 0};
-  custom->animations = {a, b};
+  custom->animations = Alternating("a", "b", 0.25f);
   custom->PlayCustomAnimation("a");
   std::vector<std::string> running;
   for (int i = 0; i < 8; ++i) {
@@ -214,6 +232,23 @@ TEST_F(CustomAnimationTest, ChainedEntriesAlternateForAsLongAsTheComponentRuns) 
   }
   EXPECT_THAT(running, ElementsAre("a", "b", "a", "b", "a", "b", "a", "b"));
   EXPECT_TRUE(custom->isAnimating);
+}
+
+// Entries no longer than a frame, chained to each other and started by a reaction in a long
+// frame (the window allows 0.1 s): each start's own step ends its entry, and the next one waits
+// for the next frame instead of starting inside that step without end.
+TEST_F(CustomAnimationTest, ChainedEntriesShorterThanAFrameRunOnePerFrame) {
+  PlayedByReaction("tick");
+  custom->animations = Alternating("tick", "tock", 0.05f);
+  reactions->FindInInteractables();
+  reactions->InvokeReaction("tick", CompletionType::Normal);
+  std::vector<std::string> started;
+  for (int i = 0; i < 6; ++i) {
+    Step(0.1);
+    started.push_back(custom->currentAnimation.reactionId);
+  }
+  EXPECT_THAT(started, ElementsAre("tick", "tock", "tick", "tock", "tick", "tock"));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
 TEST_F(CustomAnimationTest, EventsFireAtTheirDelaysAfterTheStartAlsoPastTheEnd) {
@@ -283,16 +318,7 @@ TEST_F(CustomAnimationTest, TheTestKeyStartsTheFirstEntryInDebugBuildsOnly) {
 // ---- driven by reaction entries ----
 
 TEST_F(CustomAnimationTest, ACustomAnimationReactionPlaysItsStepsAndLastsAsLongAsTheLongest) {
-  auto* loader = CreateWith<LevelManager>("Loader");
-  auto* holder = CreateWith<AddressablesHolder>("ActionListeners");
-  loader->holders.emplace_back(holder);
-  box->transform().SetParent(&holder->transform(), true);
-  ReactionObject::ReactionEvent entry;
-  entry.reactionType = ReactionObject::ReactionType::CustomAnimation;
-  entry.reactionId = "lid";
-  entry.delay = 0.5f;
-  auto* reaction = box->AddComponent<ReactionObject>();
-  reaction->reactionEvents = {entry};
+  ReactionObject* reaction = PlayedByReaction("lid", 0.5f);
   Anim open = Entry("lid", 1.5f);
   open.translateType = Anim::TranslateType::TranslateOut;
   open.translateOffset = {0, 1, 0};

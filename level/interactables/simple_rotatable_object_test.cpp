@@ -132,17 +132,35 @@ TEST_F(ShootingTest, WithoutItsTargetAShotEndsAtTheAnchorWhichTurnedWithTheAim) 
   EXPECT_NEAR(dart->transform().eulerAngles().z, 0, 1e-3f);
 }
 
-TEST_F(ShootingTest, ASecondPressReplacesTheAnchor) {
+// Caught in flight, the dart takes no press, turn or release: it flies on to its anchor (which a
+// new press would have put on the flying dart, to fly away ahead of it) and stops on the target.
+TEST_F(ShootingTest, ATouchDuringAFlightIsIgnored) {
+  dart->targetId = "elsewhere";
   Press(Px(-4, 0));
   Release();
   Step();
   engine::Ref<engine::SceneObject> first = dart->anchor;
   const engine::Vector3 at = dart->transform().position();
-  Press(Px(at.x, at.y));  // caught in flight
-  Step();
+  Press(Px(at.x, at.y));
+  Move(Px(at.x, at.y + 1));  // would aim straight up
+  EXPECT_EQ(dart->anchor, first);
+  EXPECT_NEAR(ZAngle(dart), 0, 1e-3f);
+  Release();
+  EXPECT_EQ(log.Count("Fire"), 1);
+  RunFor(1.5);
+  EXPECT_FALSE(dart->isFired);
   EXPECT_FALSE(first);
+  EXPECT_LT((dart->transform().position() - engine::Vector3{4, 0, 0}).sqrMagnitude(),
+            TargetShootingObject::kArrivedSqrDistance);
+
+  // At rest it is aimed and fired again as usual.
+  const engine::Vector3 rest = dart->transform().position();
+  Press(Px(rest.x, rest.y));
   ASSERT_TRUE(dart->anchor);
   EXPECT_EQ(&dart->anchor->transform().parent()->gameObject(), &dart->gameObject());
+  Release();
+  EXPECT_TRUE(dart->isFired);
+  EXPECT_EQ(log.Count("Fire"), 2);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "level/interactables/target_shooting_object.h"
 
+#include <utility>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
@@ -26,13 +28,21 @@ void TargetShootingObject::DestroyAnchor() {
 }
 
 void TargetShootingObject::MouseDown(engine::Vector3 mousePosition) {
+  // An anchor made now would be a child of the flying dart and fly away ahead of it.
+  ignoringTouch_ = isFired;
+  if (ignoringTouch_) return;
   SimpleRotatableObject::MouseDown(mousePosition);
-  DestroyAnchor();  // a second press before the shot ended leaves no stray anchor
+  DestroyAnchor();
   anchor = engine::CreateObject("anchor", &gameObject());
   anchor->transform().SetPosition(anchorPosition);
 }
 
+void TargetShootingObject::MouseDrag(engine::Vector3 mousePosition) {
+  if (!ignoringTouch_) SimpleRotatableObject::MouseDrag(mousePosition);
+}
+
 void TargetShootingObject::MouseUp(engine::Vector3 /*mousePosition*/, bool /*isClick*/) {
+  if (std::exchange(ignoringTouch_, false)) return;
   if (anchor) anchor->transform().SetParent(nullptr, true);
   isFired = true;
   engine::Debug::Log("Fire");

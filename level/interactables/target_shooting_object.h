@@ -12,7 +12,7 @@ namespace Interfaces::Interactable {
 
 // Aimed by turning it with the finger, fired at the release: it flies to the anchor that the press
 // placed at `anchorPosition` (turning with the object while aiming) and stops there, or earlier on
-// a target spot named `targetId`.
+// a target spot named `targetId`. A touch during a flight (press, drag and release) is ignored.
 class TargetShootingObject : public SimpleRotatableObject {
   ENGINE_TYPE(TargetShootingObject, SimpleRotatableObject)
 
@@ -35,11 +35,15 @@ class TargetShootingObject : public SimpleRotatableObject {
   void OnEnable() override;
   void Update() override;
   void MouseDown(engine::Vector3 mousePosition) override;
+  void MouseDrag(engine::Vector3 mousePosition) override;
   void MouseUp(engine::Vector3 mousePosition, bool isClick) override;
   void OnEnterTriggerInteractable(InteractableCollection* trigger) override;
 
  private:
   void DestroyAnchor();
+
+  // The touch began while the dart was flying.
+  bool ignoringTouch_ = false;
 };
 
 }  // namespace Interfaces::Interactable

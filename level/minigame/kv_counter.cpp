@@ -2,7 +2,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
-#include "level/input/input_manager.h"
 #include "level/minigame/minigame_controller.h"
 #include "level/minigame/minigame_object.h"
 
@@ -13,16 +12,15 @@ void KvCounter::RunAll(const std::vector<EventToInvoke>& events) {
   for (const EventToInvoke& e : std::vector<EventToInvoke>(events)) e.Run(*this);
 }
 
-void KvCounter::LockInput(float seconds) {
-  if (seconds <= 0) return;
-  if (InputManager* input = InputManager::instance.get()) input->DisableInputsForDuration(seconds);
+void KvCounter::BlockInput(float seconds) {
+  if (seconds > 0) LockInputFor(seconds);
 }
 
 void KvCounter::ValueTrigger() {
   for (const CounterValueTrigger& trigger : counter.OnSpecificValue) {
     if (trigger.value != counter.currentCounterValue) continue;
     const CounterValueTrigger chosen = trigger;
-    LockInput(chosen.disableInputForTime);
+    BlockInput(chosen.disableInputForTime);
     RunAll(chosen.eventToInvoke);
     return;
   }
@@ -46,7 +44,7 @@ void KvCounter::DecreseCounter() {
     --value;
     RunAll(counter.OnCounterDecrese);
     if (value == 0) {
-      LockInput(counter.blockClickOnCounterComplete);
+      BlockInput(counter.blockClickOnCounterComplete);
       RunAll(counter.OnCounterComplete);
       CompleteCounter();
     }
@@ -77,13 +75,14 @@ void KvCounter::CompleteCounter() {
   MinigameObject* marker = Marker();
   if (!marker) return;
   engine::Debug::Log(kFinishedLog + gameObject().name());
-  if (!onCounterFinishMG) return;
+  if (!onCounterFinishMG || !ClaimFinish()) return;
   if (MinigameController* host = MinigameController::instance.get()) host->SetEndFinish(marker);
 }
 
 void KvCounter::FinishMinigame(bool includeEvents) {
   MinigameController* host = MinigameController::instance.get();
-  if (!Marker() || !host || !host->IsMiniGameActive()) return;
+  if (finished() || !Marker() || !host || !host->IsMiniGameActive()) return;
+  ClaimFinish();
   if (includeEvents) RunAll(counter.OnCounterComplete);
   host->Finish();
 }
@@ -93,7 +92,7 @@ void KvCounter::MiniGameSkipped(std::string miniGameId) {
   if (!invokeSkip) return;
   MinigameObject* marker = Marker();
   MinigameController* host = MinigameController::instance.get();
-  if (marker && host) host->SetEndFinish(marker);
+  if (marker && host && ClaimFinish()) host->SetEndFinish(marker);
 }
 
 ENGINE_REGISTER_TYPE(KvCounter) {

@@ -43,7 +43,7 @@ class KvCounter : public MiniGameInputController {
   // Applies the start value, once.
   void SetCounterStartValue();
   void CompleteCounter();
-  void FinishMinigame(bool includeEvents);
+  void FinishMinigame(bool includeEvents) override;
   void MiniGameSkipped(std::string miniGameId) override;
 
  private:
@@ -51,5 +51,6 @@ class KvCounter : public MiniGameInputController {
   void RunAll(const std::vector<EventToInvoke>& events);
   // The first value trigger of the current value.
   void ValueTrigger();
-  static void LockInput(float seconds);
+  // Locks input for that long (through the input hub's timer); nothing for 0 or less.
+  static void BlockInput(float seconds);
 };

@@ -65,6 +65,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using engine::testing::ExpectNear;
 
 constexpr const char* kBoard = R"({
   "objects": [
@@ -138,6 +139,70 @@ TEST_F(MinigameHarnessTest, AuthoredTemplatesStayOutOfTheSceneAndBrokenContentFa
   EXPECT_EQ(Template("Coin"), nullptr);
   EXPECT_NONFATAL_FAILURE(Author(R"({"objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})"),
                           "authored.json: /objects/0/components/0");
+}
+
+TEST_F(MinigameHarnessTest, ADragAroundACentreFollowsTheCircleAndASecondFingerStaysAwayFromMinigames) {
+  auto* game = AuthorComponent<JournalMinigame>(kBoard);
+  ASSERT_NE(game, nullptr);
+  PressAt({2, 0, 0});
+  DragAround({0, 0, 0}, 90, 4);
+  ExpectNear(FingerAt(), {0, 2, 0}, 1e-3f);
+  DragAround({0, 0, 0}, -180, 2);
+  ExpectNear(FingerAt(), {0, -2, 0}, 1e-3f);
+  TakeJournal();
+  PressAt({1, 0, 0}, 1);  // a second finger: the pair is a pinch, not a touch of the minigame
+  ExpectNear(FingerAt(1), {1, 0, 0});
+  ReleaseTouch(1);
+  ReleaseTouch();
+  EXPECT_THAT(TakeJournal(), ::testing::Not(::testing::Contains("press Button")));
+}
+
+TEST_F(MinigameHarnessTest, RunUntilStopsWhenTheConditionHoldsOrTheTimeIsUp) {
+  const double start = now();
+  EXPECT_TRUE(RunUntil([&] { return now() >= start + 0.25; }, 1));
+  EXPECT_DOUBLE_EQ(now(), start + 0.25);
+  EXPECT_FALSE(RunUntil([] { return false; }, 0.5));
+  EXPECT_DOUBLE_EQ(now(), start + 0.75);
+}
+
+TEST_F(MinigameHarnessTest, AGridBoardIsAuthoredWithItsCellsPiecesAndRefs) {
+  GridBoard grid(2, 3);
+  grid.Origin({-1.5f, 0.75f}).Spacing(1.5f).Piece(4, "B", Json::array({{{"type", "SpriteRenderer"}}}));
+  grid.Extra({{"name", "Goal"}, {"position", {5, 3, 0}}, {"components", {{{"type", "BoxCollider2D"}}}}});
+  auto* game = AuthorComponent<JournalMinigame>(grid.Document({{"type", "JournalMinigame"}, {"fields", {{"lockOnHold", true}}}}));
+  ASSERT_NE(game, nullptr);
+  EXPECT_TRUE(game->lockOnHold);
+  EXPECT_EQ(game->gameObject().name(), "Board");
+  engine::SceneObject* cell = scene().Find("Cell4");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->transform().parent()->gameObject().name(), "Cells");
+  ExpectNear(cell->transform().position(), grid.At(1, 1));
+  ExpectNear(grid.At(5), {1.5f, -0.75f, 0});
+  EXPECT_EQ(cell->transform().GetChild(0)->gameObject().name(), "B");
+  EXPECT_EQ(grid.CellRefs().size(), 6u);
+  EXPECT_EQ(grid.CellRef(2), Json({{"ref", "cell2"}}));
+  TapAt(grid.At(4));
+  EXPECT_THAT(TakeJournal(), ElementsAre("press Cell4", "click Cell4"));
+  TapAt({5, 3, 0});
+  EXPECT_THAT(TakeJournal(), ElementsAre("press Goal", "click Goal"));
+}
+
+TEST_F(MinigameHarnessTest, TheStrayPuzzleHearsEveryTouchAndTheEmptyHitFindsNothing) {
+  auto* game = AuthorComponent<JournalMinigame>(kBoard);
+  ASSERT_NE(game, nullptr);
+  StrayPuzzle* other = AddStrayPuzzle();
+  Step();
+  TapEmpty();
+  EXPECT_THAT(TakeJournal(), ElementsAre("press nothing", "click nothing"));
+  TapAt({-7.5f, 3.5f, 0});
+  EXPECT_THAT(TakeJournal(), ElementsAre("press Stray puzzle", "click Stray puzzle"));
+  EXPECT_EQ(other->presses, 2);
+  EXPECT_EQ(other->releases, 2);
+  EXPECT_EQ(other->pressesOnIt, 1);
+  EXPECT_TRUE(InputUnlocked());
+  EXPECT_FALSE(InputLocked());
+  scene().Find("Button")->transform().SetPosition(EmptyPoint());
+  EXPECT_NONFATAL_FAILURE(TapEmpty(), "lies on Button");
 }
 
 TEST_F(MinigameHarnessTest, SeedingRepeatsTheRandomSequence) {

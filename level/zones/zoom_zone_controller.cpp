@@ -76,6 +76,23 @@ bool SubtreeHasName(const ZoomZoneLinking& node, const std::string& interactable
                      [&](const ZoomZoneLinking& child) { return SubtreeHasName(child, interactableName); });
 }
 
+// An entry: a zone opener with a collider to tap, or a crafting zone.
+ZoomZoneClickObject* AsEntry(engine::SceneObject& o) {
+  ZoomZoneClickObject* entry = o.GetComponent<ZoomZoneClickObject>();
+  return entry && (o.GetComponent<engine::BoxCollider2D>() || entry->craftingObject) ? entry : nullptr;
+}
+
+// The entries under `parent` in child order: its children, or with `descend` its descendants
+// down to the first entry on each branch (a room's entries lie under its room object).
+void FindEntries(engine::SceneObject& parent, bool descend, std::vector<ZoomZoneClickObject*>& out) {
+  for (engine::SceneObject* child : parent.transform().children()) {
+    if (ZoomZoneClickObject* entry = AsEntry(*child))
+      out.push_back(entry);
+    else if (descend)
+      FindEntries(*child, true, out);
+  }
+}
+
 }  // namespace
 
 // ---- lifecycle ----
@@ -128,24 +145,25 @@ void ZoomZoneController::GetZoomZoneTree() {
   splitBranchesIndex.clear();
   std::vector<const ZoomZoneClickObject*> walk;
   if (engine::SceneObject* content = contentObj.get())
-    GoThroughZoomZones(*content, zoomZonesLinks, walk);
+    GoThroughZoomZones(*content, zoomZonesLinks, walk, false);
   else
     engine::Debug::LogWarning("ZoomZoneController: no content object; no zoom zones");
   const LevelManager* loader = LevelManager::instance.get();
   const AddressablesHolder* holder = loader && !loader->holders.empty() ? loader->holders.front().get() : nullptr;
   if (holder)
-    GoThroughZoomZones(holder->gameObject(), zoomZonesLinks, walk);
+    GoThroughZoomZones(holder->gameObject(), zoomZonesLinks, walk, true);
   else
     engine::Debug::LogWarning("ZoomZoneController: no content holder of the level loader; room entries not read");
 }
 
 void ZoomZoneController::GoThroughZoomZones(engine::SceneObject& parent, std::vector<ZoomZoneLinking>& links,
-                                            std::vector<const ZoomZoneClickObject*>& walk) {
+                                            std::vector<const ZoomZoneClickObject*>& walk, bool descend) {
   splitBranchesIndex.push_back(0);
   const size_t slot = splitBranchesIndex.size() - 1;
-  for (engine::SceneObject* child : std::vector(parent.transform().children())) {
-    ZoomZoneClickObject* entry = child->GetComponent<ZoomZoneClickObject>();
-    if (!entry || !(child->GetComponent<engine::BoxCollider2D>() || entry->craftingObject)) continue;
+  std::vector<ZoomZoneClickObject*> entries;
+  FindEntries(parent, descend, entries);
+  for (ZoomZoneClickObject* entry : entries) {
+    engine::SceneObject* child = &entry->gameObject();
     links.push_back(ZoomZoneLinking{false, entry, {}});
     ZoomZoneLinking& node = links.back();
     ZoomZoneClickObject* zone = GetZoomZone(entry->zoomZoneId);
@@ -157,7 +175,7 @@ void ZoomZoneController::GoThroughZoomZones(engine::SceneObject& parent, std::ve
                               entry->zoomZoneId + "\" from inside it; not followed");
     } else if (engine::SceneObject* content = ContentRoot(*zone)) {
       walk.push_back(zone);
-      GoThroughZoomZones(*content, node.zoomZones, walk);
+      GoThroughZoomZones(*content, node.zoomZones, walk, true);
       walk.pop_back();
     }
     ++splitBranchesIndex[slot];
@@ -473,17 +491,17 @@ bool ZoomZoneController::FindZoomZoneDestination(const std::string& zoomZoneId) 
   return foundDestination;
 }
 
-void ZoomZoneController::GoToZoomZone(std::string zoomZoneId) {
+bool ZoomZoneController::GoToZoomZone(std::string zoomZoneId) {
   if (zoomZoneId == kRoom || zoomZoneId.empty()) {
     zoomZoneDestinationList.clear();
   } else if (!FindZoomZoneDestination(zoomZoneId)) {
     engine::Debug::LogWarning("ZoomZoneController: no entry leads to zoom zone \"" + zoomZoneId +
                               "\"; no hint pointer shown");
     goToZoomZoneHint = false;
-    return;
+    return false;
   }
   goToZoomZoneHint = true;
-  CheckCurrentZoomZone();
+  return CheckCurrentZoomZone();
 }
 
 bool ZoomZoneController::CheckIfDone() const {
@@ -500,10 +518,10 @@ void ZoomZoneController::FoundZoomZone() {
   if (HintManager* hints = HintManager::instance.get()) hints->TasksChanged();
 }
 
-void ZoomZoneController::CheckCurrentZoomZone() {
+bool ZoomZoneController::CheckCurrentZoomZone() {
   if (CheckIfDone()) {
     FoundZoomZone();
-    return;
+    return true;
   }
   HintHandController* hand = HintHandController::instance.get();
   const size_t n = zoomZones.size();
@@ -515,15 +533,17 @@ void ZoomZoneController::CheckCurrentZoomZone() {
       // The zone on top leads nowhere near the target: the hand taps the close button.
       const AssetBar* bar = AssetBar::instance.get();
       if (hand) hand->ShowPointerClickOnPosition(bar ? bar->closeZoomZone.get() : nullptr, false, true, false);
-      return;
+      return hand != nullptr;
     }
   }
   // With the top zone on the path but no entry after it there is nothing to point at.
-  if (n >= zoomZoneDestinationList.size()) return;
+  if (n >= zoomZoneDestinationList.size()) return false;
   const ZoomZoneClickObject* next = zoomZoneDestinationList[n].get();
-  if (!next) return;
+  if (!next) return false;
   engine::Debug::Log("Show hint pointer on = " + next->zoomZoneId);
-  if (hand) hand->ShowHint(Interfaces::Tasks::ConditionEvent::OpenZoomZone, {next->zoomZoneId});
+  if (!hand) return false;
+  hand->ShowHint(Interfaces::Tasks::ConditionEvent::OpenZoomZone, {next->zoomZoneId});
+  return true;
 }
 
 std::string ZoomZoneController::GetParentName(std::string zoomZoneId) const {

@@ -121,9 +121,12 @@ class ZoomZoneController : public Background {
   bool CheckIfCraftingAsset(const std::string& interactableName) const;
 
   // ---- hint navigation ----
-  void GoToZoomZone(std::string zoomZoneId);
-  // One step: done, tap the close button, or point at the next entry.
-  void CheckCurrentZoomZone();
+  // Leads the hint towards the zone (the room for "default"); false when it pointed nowhere (no
+  // entry leads there, or no hand).
+  bool GoToZoomZone(std::string zoomZoneId);
+  // One step: done, tap the close button, or point at the next entry; false when it showed
+  // nothing.
+  bool CheckCurrentZoomZone();
   // The interactable name of the top-level entry whose subtree holds the zone, or "default".
   std::string GetParentName(std::string zoomZoneId) const;
 
@@ -142,8 +145,10 @@ class ZoomZoneController : public Background {
  private:
   ZoomZoneClickObject* Top() const;
   void GetZoomZoneTree();
+  // Walks the entries under `parent` (with `descend` down each branch to its first entry) into
+  // `links`, each with the entries of the zone it opens.
   void GoThroughZoomZones(engine::SceneObject& parent, std::vector<ZoomZoneLinking>& links,
-                          std::vector<const ZoomZoneClickObject*>& walk);
+                          std::vector<const ZoomZoneClickObject*>& walk, bool descend);
   bool FindZoomZoneDestination(const std::string& zoomZoneId);
   void SetOpenedZoomZoneTag();
   void CheckZoomZoneSpriteLayer();

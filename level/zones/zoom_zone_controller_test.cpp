@@ -347,7 +347,16 @@ TEST_F(ZoomZoneTest, QueriesAnswerForTheRoomAndForTheTopZone) {
 }
 
 TEST_F(ZoomZoneTest, TheEntryTreeFollowsEntriesNotTheHierarchy) {
-  ASSERT_EQ(zones->zoomZonesLinks.size(), 2u);  // the room entries; no zone object is an entry
+  // Room entries under the room object are found; so is one deeper in a group, down to the first
+  // entry of each branch (an entry's own children are not searched).
+  MakeZone("S");
+  engine::SceneObject* shelf = Create("Shelf", room);
+  ZoomZoneClickObject* entryS = Entry("S", shelf, {0, 2, 0});
+  Entry("U", &entryS->gameObject(), {0, 0, 0});
+  zones->Setup();
+  ASSERT_EQ(zones->zoomZonesLinks.size(), 3u);  // the room entries; no zone object is an entry
+  EXPECT_EQ(zones->zoomZonesLinks[2].zzco.get(), entryS);
+  EXPECT_THAT(zones->zoomZonesLinks[2].zoomZones, IsEmpty());
   const ZoomZoneLinking& first = zones->zoomZonesLinks[0];
   EXPECT_EQ(first.zzco.get(), entryP);
   ASSERT_EQ(first.zoomZones.size(), 1u);
@@ -371,7 +380,7 @@ TEST_F(ZoomZoneTest, AnEntryThatReopensItsOwnZoneIsNotFollowed) {
 // ---- hint navigation ----
 
 TEST_F(ZoomZoneTest, AHintLeadsZoneByZoneToAZoneNestedTwoDeep) {
-  zones->GoToZoomZone("R");
+  EXPECT_TRUE(zones->GoToZoomZone("R"));
   EXPECT_THAT(zones->zoomZoneDestinationList, ElementsAre(entryP, entryQ, entryR));
   EXPECT_THAT(hand->calls, ElementsAre("point P"));
 
@@ -389,7 +398,7 @@ TEST_F(ZoomZoneTest, AHintLeadsZoneByZoneToAZoneNestedTwoDeep) {
 
 TEST_F(ZoomZoneTest, WithAnUnrelatedZoneOnTopTheHandTapsTheCloseButtonFirst) {
   OpenNow("U");
-  zones->GoToZoomZone("Q");
+  EXPECT_TRUE(zones->GoToZoomZone("Q"));
   EXPECT_THAT(hand->calls, ElementsAre("tap Close zoom zone ui"));
   zones->CloseLastZoomZone(true);  // the fade-out's end runs the step again
   Settle();
@@ -409,7 +418,7 @@ TEST_F(ZoomZoneTest, AHintForTheRoomClosesZonesUntilNoneIsOpen) {
 TEST_F(ZoomZoneTest, AHintForAZoneNoEntryLeadsToClearsThePathAndShowsNoPointer) {
   zones->GoToZoomZone("R");
   hand->calls.clear();
-  zones->GoToZoomZone("Nowhere");
+  EXPECT_FALSE(zones->GoToZoomZone("Nowhere"));
   EXPECT_THAT(zones->zoomZoneDestinationList, IsEmpty());
   EXPECT_FALSE(zones->goToZoomZoneHint);
   EXPECT_TRUE(log.Contains("no entry leads to zoom zone \"Nowhere\""));

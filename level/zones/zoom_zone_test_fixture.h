@@ -3,7 +3,8 @@
 // Test support for zoom zones: a room played by touch (see TouchFixture) with the zoom zone
 // controller and its full-screen blocker at z 0, the zone objects under its content object (a
 // child of the controller's object), the
-// level loader's first content holder for room entries, one shared material and sorting layer
+// level loader's first content holder with the room object under it, as the levels lay them out
+// (room entries lie under the room object), one shared material and sorting layer
 // per depth, the room camera, the minigame host, the asset bar with its close button, and
 // recording stand-ins of the hint hand, the hint manager and the sound manager.
 
@@ -106,6 +107,7 @@ class ZoneFixture : public TouchFixture {
     loader = CreateWith<LevelManager>("Loader");
     holder = CreateWith<AddressablesHolder>("Room holder");
     loader->holders.emplace_back(holder);
+    room = Create("Room", &holder->gameObject());
   }
 
   Zone MakeZone(const std::string& id, engine::Vector3 at = {}) {
@@ -120,9 +122,10 @@ class ZoneFixture : public TouchFixture {
     return z;
   }
 
-  // A tappable entry that opens zone `id`, named like it; a room entry when `parent` is null.
+  // A tappable entry that opens zone `id`, named like it; a room entry (under the room object)
+  // when `parent` is null.
   ZoomZoneClickObject* Entry(const std::string& id, engine::SceneObject* parent, engine::Vector3 local) {
-    engine::SceneObject* o = Create("Entry " + id, parent ? parent : &holder->gameObject());
+    engine::SceneObject* o = Create("Entry " + id, parent ? parent : room);
     o->transform().SetLocalPosition(local);
     o->AddComponent<engine::BoxCollider2D>();
     auto* collection = o->AddComponent<InteractableCollection>();
@@ -163,6 +166,7 @@ class ZoneFixture : public TouchFixture {
   engine::SceneObject* zonesRoot = nullptr;
   LevelManager* loader = nullptr;
   AddressablesHolder* holder = nullptr;
+  engine::SceneObject* room = nullptr;
 };
 
 }  // namespace level_testing

@@ -4,8 +4,7 @@
 
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
-#include "level/minigame/minigame_controller.h"
-#include "puzzles/boards/board_helpers.h"
+#include "level/minigame/minigame_helpers.h"
 
 void KvCircleSwitchPlace::Start() {
   rotAngle = circles.empty() ? 0 : float(360 / int(circles.size()));
@@ -17,15 +16,11 @@ void KvCircleSwitchPlace::MiniGameSkipped(std::string miniGameId) {
   MiniGameInputController::MiniGameSkipped(miniGameId);
 }
 
-void KvCircleSwitchPlace::FinishMinigame(bool includeEvents) {
-  MinigameController::FinishMinigame(includeEvents, &completed);
-}
-
 void KvCircleSwitchPlace::Pressed(engine::Vector3 position, engine::RaycastHit2D hitObject) {
   MiniGameInputController::Pressed(position, hitObject);
   if (!canPlay || !canClick) return;
   canClick = false;
-  BoardHelpers::LockInput(true);
+  LockInput();
   const engine::SceneObject* hit = hitObject.collider ? hitObject.gameObject.get() : nullptr;
   const int count = int(circles.size());
   if (hit && count > 0 && hit == moveRight.get()) {
@@ -41,7 +36,7 @@ void KvCircleSwitchPlace::Pressed(engine::Vector3 position, engine::RaycastHit2D
     onSwap.InvokeEvents();
   } else {
     canClick = true;
-    BoardHelpers::LockInput(false);
+    UnlockInput();
   }
 }
 
@@ -60,24 +55,24 @@ engine::Routine KvCircleSwitchPlace::RotateInnerCircle(float angle) {
   float elapsed = 0;
   while (elapsed < moveTime) {
     elapsed += engine::Time::deltaTime();
-    disc.SetLocalRotation(engine::Quaternion::Lerp(from, to, BoardHelpers::Fraction(elapsed, moveTime)));
+    disc.SetLocalRotation(engine::Quaternion::Lerp(from, to, MinigameHelpers::Fraction(elapsed, moveTime)));
     co_await engine::WaitForFrame();
   }
   disc.SetLocalRotation(to);
   canClick = true;
-  BoardHelpers::LockInput(false);
+  UnlockInput();
 }
 
 void KvCircleSwitchPlace::SwitchWithHolder() {
   canClick = false;
-  BoardHelpers::LockInput(true);
+  LockInput();
   Circles& pointed = circles[size_t(positionCounter)];
   safeCircle = pointed;
   pointed = emptyCircle;
   emptyCircle = safeCircle;
   safeCircle = {};
-  if (engine::SceneObject* held = emptyCircle.circleTransform.get()) BoardHelpers::Reparent(*held, middleCircle.get());
-  if (engine::SceneObject* ring = pointed.circleTransform.get()) BoardHelpers::Reparent(*ring, mainParentObject.get());
+  if (engine::SceneObject* held = emptyCircle.circleTransform.get()) MinigameHelpers::Reparent(*held, middleCircle.get());
+  if (engine::SceneObject* ring = pointed.circleTransform.get()) MinigameHelpers::Reparent(*ring, mainParentObject.get());
   StartRoutine(MoveCircleFromHolder());
   emptyPositionNumber = positionCounter;
 }
@@ -102,7 +97,7 @@ engine::Routine KvCircleSwitchPlace::MoveCircleFromHolder() {
   };
   while (elapsed < moveTime) {
     elapsed += engine::Time::deltaTime();
-    place(BoardHelpers::Fraction(elapsed, moveTime));
+    place(MinigameHelpers::Fraction(elapsed, moveTime));
     co_await engine::WaitForFrame();
   }
   place(1);
@@ -118,13 +113,12 @@ void KvCircleSwitchPlace::CheckIfWin() {
     return;
   }
   canClick = true;
-  BoardHelpers::LockInput(false);
+  UnlockInput();
 }
 
 void KvCircleSwitchPlace::GameWon() {
-  BoardHelpers::LockInput(false);
-  completed.InvokeEvents();
-  SetEndFinishOwnMarker();
+  UnlockInput();
+  FinishSolved(&completed);
 }
 
 ENGINE_REGISTER_TYPE(KvCircleSwitchPlace::Circles) {
@@ -148,5 +142,4 @@ ENGINE_REGISTER_TYPE(KvCircleSwitchPlace) {
   t.Field("rotateRight", &KvCircleSwitchPlace::rotateRight);
   t.Field("onSwap", &KvCircleSwitchPlace::onSwap);
   t.Property("CanPlay", &KvCircleSwitchPlace::CanPlay, &KvCircleSwitchPlace::SetCanPlay);
-  t.Method("FinishMinigame", &KvCircleSwitchPlace::FinishMinigame);
 }

@@ -57,7 +57,6 @@ class KvCircleSwitchPlace : public MiniGameInputController {
   void Start() override;
   void Pressed(engine::Vector3 position, engine::RaycastHit2D hitObject) override;
   void MiniGameSkipped(std::string miniGameId) override;
-  void FinishMinigame(bool includeEvents);
 
   float CalculateAngle() const;
   engine::Routine RotateInnerCircle(float angle);
@@ -65,4 +64,11 @@ class KvCircleSwitchPlace : public MiniGameInputController {
   engine::Routine MoveCircleFromHolder();
   void CheckIfWin();
   void GameWon();
+
+ protected:
+  const KvEventSystem* CompletionEvents() const override { return &completed; }
+  // A turn or exchange cut short: the board takes presses again (a solved one stays closed).
+  void ClearBusyLatches() override {
+    if (!finished()) canClick = true;
+  }
 };

@@ -9,6 +9,7 @@
 
 #include "level/minigame/minigame_harness.h"
 #include "puzzles/boards/board_helpers.h"
+#include "puzzles/common/minigame_contract.h"
 
 namespace minigame_testing {
 namespace {
@@ -20,29 +21,43 @@ using engine::testing::ExpectNear;
 // A disc "Disc" at the origin pointing up, holding the blank "Blank"; ring position k stands at
 // radius 2, k x (360 / n) degrees clockwise from the top, under "Ring". Buttons: left (-5, -3),
 // right (5, -3), switcher (0, -3.5).
+engine::Vector3 CircleRingAt(int k, int n) {
+  const float a = (90.0f - 360.0f * float(k) / float(n)) * engine::kDeg2Rad;
+  return {2 * std::cos(a), 2 * std::sin(a), 0};
+}
+
+std::string CircleBoard(const std::vector<std::string>& letters, const std::string& word) {
+  std::string tokens, entries;
+  const int n = int(letters.size());
+  for (int k = 0; k < n; ++k) {
+    const engine::Vector3 at = CircleRingAt(k, n);
+    tokens += std::string(k ? "," : "") + R"({"id": "t)" + std::to_string(k) + R"(", "name": "Token )" +
+              letters[size_t(k)] + R"(", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+              ", 0]}";
+    entries += std::string(k ? "," : "") + R"({"circleTransform": {"ref": "t)" + std::to_string(k) +
+               R"("}, "circleLetter": ")" + letters[size_t(k)] + "\"}";
+  }
+  return R"({"objects": [
+    {"id": "ring", "name": "Ring", "children": [)" + tokens + R"(]},
+    {"id": "disc", "name": "Disc", "children": [{"id": "blank", "name": "Blank"}]},
+    {"id": "left", "name": "Left", "position": [-5, -3, 0], "components": [{"type": "BoxCollider2D"}]},
+    {"id": "right", "name": "Right", "position": [5, -3, 0], "components": [{"type": "BoxCollider2D"}]},
+    {"id": "switch", "name": "Switch", "position": [0, -3.5, 0], "components": [{"type": "BoxCollider2D"}]},
+    {"name": "Board", "components": [{"type": "KvCircleSwitchPlace", "fields": {
+       "moveTime": 0.25, "finalWord": ")" + word + R"(", "mainParentObject": {"ref": "ring"},
+       "emptyCircleObject": {"ref": "blank"}, "middleCircle": {"ref": "disc"}, "switcher": {"ref": "switch"},
+       "moveLeft": {"ref": "left"}, "moveRight": {"ref": "right"}, "circles": [)" + entries + R"(]}}]}]})";
+}
+
+// One exchange of the blank with the pointed token spells the word; a turn holds the lock.
+MINIGAME_CONTRACT(KvCircleSwitchPlace, {.board = CircleBoard({"A", "B"}, "_B"),
+                                        .solve = [](MinigameHarness& h, KvCircleSwitchPlace&) { h.TapAt({0, -3.5f, 0}); },
+                                        .lock = [](MinigameHarness& h, KvCircleSwitchPlace&) { h.TapAt({5, -3, 0}); }});
+
 class CircleSwitchPlaceTest : public MinigameHarness {
  public:
   KvCircleSwitchPlace* Board(const std::vector<std::string>& letters, const std::string& word) {
-    std::string tokens, entries;
-    const int n = int(letters.size());
-    for (int k = 0; k < n; ++k) {
-      const engine::Vector3 at = RingAt(k, n);
-      tokens += std::string(k ? "," : "") + R"({"id": "t)" + std::to_string(k) + R"(", "name": "Token )" +
-                letters[size_t(k)] + R"(", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) +
-                ", 0]}";
-      entries += std::string(k ? "," : "") + R"({"circleTransform": {"ref": "t)" + std::to_string(k) +
-                 R"("}, "circleLetter": ")" + letters[size_t(k)] + "\"}";
-    }
-    const std::string json = R"({"objects": [
-      {"id": "ring", "name": "Ring", "children": [)" + tokens + R"(]},
-      {"id": "disc", "name": "Disc", "children": [{"id": "blank", "name": "Blank"}]},
-      {"id": "left", "name": "Left", "position": [-5, -3, 0], "components": [{"type": "BoxCollider2D"}]},
-      {"id": "right", "name": "Right", "position": [5, -3, 0], "components": [{"type": "BoxCollider2D"}]},
-      {"id": "switch", "name": "Switch", "position": [0, -3.5, 0], "components": [{"type": "BoxCollider2D"}]},
-      {"name": "Board", "components": [{"type": "KvCircleSwitchPlace", "fields": {
-         "moveTime": 0.25, "finalWord": ")" + word + R"(", "mainParentObject": {"ref": "ring"},
-         "emptyCircleObject": {"ref": "blank"}, "middleCircle": {"ref": "disc"}, "switcher": {"ref": "switch"},
-         "moveLeft": {"ref": "left"}, "moveRight": {"ref": "right"}, "circles": [)" + entries + R"(]}}]}]})";
+    const std::string json = CircleBoard(letters, word);
     if (!Author(json)) return nullptr;
     board = scene().Find("Board")->GetComponent<KvCircleSwitchPlace>();
     AddMarker(&board->gameObject(), "Ring");
@@ -53,10 +68,7 @@ class CircleSwitchPlaceTest : public MinigameHarness {
     Step();
     return board;
   }
-  static engine::Vector3 RingAt(int k, int n) {
-    const float a = (90.0f - 360.0f * float(k) / float(n)) * engine::kDeg2Rad;
-    return {2 * std::cos(a), 2 * std::sin(a), 0};
-  }
+  static engine::Vector3 RingAt(int k, int n) { return CircleRingAt(k, n); }
   void Press(const char* button) {
     const engine::Vector3 at = std::string(button) == "left"    ? engine::Vector3(-5, -3, 0)
                                : std::string(button) == "right" ? engine::Vector3(5, -3, 0)

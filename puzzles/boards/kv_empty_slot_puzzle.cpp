@@ -7,8 +7,7 @@
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
 #include "engine/render/sprite_renderer.h"
-#include "level/minigame/minigame_controller.h"
-#include "puzzles/boards/board_helpers.h"
+#include "level/minigame/minigame_helpers.h"
 
 template <class F>
 void KvEmptySlotPuzzle::ForEachActive(F&& visit) {
@@ -63,20 +62,20 @@ void KvEmptySlotPuzzle::Pressed(engine::Vector3 position, engine::RaycastHit2D h
     Deselect();
     return;
   }
-  if (selectedObject || !BoardHelpers::IsAtOrBelow(hit, SlotParent.get()) || hit->transform().childCount() != 1)
+  if (selectedObject || !MinigameHelpers::IsAtOrBelow(hit, SlotParent.get()) || hit->transform().childCount() != 1)
     return;
   selectDeselectObject.InvokeEvents();
   selectedObject = hit;
-  ApplySelectionLook(BoardHelpers::FirstChild(hit), 0.5f, true);
+  ApplySelectionLook(MinigameHelpers::FirstChild(hit), 0.5f, true);
   CheckXYOfSelected();
 }
 
 void KvEmptySlotPuzzle::Holding(engine::Vector3 position) {
   MiniGameInputController::Holding(position);
   if (!canClick) return;
-  const engine::RaycastHit2D hit = BoardHelpers::HitAtScreen(cam.get(), position);
+  const engine::RaycastHit2D hit = MinigameHelpers::HitAtScreen(cam.get(), position);
   engine::SceneObject* target = hit ? hit.gameObject.get() : nullptr;
-  if (target && BoardHelpers::IsAtOrBelow(target, SlotParent.get()) && selectedObject) CheckSwap(target);
+  if (target && MinigameHelpers::IsAtOrBelow(target, SlotParent.get()) && selectedObject) CheckSwap(target);
 }
 
 void KvEmptySlotPuzzle::Released(engine::Vector3 position, bool isClick, engine::RaycastHit2D releasedObject) {
@@ -86,10 +85,6 @@ void KvEmptySlotPuzzle::Released(engine::Vector3 position, bool isClick, engine:
 
 void KvEmptySlotPuzzle::MiniGameSkipped(std::string miniGameId) {
   MiniGameInputController::MiniGameSkipped(miniGameId);
-}
-
-void KvEmptySlotPuzzle::FinishMinigame(bool includeEvents) {
-  MinigameController::FinishMinigame(includeEvents, &completed);
 }
 
 // ---- selection ----
@@ -102,7 +97,7 @@ void KvEmptySlotPuzzle::ApplySelectionLook(engine::SceneObject* block, float fac
 }
 
 void KvEmptySlotPuzzle::Deselect() {
-  ApplySelectionLook(BoardHelpers::FirstChild(selectedObject.get()), 2.0f, true);
+  ApplySelectionLook(MinigameHelpers::FirstChild(selectedObject.get()), 2.0f, true);
   selectedObject = nullptr;
 }
 
@@ -144,11 +139,11 @@ void KvEmptySlotPuzzle::CheckSwap(engine::SceneObject* slot) {
   canClick = false;
   // Taking the lock lifts the finger at once; its release must find nothing selected, so the
   // block is captured and the selection cleared first. The glide restores the selection look.
-  engine::Ref<engine::SceneObject> block = BoardHelpers::FirstChild(selectedObject.get());
+  engine::Ref<engine::SceneObject> block = MinigameHelpers::FirstChild(selectedObject.get());
   selectedObject = nullptr;
-  BoardHelpers::LockInput(true);
+  LockInput();
   if (block) {
-    BoardHelpers::Reparent(*block, slot);
+    MinigameHelpers::Reparent(*block, slot);
     moveCoroutine = StartRoutine(MoveObject(block));
   } else {
     CheckIfWin();
@@ -165,7 +160,7 @@ engine::Routine KvEmptySlotPuzzle::MoveObject(engine::Ref<engine::SceneObject> b
     elapsed += engine::Time::deltaTime();
     if (block)
       block->transform().SetLocalPosition(
-          engine::Vector3::Lerp(start, {}, BoardHelpers::Fraction(elapsed, moveTime)));
+          engine::Vector3::Lerp(start, {}, MinigameHelpers::Fraction(elapsed, moveTime)));
     co_await engine::WaitForFrame();
   }
   CheckIfWin();
@@ -174,17 +169,16 @@ engine::Routine KvEmptySlotPuzzle::MoveObject(engine::Ref<engine::SceneObject> b
 void KvEmptySlotPuzzle::CheckIfWin() {
   bool right = true;
   ForEachActive([&](PuzzleSlot& s, int, int) {
-    const engine::SceneObject* block = BoardHelpers::FirstChild(s.slotPosition.get());
+    const engine::SceneObject* block = MinigameHelpers::FirstChild(s.slotPosition.get());
     if (right && block && block->name() != s.correctObject) right = false;
   });
-  BoardHelpers::LockInput(false);
+  UnlockInput();
   if (!right) {
     canClick = true;
     return;
   }
   won = true;
-  completed.InvokeEvents();
-  SetEndFinishOwnMarker();
+  FinishSolved(&completed);
 }
 
 ENGINE_REGISTER_TYPE(KvEmptySlotPuzzle::PuzzleSlot) {
@@ -208,7 +202,6 @@ ENGINE_REGISTER_TYPE(KvEmptySlotPuzzle) {
   t.Field("selectDeselectObject", &KvEmptySlotPuzzle::selectDeselectObject);
   t.Field("won", &KvEmptySlotPuzzle::won);
   t.Field("canClick", &KvEmptySlotPuzzle::canClick);
-  t.Method("FinishMinigame", &KvEmptySlotPuzzle::FinishMinigame);
   t.Method("GenerateList", &KvEmptySlotPuzzle::GenerateList);
   t.Method("GenerateMatrix", &KvEmptySlotPuzzle::GenerateMatrix);
 }

@@ -53,7 +53,6 @@ class KvEmptySlotPuzzle : public MiniGameInputController {
   void Released(engine::Vector3 position, bool isClick, engine::RaycastHit2D releasedObject) override;
   void MiniGameSkipped(std::string miniGameId) override;
 
-  void FinishMinigame(bool includeEvents);
   void GenerateList();
   void GenerateMatrix();
 
@@ -64,6 +63,13 @@ class KvEmptySlotPuzzle : public MiniGameInputController {
   bool IsSlotAvailable(const engine::SceneObject* slot) const;
   engine::Routine MoveObject(engine::Ref<engine::SceneObject> block);
   void CheckIfWin();
+
+ protected:
+  const KvEventSystem* CompletionEvents() const override { return &completed; }
+  // A glide cut short: the board takes presses again.
+  void ClearBusyLatches() override {
+    if (!won) canClick = true;
+  }
 
  private:
   // Visits every active slot of the grid in row-major order.

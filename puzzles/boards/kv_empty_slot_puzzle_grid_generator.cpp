@@ -1,5 +1,8 @@
 #include "puzzles/boards/kv_empty_slot_puzzle_grid_generator.h"
 
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -8,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "puzzles/boards/board_helpers.h"
 #include "puzzles/boards/kv_empty_slot_puzzle.h"
+#include "puzzles/boards/slide_board_layout.h"
 
 void KvEmptySlotPuzzleGridGenerator::OnValidate() {
   if (!fixedSlotSize) defaultSlotSize = true;
@@ -116,23 +120,122 @@ std::string KvEmptySlotPuzzleGridGenerator::SlotWinName(int slotNumber) const {
 
 void KvEmptySlotPuzzleGridGenerator::PlaceBlocksRandom() {
   engine::Transform& background = backgroundSprite->gameObject().transform();
-  for (const CorrectBlocksInfo& b : IndexOfCorrectBlocks) {
-    engine::SceneObject* block = b.gameObjectName.get();
-    if (!block) continue;
-    std::vector<engine::SceneObject*> free;
-    for (engine::SceneObject* child : background.children())
-      if (child->transform().childCount() == 0) free.push_back(child);
-    if (free.empty()) {
-      engine::Debug::LogError("KvEmptySlotPuzzleGridGenerator " + gameObject().name() + ": no free slot for block " +
-                              block->name() + "; it stays where it is");
-      continue;
+  std::vector<engine::SceneObject*> blocks;
+  for (const CorrectBlocksInfo& b : IndexOfCorrectBlocks)
+    if (engine::SceneObject* block = b.gameObjectName.get(); block && std::find(blocks.begin(), blocks.end(), block) == blocks.end())
+      blocks.push_back(block);
+  std::vector<engine::SceneObject*> free;
+  for (engine::SceneObject* child : background.children())
+    if (child->transform().childCount() == 0 && std::find(blocks.begin(), blocks.end(), child) == blocks.end())
+      free.push_back(child);
+  for (size_t k = free.size(); k < blocks.size(); ++k)
+    engine::Debug::LogError("KvEmptySlotPuzzleGridGenerator " + gameObject().name() + ": no free slot for block " +
+                            blocks[k]->name() + "; it stays where it is");
+  blocks.resize(std::min(blocks.size(), free.size()));
+
+  // Each block on a free slot drawn uniformly among those left, in the blocks' order.
+  auto scatter = [&] {
+    std::vector<engine::SceneObject*> left = free, placed;
+    for (size_t k = 0; k < blocks.size(); ++k) {
+      const size_t pick = size_t(engine::Random::Range(0, int(left.size())));
+      placed.push_back(left[pick]);
+      left.erase(left.begin() + long(pick));
     }
-    engine::SceneObject* slot = free[size_t(engine::Random::Range(0, int(free.size())))];
-    BoardHelpers::Reparent(*block, slot);
+    return placed;
+  };
+  std::vector<engine::SceneObject*> placed = MakeSolvable(blocks, scatter(), scatter);
+
+  for (size_t k = 0; k < blocks.size(); ++k) {
+    engine::SceneObject* block = blocks[k];
+    BoardHelpers::Reparent(*block, placed[k]);
     block->transform().SetLocalPosition({});
     const engine::Vector3 s = block->transform().localScale();
     block->transform().SetLocalScale({s.x * SpriteScaleX, s.y * SpriteScaleY, 1});
   }
+}
+
+// Half of all scatters cannot be solved. With one empty slot on a whole rectangle two blocks are
+// exchanged to right the parity; otherwise the moves are searched and the blocks scattered
+// again, and when no solvable scatter turns up (or the search is too large) the blocks are put
+// on their own slots and mixed by random slides.
+std::vector<engine::SceneObject*> KvEmptySlotPuzzleGridGenerator::MakeSolvable(
+    const std::vector<engine::SceneObject*>& blocks, std::vector<engine::SceneObject*> placed,
+    const std::function<std::vector<engine::SceneObject*>()>& scatter) const {
+  constexpr int kScatters = 100;
+  constexpr size_t kSearchBudget = 200000;
+  const KvEmptySlotPuzzle& puzzle = *puzzleScriptMain;
+  const int slots = Rows() * Columns();
+  if (blocks.empty() || slots <= 0 || puzzle.puzzleSlot.size() < size_t(slots)) return placed;
+
+  // Kinds by block name: blocks of one name stand for each other.
+  std::vector<std::string> kinds;
+  auto kindOf = [&kinds](const std::string& name, bool add) {
+    const auto at = std::find(kinds.begin(), kinds.end(), name);
+    if (at != kinds.end()) return int(at - kinds.begin());
+    if (!add) return SlideBoardLayout::kNone;
+    kinds.push_back(name);
+    return int(kinds.size()) - 1;
+  };
+  std::vector<int> blockKind;
+  for (const engine::SceneObject* block : blocks) blockKind.push_back(kindOf(block->name(), true));
+  const size_t count = static_cast<size_t>(slots);
+  std::vector<bool> onBoard(count);
+  std::vector<int> expected(count);
+  std::vector<engine::SceneObject*> slotObject(count);
+  for (int n = 0; n < slots; ++n) {
+    const KvEmptySlotPuzzle::PuzzleSlot& entry = puzzle.puzzleSlot[size_t(n)];
+    onBoard[size_t(n)] = !entry.inactive && entry.slotPosition;
+    slotObject[size_t(n)] = onBoard[size_t(n)] ? entry.slotPosition.get() : nullptr;
+    expected[size_t(n)] = entry.correctObject.empty() ? SlideBoardLayout::kNone : kindOf(entry.correctObject, false);
+  }
+  // Slot by slot, the kind of the block standing there; false when a block stands off the board.
+  auto arrangementOf = [&](const std::vector<engine::SceneObject*>& at, std::vector<int>& out) {
+    out.assign(count, SlideBoardLayout::kEmpty);
+    for (size_t k = 0; k < at.size(); ++k) {
+      const auto n = std::find(slotObject.begin(), slotObject.end(), at[k]) - slotObject.begin();
+      if (n == slots) return false;
+      out[size_t(n)] = blockKind[k];
+    }
+    return true;
+  };
+  const SlideBoardLayout layout(Rows(), Columns(), onBoard, expected);
+  std::vector<int> arrangement;
+  if (!arrangementOf(placed, arrangement)) return placed;  // not a board of the made slots only
+  if (!layout.HasSolution(arrangement) || layout.EmptySlots(arrangement) == 0) {
+    engine::Debug::LogError("KvEmptySlotPuzzleGridGenerator " + gameObject().name() +
+                            (layout.EmptySlots(arrangement) == 0 ? ": no slot is left empty, so no block can move"
+                                                                 : ": the slots do not expect these blocks") +
+                            "; the board cannot be solved");
+    return placed;
+  }
+
+  SlideBoardLayout::Verdict verdict = layout.Reachable(arrangement, kSearchBudget);
+  if (verdict == SlideBoardLayout::Verdict::Unsolvable && layout.ParityDecides(arrangement)) {
+    SlideBoardLayout::SwapFirstTwo(arrangement);
+    verdict = SlideBoardLayout::Verdict::Solvable;
+  }
+  for (int again = 1; verdict == SlideBoardLayout::Verdict::Unsolvable && again < kScatters; ++again) {
+    arrangementOf(scatter(), arrangement);
+    verdict = layout.Reachable(arrangement, kSearchBudget);
+  }
+  if (verdict != SlideBoardLayout::Verdict::Solvable) {
+    engine::Debug::Log("KvEmptySlotPuzzleGridGenerator " + gameObject().name() +
+                       ": no solvable scatter found; the blocks are mixed by slides from their own slots");
+    // An odd or even count, so that the empty slot may end on either colour of the board.
+    arrangement = layout.Scramble(arrangement, 40 * slots + engine::Random::Range(0, 2));
+  }
+
+  // Back from kinds to blocks: the blocks of a kind take its slots in order.
+  std::vector<engine::SceneObject*> out(blocks.size(), nullptr);
+  for (int n = 0; n < slots; ++n) {
+    if (arrangement[size_t(n)] == SlideBoardLayout::kEmpty) continue;
+    for (size_t k = 0; k < blocks.size(); ++k)
+      if (!out[k] && blockKind[k] == arrangement[size_t(n)]) {
+        out[k] = slotObject[size_t(n)];
+        break;
+      }
+  }
+  return out;
 }
 
 ENGINE_REGISTER_TYPE(KvEmptySlotPuzzleGridGenerator::Index) {

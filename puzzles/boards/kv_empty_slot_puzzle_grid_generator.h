@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,8 @@ class KvEmptySlotPuzzle;
 
 // Builds the sliding-block board before its first frame: slots copied from `slotSample` inside
 // the background sprite (fixed size, sprite size, or fitted between the paddings), the blocks
-// scattered over free slots at random, then the KvEmptySlotPuzzle on the same object switched on.
+// scattered over free slots at random so that the board can be solved, then the
+// KvEmptySlotPuzzle on the same object switched on.
 class KvEmptySlotPuzzleGridGenerator : public engine::Component {
   ENGINE_TYPE(KvEmptySlotPuzzleGridGenerator, engine::Component)
 
@@ -79,6 +81,10 @@ class KvEmptySlotPuzzleGridGenerator : public engine::Component {
   void PlaceBlocksRandom();
 
  private:
+  // The blocks' slots (`placed`, in the blocks' order) made solvable, `scatter` drawing again.
+  std::vector<engine::SceneObject*> MakeSolvable(const std::vector<engine::SceneObject*>& blocks,
+                                                 std::vector<engine::SceneObject*> placed,
+                                                 const std::function<std::vector<engine::SceneObject*>()>& scatter) const;
   int Columns() const { return gridSize.y; }
   int Rows() const { return gridSize.x; }
 };

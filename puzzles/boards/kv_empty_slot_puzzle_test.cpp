@@ -11,6 +11,7 @@
 #include "level/input/mobile_controller.h"
 #include "level/minigame/minigame_harness.h"
 #include "puzzles/boards/board_helpers.h"
+#include "puzzles/common/minigame_contract.h"
 
 namespace minigame_testing {
 namespace {
@@ -23,29 +24,54 @@ using engine::testing::kFrame;
 // An authored 2 x 3 board under "Slots": slot n = (r, c) at world (1.5 c - 1.5, 0.75 - 1.5 r).
 // `blocks` names the block standing on each slot ('.' none); `wanted` the block each slot expects.
 // Blocks are opaque white sprites named by their letter.
+std::string EmptySlotBoard(const std::string& blocks, const std::string& wanted, float moveTime) {
+  std::string slots, entries;
+  for (int n = 0; n < 6; ++n) {
+    const int r = n / 3, c = n % 3;
+    std::string child;
+    if (blocks[size_t(n)] != '.')
+      child = R"(, "children": [{"name": ")" + std::string(1, blocks[size_t(n)]) +
+              R"(", "components": [{"type": "SpriteRenderer"}]}])";
+    slots += std::string(n ? "," : "") + R"({"id": "s)" + std::to_string(n) + R"(", "name": "Slot)" +
+             std::to_string(n) + R"(", "position": [)" + std::to_string(1.5 * c - 1.5) + ", " +
+             std::to_string(0.75 - 1.5 * r) + R"(, 0], "components": [{"type": "BoxCollider2D"}])" + child + "}";
+    const std::string name = wanted[size_t(n)] == '.' ? "" : std::string(1, wanted[size_t(n)]);
+    entries += std::string(n ? "," : "") + R"({"slotPosition": {"ref": "s)" + std::to_string(n) +
+               R"("}, "correctObject": ")" + name + "\"}";
+  }
+  return R"({"objects": [
+    {"id": "parent", "name": "Slots", "children": [)" + slots + R"(]},
+    {"id": "outside", "name": "Outside", "position": [6, 3, 0], "components": [{"type": "BoxCollider2D"}]},
+    {"name": "Board", "components": [{"type": "KvEmptySlotPuzzle", "fields": {
+       "gridHeight": 2, "gridWidth": 3, "moveTime": )" + std::to_string(moveTime) + R"(,
+       "SlotParent": {"ref": "parent"}, "puzzleSlot": [)" + entries + R"(]}}]}]})";
+}
+
+engine::Vector3 EmptySlotAt(int n) { return {1.5f * float(n % 3) - 1.5f, 0.75f - 1.5f * float(n / 3), 0}; }
+
+// A on slot 0, wanted on slot 1: one slide solves it. The lock step slides A up or down, off its
+// place, from wherever it stands.
+MINIGAME_CONTRACT(KvEmptySlotPuzzle,
+                  {.board = EmptySlotBoard("A.....", ".A....", 0.25f),
+                   .solve =
+                       [](MinigameHarness& h, KvEmptySlotPuzzle&) {
+                         h.PressAt(EmptySlotAt(0));
+                         h.DragTo(EmptySlotAt(1));
+                         h.RunFor(0.5);
+                         h.ReleaseTouch();
+                       },
+                   .lock = [](MinigameHarness& h, KvEmptySlotPuzzle& b) {
+                     int n = 0;
+                     while (n < 5 && !BoardHelpers::FirstChild(b.puzzleSlot[size_t(n)].slotPosition.get())) ++n;
+                     h.PressAt(EmptySlotAt(n));
+                     h.DragTo(EmptySlotAt(n < 3 ? n + 3 : n - 3));
+                     h.ReleaseTouch();
+                   }});
+
 class EmptySlotPuzzleTest : public MinigameHarness {
  public:
   KvEmptySlotPuzzle* Board(const std::string& blocks, const std::string& wanted, float moveTime = 0.25f) {
-    std::string slots, entries;
-    for (int n = 0; n < 6; ++n) {
-      const int r = n / 3, c = n % 3;
-      std::string child;
-      if (blocks[size_t(n)] != '.')
-        child = R"(, "children": [{"name": ")" + std::string(1, blocks[size_t(n)]) +
-                R"(", "components": [{"type": "SpriteRenderer"}]}])";
-      slots += std::string(n ? "," : "") + R"({"id": "s)" + std::to_string(n) + R"(", "name": "Slot)" +
-               std::to_string(n) + R"(", "position": [)" + std::to_string(1.5 * c - 1.5) + ", " +
-               std::to_string(0.75 - 1.5 * r) + R"(, 0], "components": [{"type": "BoxCollider2D"}])" + child + "}";
-      const std::string name = wanted[size_t(n)] == '.' ? "" : std::string(1, wanted[size_t(n)]);
-      entries += std::string(n ? "," : "") + R"({"slotPosition": {"ref": "s)" + std::to_string(n) +
-                 R"("}, "correctObject": ")" + name + "\"}";
-    }
-    const std::string json = R"({"objects": [
-      {"id": "parent", "name": "Slots", "children": [)" + slots + R"(]},
-      {"id": "outside", "name": "Outside", "position": [6, 3, 0], "components": [{"type": "BoxCollider2D"}]},
-      {"name": "Board", "components": [{"type": "KvEmptySlotPuzzle", "fields": {
-         "gridHeight": 2, "gridWidth": 3, "moveTime": )" + std::to_string(moveTime) + R"(,
-         "SlotParent": {"ref": "parent"}, "puzzleSlot": [)" + entries + R"(]}}]}]})";
+    const std::string json = EmptySlotBoard(blocks, wanted, moveTime);
     if (!Author(json)) return nullptr;
     board = scene().Find("Board")->GetComponent<KvEmptySlotPuzzle>();
     AddMarker(&board->gameObject(), "Slide");
@@ -56,7 +82,7 @@ class EmptySlotPuzzleTest : public MinigameHarness {
     return board;
   }
 
-  static engine::Vector3 At(int n) { return {1.5f * float(n % 3) - 1.5f, 0.75f - 1.5f * float(n / 3), 0}; }
+  static engine::Vector3 At(int n) { return EmptySlotAt(n); }
   engine::SceneObject* Slot(int n) const { return board->puzzleSlot[size_t(n)].slotPosition.get(); }
   std::string On(int n) const {
     const engine::SceneObject* b = BoardHelpers::FirstChild(Slot(n));

@@ -7,15 +7,14 @@
 #include "engine/core/random.h"
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
-#include "level/minigame/minigame_controller.h"
-#include "puzzles/boards/board_helpers.h"
+#include "level/minigame/minigame_helpers.h"
 
 void KvGemSwap::Awake() { InitializeGame(); }
 
 void KvGemSwap::InitializeGame() {
   Randomize();
   for (GemOrder& p : pairs) {
-    engine::SceneObject* gem = BoardHelpers::FirstChild(p.slot.get());
+    engine::SceneObject* gem = MinigameHelpers::FirstChild(p.slot.get());
     p.originalGem = gem;
     p.originalGemLocPos = gem ? gem->transform().localPosition() : engine::Vector3();
   }
@@ -55,9 +54,9 @@ bool KvGemSwap::TakeRing(const engine::SceneObject* centreSlot, engine::Vector3 
   pairsToRotate = std::move(ring);
   objectsToRotate.clear();
   for (const GemOrder& p : pairsToRotate) {
-    engine::SceneObject* gem = BoardHelpers::FirstChild(p.slot.get());
+    engine::SceneObject* gem = MinigameHelpers::FirstChild(p.slot.get());
     objectsToRotate.emplace_back(gem);
-    if (gem) BoardHelpers::Reparent(*gem, nullptr);
+    if (gem) MinigameHelpers::Reparent(*gem, nullptr);
   }
   return true;
 }
@@ -77,7 +76,7 @@ void KvGemSwap::SendToNextSlot(engine::SceneObject& gem, engine::Vector3 centre)
       best = slot.slot.get();
     }
   }
-  if (best) BoardHelpers::Reparent(gem, best);
+  if (best) MinigameHelpers::Reparent(gem, best);
 }
 
 // ---- play ----
@@ -95,10 +94,6 @@ void KvGemSwap::Pressed(engine::Vector3 position, engine::RaycastHit2D hitObject
 }
 
 void KvGemSwap::MiniGameSkipped(std::string miniGameId) { MiniGameInputController::MiniGameSkipped(miniGameId); }
-
-void KvGemSwap::FinishMinigame(bool includeEvents) {
-  MinigameController::FinishMinigame(includeEvents, &completedEvents);
-}
 
 void KvGemSwap::Swap(int index) {
   if (!canSwap || index < 0 || index >= int(pairs.size())) return;
@@ -122,7 +117,7 @@ engine::Routine KvGemSwap::SLerpSwap(engine::Vector3 centre) {
   float elapsed = 0;
   while (elapsed < kTurnTime) {
     elapsed += engine::Time::deltaTime();
-    const float t = BoardHelpers::Fraction(elapsed, kTurnTime);
+    const float t = MinigameHelpers::Fraction(elapsed, kTurnTime);
     for (size_t i = 0; i < gems.size(); ++i)
       if (gems[i]) gems[i]->transform().SetLocalPosition(engine::Vector3::Slerp(from[i], {}, t));
     co_await engine::WaitForEndOfFrame();
@@ -133,13 +128,10 @@ engine::Routine KvGemSwap::SLerpSwap(engine::Vector3 centre) {
 
 void KvGemSwap::WinCheck() {
   for (const GemOrder& p : pairs) {
-    const engine::SceneObject* held = BoardHelpers::FirstChild(p.slot.get());
+    const engine::SceneObject* held = MinigameHelpers::FirstChild(p.slot.get());
     if (!held || !p.gem || held->name() != p.gem->name()) return;
   }
-  if (reported_) return;
-  reported_ = true;
-  completedEvents.InvokeEvents();
-  SetEndFinishOwnMarker();
+  FinishSolved(&completedEvents);
 }
 
 void KvGemSwap::ResetGems() {
@@ -172,5 +164,4 @@ ENGINE_REGISTER_TYPE(KvGemSwap) {
   t.Field("completedEvents", &KvGemSwap::completedEvents);
   t.Field("onResetEvents", &KvGemSwap::onResetEvents);
   t.Method("ResetGems", &KvGemSwap::ResetGems);
-  t.Method("FinishMinigame", &KvGemSwap::FinishMinigame);
 }

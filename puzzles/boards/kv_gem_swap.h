@@ -53,12 +53,15 @@ class KvGemSwap : public MiniGameInputController {
   void MiniGameSkipped(std::string miniGameId) override;
 
   void ResetGems();
-  void FinishMinigame(bool includeEvents);
   void InitializeGame();
   void Randomize();
   void Swap(int index);
   engine::Routine SLerpSwap(engine::Vector3 centre);
   void WinCheck();
+
+ protected:
+  const KvEventSystem* CompletionEvents() const override { return &completedEvents; }
+  void ClearBusyLatches() override { canSwap = true; }
 
  private:
   // Fills `pairsToRotate` and `objectsToRotate` with the ring around `centre` and detaches its
@@ -66,6 +69,4 @@ class KvGemSwap : public MiniGameInputController {
   bool TakeRing(const engine::SceneObject* centreSlot, engine::Vector3 centre);
   // Puts `gem` under the ring slot nearest to its place turned by +60 degrees about `centre`.
   void SendToNextSlot(engine::SceneObject& gem, engine::Vector3 centre);
-
-  bool reported_ = false;
 };

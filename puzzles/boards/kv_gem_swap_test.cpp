@@ -9,6 +9,7 @@
 
 #include "level/minigame/minigame_harness.h"
 #include "puzzles/boards/board_helpers.h"
+#include "puzzles/common/minigame_contract.h"
 
 namespace minigame_testing {
 namespace {
@@ -20,26 +21,43 @@ using engine::testing::ExpectNear;
 // A centre slot "C" at the origin, six ring slots "R0".."R5" at 1.5 from it (R k at k x 60
 // degrees, counter-clockwise from +x) and a far slot "F" at (5, 0); each holds the gem that
 // belongs there ("gC", "g0".."g5", "gF"). `pairs` lists C, R0..R5, F in this order.
+engine::Vector3 GemRingAt(int k) {
+  const float a = float(k) * 60.0f * engine::kDeg2Rad;
+  return {1.5f * std::cos(a), 1.5f * std::sin(a), 0};
+}
+
+std::string GemBoard(int scrambleTurns) {
+  std::string slots, entries;
+  auto add = [&](const std::string& key, engine::Vector3 at) {
+    slots += std::string(slots.empty() ? "" : ",") + R"({"id": ")" + key + R"(", "name": ")" + key +
+             R"(", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+             R"(, 0], "components": [{"type": "CircleCollider2D", "fields": {"radius": 0.5}}],
+                "children": [{"id": "g)" + key + R"(", "name": "g)" + key.substr(key == "C" || key == "F" ? 0 : 1) +
+             "\"}]}";
+    entries += std::string(entries.empty() ? "" : ",") + R"({"slot": {"ref": ")" + key + R"("}, "gem": {"ref": "g)" +
+               key + "\"}}";
+  };
+  add("C", {0, 0, 0});
+  for (int k = 0; k < 6; ++k) add("R" + std::to_string(k), GemRingAt(k));
+  add("F", {5, 0, 0});
+  return R"({"objects": [{"name": "Gems", "children": [)" + slots + R"(]},
+    {"name": "Board", "components": [{"type": "KvGemSwap", "fields": {
+       "randomRotateTimes": )" + std::to_string(scrambleTurns) + R"(, "pairs": [)" + entries + R"(],
+       "allowedToRotate": [{"ref": "C"}]}}]}]})";
+}
+
+// Scrambled by one turn of the centre: five more turns solve it; a turn takes no input lock.
+MINIGAME_CONTRACT(KvGemSwap, {.board = GemBoard(1), .solve = [](MinigameHarness& h, KvGemSwap&) {
+                                for (int k = 0; k < 5; ++k) {
+                                  h.TapAt({0, 0, 0});
+                                  h.RunFor(0.6);
+                                }
+                              }});
+
 class GemSwapTest : public MinigameHarness {
  public:
   KvGemSwap* Board(int scrambleTurns) {
-    std::string slots, entries;
-    auto add = [&](const std::string& key, engine::Vector3 at) {
-      slots += std::string(slots.empty() ? "" : ",") + R"({"id": ")" + key + R"(", "name": ")" + key +
-               R"(", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) +
-               R"(, 0], "components": [{"type": "CircleCollider2D", "fields": {"radius": 0.5}}],
-                  "children": [{"id": "g)" + key + R"(", "name": "g)" + key.substr(key == "C" || key == "F" ? 0 : 1) +
-               "\"}]}";
-      entries += std::string(entries.empty() ? "" : ",") + R"({"slot": {"ref": ")" + key + R"("}, "gem": {"ref": "g)" +
-                 key + "\"}}";
-    };
-    add("C", {0, 0, 0});
-    for (int k = 0; k < 6; ++k) add("R" + std::to_string(k), RingAt(k));
-    add("F", {5, 0, 0});
-    const std::string json = R"({"objects": [{"name": "Gems", "children": [)" + slots + R"(]},
-      {"name": "Board", "components": [{"type": "KvGemSwap", "fields": {
-         "randomRotateTimes": )" + std::to_string(scrambleTurns) + R"(, "pairs": [)" + entries + R"(],
-         "allowedToRotate": [{"ref": "C"}]}}]}]})";
+    const std::string json = GemBoard(scrambleTurns);
     if (!Author(json)) return nullptr;
     board = scene().Find("Board")->GetComponent<KvGemSwap>();
     AddMarker(&board->gameObject(), "Gems");
@@ -50,10 +68,7 @@ class GemSwapTest : public MinigameHarness {
     return board;
   }
 
-  static engine::Vector3 RingAt(int k) {
-    const float a = float(k) * 60.0f * engine::kDeg2Rad;
-    return {1.5f * std::cos(a), 1.5f * std::sin(a), 0};
-  }
+  static engine::Vector3 RingAt(int k) { return GemRingAt(k); }
   // The gem names on C, R0..R5, F.
   std::vector<std::string> Held() const {
     std::vector<std::string> names;

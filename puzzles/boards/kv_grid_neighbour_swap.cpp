@@ -3,10 +3,9 @@
 #include <utility>
 
 #include "engine/core/registration.h"
-#include "level/minigame/minigame_controller.h"
 #include "presentation/kv_transform.h"
 #include "presentation/kv_waver.h"
-#include "puzzles/boards/board_helpers.h"
+#include "level/minigame/minigame_helpers.h"
 
 namespace {
 
@@ -23,10 +22,6 @@ void KvGridNeighbourSwap::OnEnable() {
 
 void KvGridNeighbourSwap::MiniGameSkipped(std::string miniGameId) {
   MiniGameInputController::MiniGameSkipped(miniGameId);
-}
-
-void KvGridNeighbourSwap::FinishMinigame(bool includeEvents) {
-  MinigameController::FinishMinigame(includeEvents, &finish);
 }
 
 KVWaver* KvGridNeighbourSwap::WaverOf(const SelectableObject& cell) {
@@ -48,7 +43,7 @@ void KvGridNeighbourSwap::Initialise() {
       cell.nowHolding = Combination(cell.current_A, cell.current_B);
       cell.correctCombination = Combination(cell.correct_A, cell.correct_B);
       cell.positionInGrid = {int(i), int(j)};
-      if (engine::SceneObject* piece = BoardHelpers::FirstChild(cell.selectable.get())) {
+      if (engine::SceneObject* piece = MinigameHelpers::FirstChild(cell.selectable.get())) {
         if (!cell.selectable->GetComponentInChildren<KVWaver>(true)) {
           auto* waver = piece->AddComponent<KVWaver>();
           waver->playOnStart = false;
@@ -80,7 +75,7 @@ void KvGridNeighbourSwap::DisableSelections() {
       KVWaver* waver = WaverOf(c.selectableObject);
       if (!waver) continue;
       waver->Stop();
-      BoardHelpers::FirstChild(c.selectableObject.selectable.get())->transform().SetLocalScale({1, 1, 1});
+      MinigameHelpers::FirstChild(c.selectableObject.selectable.get())->transform().SetLocalScale({1, 1, 1});
     }
 }
 
@@ -129,12 +124,12 @@ void KvGridNeighbourSwap::Swap(SelectableObject& selected, SelectableObject& tap
   std::swap(selected.glow, tapped.glow);
   selected.nowHolding = Combination(selected.current_A, selected.current_B);
   tapped.nowHolding = Combination(tapped.current_A, tapped.current_B);
-  engine::SceneObject* moving = BoardHelpers::FirstChild(selected.selectable.get());
-  engine::SceneObject* held = BoardHelpers::FirstChild(tapped.selectable.get());
-  if (moving) BoardHelpers::Reparent(*moving, tapped.selectable.get());
-  if (held) BoardHelpers::Reparent(*held, selected.selectable.get());
+  engine::SceneObject* moving = MinigameHelpers::FirstChild(selected.selectable.get());
+  engine::SceneObject* held = MinigameHelpers::FirstChild(tapped.selectable.get());
+  if (moving) MinigameHelpers::Reparent(*moving, tapped.selectable.get());
+  if (held) MinigameHelpers::Reparent(*held, selected.selectable.get());
   for (const SelectableObject* cell : {&selected, &tapped})
-    if (engine::SceneObject* piece = BoardHelpers::FirstChild(cell->selectable.get()))
+    if (engine::SceneObject* piece = MinigameHelpers::FirstChild(cell->selectable.get()))
       if (auto* mover = piece->GetComponent<KvTransform>()) mover->MoveToPosition();
   selectedObject = nullptr;
   WinCheck();
@@ -146,8 +141,8 @@ void KvGridNeighbourSwap::WinCheck() {
       const SelectableObject& cell = c.selectableObject;
       if (cell.current_A != cell.correct_A || cell.current_B != cell.correct_B) return;
     }
-  if (reported_) return;
-  reported_ = true;
+  // The host first, then the board's list.
+  if (!ClaimFinish()) return;
   SetEndFinishOwnMarker();
   finish.InvokeEvents();
 }
@@ -180,5 +175,4 @@ ENGINE_REGISTER_TYPE(KvGridNeighbourSwap) {
   t.Field("row", &KvGridNeighbourSwap::row);
   t.Field("finish", &KvGridNeighbourSwap::finish);
   t.Method("CanPlay", &KvGridNeighbourSwap::CanPlay);
-  t.Method("FinishMinigame", &KvGridNeighbourSwap::FinishMinigame);
 }

@@ -60,17 +60,17 @@ class KvGridNeighbourSwap : public MiniGameInputController {
   void MiniGameSkipped(std::string miniGameId) override;
 
   void CanPlay(bool state) { canPlay = state; }
-  void FinishMinigame(bool includeEvents);
 
   void Initialise();
   void CheckForNeighbors(int r, int c);
   void DisableSelections();
   void WinCheck();
 
+ protected:
+  const KvEventSystem* CompletionEvents() const override { return &finish; }
+
  private:
   static KVWaver* WaverOf(const SelectableObject& cell);
   static bool Shares(const SelectableObject& a, const SelectableObject& b);
   void Swap(SelectableObject& selected, SelectableObject& tapped);
-
-  bool reported_ = false;
 };

@@ -10,6 +10,7 @@
 #include "presentation/kv_transform.h"
 #include "presentation/kv_waver.h"
 #include "puzzles/boards/board_helpers.h"
+#include "puzzles/common/minigame_contract.h"
 
 namespace minigame_testing {
 namespace {
@@ -21,29 +22,40 @@ using engine::testing::ExpectNear;
 // A grid from rows of cells "ab>cd": the piece holds attributes a and b, the cell wants c and d.
 // Cell (r, c) "Cell rc" stands at world (1.5 c - 1.5, 1.5 - 1.5 r) and holds piece "P rc"
 // (first at its own cell), whose child "G rc" is the piece's glow (a sprite, switched off).
+std::string NeighbourSwapBoard(const std::vector<std::vector<std::string>>& cells) {
+  std::string objects, rows;
+  for (size_t r = 0; r < cells.size(); ++r) {
+    std::string columns;
+    for (size_t c = 0; c < cells[r].size(); ++c) {
+      const std::string k = std::to_string(r) + std::to_string(c), cell = cells[r][c];
+      objects += std::string(objects.empty() ? "" : ",") + R"({"id": "c)" + k + R"(", "name": "Cell )" + k +
+                 R"(", "position": [)" + std::to_string(1.5 * double(c) - 1.5) + ", " +
+                 std::to_string(1.5 - 1.5 * double(r)) + R"(, 0], "components": [{"type": "BoxCollider2D"}],
+                 "children": [{"name": "P )" + k + R"(", "children": [{"id": "g)" + k + R"(", "name": "G )" + k +
+                 R"(", "active": false, "components": [{"type": "SpriteRenderer"}]}]}]})";
+      columns += std::string(columns.empty() ? "" : ",") + R"({"selectableObject": {"selectable": {"ref": "c)" + k +
+                 R"("}, "glow": {"ref": "g)" + k + R"("}, "current_A": ")" + cell.substr(0, 1) +
+                 R"(", "current_B": ")" + cell.substr(1, 1) + R"(", "correct_A": ")" + cell.substr(3, 1) +
+                 R"(", "correct_B": ")" + cell.substr(4, 1) + R"("}})";
+    }
+    rows += std::string(rows.empty() ? "" : ",") + R"({"column": [)" + columns + "]}";
+  }
+  return R"({"objects": [{"name": "Cells", "children": [)" + objects + R"(]},
+    {"name": "Board", "components": [{"type": "KvGridNeighbourSwap", "fields": {"canPlay": true, "row": [)" +
+                           rows + R"(]}}]}]})";
+}
+
+// Two cells that share their second attribute, each holding the other's piece: one swap solves.
+MINIGAME_CONTRACT(KvGridNeighbourSwap, {.board = NeighbourSwapBoard({{"ab>cb", "cb>ab"}}),
+                                        .solve = [](MinigameHarness& h, KvGridNeighbourSwap&) {
+                                          h.TapAt({-1.5f, 1.5f, 0});
+                                          h.TapAt({0, 1.5f, 0});
+                                        }});
+
 class GridNeighbourSwapTest : public MinigameHarness {
  public:
   KvGridNeighbourSwap* Board(const std::vector<std::vector<std::string>>& cells) {
-    std::string objects, rows;
-    for (size_t r = 0; r < cells.size(); ++r) {
-      std::string columns;
-      for (size_t c = 0; c < cells[r].size(); ++c) {
-        const std::string k = std::to_string(r) + std::to_string(c), cell = cells[r][c];
-        objects += std::string(objects.empty() ? "" : ",") + R"({"id": "c)" + k + R"(", "name": "Cell )" + k +
-                   R"(", "position": [)" + std::to_string(1.5 * double(c) - 1.5) + ", " +
-                   std::to_string(1.5 - 1.5 * double(r)) + R"(, 0], "components": [{"type": "BoxCollider2D"}],
-                   "children": [{"name": "P )" + k + R"(", "children": [{"id": "g)" + k + R"(", "name": "G )" + k +
-                   R"(", "active": false, "components": [{"type": "SpriteRenderer"}]}]}]})";
-        columns += std::string(columns.empty() ? "" : ",") + R"({"selectableObject": {"selectable": {"ref": "c)" + k +
-                   R"("}, "glow": {"ref": "g)" + k + R"("}, "current_A": ")" + cell.substr(0, 1) +
-                   R"(", "current_B": ")" + cell.substr(1, 1) + R"(", "correct_A": ")" + cell.substr(3, 1) +
-                   R"(", "correct_B": ")" + cell.substr(4, 1) + R"("}})";
-      }
-      rows += std::string(rows.empty() ? "" : ",") + R"({"column": [)" + columns + "]}";
-    }
-    const std::string json = R"({"objects": [{"name": "Cells", "children": [)" + objects + R"(]},
-      {"name": "Board", "components": [{"type": "KvGridNeighbourSwap", "fields": {"canPlay": true, "row": [)" +
-                             rows + R"(]}}]}]})";
+    const std::string json = NeighbourSwapBoard(cells);
     if (!Author(json)) return nullptr;
     board = scene().Find("Board")->GetComponent<KvGridNeighbourSwap>();
     AddMarker(&board->gameObject(), "Grid");

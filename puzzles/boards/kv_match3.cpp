@@ -13,7 +13,7 @@
 #include "engine/render/animator.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
-#include "level/minigame/minigame_controller.h"
+#include "level/minigame/minigame_helpers.h"
 
 namespace {
 
@@ -21,17 +21,8 @@ bool Contains(const std::vector<KvMatch3::Index>& list, KvMatch3::Index index) {
   return std::find(list.begin(), list.end(), index) != list.end();
 }
 
-engine::SceneObject* FirstChild(const engine::SceneObject* o) {
-  if (!o || o->transform().childCount() == 0) return nullptr;
-  return &o->transform().GetChild(0)->gameObject();
-}
-
 engine::Collider2D* ColliderOf(const KvMatch3::MatchGrid& g) {
   return g.cell ? g.cell->GetComponent<engine::Collider2D>() : nullptr;
-}
-
-void Reparent(engine::SceneObject* o, engine::SceneObject* parent) {
-  o->transform().SetParent(parent ? &parent->transform() : nullptr, true);
 }
 
 }  // namespace
@@ -47,7 +38,7 @@ void KvMatch3::Collectable::MaskPlacemet() const {
 
 std::string KvMatch3::Index::ToString() const { return "[" + std::to_string(i) + ", " + std::to_string(j) + "]"; }
 
-engine::SceneObject* KvMatch3::MatchGrid::Token() const { return FirstChild(cell.get()); }
+engine::SceneObject* KvMatch3::MatchGrid::Token() const { return MinigameHelpers::FirstChild(cell.get()); }
 
 // ---- set-up ----
 
@@ -188,12 +179,10 @@ void KvMatch3::Released(engine::Vector3 position, bool isClick, engine::RaycastH
 
 void KvMatch3::MiniGameSkipped(std::string miniGameId) { MiniGameInputController::MiniGameSkipped(miniGameId); }
 
-void KvMatch3::FinishMinigame(bool includeEvents) { MinigameController::FinishMinigame(includeEvents, &onFinish); }
-
 // ---- moves ----
 
 void KvMatch3::SetHighlight(engine::SceneObject* token) {
-  if (engine::SceneObject* highlight = FirstChild(token)) {
+  if (engine::SceneObject* highlight = MinigameHelpers::FirstChild(token)) {
     highlight->SetActive(true);
     aditives.emplace_back(highlight);
   }
@@ -474,8 +463,8 @@ void KvMatch3::RandomizeTokens() {
     engine::SceneObject* b = take().get();
     engine::SceneObject* cellA = &a->transform().parent()->gameObject();
     engine::SceneObject* cellB = &b->transform().parent()->gameObject();
-    Reparent(a, cellB);
-    Reparent(b, cellA);
+    MinigameHelpers::Reparent(*a, cellB);
+    MinigameHelpers::Reparent(*b, cellA);
     for (engine::SceneObject* t : {a, b}) {
       moved.emplace_back(t);
       starts.push_back(t->transform().localPosition());
@@ -503,9 +492,10 @@ void KvMatch3::WinCheck() {
       return;
     }
   }
-  onFinish.InvokeEvents();
+  const bool first = ClaimFinish();  // a finished play closes the board and reports nothing
+  if (first) onFinish.InvokeEvents();
   canClick = false;
-  SetEndFinishOwnMarker();
+  if (first) SetEndFinishOwnMarker();
 }
 
 // ---- timed routines ----
@@ -592,7 +582,7 @@ engine::Routine KvMatch3::SpawnFromTop() {
         if (g.Token()) continue;
         engine::SceneObject* t = i > 0 ? grid[size_t(i - 1)][size_t(j)].Token() : fresh[size_t(j)].get();
         if (!t) continue;
-        Reparent(t, g.cell.get());
+        MinigameHelpers::Reparent(*t, g.cell.get());
         moved.emplace_back(t);
         from.push_back(t->transform().localPosition());
       }
@@ -636,7 +626,7 @@ engine::Routine KvMatch3::DestroyTokens(std::vector<Index> cells) {
     if (!token) continue;  // gone meanwhile
     CountToken(token);
     const engine::Vector3 at = token->transform().position();
-    Reparent(token, nullptr);
+    MinigameHelpers::Reparent(*token, nullptr);
     if (auto* animator = token->GetComponent<engine::Animator>()) {
       animator->Play(destroyAnimationName);
       engine::Destroy(token, DestroyClipLength(token));
@@ -667,8 +657,8 @@ engine::Routine KvMatch3::Swap(Index a, Index b, bool firstSwap) {
   }
   engine::SceneObject* cellA = grid[size_t(a.i)][size_t(a.j)].cell.get();
   engine::SceneObject* cellB = grid[size_t(b.i)][size_t(b.j)].cell.get();
-  Reparent(ta, cellB);
-  Reparent(tb, cellA);
+  MinigameHelpers::Reparent(*ta, cellB);
+  MinigameHelpers::Reparent(*tb, cellA);
   const float time = swapSpeed > 0 ? engine::Vector3::Distance(ta->transform().position(), tb->transform().position()) / swapSpeed : 0;
   StartRoutine(GoToLocalZero(a, time));
   StartRoutine(GoToLocalZero(b, time));
@@ -757,5 +747,4 @@ ENGINE_REGISTER_TYPE(KvMatch3) {
   t.Field("canClick", &KvMatch3::canClick);
   t.Field("canSwap", &KvMatch3::canSwap);
   t.Field("canSelect", &KvMatch3::canSelect);
-  t.Method("FinishMinigame", &KvMatch3::FinishMinigame);
 }

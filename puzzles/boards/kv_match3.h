@@ -120,7 +120,6 @@ class KvMatch3 : public MiniGameInputController {
   void Holding(engine::Vector3 position) override;
   void Released(engine::Vector3 position, bool isClick, engine::RaycastHit2D releasedObject) override;
   void MiniGameSkipped(std::string miniGameId) override;
-  void FinishMinigame(bool includeEvents);
 
   int rows() const { return int(grid.size()); }
   int columns() const { return grid.empty() ? 0 : int(grid[0].size()); }
@@ -156,6 +155,9 @@ class KvMatch3 : public MiniGameInputController {
   engine::Routine GoToLocalZero(Index cell, float time);
   engine::Routine SwitchTokens(std::vector<engine::Ref<engine::SceneObject>> moved,
                                std::vector<engine::Vector3> startPositions);
+
+ protected:
+  const KvEventSystem* CompletionEvents() const override { return &onFinish; }
 
  private:
   // Starts a refill chain unless one runs: the running chain rescans the gaps at every pass.

@@ -16,6 +16,7 @@
 #include "engine/render/particle_effect.h"
 #include "engine/render/sprite_renderer.h"
 #include "level/minigame/minigame_harness.h"
+#include "puzzles/common/minigame_contract.h"
 
 namespace minigame_testing {
 namespace {
@@ -42,6 +43,14 @@ class Match3Test : public MinigameHarness {
 
   KvMatch3* Board(const std::vector<std::string>& layout) { return Board(layout, Options{}); }
   KvMatch3* Board(const std::vector<std::string>& layout, const Options& o) {
+    if (!Author(Document(layout, o))) return nullptr;
+    board = scene().Find("Match3")->GetComponent<KvMatch3>();
+    AddMarker(&board->gameObject(), "Match3");
+    Note(board->onClick, "onClick");
+    Note(board->onFinish, "onFinish");
+    return board;
+  }
+  static std::string Document(const std::vector<std::string>& layout, const Options& o) {
     const int rows = int(layout.size()), cols = int(layout[0].size());
     auto token = [](char k) {
       return R"({"name": ")" + std::string(1, k) + R"(", "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"ref": "s)" +
@@ -86,12 +95,7 @@ class Match3Test : public MinigameHarness {
         "children": [
           {"id": "grid", "name": "Grid", "position": [-1.5, 1.5, 0], "children": [)" + cells + R"(]},
           {"id": "spawns", "name": "Spawns", "position": [-1.5, 2.5, 0], "children": [)" + spawns + R"(]}]}]})";
-    if (!Author(json)) return nullptr;
-    board = scene().Find("Match3")->GetComponent<KvMatch3>();
-    AddMarker(&board->gameObject(), "Match3");
-    Note(board->onClick, "onClick");
-    Note(board->onFinish, "onFinish");
-    return board;
+    return json;
   }
   // A goal of `amount` tokens of kind `k`.
   static std::string Goal(char k, int amount) {
@@ -146,6 +150,15 @@ class Match3Test : public MinigameHarness {
 
   KvMatch3* board = nullptr;
 };
+
+// A connect board of one row of three A, with a goal of three A: one chain solves it.
+MINIGAME_CONTRACT(KvMatch3, {.board = Match3Test::Document({"AAA"}, {.fields = Match3Test::Goals(Match3Test::Goal('A', 3))}),
+                             .solve = [](MinigameHarness& h, KvMatch3&) {
+                               h.PressAt({-1.5f, 1.5f, 0});
+                               h.DragTo({-0.5f, 1.5f, 0});
+                               h.DragTo({0.5f, 1.5f, 0});
+                               h.ReleaseTouch();
+                             }});
 
 // No chain and no swap anywhere (set-up reshuffles it).
 const std::vector<std::string> kQuiet = {"ABCD", "CDAB", "ABCD", "CDAB"};
@@ -321,6 +334,7 @@ TEST_F(Match3Test, HasMatchesFindsTheMovesOfEachMode) {
       {"swap: none", true, {"ABCD", "CDAB", "ABCD", "CDAB"}, false},
       {"swap: a column completed from the side", true, {"ABCD", "ACDB", "BADC", "CDAB"}, true},
       {"swap: a row gap filled from below", true, {"ABAD", "CACB", "DBDA", "BDBC"}, true},
+      {"swap: a column gap filled from the side", true, {"BDAD", "ACBA", "DBAD", "DACC"}, true},
       {"swap: a row completed from above", true, {"BCAD", "AADB", "DBCA", "CDBC"}, true},
       {"swap: a line already there", true, {"AAAB", "CDBC", "DBCD", "BCDB"}, true},
       {"swap: specials never move", true, {"SBCD", "SDAB", "ASCD", "CDAB"}, false},
@@ -341,6 +355,23 @@ TEST_F(Match3Test, HasMatchesFindsTheMovesOfEachMode) {
     EXPECT_EQ(board->HasMatches(), c.moves) << c.what;
     scene().DestroyImmediate(&board->gameObject());
   }
+}
+
+TEST_F(Match3Test, ABoardWhoseOnlyMoveFillsAColumnGapFromTheSideIsPlayedAsItIs) {
+  // Moving the A of (1, 3) left puts it between the A's above and below (1, 2).
+  const std::vector<std::string> layout = {"BDAD", "ACBA", "DBAD", "DACC"};
+  Match3Test::Options o;
+  o.fields = R"(, "type": "Swap")" + Goals(Goal('A', 10));
+  ASSERT_NE(Board(layout, o), nullptr);
+  RunFor(2);
+  EXPECT_EQ(Layout(), layout);  // no reshuffle
+  PressAt(At(1, 3));
+  DragTo(At(1, 2));
+  ReleaseTouch();
+  RunFor(0.25);
+  EXPECT_EQ(board->tokensToCollect[0].currentAmount, 3);
+  RunFor(2);
+  ExpectSettled();
 }
 
 TEST_F(Match3Test, ABoardWithoutMovesIsReshuffledOverOneAndAHalfSeconds) {
@@ -600,6 +631,53 @@ TEST_F(Match3SwapTest, ADestructionDuringARefillJoinsTheRunningChain) {
   EXPECT_FALSE(board->IsRefilling());
   EXPECT_EQ(TokensOnBoard(), 16);
   ExpectSettled();
+}
+
+// A line made during a refill joins the running refill: its passes go on one row at a time, so
+// no token is taken down a row while it is still falling (it would jump a row at once).
+TEST_F(Match3Test, ASwapMadeDuringARefillJoinsItsPasses) {
+  Match3Test::Options o;
+  o.fields = R"(, "type": "Swap")" + Goals(Goal('A', 10));
+  ASSERT_NE(Board({"BCAD", "ABCD", "ACDB", "CABC"}, o), nullptr);
+  Step();
+  std::vector<std::pair<engine::Ref<engine::SceneObject>, engine::Vector3>> seen;
+  float largestStep = 0;
+  // The frames of touches are not watched; a watch starts from where the tokens stand.
+  auto watch = [&](int frames) {
+    for (auto& [token, last] : seen)
+      if (token) last = token->transform().position();
+    for (int f = 0; f < frames; ++f) {
+      Step();
+      for (auto& [token, last] : seen) {
+        if (!token) continue;
+        largestStep = std::max(largestStep, (token->transform().position() - last).magnitude());
+        last = token->transform().position();
+      }
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+          engine::Ref<engine::SceneObject> t = TokenAt(i, j);
+          if (t && std::none_of(seen.begin(), seen.end(), [&](const auto& s) { return s.first == t; }))
+            seen.emplace_back(t, t->transform().position());
+        }
+    }
+  };
+  watch(1);
+  PressAt(At(3, 0));  // the bottom left C and the A beside it: column 0 reads B A A A
+  DragTo(At(3, 1));
+  ReleaseTouch();
+  watch(16 + 8);  // the swap, then half of the refill's first pass
+  ASSERT_TRUE(board->IsRefilling());
+  ASSERT_EQ(KindAt(3, 3), 'C');
+  PressAt(At(2, 2));  // D into column 3, which reads D D D C: a second line, three more gaps
+  DragTo(At(2, 3));
+  ReleaseTouch();
+  watch(16 * 8);
+  EXPECT_EQ(board->tokensToCollect[0].currentAmount, 3);
+  EXPECT_FALSE(board->IsRefilling());
+  EXPECT_EQ(TokensOnBoard(), 16);
+  ExpectSettled();
+  // A fall of 4 units a second moves 0.0625 a frame (twice that in the frame a pass begins).
+  EXPECT_LT(largestStep, 0.2f);
 }
 
 }  // namespace

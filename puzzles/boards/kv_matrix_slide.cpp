@@ -2,9 +2,8 @@
 
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
-#include "level/minigame/minigame_controller.h"
 #include "presentation/kv_transform.h"
-#include "puzzles/boards/board_helpers.h"
+#include "level/minigame/minigame_helpers.h"
 
 namespace {
 
@@ -112,7 +111,7 @@ void KvMatrixSlide::Start() {
   cam = engine::Camera::main();
   for (Field& f : fields) f.pieceId = -1;
   for (size_t i = 0; i < fields.size(); ++i) {
-    const engine::SceneObject* first = BoardHelpers::FirstChild(fields[i].field.get());
+    const engine::SceneObject* first = MinigameHelpers::FirstChild(fields[i].field.get());
     const int p = GetPieceId(first);
     if (p < 0) continue;
     pieces[size_t(p)].fieldId = int(i);
@@ -123,8 +122,6 @@ void KvMatrixSlide::Start() {
 }
 
 void KvMatrixSlide::MiniGameSkipped(std::string miniGameId) { MiniGameInputController::MiniGameSkipped(miniGameId); }
-
-void KvMatrixSlide::FinishMinigame(bool includeEvents) { MinigameController::FinishMinigame(includeEvents, &onFinish); }
 
 void KvMatrixSlide::Pressed(engine::Vector3 position, engine::RaycastHit2D hitObject) {
   MiniGameInputController::Pressed(position, hitObject);
@@ -140,7 +137,7 @@ void KvMatrixSlide::Pressed(engine::Vector3 position, engine::RaycastHit2D hitOb
 void KvMatrixSlide::Holding(engine::Vector3 position) {
   MiniGameInputController::Holding(position);
   if (pressedFieldId < 0) return;
-  const engine::RaycastHit2D hit = BoardHelpers::HitAtScreen(cam.get(), position);
+  const engine::RaycastHit2D hit = MinigameHelpers::HitAtScreen(cam.get(), position);
   engine::SceneObject* over = hit ? hit.gameObject.get() : nullptr;
   if (!over || over == selectedObj.get() || over == lastSelectedObj.get()) return;
   lastSelectedObj = over;
@@ -166,11 +163,11 @@ void KvMatrixSlide::Holding(engine::Vector3 position) {
     return;
   SetDirrectionValue(p, -1);
   const int anchor = ToListId(n);
-  if (piece.piece) BoardHelpers::Reparent(*piece.piece, fields[size_t(anchor)].field.get());
+  if (piece.piece) MinigameHelpers::Reparent(*piece.piece, fields[size_t(anchor)].field.get());
   // Busy before the lock: taking it lifts the finger at once.
   canClick = false;
   selectedObj = nullptr;
-  BoardHelpers::LockInput(true);
+  LockInput();
   piece.fieldId = anchor;
   SetDirrectionValue(p, p);
   onMove.InvokeEvents();
@@ -192,14 +189,14 @@ void KvMatrixSlide::Released(engine::Vector3 position, bool isClick, engine::Ray
 // ---- moves ----
 
 void KvMatrixSlide::Rotate(int fieldIndex) {
-  BoardHelpers::LockInput(true);
+  LockInput();
   canClick = false;
   const int p = fields[size_t(fieldIndex)].pieceId;
   Piece& piece = pieces[size_t(p)];
   if (!piece.haveSpaceToRotate) {
     ClearSelected();
     canClick = true;
-    BoardHelpers::LockInput(false);
+    UnlockInput();
     return;
   }
   SetDirrectionValue(p, -1);
@@ -213,7 +210,7 @@ engine::Routine KvMatrixSlide::MoveCo(engine::Ref<engine::SceneObject> piece) {
   float elapsed = 0;
   while (elapsed < movementTime) {
     elapsed += engine::Time::deltaTime();
-    if (piece) piece->transform().SetLocalPosition(engine::Vector3::Lerp(start, {}, BoardHelpers::Fraction(elapsed, movementTime)));
+    if (piece) piece->transform().SetLocalPosition(engine::Vector3::Lerp(start, {}, MinigameHelpers::Fraction(elapsed, movementTime)));
     co_await engine::WaitForFrame();
   }
   if (piece) piece->transform().SetLocalPosition({});
@@ -227,7 +224,7 @@ engine::Routine KvMatrixSlide::RotateCo(engine::Ref<engine::SceneObject> piece) 
   float elapsed = 0;
   while (elapsed < rotationTime) {
     elapsed += engine::Time::deltaTime();
-    if (piece) piece->transform().SetLocalRotation(engine::Quaternion::Lerp(from, to, BoardHelpers::Fraction(elapsed, rotationTime)));
+    if (piece) piece->transform().SetLocalRotation(engine::Quaternion::Lerp(from, to, MinigameHelpers::Fraction(elapsed, rotationTime)));
     co_await engine::WaitForFrame();
   }
   if (piece) piece->transform().SetLocalRotation(to);
@@ -242,7 +239,7 @@ void KvMatrixSlide::ClearSelected() {
 }
 
 void KvMatrixSlide::WinCheck() {
-  BoardHelpers::LockInput(false);
+  UnlockInput();
   for (const Field& f : fields)
     if (f.dontOccupie && f.pieceId != -1) {
       UpdateIndicators();
@@ -251,8 +248,13 @@ void KvMatrixSlide::WinCheck() {
     }
   for (const Piece& p : pieces)
     if (p.canRotate && p.rotateObject) p.rotateObject->FadeOut(true);
-  onFinish.InvokeEvents();
-  SetEndFinishOwnMarker();
+  FinishSolved(&onFinish);
+}
+
+void KvMatrixSlide::ClearBusyLatches() {
+  if (finished()) return;
+  ClearSelected();
+  canClick = true;
 }
 
 ENGINE_REGISTER_ENUM(KvMatrixSlide::Dirrection, {"Up", KvMatrixSlide::Dirrection::Up},
@@ -293,5 +295,4 @@ ENGINE_REGISTER_TYPE(KvMatrixSlide) {
   t.Field("onClick", &KvMatrixSlide::onClick);
   t.Field("onMove", &KvMatrixSlide::onMove);
   t.Property("CanPlay", &KvMatrixSlide::CanPlay, &KvMatrixSlide::SetCanPlay);
-  t.Method("FinishMinigame", &KvMatrixSlide::FinishMinigame);
 }

@@ -80,7 +80,6 @@ class KvMatrixSlide : public MiniGameInputController {
   void Holding(engine::Vector3 position) override;
   void Released(engine::Vector3 position, bool isClick, engine::RaycastHit2D releasedObject) override;
   void MiniGameSkipped(std::string miniGameId) override;
-  void FinishMinigame(bool includeEvents);
 
   int GetFieldId(const engine::SceneObject* t) const;
   int GetPieceId(const engine::SceneObject* t) const;
@@ -96,6 +95,11 @@ class KvMatrixSlide : public MiniGameInputController {
   engine::Routine RotateCo(engine::Ref<engine::SceneObject> piece);
 
   static Dirrection TurnOf(Dirrection d);
+
+ protected:
+  const KvEventSystem* CompletionEvents() const override { return &onFinish; }
+  // A move or turn cut short: the board takes presses again (a solved one stays closed).
+  void ClearBusyLatches() override;
 
  private:
   void UpdateIndicators();

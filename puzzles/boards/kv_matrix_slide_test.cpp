@@ -9,6 +9,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "level/minigame/minigame_harness.h"
 #include "puzzles/boards/board_helpers.h"
+#include "puzzles/common/minigame_contract.h"
 
 namespace minigame_testing {
 namespace {
@@ -24,36 +25,60 @@ using D = KvMatrixSlide::Dirrection;
 //   1 "Dot":   1 cell at (3, 3), rotatable;
 //   2 "Block": 2 cells right from (3, 1), not rotatable.
 // Field (3, 3) must end empty. Indicators are sprites with instant faders, dark at the start.
+std::string MatrixBoard() {
+  std::string objects, entries;
+  for (int n = 0; n < 16; ++n) {
+    const int r = n / 4, c = n % 4;
+    const std::string k = std::to_string(r) + std::to_string(c);
+    std::string child;
+    if (k == "22") child = R"(, "children": [{"id": "bar", "name": "Bar"}])";
+    if (k == "33") child = R"(, "children": [{"id": "dot", "name": "Dot"}])";
+    if (k == "31") child = R"(, "children": [{"id": "block", "name": "Block"}])";
+    objects += std::string(n ? "," : "") + R"({"id": "f)" + k + R"(", "name": "F )" + k + R"(", "position": [)" +
+               std::to_string(1.2 * c - 1.8) + ", " + std::to_string(1.8 - 1.2 * r) +
+               R"(, 0], "components": [{"type": "BoxCollider2D"}])" + child + "}";
+    entries += std::string(n ? "," : "") + R"({"field": {"ref": "f)" + k + "\"}" +
+               (k == "33" ? R"(, "dontOccupie": true)" : "") + "}";
+  }
+  return R"({"objects": [
+    {"name": "Fields", "children": [)" + objects + R"(]},
+    {"id": "indBar", "name": "Ind Bar", "position": [6, 3, 0], "components": [
+      {"type": "SpriteRenderer", "fields": {"color": [1, 1, 1, 0]}}, {"type": "KvSpriteFader"},
+      {"type": "KvTransform", "fields": {"rotateFullCircleDontStop": true, "rotateFullCircleTime": 1}}]},
+    {"id": "indDot", "name": "Ind Dot", "position": [6, 1, 0], "components": [
+      {"type": "SpriteRenderer", "fields": {"color": [1, 1, 1, 0]}}, {"type": "KvSpriteFader"}]},
+    {"name": "Board", "components": [{"type": "KvMatrixSlide", "fields": {
+       "matrixWidth": 4, "movementTime": 0.25, "rotationTime": 0.25, "fields": [)" + entries + R"(],
+       "pieces": [
+         {"piece": {"ref": "bar"}, "canRotate": true, "fieldsOccupied": 3, "dirrection": "Up", "rotateObject": {"ref": "indBar"}},
+         {"piece": {"ref": "dot"}, "canRotate": true, "fieldsOccupied": 1, "dirrection": "Up", "rotateObject": {"ref": "indDot"}},
+         {"piece": {"ref": "block"}, "fieldsOccupied": 2, "dirrection": "Right"}]}}]}]})";
+}
+
+engine::Vector3 MatrixAt(int r, int c) { return {1.2f * float(c) - 1.8f, 1.8f - 1.2f * float(r), 0}; }
+
+// Dot up off the field that must end empty solves it; the lock step slides Block left or right.
+// Bar's indicator spins for ever.
+MINIGAME_CONTRACT(KvMatrixSlide, {.board = MatrixBoard(),
+                                  .solve =
+                                      [](MinigameHarness& h, KvMatrixSlide&) {
+                                        h.PressAt(MatrixAt(3, 3));
+                                        h.DragTo(MatrixAt(2, 3));
+                                        h.RunFor(0.3);
+                                        h.ReleaseTouch();
+                                      },
+                                  .lock = [](MinigameHarness& h, KvMatrixSlide& b) {
+                                    const bool atStart = b.pieces[2].fieldId == 13;
+                                    h.PressAt(MatrixAt(3, atStart ? 1 : 0));
+                                    h.DragTo(MatrixAt(3, atStart ? 0 : 2));
+                                    h.ReleaseTouch();
+                                  },
+                                  .idle = {"Ind Bar"}});
+
 class MatrixSlideTest : public MinigameHarness {
  public:
   KvMatrixSlide* Board() {
-    std::string objects, entries;
-    for (int n = 0; n < 16; ++n) {
-      const int r = n / 4, c = n % 4;
-      const std::string k = std::to_string(r) + std::to_string(c);
-      std::string child;
-      if (k == "22") child = R"(, "children": [{"id": "bar", "name": "Bar"}])";
-      if (k == "33") child = R"(, "children": [{"id": "dot", "name": "Dot"}])";
-      if (k == "31") child = R"(, "children": [{"id": "block", "name": "Block"}])";
-      objects += std::string(n ? "," : "") + R"({"id": "f)" + k + R"(", "name": "F )" + k + R"(", "position": [)" +
-                 std::to_string(1.2 * c - 1.8) + ", " + std::to_string(1.8 - 1.2 * r) +
-                 R"(, 0], "components": [{"type": "BoxCollider2D"}])" + child + "}";
-      entries += std::string(n ? "," : "") + R"({"field": {"ref": "f)" + k + "\"}" +
-                 (k == "33" ? R"(, "dontOccupie": true)" : "") + "}";
-    }
-    const std::string json = R"({"objects": [
-      {"name": "Fields", "children": [)" + objects + R"(]},
-      {"id": "indBar", "name": "Ind Bar", "position": [6, 3, 0], "components": [
-        {"type": "SpriteRenderer", "fields": {"color": [1, 1, 1, 0]}}, {"type": "KvSpriteFader"},
-        {"type": "KvTransform", "fields": {"rotateFullCircleDontStop": true, "rotateFullCircleTime": 1}}]},
-      {"id": "indDot", "name": "Ind Dot", "position": [6, 1, 0], "components": [
-        {"type": "SpriteRenderer", "fields": {"color": [1, 1, 1, 0]}}, {"type": "KvSpriteFader"}]},
-      {"name": "Board", "components": [{"type": "KvMatrixSlide", "fields": {
-         "matrixWidth": 4, "movementTime": 0.25, "rotationTime": 0.25, "fields": [)" + entries + R"(],
-         "pieces": [
-           {"piece": {"ref": "bar"}, "canRotate": true, "fieldsOccupied": 3, "dirrection": "Up", "rotateObject": {"ref": "indBar"}},
-           {"piece": {"ref": "dot"}, "canRotate": true, "fieldsOccupied": 1, "dirrection": "Up", "rotateObject": {"ref": "indDot"}},
-           {"piece": {"ref": "block"}, "fieldsOccupied": 2, "dirrection": "Right"}]}}]}]})";
+    const std::string json = MatrixBoard();
     if (!Author(json)) return nullptr;
     board = scene().Find("Board")->GetComponent<KvMatrixSlide>();
     AddMarker(&board->gameObject(), "Matrix");
@@ -63,7 +88,7 @@ class MatrixSlideTest : public MinigameHarness {
     Step();
     return board;
   }
-  static engine::Vector3 At(int r, int c) { return {1.2f * float(c) - 1.8f, 1.8f - 1.2f * float(r), 0}; }
+  static engine::Vector3 At(int r, int c) { return MatrixAt(r, c); }
   // The board as rows of piece ids ('.' free).
   std::vector<std::string> Cells() const {
     std::vector<std::string> rows(4, std::string(4, '.'));

@@ -5,8 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
-#include "level/minigame/minigame_controller.h"
-#include "puzzles/boards/board_helpers.h"
+#include "level/minigame/minigame_helpers.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ void KvMoveRotateObjectPuzzle::Start() {
     if (!p.piece) continue;
     engine::Transform* parent = p.piece->transform().parent();
     p.startSlot = parent ? &parent->gameObject() : nullptr;
-    p.startRotation = BoardHelpers::LocalZ(p.piece->transform());
+    p.startRotation = MinigameHelpers::LocalZ(p.piece->transform());
   }
   for (size_t i = 0; i < slots.size(); ++i)
     if (slots[i].isInsideRotateCircle) indexOfCircleSlot = int(i);
@@ -39,7 +38,7 @@ engine::SceneObject* KvMoveRotateObjectPuzzle::CircleSlot() const {
 }
 
 bool KvMoveRotateObjectPuzzle::UnderSlotsParent(const engine::SceneObject* o) const {
-  return o && o != slotsParent.get() && BoardHelpers::IsAtOrBelow(o, slotsParent.get());
+  return o && o != slotsParent.get() && MinigameHelpers::IsAtOrBelow(o, slotsParent.get());
 }
 
 // ---- input ----
@@ -54,7 +53,7 @@ void KvMoveRotateObjectPuzzle::Pressed(engine::Vector3 position, engine::Raycast
     isHolding = true;
   }
   if (hit == circleObject.get() && !isHolding) {
-    if (engine::SceneObject* circleSlot = CircleSlot()) BoardHelpers::Reparent(*circleSlot, circleObject.get());
+    if (engine::SceneObject* circleSlot = CircleSlot()) MinigameHelpers::Reparent(*circleSlot, circleObject.get());
     SetToMouseRotation(position);
     isHoldingCircle = true;
     startDragRotation.InvokeEvents();
@@ -64,7 +63,7 @@ void KvMoveRotateObjectPuzzle::Pressed(engine::Vector3 position, engine::Raycast
 
 void KvMoveRotateObjectPuzzle::Holding(engine::Vector3 position) {
   MiniGameInputController::Holding(position);
-  const engine::RaycastHit2D hit = BoardHelpers::HitAtScreen(cam.get(), position);
+  const engine::RaycastHit2D hit = MinigameHelpers::HitAtScreen(cam.get(), position);
   if (isHoldingCircle) RotatateOnDrag(position);
   if (isHolding && hit) TryStep(hit.gameObject.get());
 }
@@ -75,16 +74,16 @@ void KvMoveRotateObjectPuzzle::TryStep(engine::SceneObject* target) {
       !CheckIfNeighbour(target) || target == from)
     return;
   engine::SceneObject* circleSlot = CircleSlot();
-  const float circleAngle = circleObject ? BoardHelpers::LocalZ(circleObject->transform()) : 0;
+  const float circleAngle = circleObject ? MinigameHelpers::LocalZ(circleObject->transform()) : 0;
   if (activeSlot.neighbourIsCircle && target == circleSlot) {
-    if (BoardHelpers::AngleDistance(circleAngle, activeSlot.rotationCircleCanAccept) >= kCircleAcceptAngle) return;
-  } else if (circleSlot && BoardHelpers::IsAtOrBelow(from, circleSlot)) {
+    if (MinigameHelpers::AngleDistance(circleAngle, activeSlot.rotationCircleCanAccept) >= kCircleAcceptAngle) return;
+  } else if (circleSlot && MinigameHelpers::IsAtOrBelow(from, circleSlot)) {
     const Slots& next = slots[size_t(FindSlotIndex(target))];
-    if (BoardHelpers::AngleDistance(circleAngle, next.rotationCircleCanAccept) >= kCircleAcceptAngle) return;
+    if (MinigameHelpers::AngleDistance(circleAngle, next.rotationCircleCanAccept) >= kCircleAcceptAngle) return;
   }
-  engine::SceneObject* piece = BoardHelpers::FirstChild(from);
+  engine::SceneObject* piece = MinigameHelpers::FirstChild(from);
   if (!piece) return;
-  BoardHelpers::Reparent(*piece, target);
+  MinigameHelpers::Reparent(*piece, target);
   activeSlot = slots[size_t(FindSlotIndex(target))];
   piece->transform().SetLocalPosition({});
   pieceMoved.InvokeEvents();
@@ -95,11 +94,11 @@ void KvMoveRotateObjectPuzzle::Released(engine::Vector3 position, bool isClick, 
   if (isHoldingCircle) {
     endDragRotation.InvokeEvents();
     isHoldingCircle = false;
-    const float angle = circleObject ? BoardHelpers::LocalZ(circleObject->transform()) : 0;
+    const float angle = circleObject ? MinigameHelpers::LocalZ(circleObject->transform()) : 0;
     for (float lock : lockRotations) {
-      if (BoardHelpers::AngleDistance(angle, lock) >= circleLockOffset) continue;
+      if (MinigameHelpers::AngleDistance(angle, lock) >= circleLockOffset) continue;
       circleObject->transform().SetLocalRotation(AboutZ(lock));
-      if (engine::SceneObject* circleSlot = CircleSlot()) BoardHelpers::Reparent(*circleSlot, slotsParent.get());
+      if (engine::SceneObject* circleSlot = CircleSlot()) MinigameHelpers::Reparent(*circleSlot, slotsParent.get());
       break;
     }
   }
@@ -109,10 +108,6 @@ void KvMoveRotateObjectPuzzle::Released(engine::Vector3 position, bool isClick, 
 
 void KvMoveRotateObjectPuzzle::MiniGameSkipped(std::string miniGameId) {
   MiniGameInputController::MiniGameSkipped(miniGameId);
-}
-
-void KvMoveRotateObjectPuzzle::FinishMinigame(bool includeEvents) {
-  MinigameController::FinishMinigame(includeEvents, &completed);
 }
 
 // ---- the turntable ----
@@ -157,7 +152,7 @@ void KvMoveRotateObjectPuzzle::CheckWin() {
   for (const Pieces& p : pieces) {
     if (!p.piece) return;
     const engine::Transform* parent = p.piece->transform().parent();
-    const float difference = BoardHelpers::AngleDistance(p.correctRotation, BoardHelpers::LocalZ(p.piece->transform()));
+    const float difference = MinigameHelpers::AngleDistance(p.correctRotation, MinigameHelpers::LocalZ(p.piece->transform()));
     if (!parent || &parent->gameObject() != p.correctSlot.get() || difference > kRotationTolerance) {
       engine::Debug::Log("Netacan je " + p.piece->name());
       engine::Debug::Log("Njegova razlika rotacije" + Decimal(difference));
@@ -165,8 +160,7 @@ void KvMoveRotateObjectPuzzle::CheckWin() {
     }
   }
   canClick = false;
-  completed.InvokeEvents();
-  SetEndFinishOwnMarker();
+  FinishSolved(&completed);
 }
 
 void KvMoveRotateObjectPuzzle::RestartGame() {
@@ -218,5 +212,4 @@ ENGINE_REGISTER_TYPE(KvMoveRotateObjectPuzzle) {
   t.Property("CanPlay", &KvMoveRotateObjectPuzzle::CanPlay, &KvMoveRotateObjectPuzzle::SetCanPlay);
   t.Method("RestartGame", &KvMoveRotateObjectPuzzle::RestartGame);
   t.Method("CheckWin", &KvMoveRotateObjectPuzzle::CheckWin);
-  t.Method("FinishMinigame", &KvMoveRotateObjectPuzzle::FinishMinigame);
 }

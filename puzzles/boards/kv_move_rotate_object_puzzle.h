@@ -90,7 +90,9 @@ class KvMoveRotateObjectPuzzle : public MiniGameInputController {
   // Index in `slots` of the slot `t`; 0 when none matches.
   int FindSlotIndex(const engine::SceneObject* t) const;
   bool CheckIfNeighbour(const engine::SceneObject* t) const;
-  void FinishMinigame(bool includeEvents);
+
+ protected:
+  const KvEventSystem* CompletionEvents() const override { return &completed; }
 
  private:
   engine::SceneObject* CircleSlot() const;

@@ -9,6 +9,7 @@
 
 #include "level/minigame/minigame_harness.h"
 #include "puzzles/boards/board_helpers.h"
+#include "puzzles/common/minigame_contract.h"
 
 namespace minigame_testing {
 namespace {
@@ -24,31 +25,50 @@ engine::Quaternion AboutZ(float degrees) { return engine::Quaternion::AngleAxis(
 // outside "Slots"; T's own collider (1 x 1, nearer the camera) wins inside it. Piece P stands on
 // S1 and belongs on S3 at 90 degrees; piece Q stands on S0 and belongs there at 0. Lock angles
 // 0, 90, 88 with a snap distance of 3; the restart button at (5, -3).
+std::string TurntableBoard() {
+  return R"({"objects": [
+    {"id": "slots", "name": "Slots", "children": [
+      {"id": "s0", "name": "S0", "position": [-3, 0, 0], "components": [{"type": "BoxCollider2D"}],
+       "children": [{"id": "q", "name": "Q"}]},
+      {"id": "s1", "name": "S1", "position": [-1.5, 0, 0], "components": [{"type": "BoxCollider2D"}],
+       "children": [{"id": "p", "name": "P"}]},
+      {"id": "t", "name": "T", "position": [0, 0, -0.1], "components": [{"type": "BoxCollider2D"}]},
+      {"id": "s3", "name": "S3", "position": [1.5, 0, 0], "components": [{"type": "BoxCollider2D"}]}]},
+    {"id": "circle", "name": "Circle", "components": [{"type": "CircleCollider2D", "fields": {"radius": 1.2}}]},
+    {"id": "restart", "name": "Restart", "position": [5, -3, 0], "components": [{"type": "BoxCollider2D"}]},
+    {"name": "Board", "components": [{"type": "KvMoveRotateObjectPuzzle", "fields": {
+       "canPlay": true, "slotsParent": {"ref": "slots"}, "circleObject": {"ref": "circle"},
+       "restartButton": {"ref": "restart"}, "lockRotations": [0, 90, 88], "circleLockOffset": 3, "camZ": -10,
+       "slots": [
+         {"slot": {"ref": "s0"}, "neighbourSlots": [{"ref": "s1"}]},
+         {"slot": {"ref": "s1"}, "neighbourSlots": [{"ref": "s0"}, {"ref": "t"}], "neighbourIsCircle": true,
+          "rotationCircleCanAccept": 0},
+         {"slot": {"ref": "t"}, "neighbourSlots": [{"ref": "s1"}, {"ref": "s3"}], "isInsideRotateCircle": true},
+         {"slot": {"ref": "s3"}, "neighbourSlots": [{"ref": "t"}], "neighbourIsCircle": true,
+          "rotationCircleCanAccept": 90}],
+       "pieces": [{"piece": {"ref": "p"}, "correctSlot": {"ref": "s3"}, "correctRotation": 90},
+                  {"piece": {"ref": "q"}, "correctSlot": {"ref": "s0"}, "correctRotation": 0}]}}]}]})";
+}
+
+// P onto the turntable, a quarter turn, P off onto S3 solves it; nothing takes the input lock.
+MINIGAME_CONTRACT(KvMoveRotateObjectPuzzle,
+                  {.board = TurntableBoard(), .solve = [](MinigameHarness& h, KvMoveRotateObjectPuzzle&) {
+                     h.PressAt({-1.5f, 0, 0});
+                     h.DragTo({0, 0, 0}, 4);
+                     h.ReleaseTouch();
+                     const float a = 20 * engine::kDeg2Rad;
+                     h.PressAt({0.95f * std::cos(a), 0.95f * std::sin(a), 0});
+                     h.DragAround({0, 0, 0}, 90);
+                     h.ReleaseTouch();
+                     h.PressAt({0, 0, 0});
+                     h.DragTo({1.5f, 0, 0}, 4);
+                     h.ReleaseTouch();
+                   }});
+
 class TurntableTest : public MinigameHarness {
  public:
   KvMoveRotateObjectPuzzle* Board() {
-    const std::string json = R"({"objects": [
-      {"id": "slots", "name": "Slots", "children": [
-        {"id": "s0", "name": "S0", "position": [-3, 0, 0], "components": [{"type": "BoxCollider2D"}],
-         "children": [{"id": "q", "name": "Q"}]},
-        {"id": "s1", "name": "S1", "position": [-1.5, 0, 0], "components": [{"type": "BoxCollider2D"}],
-         "children": [{"id": "p", "name": "P"}]},
-        {"id": "t", "name": "T", "position": [0, 0, -0.1], "components": [{"type": "BoxCollider2D"}]},
-        {"id": "s3", "name": "S3", "position": [1.5, 0, 0], "components": [{"type": "BoxCollider2D"}]}]},
-      {"id": "circle", "name": "Circle", "components": [{"type": "CircleCollider2D", "fields": {"radius": 1.2}}]},
-      {"id": "restart", "name": "Restart", "position": [5, -3, 0], "components": [{"type": "BoxCollider2D"}]},
-      {"name": "Board", "components": [{"type": "KvMoveRotateObjectPuzzle", "fields": {
-         "canPlay": true, "slotsParent": {"ref": "slots"}, "circleObject": {"ref": "circle"},
-         "restartButton": {"ref": "restart"}, "lockRotations": [0, 90, 88], "circleLockOffset": 3, "camZ": -10,
-         "slots": [
-           {"slot": {"ref": "s0"}, "neighbourSlots": [{"ref": "s1"}]},
-           {"slot": {"ref": "s1"}, "neighbourSlots": [{"ref": "s0"}, {"ref": "t"}], "neighbourIsCircle": true,
-            "rotationCircleCanAccept": 0},
-           {"slot": {"ref": "t"}, "neighbourSlots": [{"ref": "s1"}, {"ref": "s3"}], "isInsideRotateCircle": true},
-           {"slot": {"ref": "s3"}, "neighbourSlots": [{"ref": "t"}], "neighbourIsCircle": true,
-            "rotationCircleCanAccept": 90}],
-         "pieces": [{"piece": {"ref": "p"}, "correctSlot": {"ref": "s3"}, "correctRotation": 90},
-                    {"piece": {"ref": "q"}, "correctSlot": {"ref": "s0"}, "correctRotation": 0}]}}]}]})";
+    const std::string json = TurntableBoard();
     if (!Author(json)) return nullptr;
     board = scene().Find("Board")->GetComponent<KvMoveRotateObjectPuzzle>();
     AddMarker(&board->gameObject(), "Turntable");

@@ -3,8 +3,7 @@
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
 #include "level/input/input_manager.h"
-#include "level/minigame/minigame_controller.h"
-#include "puzzles/boards/board_helpers.h"
+#include "level/minigame/minigame_helpers.h"
 
 void KvPairConnect::OnDisable() {
   MiniGameInputController::OnDisable();
@@ -13,14 +12,12 @@ void KvPairConnect::OnDisable() {
 
 void KvPairConnect::MiniGameSkipped(std::string miniGameId) { MiniGameInputController::MiniGameSkipped(miniGameId); }
 
-void KvPairConnect::FinishMinigame(bool includeEvents) { MinigameController::FinishMinigame(includeEvents, &onFinish); }
-
 void KvPairConnect::InputState(bool state) {
   InputManager* input = InputManager::instance.get();
   if (!input) return;
   const bool free = input->isBlockerActive();
-  if (state && !free) input->EnableInputs();
-  if (!state && free) input->DisableInputs();
+  if (state && !free) UnlockInput();
+  if (!state && free) LockInput();
 }
 
 int KvPairConnect::PairId(const engine::SceneObject* t) const {
@@ -72,7 +69,7 @@ engine::Routine KvPairConnect::ScaleCo(engine::Ref<engine::SceneObject> t, engin
   float elapsed = 0;
   while (elapsed < timeToScale) {
     elapsed += engine::Time::deltaTime();
-    if (t) t->transform().SetLocalScale(engine::Vector3::Lerp(start, end, BoardHelpers::Fraction(elapsed, timeToScale)));
+    if (t) t->transform().SetLocalScale(engine::Vector3::Lerp(start, end, MinigameHelpers::Fraction(elapsed, timeToScale)));
     co_await engine::WaitForFrame();
   }
 }
@@ -115,8 +112,7 @@ engine::Routine KvPairConnect::PressedCo(int tempPairId, engine::Ref<engine::Sce
     p.onConnect.InvokeEvents();
     p.isConnected = true;
     if (AllConnected()) {
-      onFinish.InvokeEvents();
-      SetEndFinishOwnMarker();
+      FinishSolved(&onFinish);
       co_return;
     }
     if (enableInputOnConnect) StartRoutine("LateInputEnable");
@@ -128,7 +124,7 @@ engine::Routine KvPairConnect::PressedCo(int tempPairId, engine::Ref<engine::Sce
 
 engine::Routine KvPairConnect::LateInputEnable() {
   co_await engine::WaitForSeconds(enableInputDelay);
-  if (InputManager* input = InputManager::instance.get()) input->EnableInputs();
+  UnlockInput();
 }
 
 ENGINE_REGISTER_TYPE(KvPairConnect::Pair) {
@@ -155,7 +151,6 @@ ENGINE_REGISTER_TYPE(KvPairConnect) {
   t.Field("onClick", &KvPairConnect::onClick);
   t.Field("onFinish", &KvPairConnect::onFinish);
   t.Property("CanPlay", &KvPairConnect::CanPlay, &KvPairConnect::SetCanPlay);
-  t.Method("FinishMinigame", &KvPairConnect::FinishMinigame);
   t.Method("InputState", &KvPairConnect::InputState);
   t.Method("LateInputEnable", &KvPairConnect::LateInputEnable);
 }

@@ -59,7 +59,6 @@ class KvPairConnect : public MiniGameInputController {
   void Pressed(engine::Vector3 position, engine::RaycastHit2D hitObject) override;
   void MiniGameSkipped(std::string miniGameId) override;
 
-  void FinishMinigame(bool includeEvents);
   // True lifts the global lock when it is taken; false takes it when input is free.
   void InputState(bool state);
 
@@ -68,6 +67,13 @@ class KvPairConnect : public MiniGameInputController {
   engine::Routine PressedCo(int tempPairId, engine::Ref<engine::SceneObject> hit);
   engine::Routine ScaleCo(engine::Ref<engine::SceneObject> t, engine::Vector3 start, engine::Vector3 end);
   engine::Routine LateInputEnable();
+
+ protected:
+  const KvEventSystem* CompletionEvents() const override { return &onFinish; }
+  // A comparison cut short: the board takes taps again (a solved one stays closed).
+  void ClearBusyLatches() override {
+    if (!finished()) canClick = true;
+  }
 
  private:
   // The scale `t` had before its first selection.

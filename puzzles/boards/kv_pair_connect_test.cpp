@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "level/minigame/minigame_harness.h"
+#include "puzzles/common/minigame_contract.h"
 
 namespace minigame_testing {
 namespace {
@@ -19,18 +20,38 @@ using engine::testing::ExpectNear;
 
 // Pair A: "A1" at (-3, 1) with scale 1, "A2" at (3, 1) with scale 2. Pair B: "B1" at (-3, -1),
 // "B2" at (3, -1). "X" at (0, 3) belongs to no pair. Selected objects grow to 3.
+std::string PairBoard(const std::string& fields) {
+  return R"({"objects": [
+    {"id": "a1", "name": "A1", "position": [-3, 1, 0], "components": [{"type": "BoxCollider2D"}]},
+    {"id": "a2", "name": "A2", "position": [3, 1, 0], "scale": [2, 2, 1], "components": [{"type": "BoxCollider2D", "fields": {"size": [0.5, 0.5]}}]},
+    {"id": "b1", "name": "B1", "position": [-3, -1, 0], "components": [{"type": "BoxCollider2D"}]},
+    {"id": "b2", "name": "B2", "position": [3, -1, 0], "components": [{"type": "BoxCollider2D"}]},
+    {"id": "x", "name": "X", "position": [0, 3, 0], "components": [{"type": "BoxCollider2D"}]},
+    {"name": "Board", "components": [{"type": "KvPairConnect", "fields": {"scaleTo": [3, 3, 1], )" +
+                           fields + R"(, "pair": [
+       {"first": {"ref": "a1"}, "second": {"ref": "a2"}}, {"first": {"ref": "b1"}, "second": {"ref": "b2"}}]}}]}]})";
+}
+
+// Both pairs tapped in turn solve it. The wiring locks input through the board (InputState)
+// and its delayed release gives it back.
+MINIGAME_CONTRACT(KvPairConnect, {.board = PairBoard(R"("pairCompareWait": 0.25, "enableInputDelay": 0.5)"),
+                                  .solve =
+                                      [](MinigameHarness& h, KvPairConnect&) {
+                                        for (engine::Vector3 at : {engine::Vector3(-3, 1, 0), engine::Vector3(3, 1, 0),
+                                                                   engine::Vector3(-3, -1, 0), engine::Vector3(3, -1, 0)}) {
+                                          h.TapAt(at);
+                                          h.RunFor(0.5);
+                                        }
+                                      },
+                                  .lock = [](MinigameHarness&, KvPairConnect& b) {
+                                    b.InputState(false);
+                                    b.StartRoutine("LateInputEnable");
+                                  }});
+
 class PairConnectTest : public MinigameHarness {
  public:
   KvPairConnect* Board(const std::string& fields) {
-    const std::string json = R"({"objects": [
-      {"id": "a1", "name": "A1", "position": [-3, 1, 0], "components": [{"type": "BoxCollider2D"}]},
-      {"id": "a2", "name": "A2", "position": [3, 1, 0], "scale": [2, 2, 1], "components": [{"type": "BoxCollider2D", "fields": {"size": [0.5, 0.5]}}]},
-      {"id": "b1", "name": "B1", "position": [-3, -1, 0], "components": [{"type": "BoxCollider2D"}]},
-      {"id": "b2", "name": "B2", "position": [3, -1, 0], "components": [{"type": "BoxCollider2D"}]},
-      {"id": "x", "name": "X", "position": [0, 3, 0], "components": [{"type": "BoxCollider2D"}]},
-      {"name": "Board", "components": [{"type": "KvPairConnect", "fields": {"scaleTo": [3, 3, 1], )" +
-                             fields + R"(, "pair": [
-         {"first": {"ref": "a1"}, "second": {"ref": "a2"}}, {"first": {"ref": "b1"}, "second": {"ref": "b2"}}]}}]}]})";
+    const std::string json = PairBoard(fields);
     if (!Author(json)) return nullptr;
     board = scene().Find("Board")->GetComponent<KvPairConnect>();
     AddMarker(&board->gameObject(), "Pairs");

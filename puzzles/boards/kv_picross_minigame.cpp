@@ -11,6 +11,7 @@
 #include "engine/physics/box_collider_2d.h"
 #include "level/input/input_manager.h"
 #include "level/minigame/minigame_controller.h"
+#include "puzzles/boards/nonogram_solver.h"
 
 namespace {
 
@@ -19,8 +20,10 @@ int MinimalLength(const std::vector<int>& blocks) {
   return std::accumulate(blocks.begin(), blocks.end(), 0) + int(blocks.size()) - 1;
 }
 
-void LockInput() {
-  if (InputManager* input = InputManager::instance.get()) input->DisableInputs();
+std::vector<NonogramSolver::Clue> PicrossClues(const std::vector<KvPicrossMinigame::CellNumber>& lines) {
+  std::vector<NonogramSolver::Clue> clues;
+  for (const KvPicrossMinigame::CellNumber& line : lines) clues.push_back(line.number);
+  return clues;
 }
 
 }  // namespace
@@ -102,10 +105,41 @@ bool KvPicrossMinigame::DefineCorrectFields() {
   std::vector<int> freeRows;
   for (auto it = rowNumbersBackTrack.rbegin(); it != rowNumbersBackTrack.rend(); ++it)
     if (!rowNumbers[size_t(*it)].number.empty()) freeRows.push_back(*it);
-  if (PlaceRow(freeRows, 0)) return true;
-  engine::Debug::LogError("KvPicrossMinigame " + gameObject().name() +
-                          ": no picture fits the clues; the puzzle cannot be solved");
-  return false;
+  const bool searched = PlaceRow(freeRows, 0);
+  if (searched && TargetAgreesWithClues()) return true;
+
+  // The search tests a column only while its cells are being set and lets a run closed above the
+  // current row stay short of its block, so it may accept a picture that breaks a column's clue,
+  // or miss the only picture there is. The clues are then solved exactly.
+  NonogramSolver::Picture picture;
+  if (!NonogramSolver::Solve(PicrossClues(rowNumbers), PicrossClues(colNumbers), picture)) {
+    engine::Debug::LogError("KvPicrossMinigame " + gameObject().name() +
+                            ": no picture fits the clues; the puzzle cannot be solved");
+    return false;
+  }
+  engine::Debug::LogWarning("KvPicrossMinigame " + gameObject().name() +
+                            (searched ? ": the searched picture breaks a clue" : ": the search found no picture") +
+                            "; the clues were solved exactly instead");
+  for (int r = 0; r < rows(); ++r) {
+    CellNumber& clue = rowNumbers[size_t(r)];
+    size_t block = 0;
+    for (int c = 0; c < width; ++c) {
+      cell[size_t(r)][size_t(c)].correctState = picture[size_t(r)][size_t(c)];
+      const bool starts = picture[size_t(r)][size_t(c)] && (c == 0 || !picture[size_t(r)][size_t(c - 1)]);
+      while (starts && block < clue.number.size() && clue.number[block] <= 0) ++block;
+      if (starts && block < clue.number.size()) clue.start[block++] = c;
+    }
+  }
+  return true;
+}
+
+bool KvPicrossMinigame::TargetAgreesWithClues() const {
+  NonogramSolver::Picture picture;
+  for (const auto& line : cell) {
+    picture.emplace_back();
+    for (const Cell& c : line) picture.back().push_back(c.correctState);
+  }
+  return NonogramSolver::Agrees(picture, PicrossClues(rowNumbers), PicrossClues(colNumbers));
 }
 
 bool KvPicrossMinigame::PlaceRow(const std::vector<int>& freeRows, size_t k) {
@@ -204,8 +238,6 @@ void KvPicrossMinigame::MiniGameSkipped(std::string miniGameId) {
   MiniGameInputController::MiniGameSkipped(miniGameId);
 }
 
-void KvPicrossMinigame::FinishMinigame(bool includeEvents) { MinigameController::FinishMinigame(includeEvents, nullptr); }
-
 bool KvPicrossMinigame::IsHitObjCell(const engine::SceneObject* hit, Index& index) const {
   for (int r = 0; r < rows(); ++r) {
     for (int c = 0; c < cols(); ++c) {
@@ -232,8 +264,7 @@ void KvPicrossMinigame::OnCellClick(Index index) {
     CheckRowCol(index.row, index.col);
     if (remainingCorrectCell == 0 && targetFound_) {
       ReleaseInput();
-      onFinish.InvokeEvents();
-      SetEndFinishOwnMarker();
+      FinishSolved(&onFinish);
       return;
     }
   } else {
@@ -354,9 +385,7 @@ void KvPicrossMinigame::SetCollider(const Cell& c, bool enabled) {
     if (auto* collider = r->gameObject().GetComponent<engine::Collider2D>()) collider->SetEnabled(enabled);
 }
 
-void KvPicrossMinigame::ReleaseInput() {
-  if (InputManager* input = InputManager::instance.get()) input->EnableInputs();
-}
+void KvPicrossMinigame::ReleaseInput() { UnlockInput(); }
 
 ENGINE_REGISTER_TYPE(KvPicrossMinigame::CellNumber) {
   t.Field("number", &KvPicrossMinigame::CellNumber::number);
@@ -390,5 +419,4 @@ ENGINE_REGISTER_TYPE(KvPicrossMinigame) {
   t.Field("onClick", &KvPicrossMinigame::onClick);
   t.Field("onReset", &KvPicrossMinigame::onReset);
   t.Property("CanPlay", &KvPicrossMinigame::CanPlay, &KvPicrossMinigame::SetCanPlay);
-  t.Method("FinishMinigame", &KvPicrossMinigame::FinishMinigame);
 }

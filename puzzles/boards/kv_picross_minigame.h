@@ -88,9 +88,9 @@ class KvPicrossMinigame : public MiniGameInputController {
   void Start() override;
   void Pressed(engine::Vector3 position, engine::RaycastHit2D hitObject) override;
   void MiniGameSkipped(std::string miniGameId) override;
-  void FinishMinigame(bool includeEvents);
 
-  // The target from the clues; false (logged) when no picture fits them.
+  // The target from the clues; false (logged) when no picture fits them. Where the search's
+  // picture breaks a clue, or it finds none, the clues are solved exactly (with a warning).
   bool DefineCorrectFields();
   // The column test, right after the cell at (row, col) became a target cell.
   bool ColConditionCorrect(int row, int col) const;
@@ -105,10 +105,18 @@ class KvPicrossMinigame : public MiniGameInputController {
   int rows() const { return int(rowNumbers.size()); }
   int cols() const { return int(colNumbers.size()); }
 
+ protected:
+  // A press or a wrong-cell blink cut short: the board takes presses again (a solved one stays
+  // closed).
+  void ClearBusyLatches() override {
+    if (!finished()) canClick = true;
+  }
+
  private:
   engine::Sprite* Unselected() const { return setDefaultStart ? defaultStart.get() : nullptr; }
   void ReleaseInput();
   bool PlaceRow(const std::vector<int>& freeRows, size_t k);
+  bool TargetAgreesWithClues() const;
   bool PlaceBlock(const std::vector<int>& freeRows, size_t k, size_t block, int minStart);
   // Counts the line's selected cells against its sum and fires the crossing event.
   static void CheckSum(CellNumber& line, int selected);

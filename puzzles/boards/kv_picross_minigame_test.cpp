@@ -3,12 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/physics/collider_2d.h"
 #include "level/minigame/minigame_harness.h"
+#include "puzzles/common/minigame_contract.h"
 
 namespace minigame_testing {
 namespace {
@@ -26,6 +29,15 @@ std::string CluesJson(const Clues& clues) {
   }
   return out + "]";
 }
+
+// One cell to fill, at (-2, 2): one tap solves it.
+MINIGAME_CONTRACT(KvPicrossMinigame, {.board = R"({
+  "assets": [{"type": "Sprite", "id": "select", "name": "Select"}],
+  "objects": [{"name": "Picross", "components": [{"type": "KvPicrossMinigame", "fields": {
+     "startPosition": {"ref": "start"}, "cellSize": 1, "select": {"ref": "select"},
+     "rowNumbers": [{"number": [1]}], "colNumbers": [{"number": [1]}]}}],
+   "children": [{"id": "start", "name": "Start", "position": [-2, 2, 0]}]}]})",
+                                      .solve = [](MinigameHarness& h, KvPicrossMinigame&) { h.TapAt({-2, 2, 0}); }});
 
 // A nonogram whose cell (r, c) stands at world (c - 2, 2 - r), one unit apart; the reset button
 // at (4, 0). Every clue's sum events are noted in the journal ("row 1 over", "col 0 under").
@@ -82,6 +94,81 @@ class PicrossTest : public MinigameHarness {
 
   KvPicrossMinigame* board = nullptr;
 };
+
+// The runs of filled cells of a line ('#'), in order.
+std::vector<int> RunsOf(const std::string& line) {
+  std::vector<int> runs;
+  int run = 0;
+  for (char c : line + ".") {
+    if (c == '#') {
+      ++run;
+    } else if (run > 0) {
+      runs.push_back(run);
+      run = 0;
+    }
+  }
+  return runs;
+}
+Clues RowClues(const std::vector<std::string>& picture) {
+  Clues out;
+  for (const std::string& row : picture) out.push_back(RunsOf(row));
+  return out;
+}
+Clues ColClues(const std::vector<std::string>& picture) {
+  Clues out;
+  for (size_t c = 0; c < picture[0].size(); ++c) {
+    std::string col;
+    for (const std::string& row : picture) col += row[c];
+    out.push_back(RunsOf(col));
+  }
+  return out;
+}
+// How many pictures fit the clues, counted up to `limit`: every row's fits, row by row, with the
+// columns' runs so far kept within their clues.
+int CountPictures(const Clues& rows, const Clues& cols, int limit = 2) {
+  const int width = int(cols.size());
+  std::vector<std::vector<std::string>> fits(rows.size());
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (int mask = 0; mask < (1 << width); ++mask) {
+      std::string line;
+      for (int c = 0; c < width; ++c) line += (mask >> c) & 1 ? '#' : '.';
+      if (RunsOf(line) == rows[r]) fits[r].push_back(line);
+    }
+  std::vector<std::string> picture;
+  int found = 0;
+  auto columnsHold = [&](bool whole) {
+    for (int c = 0; c < width; ++c) {
+      std::string col;
+      for (const std::string& row : picture) col += row[size_t(c)];
+      const std::vector<int> runs = RunsOf(col);
+      if (whole) {
+        if (runs != cols[size_t(c)]) return false;
+        continue;
+      }
+      // Closed runs must be the clue's first ones; the open one no longer than the next block.
+      if (runs.size() > cols[size_t(c)].size()) return false;
+      for (size_t k = 0; k < runs.size(); ++k) {
+        const bool open = k + 1 == runs.size() && col.back() == '#';
+        if (open ? runs[k] > cols[size_t(c)][k] : runs[k] != cols[size_t(c)][k]) return false;
+      }
+    }
+    return true;
+  };
+  std::function<void()> place = [&] {
+    if (found >= limit) return;
+    if (picture.size() == rows.size()) {
+      found += columnsHold(true) ? 1 : 0;
+      return;
+    }
+    for (const std::string& line : fits[picture.size()]) {
+      picture.push_back(line);
+      if (columnsHold(false)) place();
+      picture.pop_back();
+    }
+  };
+  place();
+  return found;
+}
 
 const Clues kExampleRows = {{5}, {1}, {5}, {1}, {5}};
 const Clues kExampleCols = {{3, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 3}};
@@ -277,6 +364,72 @@ TEST_F(PicrossTest, CluesWithoutAPictureAreReportedAndNeverSolve) {
   EXPECT_EQ(board->remainingCorrectCell, 0);
   EXPECT_EQ(Count("complete Picross"), 0);
   EXPECT_TRUE(board->canClick);
+}
+
+// Random pictures of the board sizes in use, their clues authored: the target must agree with
+// every clue, and where the clues allow one picture only, a player filling it in wins.
+TEST_F(PicrossTest, BoardsOfRandomPicturesGetATargetTheCluesAllow) {
+  struct Size {
+    int rows, cols, boards;
+  };
+  int unique = 0, broken = 0, missed = 0;
+  for (const Size size : {Size{5, 5, 150}, Size{4, 6, 50}, Size{6, 5, 50}}) {
+    for (int seed = 1; seed <= size.boards; ++seed) {
+      std::mt19937 rng(uint32_t(seed * 7919 + size.cols));
+      const double density = 0.35 + 0.15 * double(seed % 3);
+      std::vector<std::string> picture(size_t(size.rows), std::string(size_t(size.cols), '.'));
+      for (std::string& row : picture)
+        for (char& c : row) c = std::uniform_real_distribution<double>(0, 1)(rng) < density ? '#' : '.';
+      const std::string what = ::testing::PrintToString(picture);
+      SCOPED_TRACE(what);
+      log.Clear();
+      ASSERT_NE(Board(RowClues(picture), ColClues(picture)), nullptr);
+      EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+      EXPECT_EQ(RowClues(Target()), RowClues(picture));
+      EXPECT_EQ(ColClues(Target()), ColClues(picture));
+      broken += log.CountContaining("the searched picture breaks a clue", engine::LogLevel::Warning);
+      missed += log.CountContaining("the search found no picture", engine::LogLevel::Warning);
+      if (CountPictures(RowClues(picture), ColClues(picture)) == 1) {
+        ++unique;
+        TakeJournal();
+        for (int r = 0; r < size.rows; ++r)
+          for (int c = 0; c < size.cols; ++c)
+            if (picture[size_t(r)][size_t(c)] == '#') Tap(r, c);
+        EXPECT_THAT(TakeJournal(), ::testing::Contains("complete Picross"));
+        RunFor(2);  // a blink, had a tap met a locked cell, ends and gives the input back
+      }
+      scene().DestroyImmediate(&board->gameObject());
+      scene().DestroyImmediate(scene().Find("Reset"));
+    }
+  }
+  EXPECT_GT(unique, 100);  // the play is tried on most boards
+  EXPECT_GT(broken, 0);    // the search's own picture broke a clue on some boards
+  EXPECT_GT(missed, 0);    // and found none on others
+}
+
+TEST_F(PicrossTest, ASearchedPictureThatAgreesWithTheCluesIsKept) {
+  // The clues allow two pictures; the search finds this one first, an exact solve the other.
+  const std::vector<std::string> picture = {"..#...", "#..#..", ".#..#.", "##.#.#", ".#..#."};
+  ASSERT_NE(Board(RowClues(picture), ColClues(picture)), nullptr);
+  EXPECT_EQ(Target(), picture);
+  EXPECT_EQ(CountPictures(RowClues(picture), ColClues(picture)), 2);
+  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0);
+  EXPECT_THAT(board->rowNumbers[3].start, ElementsAre(0, 3, 5));
+}
+
+TEST_F(PicrossTest, APictureTheSearchCannotFindIsSolvedExactlyWithAWarning) {
+  // Column 0's clue is [3] and row 2 is determined: setting row 0 at column 0 makes two runs
+  // against one block (row 1 not yet set), and at column 1 two against column 1's [1], so the
+  // search never accepts the only picture.
+  ASSERT_NE(Board({{1}, {1}, {2}, {}, {}}, {{3}, {1}}), nullptr);
+  EXPECT_THAT(Target(), ElementsAre("#.", "#.", "##", "..", ".."));
+  EXPECT_EQ(log.CountContaining("the search found no picture; the clues were solved exactly instead",
+                                engine::LogLevel::Warning), 1);
+  EXPECT_EQ(log.ErrorCount(), 0);
+  EXPECT_THAT(board->rowNumbers[1].start, ElementsAre(0));
+  EXPECT_EQ(board->remainingCorrectCell, 4);
+  for (auto [r, c] : {std::pair{0, 0}, {1, 0}, {2, 0}, {2, 1}}) Tap(r, c);
+  EXPECT_THAT(TakeJournal(), ElementsAre("onFinish", "complete Picross"));
 }
 
 TEST_F(PicrossTest, PlayGateSkipAndEditorFinish) {

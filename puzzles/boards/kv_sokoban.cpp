@@ -7,16 +7,8 @@
 #include "engine/core/time.h"
 #include "engine/render/sprite_renderer.h"
 #include "level/input/input_manager.h"
-#include "level/minigame/minigame_controller.h"
+#include "level/minigame/minigame_helpers.h"
 #include "puzzles/boards/kv_path_finder.h"
-
-namespace {
-
-float Fraction(float elapsed, float duration) {
-  return duration > 0 ? engine::mathf::Clamp01(elapsed / duration) : 1.0f;
-}
-
-}  // namespace
 
 engine::SceneObject* KvSokoban::Field::Child() const {
   const engine::SceneObject* f = field.get();
@@ -120,8 +112,6 @@ void KvSokoban::Released(engine::Vector3 position, bool isClick, engine::Raycast
 
 void KvSokoban::MiniGameSkipped(std::string miniGameId) { MiniGameInputController::MiniGameSkipped(miniGameId); }
 
-void KvSokoban::FinishMinigame(bool includeEvents) { MinigameController::FinishMinigame(includeEvents, &onFinish); }
-
 int KvSokoban::GetIndex(const engine::SceneObject* t) const {
   if (!t) return -1;
   for (size_t i = 0; i < field.size(); ++i)
@@ -196,10 +186,10 @@ engine::Routine KvSokoban::MoveBox(engine::Ref<engine::SceneObject> movedBox) {
   float elapsed = 0;
   while (elapsed < dollyMovementTime) {
     elapsed += engine::Time::deltaTime();
-    const float t = Fraction(elapsed, dollyMovementTime);
+    const float t = MinigameHelpers::Fraction(elapsed, dollyMovementTime);
     if (movedBox) movedBox->transform().SetLocalPosition(engine::Vector3::Lerp(boxStart, {}, t));
     mover.SetLocalPosition(engine::Vector3::Lerp(moverStart, {}, t));
-    mover.SetRotation(engine::Quaternion::Lerp(rotationStart, rotationTarget, Fraction(elapsed, dollyRotationTime)));
+    mover.SetRotation(engine::Quaternion::Lerp(rotationStart, rotationTarget, MinigameHelpers::Fraction(elapsed, dollyRotationTime)));
     co_await engine::WaitForEndOfFrame();
   }
   if (dollyMovementTime <= 0) {
@@ -240,8 +230,8 @@ engine::Routine KvSokoban::FollowPath(std::vector<KvNode*> path) {
       if (dollyMovementTime <= 0) continue;
     }
     elapsed += engine::Time::deltaTime();
-    mover.SetPosition(engine::Vector3::Lerp(start, point(k), Fraction(elapsed, dollyMovementTime)));
-    mover.SetRotation(engine::Quaternion::Lerp(rotationStart, rotationTarget, Fraction(elapsed, dollyRotationTime)));
+    mover.SetPosition(engine::Vector3::Lerp(start, point(k), MinigameHelpers::Fraction(elapsed, dollyMovementTime)));
+    mover.SetRotation(engine::Quaternion::Lerp(rotationStart, rotationTarget, MinigameHelpers::Fraction(elapsed, dollyRotationTime)));
     co_await engine::WaitForFrame();
   }
 }
@@ -269,10 +259,7 @@ void KvSokoban::WinCheck() {
     return;
   }
   canClick = false;
-  if (finished_) return;
-  finished_ = true;
-  onFinish.InvokeEvents();
-  SetEndFinishOwnMarker();
+  FinishSolved(&onFinish);
 }
 
 void KvSokoban::ResetScene() {
@@ -302,22 +289,12 @@ void KvSokoban::ResetScene() {
   for (const Field& f : field)
     if (f.nodeIndex >= 0) nodes[size_t(f.nodeIndex)]->isLocked = IsBox(f.Child());
   WinCheck();
-  if (InputManager* input = InputManager::instance.get()) input->EnableInputs();
-  tookInputLock_ = false;
+  UnlockInput();
   canClick = true;
 }
 
-void KvSokoban::LockInput() {
-  if (InputManager* input = InputManager::instance.get()) {
-    input->DisableInputs();
-    tookInputLock_ = true;
-  }
-}
-
 void KvSokoban::ReleaseInput() {
-  if (!tookInputLock_) return;
-  tookInputLock_ = false;
-  if (InputManager* input = InputManager::instance.get()) input->EnableInputs();
+  if (holdsInputLock()) UnlockInput();
 }
 
 ENGINE_REGISTER_ENUM(KvSokoban::Type, {"Free", KvSokoban::Type::Free}, {"Blocked", KvSokoban::Type::Blocked})
@@ -345,5 +322,4 @@ ENGINE_REGISTER_TYPE(KvSokoban) {
   t.Field("onMoveBox", &KvSokoban::onMoveBox);
   t.Field("onFinish", &KvSokoban::onFinish);
   t.Field("onReset", &KvSokoban::onReset);
-  t.Method("FinishMinigame", &KvSokoban::FinishMinigame);
 }

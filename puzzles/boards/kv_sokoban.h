@@ -68,7 +68,6 @@ class KvSokoban : public MiniGameInputController {
   void Released(engine::Vector3 position, bool isClick, engine::RaycastHit2D releasedObject) override;
   void MiniGameSkipped(std::string miniGameId) override;
 
-  void FinishMinigame(bool includeEvents);
   // Numbers the fields row by row.
   void DefineMatrix();
   // The field whose object is `t`, or -1.
@@ -80,10 +79,16 @@ class KvSokoban : public MiniGameInputController {
   engine::Routine MoveBox(engine::Ref<engine::SceneObject> movedBox);
   engine::Routine FollowPath(std::vector<KvNode*> path);
 
+ protected:
+  const KvEventSystem* CompletionEvents() const override { return &onFinish; }
+  // A walk or push cut short: the board takes presses again (a solved one stays closed).
+  void ClearBusyLatches() override {
+    if (!finished()) canClick = true;
+  }
+
  private:
   // Ends a move that changed nothing.
   void GiveUp();
-  void LockInput();
   // Lifts the global lock when this board took it.
   void ReleaseInput();
   bool IsBox(const engine::SceneObject* o) const { return o && o != dolly.get(); }
@@ -92,6 +97,4 @@ class KvSokoban : public MiniGameInputController {
   static void SetFirstChildColor(engine::SceneObject* boxObject, engine::Color color);
 
   std::vector<std::unique_ptr<KvNode>> ownedNodes_;
-  bool tookInputLock_ = false;
-  bool finished_ = false;
 };

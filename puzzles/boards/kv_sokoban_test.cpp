@@ -8,6 +8,7 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "level/minigame/minigame_harness.h"
+#include "puzzles/common/minigame_contract.h"
 
 namespace minigame_testing {
 namespace {
@@ -21,39 +22,51 @@ using engine::testing::kFrame;
 // box, 'X' a box on a finish field, '#' a blocked field (an object, no node), '_' a free field
 // without an object. Field (r, c) stands at world (c - 1, 1 - r); the reset button at (3, -1).
 // A box has two sprite children: its highlight and its overlay.
+std::string SokobanBoard(const std::vector<std::string>& rows, float moveTime) {
+  const int r = int(rows.size()), c = int(rows[0].size());
+  std::string fieldObjects, fieldEntries;
+  for (int i = 0; i < r; ++i) {
+    for (int j = 0; j < c; ++j) {
+      const char k = rows[size_t(i)][size_t(j)];
+      const std::string id = "f" + std::to_string(i * c + j);
+      std::string children;
+      if (k == 'M') children = R"(, "children": [{"id": "mover", "name": "Mover"}])";
+      if (k == 'B' || k == 'X')
+        children = R"(, "children": [{"name": "Box)" + id + R"(", "children": [
+            {"name": "Highlight", "components": [{"type": "SpriteRenderer", "fields": {"color": [0, 0, 0, 0]}}]},
+            {"name": "Overlay", "active": true, "components": [{"type": "SpriteRenderer", "enabled": false}]}]}])";
+      if (k != '_')
+        fieldObjects += std::string(fieldObjects.empty() ? "" : ",") + R"({"id": ")" + id + R"(", "name": "Field )" +
+                        id + R"(", "position": [)" + std::to_string(j) + ", " + std::to_string(-i) +
+                        R"(, 0], "components": [{"type": "BoxCollider2D"}])" + children + "}";
+      std::string entry = k == '_' ? "" : R"("field": {"ref": ")" + id + "\"}";
+      if (k == '#') entry += R"(, "type": "Blocked")";
+      if (k == 'F' || k == 'X') entry += R"(, "isFinish": true)";
+      fieldEntries += std::string(fieldEntries.empty() ? "" : ",") + "{" + entry + "}";
+    }
+  }
+  return R"({"objects": [
+    {"id": "reset", "name": "Reset", "position": [3, -1, 0], "components": [{"type": "BoxCollider2D"}]},
+    {"name": "Sokoban", "position": [-1, 1, 0], "components": [{"type": "KvSokoban", "fields": {
+       "row": )" + std::to_string(r) + R"(, "col": )" + std::to_string(c) +
+                           R"(, "dolly": {"ref": "mover"}, "resetButton": {"ref": "reset"},
+       "dollyMovementTime": )" + std::to_string(moveTime) + R"(, "dollyRotationTime": 0.125,
+       "field": [)" + fieldEntries + R"(]}}],
+     "children": [)" + fieldObjects + R"(]}]})";
+}
+
+// The box beside the mover pushed onto the finish solves it; a walk holds the input lock (the
+// lock step walks to a far field of the second row, whichever the mover is not on).
+MINIGAME_CONTRACT(KvSokoban, {.board = SokobanBoard({"MBF", "..."}, 0.25f),
+                              .solve = [](MinigameHarness& h, KvSokoban&) { h.TapAt({0, 1, 0}); },
+                              .lock = [](MinigameHarness& h, KvSokoban& b) {
+                                h.TapAt(b.dollyIndex == 5 ? engine::Vector3(-1, 0, 0) : engine::Vector3(1, 0, 0));
+                              }});
+
 class SokobanTest : public MinigameHarness {
  public:
   KvSokoban* Board(const std::vector<std::string>& rows, float moveTime = 0.25f) {
-    const int r = int(rows.size()), c = int(rows[0].size());
-    std::string fieldObjects, fieldEntries;
-    for (int i = 0; i < r; ++i) {
-      for (int j = 0; j < c; ++j) {
-        const char k = rows[size_t(i)][size_t(j)];
-        const std::string id = "f" + std::to_string(i * c + j);
-        std::string children;
-        if (k == 'M') children = R"(, "children": [{"id": "mover", "name": "Mover"}])";
-        if (k == 'B' || k == 'X')
-          children = R"(, "children": [{"name": "Box)" + id + R"(", "children": [
-              {"name": "Highlight", "components": [{"type": "SpriteRenderer", "fields": {"color": [0, 0, 0, 0]}}]},
-              {"name": "Overlay", "active": true, "components": [{"type": "SpriteRenderer", "enabled": false}]}]}])";
-        if (k != '_')
-          fieldObjects += std::string(fieldObjects.empty() ? "" : ",") + R"({"id": ")" + id + R"(", "name": "Field )" +
-                          id + R"(", "position": [)" + std::to_string(j) + ", " + std::to_string(-i) +
-                          R"(, 0], "components": [{"type": "BoxCollider2D"}])" + children + "}";
-        std::string entry = k == '_' ? "" : R"("field": {"ref": ")" + id + "\"}";
-        if (k == '#') entry += R"(, "type": "Blocked")";
-        if (k == 'F' || k == 'X') entry += R"(, "isFinish": true)";
-        fieldEntries += std::string(fieldEntries.empty() ? "" : ",") + "{" + entry + "}";
-      }
-    }
-    const std::string json = R"({"objects": [
-      {"id": "reset", "name": "Reset", "position": [3, -1, 0], "components": [{"type": "BoxCollider2D"}]},
-      {"name": "Sokoban", "position": [-1, 1, 0], "components": [{"type": "KvSokoban", "fields": {
-         "row": )" + std::to_string(r) + R"(, "col": )" + std::to_string(c) +
-                             R"(, "dolly": {"ref": "mover"}, "resetButton": {"ref": "reset"},
-         "dollyMovementTime": )" + std::to_string(moveTime) + R"(, "dollyRotationTime": 0.125,
-         "field": [)" + fieldEntries + R"(]}}],
-       "children": [)" + fieldObjects + R"(]}]})";
+    const std::string json = SokobanBoard(rows, moveTime);
     if (!Author(json)) return nullptr;
     board = scene().Find("Sokoban")->GetComponent<KvSokoban>();
     AddMarker(&board->gameObject(), "Sokoban");

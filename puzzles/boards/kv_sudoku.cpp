@@ -10,7 +10,7 @@
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider_2d.h"
-#include "level/minigame/minigame_controller.h"
+#include "level/minigame/minigame_helpers.h"
 
 namespace {
 
@@ -46,11 +46,6 @@ void Remove(engine::Ref<engine::SceneObject>& marker) {
 void KvSudoku::Lamp::SetState(bool active) const {
   if (engine::SceneObject* l = lamp1.get()) l->SetActive(active);
   if (engine::SceneObject* l = lamp2.get()) l->SetActive(active);
-}
-
-engine::SceneObject* KvSudoku::FirstChild(engine::SceneObject* o) {
-  if (!o || o->transform().childCount() == 0) return nullptr;
-  return &o->transform().GetChild(0)->gameObject();
 }
 
 void KvSudoku::RaiseOrder(engine::SceneObject* number, int by) {
@@ -268,8 +263,6 @@ void KvSudoku::Released(engine::Vector3 position, bool isClick, engine::RaycastH
 
 void KvSudoku::MiniGameSkipped(std::string miniGameId) { MiniGameInputController::MiniGameSkipped(miniGameId); }
 
-void KvSudoku::FinishMinigame(bool includeEvents) { MinigameController::FinishMinigame(includeEvents, &onFinish); }
-
 int KvSudoku::GetIndex(const engine::SceneObject* obj) const {
   if (!obj) return -1;
   for (size_t i = 0; i < slots.size(); ++i)
@@ -282,7 +275,7 @@ void KvSudoku::BeginDrag(engine::SceneObject* obj) {
   const int i = GetIndex(obj);
   if (i == -1) return;
   engine::SceneObject* slot = slots[size_t(i)].get();
-  engine::SceneObject* number = FirstChild(slot);
+  engine::SceneObject* number = MinigameHelpers::FirstChild(slot);
   if (!number) return;  // an empty slot: nothing to carry
   onClick.InvokeEvents();
   onBeginDrag.InvokeEvents();
@@ -292,7 +285,7 @@ void KvSudoku::BeginDrag(engine::SceneObject* obj) {
   selectedIndex = i;
   emptySlot = CopyInto(add.get(), slot);
   selectedChild = number;
-  mpSelectedChild = haveMinipanel ? FirstChild(mpSlots[size_t(i)].get()) : nullptr;
+  mpSelectedChild = haveMinipanel ? MinigameHelpers::FirstChild(mpSlots[size_t(i)].get()) : nullptr;
   startLocalPos = engine::Vector3::zero();
   coveredChild = CopyInto(covered.get(), number);
   RaiseOrder(number, addLayerOrder);
@@ -319,7 +312,7 @@ void KvSudoku::EndDrag(engine::RaycastHit2D releasedObject) {
   engine::SceneObject* carried = selectedChild.get();
   engine::SceneObject* twin = mpSelectedChild.get();
   const int target = releasedObject ? GetIndex(releasedObject.gameObject.get()) : -1;
-  engine::SceneObject* displaced = target >= 0 ? FirstChild(slots[size_t(target)].get()) : nullptr;
+  engine::SceneObject* displaced = target >= 0 ? MinigameHelpers::FirstChild(slots[size_t(target)].get()) : nullptr;
   // A drop on its own slot or on an empty one sends the number back like a drop outside.
   if (target < 0 || target == selectedIndex || !displaced || !carried) {
     StartRoutine(TravelToParent(carried, twin, startLocalPos, true, true));
@@ -331,7 +324,7 @@ void KvSudoku::EndDrag(engine::RaycastHit2D releasedObject) {
   if (haveMinipanel) {
     engine::SceneObject* sourceMini = mpSlots[size_t(selectedIndex)].get();
     engine::SceneObject* targetMini = mpSlots[size_t(target)].get();
-    displacedTwin = FirstChild(targetMini);
+    displacedTwin = MinigameHelpers::FirstChild(targetMini);
     RaiseOrder(displacedTwin, addLayerOrder);
     if (displacedTwin && sourceMini) displacedTwin->transform().SetParent(&sourceMini->transform(), true);
     if (twin && targetMini) twin->transform().SetParent(&targetMini->transform(), true);
@@ -444,8 +437,7 @@ void KvSudoku::WinCheckMulti() {
 // The host first, then the board's own list; once per play.
 void KvSudoku::Solved() {
   canSwap = false;
-  if (finished_) return;
-  finished_ = true;
+  if (!ClaimFinish()) return;
   SetEndFinishOwnMarker();
   onFinish.InvokeEvents();
 }
@@ -493,5 +485,4 @@ ENGINE_REGISTER_TYPE(KvSudoku) {
   t.Field("onEndDrag", &KvSudoku::onEndDrag);
   t.Field("onFinish", &KvSudoku::onFinish);
   t.Property("CanPlay", &KvSudoku::CanPlay, &KvSudoku::SetCanPlay);
-  t.Method("FinishMinigame", &KvSudoku::FinishMinigame);
 }

@@ -106,7 +106,6 @@ class KvSudoku : public MiniGameInputController {
   void Holding(engine::Vector3 position) override;
   void Released(engine::Vector3 position, bool isClick, engine::RaycastHit2D releasedObject) override;
   void MiniGameSkipped(std::string miniGameId) override;
-  void FinishMinigame(bool includeEvents);
 
   // Builds the target, the givens and the scattered numbers; false (logged) when the presets
   // admit no Latin square.
@@ -128,6 +127,9 @@ class KvSudoku : public MiniGameInputController {
   void WinCheck();
   void WinCheckMulti();
 
+ protected:
+  const KvEventSystem* CompletionEvents() const override { return &onFinish; }
+
  private:
   void RunWinCheck();
   // The moved slots' lines: lamps set, the states kept; true when all of them are right.
@@ -139,8 +141,6 @@ class KvSudoku : public MiniGameInputController {
   void Solved();
   void MakeGiven(int r, int c);
   static void RaiseOrder(engine::SceneObject* number, int by);
-  static engine::SceneObject* FirstChild(engine::SceneObject* o);
 
   std::vector<bool> rowRight_, colRight_;
-  bool finished_ = false;
 };

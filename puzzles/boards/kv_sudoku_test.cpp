@@ -10,6 +10,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "level/minigame/minigame_harness.h"
+#include "puzzles/common/minigame_contract.h"
 
 namespace minigame_testing {
 namespace {
@@ -25,6 +26,16 @@ using Grid = std::vector<std::vector<int>>;
 class SudokuTest : public MinigameHarness {
  public:
   KvSudoku* Board(const std::string& fields = "", bool lamps = true, bool marker = false) {
+    if (!Author(Document(fields, lamps, marker))) return nullptr;
+    board = scene().Find("Sudoku")->GetComponent<KvSudoku>();
+    if (!marker) AddMarker(&board->gameObject(), "Sudoku");
+    Note(board->onClick, "onClick");
+    Note(board->onBeginDrag, "onBeginDrag");
+    Note(board->onEndDrag, "onEndDrag");
+    Note(board->onFinish, "onFinish");
+    return board;
+  }
+  static std::string Document(const std::string& fields = "", bool lamps = true, bool marker = false) {
     std::string slotObjects, miniSlots, lampObjects, vertical, horizontal;
     for (int i = 0; i < 9; ++i) {
       slotObjects += std::string(i ? "," : "") + R"({"name": "Slot )" + std::to_string(i) + R"(", "position": [)" +
@@ -78,14 +89,7 @@ class SudokuTest : public MinigameHarness {
            {"id": "big", "name": "Big board", "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"ref": "wide"}}}]},
            {"id": "small", "name": "Small board", "components": [{"type": "SpriteRenderer", "fields": {"sprite": {"ref": "narrow"}}}]})" +
                              lampObjects + R"(]}]})";
-    if (!Author(json)) return nullptr;
-    board = scene().Find("Sudoku")->GetComponent<KvSudoku>();
-    if (!marker) AddMarker(&board->gameObject(), "Sudoku");
-    Note(board->onClick, "onClick");
-    Note(board->onBeginDrag, "onBeginDrag");
-    Note(board->onEndDrag, "onEndDrag");
-    Note(board->onFinish, "onFinish");
-    return board;
+    return json;
   }
 
   static engine::Vector3 At(int i) { return {float(i % 3 - 1), float(1 - i / 3), 0}; }
@@ -126,6 +130,24 @@ class SudokuTest : public MinigameHarness {
 
   KvSudoku* board = nullptr;
 };
+
+// The board as seed 2 scatters it (seed 1 scatters it solved); dragging each wrong slot's number
+// onto it solves it.
+MINIGAME_CONTRACT(KvSudoku, {.board = SudokuTest::Document(), .solve = [](MinigameHarness& h, KvSudoku& b) {
+                               auto current = [&](int i) { return b.currentNumbersOrder[size_t(i / 3)][size_t(i % 3)]; };
+                               auto target = [&](int i) { return b.correctNumbersOrder[size_t(i / 3)][size_t(i % 3)]; };
+                               auto given = [&](int i) { return !b.slots[size_t(i)]->GetComponent<engine::Collider2D>()->enabled(); };
+                               for (int swaps = 0; swaps < 4 && b.currentNumbersOrder != b.correctNumbersOrder; ++swaps) {
+                                 int a = 0, from = 0;
+                                 while (current(a) == target(a)) ++a;
+                                 while (from == a || given(from) || current(from) != target(a) || current(from) == target(from)) ++from;
+                                 h.PressAt(SudokuTest::At(from));
+                                 h.DragTo(SudokuTest::At(a), 3);
+                                 h.ReleaseTouch();
+                                 h.RunFor(1.5);
+                               }
+                             },
+                             .seed = 2});
 
 TEST_F(SudokuTest, NineSlotsGiveALatinTargetFiveGivensAndFourScatteredNumbers) {
   for (uint64_t seed : {1, 2, 3, 4, 5, 6}) {
@@ -228,6 +250,30 @@ TEST_F(SudokuTest, EmptySlotsStartNoDragAndTakeNoDrop) {
   DragFromTo(empty, At(given));
   EXPECT_THAT(TakeJournal(), IsEmpty());
   EXPECT_FALSE(board->selected);
+}
+
+TEST_F(SudokuTest, ANumberDroppedOnAnEmptySlotGoesBackToItsOwn) {
+  // An authored board as the sample content has them (no given marker): a movable 0 top left, a
+  // given 1 in the middle, the other slots empty.
+  ASSERT_NE(Board(R"(, "inactive": null, "useRandomFixedSlots": false, "showAllRandomized": false, "fixedSlots": {"index": [
+      {"canMove": true, "number": 0, "row": 0, "col": 0}, {"canMove": false, "number": 1, "row": 1, "col": 1}]})"),
+            nullptr);
+  ASSERT_EQ(Shown(0), "0");
+  ASSERT_EQ(Slot(1)->transform().childCount(), 0);
+  const Grid before = board->currentNumbersOrder;
+  engine::SceneObject* number = &Slot(0)->transform().GetChild(0)->gameObject();
+  TakeJournal();
+  DragFromTo(0, At(1));
+  EXPECT_THAT(TakeJournal(), ElementsAre("onClick", "onBeginDrag", "onEndDrag"));
+  RunFor(1.5);
+  EXPECT_EQ(board->currentNumbersOrder, before);
+  EXPECT_EQ(number->transform().parent(), &Slot(0)->transform());
+  engine::testing::ExpectNear(number->transform().localPosition(), {0, 0, 0});
+  EXPECT_EQ(Slot(0)->transform().childCount(), 1);  // the gap marker went
+  EXPECT_EQ(Slot(1)->transform().childCount(), 0);
+  EXPECT_TRUE(board->canSwap);
+  DragFromTo(0, At(2));  // and it can be carried again
+  EXPECT_THAT(TakeJournal(), ElementsAre("onClick", "onBeginDrag", "onEndDrag"));
 }
 
 TEST_F(SudokuTest, TheLastSwapFinishesOnceWithTheHostBeforeOnFinish) {

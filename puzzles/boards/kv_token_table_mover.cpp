@@ -7,7 +7,7 @@
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
 #include "level/minigame/minigame_controller.h"
-#include "puzzles/boards/board_helpers.h"
+#include "level/minigame/minigame_helpers.h"
 
 namespace {
 
@@ -57,8 +57,9 @@ void KvTokenTableMover::MiniGameSkipped(std::string miniGameId) {
 
 void KvTokenTableMover::FinishMinigame(bool includeEvents) {
   MinigameController* host = MinigameController::instance.get();
-  if (!host || !host->IsMiniGameActive()) return;
+  if (finished() || !host || !host->IsMiniGameActive()) return;
   if (!includeEvents) {
+    ClaimFinish();
     host->Finish();
     return;
   }
@@ -69,7 +70,7 @@ void KvTokenTableMover::Pressed(engine::Vector3 position, engine::RaycastHit2D h
   MiniGameInputController::Pressed(position, hitObject);
   if (!canPlay || !canClick) return;
   canClick = false;
-  BoardHelpers::LockInput(true);
+  LockInput();
   const engine::SceneObject* hit = hitObject.gameObject.get();
   if (hit && hit == endPoint.get()) {
     onClick.InvokeEvents();
@@ -87,7 +88,7 @@ void KvTokenTableMover::Pressed(engine::Vector3 position, engine::RaycastHit2D h
 }
 
 void KvTokenTableMover::EndBusy() {
-  BoardHelpers::LockInput(false);
+  UnlockInput();
   canClick = true;
 }
 
@@ -131,7 +132,7 @@ engine::Routine KvTokenTableMover::MoveToken(engine::Vector3 start, engine::Vect
   float elapsed = 0;
   while (elapsed < travelTime) {
     elapsed += engine::Time::deltaTime();
-    if (mover) mover->transform().SetLocalPosition(engine::Vector3::Lerp(start, end, BoardHelpers::Fraction(elapsed, travelTime)));
+    if (mover) mover->transform().SetLocalPosition(engine::Vector3::Lerp(start, end, MinigameHelpers::Fraction(elapsed, travelTime)));
     co_await engine::WaitForFrame();
   }
   if (mover) mover->transform().SetLocalPosition(end);
@@ -155,7 +156,7 @@ engine::Routine KvTokenTableMover::CenterTable(engine::Vector3 move) {
   float elapsed = 0;
   while (elapsed < travelTime) {
     elapsed += engine::Time::deltaTime();
-    t.SetLocalPosition(clamped(engine::Vector3::Lerp(start, end, BoardHelpers::Fraction(elapsed, travelTime))));
+    t.SetLocalPosition(clamped(engine::Vector3::Lerp(start, end, MinigameHelpers::Fraction(elapsed, travelTime))));
     co_await engine::WaitForFrame();
   }
   t.SetLocalPosition(clamped(end));
@@ -191,7 +192,7 @@ engine::Routine KvTokenTableMover::ShowPath(Index index, bool show) {
   engine::Vector3 squash = minScaleSize;
   if (going) {
     // Quarter turns of the face, read with a little slack for the rounding of its rotation.
-    const int quarter = int(std::floor((BoardHelpers::LocalZ(going->transform()) + 1e-3f) / 90.0f)) % 4;
+    const int quarter = int(std::floor((MinigameHelpers::LocalZ(going->transform()) + 1e-3f) / 90.0f)) % 4;
     if (quarter % 2 == 1) std::swap(squash.x, squash.y);
   }
   const float half = flipTime * 0.5f;
@@ -199,7 +200,7 @@ engine::Routine KvTokenTableMover::ShowPath(Index index, bool show) {
   float elapsed = 0;
   while (elapsed < half) {
     elapsed += engine::Time::deltaTime();
-    if (going) going->transform().SetLocalScale(engine::Vector3::Lerp(goingFrom, squash, BoardHelpers::Fraction(elapsed, half)));
+    if (going) going->transform().SetLocalScale(engine::Vector3::Lerp(goingFrom, squash, MinigameHelpers::Fraction(elapsed, half)));
     co_await engine::WaitForFrame();
   }
   if (going) {
@@ -211,7 +212,7 @@ engine::Routine KvTokenTableMover::ShowPath(Index index, bool show) {
   elapsed = 0;
   while (elapsed < half) {
     elapsed += engine::Time::deltaTime();
-    if (coming) coming->transform().SetLocalScale(engine::Vector3::Lerp(comingFrom, {1, 1, 1}, BoardHelpers::Fraction(elapsed, half)));
+    if (coming) coming->transform().SetLocalScale(engine::Vector3::Lerp(comingFrom, {1, 1, 1}, MinigameHelpers::Fraction(elapsed, half)));
     co_await engine::WaitForFrame();
   }
   if (coming) coming->transform().SetLocalScale({1, 1, 1});
@@ -227,12 +228,19 @@ void KvTokenTableMover::StartFinish() {
 }
 
 engine::Routine KvTokenTableMover::Finish() {
-  BoardHelpers::LockInput(true);
+  LockInput();
   for (const Index& i : flippedFields) StartRoutine(ShowPath(i, false));
   co_await engine::WaitForSeconds(flipTime);
-  BoardHelpers::LockInput(false);
+  UnlockInput();
+  if (!ClaimFinish()) co_return;
   onFinish.InvokeEvents();
   SetEndFinishOwnMarker();
+}
+
+void KvTokenTableMover::ClearBusyLatches() {
+  if (finished()) return;
+  finishing_ = false;
+  canClick = true;
 }
 
 ENGINE_REGISTER_TYPE(KvTokenTableMover::Index) {

@@ -97,8 +97,8 @@ class KvTokenTableMover : public MiniGameInputController {
   void Pressed(engine::Vector3 position, engine::RaycastHit2D hitObject) override;
   void MiniGameSkipped(std::string miniGameId) override;
   // With events, the finishing routine (faces down, `onFinish`, the host's SetEndFinish) runs
-  // once; without, the host finishes at once.
-  void FinishMinigame(bool includeEvents);
+  // once; without, the host finishes at once. Once per play, as a solve.
+  void FinishMinigame(bool includeEvents) override;
 
   void GoToField(Index target);
   void GoToFinalPoint();
@@ -108,6 +108,10 @@ class KvTokenTableMover : public MiniGameInputController {
   engine::Routine FlipFields();
   engine::Routine ShowPath(Index index, bool show);
   engine::Routine Finish();
+
+ protected:
+  // A move or the finishing routine cut short: the board takes presses again.
+  void ClearBusyLatches() override;
 
  private:
   Field* At(Index i);

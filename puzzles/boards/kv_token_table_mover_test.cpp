@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "level/minigame/minigame_harness.h"
+#include "puzzles/common/minigame_contract.h"
 
 namespace minigame_testing {
 namespace {
@@ -24,38 +25,66 @@ using Index = KvTokenTableMover::Index;
 // The route runs (0,0) (0,1) (0,2) (1,2) (2,2) (2,1); the exit "Exit" at local (-2.25, -1.5) is
 // reached from (2,1). The token waits off the board at local (-6, 0); the centre point sits at
 // the origin. Tile (0,1)'s back is turned by 90 degrees.
+constexpr const char* kTokenMazeSides[3][4] = {{"RD", "LR", "LD", ""}, {"U", "", "UD", ""}, {"", "R", "UL", ""}};
+
+engine::Vector3 TokenMazeLocal(int r, int c) { return {1.5f * float(c) - 2.25f, 1.5f - 1.5f * float(r), 0}; }
+
+std::string TokenMazeBoard(const std::string& limits) {
+  std::string tiles, rows;
+  for (int r = 0; r < 3; ++r) {
+    std::string row;
+    for (int c = 0; c < 4; ++c) {
+      const std::string k = std::to_string(r) + std::to_string(c), sides = kTokenMazeSides[r][c];
+      const engine::Vector3 at = TokenMazeLocal(r, c);
+      tiles += std::string(tiles.empty() ? "" : ",") + R"({"id": "f)" + k + R"(", "name": "F )" + k +
+               R"(", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+               R"(, 0], "components": [{"type": "BoxCollider2D"}], "children": [
+                 {"name": "Back )" + k + R"(")" + (k == "01" ? R"(, "rotation": [0, 0, 90])" : "") + R"(},
+                 {"name": "Front )" + k + R"(", "active": false}]})";
+      std::string entry = R"("field": {"ref": "f)" + k + "\"}";
+      for (char s : sides)
+        entry += std::string(", \"") + (s == 'U' ? "up" : s == 'D' ? "down" : s == 'L' ? "left" : "right") + "\": true";
+      row += std::string(row.empty() ? "" : ",") + "{" + entry + "}";
+    }
+    rows += std::string(rows.empty() ? "" : ",") + R"({"field": [)" + row + "]}";
+  }
+  return R"({"objects": [
+    {"id": "centre", "name": "Centre"},
+    {"id": "table", "name": "Table", "children": [)" + tiles + R"(,
+      {"id": "token", "name": "Token", "position": [-6, 0, 0]},
+      {"id": "exit", "name": "Exit", "position": [-3.75, -1.5, 0], "components": [{"type": "BoxCollider2D"}]}]},
+    {"name": "Board", "components": [{"type": "KvTokenTableMover", "fields": {
+       "centerPoint": {"ref": "centre"}, "table": {"ref": "table"}, )" + limits + R"(,
+       "token": {"ref": "token"}, "travelTime": 0.25, "flipTime": 0.4, "startPoint": {"row": 0, "coll": 0},
+       "endPoint": {"ref": "exit"}, "endPointId": {"row": 2, "coll": 1}, "fields": [)" + rows + R"(]}}]}]})";
+}
+
+// Taps the tile after the token's along the route (the start tile when it is off the board), where
+// the tile stands now.
+void TokenMazeStep(MinigameHarness& h, const KvTokenTableMover& b) {
+  const Index route[] = {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}};
+  size_t next = 0;
+  for (size_t k = 0; k < 6; ++k)
+    if (b.tokenFieldId.IsSame(route[k].row, route[k].coll)) next = k + 1;
+  h.TapAt(h.scene().Find("Table")->transform().TransformPoint(TokenMazeLocal(route[next].row, route[next].coll)));
+}
+
+// The route and the exit solve it; a step holds the input lock.
+MINIGAME_CONTRACT(KvTokenTableMover, {.board = TokenMazeBoard(R"("tableMinLocal": [-20, -20, 0], "tableMaxLocal": [20, 20, 0])"),
+                                      .solve =
+                                          [](MinigameHarness& h, KvTokenTableMover& b) {
+                                            for (int k = 0; k < 6; ++k) {
+                                              TokenMazeStep(h, b);
+                                              h.RunFor(0.7);
+                                            }
+                                            h.TapAt(h.scene().Find("Exit")->transform().position());
+                                          },
+                                      .lock = [](MinigameHarness& h, KvTokenTableMover& b) { TokenMazeStep(h, b); }});
+
 class TokenTableMoverTest : public MinigameHarness {
  public:
-  static constexpr const char* kSides[3][4] = {{"RD", "LR", "LD", ""}, {"U", "", "UD", ""}, {"", "R", "UL", ""}};
-
   KvTokenTableMover* Board(const std::string& limits = R"("tableMinLocal": [-20, -20, 0], "tableMaxLocal": [20, 20, 0])") {
-    std::string tiles, rows;
-    for (int r = 0; r < 3; ++r) {
-      std::string row;
-      for (int c = 0; c < 4; ++c) {
-        const std::string k = std::to_string(r) + std::to_string(c), sides = kSides[r][c];
-        const engine::Vector3 at = Local(r, c);
-        tiles += std::string(tiles.empty() ? "" : ",") + R"({"id": "f)" + k + R"(", "name": "F )" + k +
-                 R"(", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) +
-                 R"(, 0], "components": [{"type": "BoxCollider2D"}], "children": [
-                   {"name": "Back )" + k + R"(")" + (k == "01" ? R"(, "rotation": [0, 0, 90])" : "") + R"(},
-                   {"name": "Front )" + k + R"(", "active": false}]})";
-        std::string entry = R"("field": {"ref": "f)" + k + "\"}";
-        for (char s : sides)
-          entry += std::string(", \"") + (s == 'U' ? "up" : s == 'D' ? "down" : s == 'L' ? "left" : "right") + "\": true";
-        row += std::string(row.empty() ? "" : ",") + "{" + entry + "}";
-      }
-      rows += std::string(rows.empty() ? "" : ",") + R"({"field": [)" + row + "]}";
-    }
-    const std::string json = R"({"objects": [
-      {"id": "centre", "name": "Centre"},
-      {"id": "table", "name": "Table", "children": [)" + tiles + R"(,
-        {"id": "token", "name": "Token", "position": [-6, 0, 0]},
-        {"id": "exit", "name": "Exit", "position": [-3.75, -1.5, 0], "components": [{"type": "BoxCollider2D"}]}]},
-      {"name": "Board", "components": [{"type": "KvTokenTableMover", "fields": {
-         "centerPoint": {"ref": "centre"}, "table": {"ref": "table"}, )" + limits + R"(,
-         "token": {"ref": "token"}, "travelTime": 0.25, "flipTime": 0.4, "startPoint": {"row": 0, "coll": 0},
-         "endPoint": {"ref": "exit"}, "endPointId": {"row": 2, "coll": 1}, "fields": [)" + rows + R"(]}}]}]})";
+    const std::string json = TokenMazeBoard(limits);
     if (!Author(json)) return nullptr;
     board = scene().Find("Board")->GetComponent<KvTokenTableMover>();
     AddMarker(&board->gameObject(), "Maze");
@@ -66,7 +95,7 @@ class TokenTableMoverTest : public MinigameHarness {
     Step();
     return board;
   }
-  static engine::Vector3 Local(int r, int c) { return {1.5f * float(c) - 2.25f, 1.5f - 1.5f * float(r), 0}; }
+  static engine::Vector3 Local(int r, int c) { return TokenMazeLocal(r, c); }
   engine::Transform& TableT() { return scene().Find("Table")->transform(); }
   // Taps tile (r, c) where it stands now and lets the step and its flips end.
   void StepTo(int r, int c) {

@@ -3,8 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
-#include "level/minigame/minigame_controller.h"
-#include "puzzles/boards/board_helpers.h"
+#include "level/minigame/minigame_helpers.h"
 
 void KvWorldDirections::Start() {
   const engine::Transform* parent = token ? token->transform().parent() : nullptr;
@@ -22,13 +21,9 @@ void KvWorldDirections::MiniGameSkipped(std::string miniGameId) {
   MiniGameInputController::MiniGameSkipped(miniGameId);
 }
 
-void KvWorldDirections::FinishMinigame(bool includeEvents) {
-  MinigameController::FinishMinigame(includeEvents, &onFinish);
-}
-
 void KvWorldDirections::CanClick(bool state) {
   canClick = state;
-  BoardHelpers::LockInput(!state);
+  state ? UnlockInput() : LockInput();
 }
 
 std::optional<KvWorldDirections::Index> KvWorldDirections::GetIndexOfSlot(const engine::SceneObject* t) const {
@@ -84,14 +79,14 @@ void KvWorldDirections::Pressed(engine::Vector3 position, engine::RaycastHit2D h
 engine::Routine KvWorldDirections::MoveToken(Index target) {
   engine::SceneObject* to = SlotAt(target);
   engine::Ref<engine::SceneObject> mover = token;
-  if (mover && to) BoardHelpers::Reparent(*mover, to);
+  if (mover && to) MinigameHelpers::Reparent(*mover, to);
   tokenIndex = target;
   const engine::Vector3 start = mover ? mover->transform().localPosition() : engine::Vector3();
   const engine::Vector3 end(0, 0, start.z);
   float elapsed = 0;
   while (elapsed < moveTime) {
     elapsed += engine::Time::deltaTime();
-    if (mover) mover->transform().SetLocalPosition(engine::Vector3::Lerp(start, end, BoardHelpers::Fraction(elapsed, moveTime)));
+    if (mover) mover->transform().SetLocalPosition(engine::Vector3::Lerp(start, end, MinigameHelpers::Fraction(elapsed, moveTime)));
     co_await engine::WaitForFrame();
   }
   if (mover) mover->transform().SetLocalPosition(end);
@@ -110,9 +105,8 @@ void KvWorldDirections::WinCheck(Index target) {
     ResetMg();
     return;
   }
-  BoardHelpers::LockInput(false);
-  onFinish.InvokeEvents();
-  SetEndFinishOwnMarker();
+  UnlockInput();
+  FinishSolved(&onFinish);
 }
 
 void KvWorldDirections::ResetMg() {
@@ -147,5 +141,4 @@ ENGINE_REGISTER_TYPE(KvWorldDirections) {
   t.Field("onFinish", &KvWorldDirections::onFinish);
   t.Field("onReset", &KvWorldDirections::onReset);
   t.Property("CanPlay", &KvWorldDirections::CanPlay, &KvWorldDirections::SetCanPlay);
-  t.Method("FinishMinigame", &KvWorldDirections::FinishMinigame);
 }

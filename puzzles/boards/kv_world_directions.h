@@ -65,7 +65,6 @@ class KvWorldDirections : public MiniGameInputController {
   void Start() override;
   void Pressed(engine::Vector3 position, engine::RaycastHit2D hitObject) override;
   void MiniGameSkipped(std::string miniGameId) override;
-  void FinishMinigame(bool includeEvents);
 
   // The busy latch together with the global input lock.
   void CanClick(bool state);
@@ -74,6 +73,13 @@ class KvWorldDirections : public MiniGameInputController {
   engine::Routine MoveToken(Index target);
   void WinCheck(Index target);
   void ResetMg();
+
+ protected:
+  const KvEventSystem* CompletionEvents() const override { return &onFinish; }
+  // A step cut short: the board takes presses again (a solved one stays closed).
+  void ClearBusyLatches() override {
+    if (!finished()) canClick = true;
+  }
 
  private:
   engine::SceneObject* SlotAt(Index i) const;

@@ -9,6 +9,7 @@
 
 #include "engine/render/sprite_renderer.h"
 #include "level/minigame/minigame_harness.h"
+#include "puzzles/common/minigame_contract.h"
 
 namespace minigame_testing {
 namespace {
@@ -21,34 +22,63 @@ using Cell = std::pair<int, int>;
 // A 3 x 3 grid of slots "S rc" at world (1.5 c - 1.5, 1.5 - 1.5 r), each with a glow child
 // (a sprite with an instant fader, dark at the start). The token (its own small collider, nearer
 // the camera) stands on (1, 1) at local depth -0.1. `route` lists the route's slots.
+std::string WalkBoard(const std::vector<Cell>& route) {
+  std::string slots, rows, sequence;
+  for (int r = 0; r < 3; ++r) {
+    std::string row;
+    for (int c = 0; c < 3; ++c) {
+      const std::string k = std::to_string(r) + std::to_string(c);
+      const std::string token =
+          r == 1 && c == 1 ? R"(, {"id": "token", "name": "Token", "position": [0, 0, -0.1],
+                               "components": [{"type": "BoxCollider2D", "fields": {"size": [0.5, 0.5]}}]})"
+                           : "";
+      slots += std::string(slots.empty() ? "" : ",") + R"({"id": "s)" + k + R"(", "name": "S )" + k +
+               R"(", "position": [)" + std::to_string(1.5 * c - 1.5) + ", " + std::to_string(1.5 - 1.5 * r) +
+               R"(, 0], "components": [{"type": "BoxCollider2D"}], "children": [{"id": "g)" + k +
+               R"(", "name": "Glow )" + k + R"(", "components": [{"type": "SpriteRenderer", "fields": {"color": [1, 1, 1, 0]}},
+                 {"type": "KvSpriteFader"}]})" + token + "]}";
+      row += std::string(row.empty() ? "" : ",") + R"({"slot": {"ref": "s)" + k + R"("}, "glow": {"ref": "g)" + k + "\"}}";
+    }
+    rows += std::string(rows.empty() ? "" : ",") + R"({"slot": [)" + row + "]}";
+  }
+  for (const Cell& c : route)
+    sequence += std::string(sequence.empty() ? "" : ",") + R"({"ref": "s)" + std::to_string(c.first) +
+                std::to_string(c.second) + "\"}";
+  return R"({"objects": [{"name": "Grid", "children": [)" + slots + R"(]},
+    {"name": "Board", "components": [{"type": "KvWorldDirections", "fields": {
+       "token": {"ref": "token"}, "moveTime": 0.25, "slot": [)" + rows + R"(], "winSequence": [)" + sequence +
+                           R"(]}}]}]})";
+}
+
+engine::Vector3 WalkAt(int r, int c) { return {1.5f * float(c) - 1.5f, 1.5f - 1.5f * float(r), 0}; }
+
+// Right, then up walks the route. A step holds the input lock; the lock step selects the token
+// and steps to a neighbour clear of the token (which a cut step leaves between two slots).
+MINIGAME_CONTRACT(KvWorldDirections, {.board = WalkBoard({{1, 2}, {0, 2}}),
+                                      .solve =
+                                          [](MinigameHarness& h, KvWorldDirections&) {
+                                            for (engine::Vector3 at : {WalkAt(1, 1), WalkAt(1, 2), WalkAt(0, 2)}) {
+                                              h.TapAt(at);
+                                              h.RunFor(0.3);
+                                            }
+                                          },
+                                      .lock = [](MinigameHarness& h, KvWorldDirections& b) {
+                                        const KvWorldDirections::Index at = b.tokenIndex;
+                                        const engine::Vector3 token = b.token->transform().position();
+                                        h.TapAt(WalkAt(at.row, at.coll));
+                                        for (auto [r, c] : {Cell{at.row + 1, at.coll}, Cell{at.row - 1, at.coll},
+                                                            Cell{at.row, at.coll + 1}, Cell{at.row, at.coll - 1}}) {
+                                          if (r < 0 || r > 2 || c < 0 || c > 2) continue;
+                                          if (engine::Vector3::Distance(WalkAt(r, c), {token.x, token.y, 0}) < 0.6f) continue;
+                                          h.TapAt(WalkAt(r, c));
+                                          return;
+                                        }
+                                      }});
+
 class WorldDirectionsTest : public MinigameHarness {
  public:
   KvWorldDirections* Board(const std::vector<Cell>& route) {
-    std::string slots, rows, sequence;
-    for (int r = 0; r < 3; ++r) {
-      std::string row;
-      for (int c = 0; c < 3; ++c) {
-        const std::string k = std::to_string(r) + std::to_string(c);
-        const std::string token =
-            r == 1 && c == 1 ? R"(, {"id": "token", "name": "Token", "position": [0, 0, -0.1],
-                                 "components": [{"type": "BoxCollider2D", "fields": {"size": [0.5, 0.5]}}]})"
-                             : "";
-        slots += std::string(slots.empty() ? "" : ",") + R"({"id": "s)" + k + R"(", "name": "S )" + k +
-                 R"(", "position": [)" + std::to_string(1.5 * c - 1.5) + ", " + std::to_string(1.5 - 1.5 * r) +
-                 R"(, 0], "components": [{"type": "BoxCollider2D"}], "children": [{"id": "g)" + k +
-                 R"(", "name": "Glow )" + k + R"(", "components": [{"type": "SpriteRenderer", "fields": {"color": [1, 1, 1, 0]}},
-                   {"type": "KvSpriteFader"}]})" + token + "]}";
-        row += std::string(row.empty() ? "" : ",") + R"({"slot": {"ref": "s)" + k + R"("}, "glow": {"ref": "g)" + k + "\"}}";
-      }
-      rows += std::string(rows.empty() ? "" : ",") + R"({"slot": [)" + row + "]}";
-    }
-    for (const Cell& c : route)
-      sequence += std::string(sequence.empty() ? "" : ",") + R"({"ref": "s)" + std::to_string(c.first) +
-                  std::to_string(c.second) + "\"}";
-    const std::string json = R"({"objects": [{"name": "Grid", "children": [)" + slots + R"(]},
-      {"name": "Board", "components": [{"type": "KvWorldDirections", "fields": {
-         "token": {"ref": "token"}, "moveTime": 0.25, "slot": [)" + rows + R"(], "winSequence": [)" + sequence +
-                             R"(]}}]}]})";
+    const std::string json = WalkBoard(route);
     if (!Author(json)) return nullptr;
     board = scene().Find("Board")->GetComponent<KvWorldDirections>();
     AddMarker(&board->gameObject(), "Walk");
