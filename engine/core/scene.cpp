@@ -320,6 +320,7 @@ void Scene::DestroyComponentNow(Component* c) {
   std::unique_ptr<Component> owned = std::move(*it);
   o->components_.erase(it);
   ++structureVersion_;
+  if (owned->hooks_ & kReceiverBits) ++receiverVersion_;
   owned->MarkDead();
   if (memoryHolds_) heldComponents_.push_back(std::move(owned));
   owned.reset();
@@ -359,6 +360,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     SceneObject* x = r.get();
     if (!x) continue;
     for (auto& c : x->components_) {
+      if (c->hooks_ & kReceiverBits) ++receiverVersion_;
       c->destroyed_ = true;
       engine_.scheduler().StopAll(c.get());
       engine_.scheduler().CancelInvoke(c.get());

@@ -62,6 +62,11 @@ class Scene {
   // Modules that cache what they found in the tree compare it with the value they saw.
   uint64_t structureVersion() const { return structureVersion_; }
   void StructureChanged() { ++structureVersion_; }
+  // Advances when a component that hears contacts (or a 2D body) comes or goes, or an object
+  // moves to another parent: what the 2D physics keeps of who hears a collider holds until then.
+  uint64_t receiverVersion() const { return receiverVersion_; }
+  void ReceiversChanged() { ++receiverVersion_; }
+  static constexpr uint32_t kReceiverBits = kHookTrigger | kHookCollision | kKindRigidbody2D;
 
   // The transforms with watches on or under them whose placement changed since the last call
   // (see Transform::Watch), each once, in the order of their first change; the list empties.
@@ -170,6 +175,7 @@ class Scene {
 
   uint64_t nextOrder_ = 1;
   uint64_t structureVersion_ = 0;
+  uint64_t receiverVersion_ = 0;
   std::vector<Transform*> watchedMoves_;
   int memoryHolds_ = 0;
   std::vector<std::unique_ptr<SceneObject>> heldObjects_;

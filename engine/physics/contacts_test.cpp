@@ -400,6 +400,40 @@ TEST_F(ContactsTest, TheContactSetMatchesAFullTestOfEveryPair) {
   }
 }
 
+// A crowd of standing pairs with one or two colliders changing at a step: their pairs are found
+// by their places in the contact list, and must still match a full test of every pair.
+TEST_F(ContactsTest, AFewChangesAmongManyStandingPairsMatchAFullTest) {
+  std::vector<Collider2D*> all;
+  for (int i = 0; i < 160; ++i) {
+    SceneObject* o = Create("c" + std::to_string(i));
+    o->transform().SetPosition({Random::Range(0.0f, 12.0f), Random::Range(0.0f, 12.0f), 0});
+    auto* b = o->AddComponent<BoxCollider2D>();
+    b->SetSize({Random::Range(1.0f, 3.0f), Random::Range(1.0f, 3.0f)});
+    b->SetIsTrigger(i % 5 == 0);
+    all.push_back(b);
+  }
+  PhysicsWorld& world = Physics2D::world();
+  NextFixedStep();
+  ASSERT_GT(world.contactCount(), 64u * 2);  // enough pairs for the look by places
+  for (int step = 0; step < 60; ++step) {
+    for (int k = 0, n = 1 + step % 2; k < n; ++k) {
+      Collider2D* c = all[size_t(Random::Range(0, int(all.size())))];
+      if (step % 7 == 3) c->SetEnabled(!c->enabled());
+      else c->transform().Translate({Random::Range(-1.5f, 1.5f), Random::Range(-1.5f, 1.5f), 0});
+    }
+    NextFixedStep();
+    size_t pairs = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        const bool expected = all[i]->isActiveAndEnabled() && all[j]->isActiveAndEnabled() &&
+                              physics::Overlap(all[i]->WorldShape(), all[j]->WorldShape());
+        pairs += expected;
+        ASSERT_EQ(world.AreTouching(*all[i], *all[j]), expected) << "step " << step << ": " << all[i]->name() << " / " << all[j]->name();
+      }
+    ASSERT_EQ(world.contactCount(), pairs) << "step " << step;
+  }
+}
+
 // Colliders leaving between steps take out exactly their own pairs, whatever order they leave in
 // (oldest first, newest first, from the middle, a whole subtree, one destroyed by another's exit
 // report): each ended pair reports its exit once to each side, the others stand, and the next

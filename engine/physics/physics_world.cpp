@@ -21,6 +21,10 @@ struct PhysicsWorld::Tree {
   b2DynamicTree tree;
 };
 
+struct PhysicsWorld::ReportPair {
+  Collision2D side[2];
+};
+
 namespace {
 
 b2AABB ToB2(const physics::Aabb2& a) {
@@ -175,6 +179,7 @@ void PhysicsWorld::TakeContactsOf(Collider2D& c, std::vector<Contact>& ended) {
     if (contact.gone) return;
     contact.gone = true;
     ++goneCount_;
+    ReleaseReports(contact);
     ended.push_back(contact);
     --contact.a->contactCount_;
     --contact.b->contactCount_;
@@ -182,33 +187,56 @@ void PhysicsWorld::TakeContactsOf(Collider2D& c, std::vector<Contact>& ended) {
   // Its pairs with earlier colliders, by the index of later sides (or one scan, the first time
   // these places are looked at: one leaving collider does not pay for an index).
   const uint64_t order = c.order();
-  if (byHiVersion_ != contactsVersion_ && scanVersion_ != contactsVersion_) {
-    scanVersion_ = contactsVersion_;
+  if (!UseIndex()) {
     for (Contact& contact : contacts_) {
       if (contact.lo >= order) break;
       if (contact.hi == order) take(contact);
     }
   } else {
-    if (byHiVersion_ != contactsVersion_) {
-      byHiVersion_ = contactsVersion_;
-      byHi_.clear();
-      byHi_.reserve(contacts_.size());
-      for (size_t i = 0; i < contacts_.size(); ++i) byHi_.push_back({contacts_[i].hi, uint32_t(i)});
-      std::sort(byHi_.begin(), byHi_.end(),
-                [](const ByHi& x, const ByHi& y) { return x.hi != y.hi ? x.hi < y.hi : x.index < y.index; });
-    }
-    auto it = std::lower_bound(byHi_.begin(), byHi_.end(), order, [](const ByHi& x, uint64_t o) { return x.hi < o; });
-    for (; it != byHi_.end() && it->hi == order; ++it) take(contacts_[it->index]);
+    ForEachLaterSide(order, [&](Contact& contact) { take(contact); });
   }
-  // Its pairs with later ones lie together, first in key order.
+  ForEachEarlierSide(order, [&](Contact& contact) { take(contact); });
+}
+
+bool PhysicsWorld::UseIndex() {
+  if (byHiVersion_ == contactsVersion_) return true;
+  if (scanVersion_ != contactsVersion_) {
+    scanVersion_ = contactsVersion_;
+    return false;
+  }
+  byHiVersion_ = contactsVersion_;
+  byHi_.clear();
+  byHi_.reserve(contacts_.size());
+  for (size_t i = 0; i < contacts_.size(); ++i) byHi_.push_back({contacts_[i].hi, uint32_t(i)});
+  std::sort(byHi_.begin(), byHi_.end(),
+            [](const ByHi& x, const ByHi& y) { return x.hi != y.hi ? x.hi < y.hi : x.index < y.index; });
+  return true;
+}
+
+template <class F>
+void PhysicsWorld::ForEachLaterSide(uint64_t order, F&& f) {
+  auto it = std::lower_bound(byHi_.begin(), byHi_.end(), order, [](const ByHi& x, uint64_t o) { return x.hi < o; });
+  for (; it != byHi_.end() && it->hi == order; ++it) f(contacts_[it->index]);
+}
+
+template <class F>
+void PhysicsWorld::ForEachEarlierSide(uint64_t order, F&& f) {
+  // Its pairs with later ones lie together, in key order.
   auto it = std::lower_bound(contacts_.begin(), contacts_.end(), order,
                              [](const Contact& x, uint64_t o) { return x.lo < o; });
-  for (; it != contacts_.end() && it->lo == order; ++it) take(*it);
+  for (; it != contacts_.end() && it->lo == order; ++it) f(*it);
 }
 
 void PhysicsWorld::CloseContactGaps() {
   if (!goneCount_) return;
-  std::erase_if(contacts_, [](const Contact& c) { return c.gone; });
+  listened_.clear();
+  size_t w = 0;
+  for (size_t i = 0; i < contacts_.size(); ++i) {
+    if (contacts_[i].gone) continue;
+    if (contacts_[i].aListens || contacts_[i].bListens) listened_.push_back(uint32_t(w));
+    contacts_[w++] = contacts_[i];
+  }
+  contacts_.resize(w);
   goneCount_ = 0;
   ++contactsVersion_;
 }
@@ -422,25 +450,42 @@ void PhysicsWorld::Repair() {
     return (filter[bit >> 6] >> (bit & 63)) & 1;
   };
   // fresh_ entries found standing are marked (started doubles as the mark here).
-  for (Contact& c : contacts_) {
-    if (c.gone || (!regroup_ && !mayHaveChanged(c.lo) && !mayHaveChanged(c.hi))) continue;
-    if (!changed(*c.a) && !changed(*c.b)) continue;
+  auto look = [&](Contact& c) {
+    if (c.gone) return;
     auto it = std::lower_bound(fresh_.begin(), fresh_.end(), c, KeyLess);
     if (it != fresh_.end() && SameKey(*it, c)) {
       it->started = true;  // stands: the listed pair, with its flags, goes on
-      continue;
+      return;
     }
+    ReleaseReports(c);
     ended_.push_back(c);
     c.gone = true;
     ++goneCount_;
     --c.a->contactCount_;
     --c.b->contactCount_;
+  };
+  // A few changed colliders among many standing pairs: their pairs are found by their places
+  // (while the places hold); otherwise one pass over the keys.
+  size_t changedCount = 0;
+  for (const Collider2D* c : moved_) changedCount += c != nullptr;
+  if (!regroup_ && changedCount * 64 < contacts_.size() && UseIndex()) {
+    for (Collider2D* c : moved_) {
+      if (!c) continue;
+      ForEachLaterSide(c->order(), look);
+      ForEachEarlierSide(c->order(), look);
+    }
+    std::sort(ended_.begin(), ended_.end(), KeyLess);  // exits go in the pairs' order
+  } else {
+    for (Contact& c : contacts_) {
+      if (c.gone || (!regroup_ && !mayHaveChanged(c.lo) && !mayHaveChanged(c.hi))) continue;
+      if (changed(*c.a) || changed(*c.b)) look(c);
+    }
   }
   size_t starting = 0;
   for (const Contact& c : fresh_) starting += !c.started;
   if (starting == 0) return;
 
-  // Some start: one merge, which also closes the gaps.
+  // Some start: one merge, which also closes the gaps (and lists the heard pairs anew).
   const size_t old = contacts_.size(), found = fresh_.size();
   const size_t need = old - goneCount_ + starting;
   if (next_.size() < need) {
@@ -450,22 +495,27 @@ void PhysicsWorld::Repair() {
     next_.resize(need);
   }
   Contact* out = next_.data();
+  listened_.clear();
   size_t w = 0, i = 0;
+  auto keep = [&](const Contact& c) {
+    if (c.aListens || c.bListens) listened_.push_back(uint32_t(w));
+    out[w++] = c;
+  };
   for (size_t j = 0; j < found; ++j) {
     Contact c = fresh_[j];
     if (c.started) continue;  // standing
     // The standing ones before it, as runs.
     const size_t to = size_t(std::lower_bound(contacts_.begin() + long(i), contacts_.end(), c, KeyLess) - contacts_.begin());
     for (; i < to; ++i)
-      if (!contacts_[i].gone) out[w++] = contacts_[i];
+      if (!contacts_[i].gone) keep(contacts_[i]);
     ++c.a->contactCount_;
     ++c.b->contactCount_;
     c.started = true;
     started_.push_back(uint32_t(w));
-    out[w++] = c;
+    keep(c);
   }
   for (; i < old; ++i)
-    if (!contacts_[i].gone) out[w++] = contacts_[i];
+    if (!contacts_[i].gone) keep(contacts_[i]);
   contacts_.swap(next_);
   contacts_.resize(w);
   if (next_.capacity() < contacts_.capacity()) next_.reserve(contacts_.capacity());  // with the first
@@ -512,21 +562,35 @@ void PhysicsWorld::OnFixedStep() {
     current = ListenersCurrent();
   };
   for (const uint32_t index : started_) report(index, Phase::Enter);
+  // The stays: while the flags hold, only the pairs someone hears (listed in order); once a
+  // callback changed a scene, every later pair goes through each side's look.
   constexpr size_t kAhead = 8;  // receivers lie apart: the ones a few pairs ahead are fetched meanwhile
-  for (size_t index = 0, n = contacts_.size(); index < n; ++index) {
-    if (index + kAhead < n) {
-      const Contact& ahead = contacts_[index + kAhead];
+  size_t lookedFrom = 0;
+  bool lookAtAll = !ListenersCurrent();
+  for (size_t k = 0, n = listened_.size(); k < n && !lookAtAll; ++k) {
+    if (k + kAhead < n) {
+      const Contact& ahead = contacts_[listened_[k + kAhead]];
       if (ahead.aHears) __builtin_prefetch(ahead.aHears);
       if (ahead.bHears) __builtin_prefetch(ahead.bHears);
     }
+    const uint32_t index = listened_[k];
     const Contact& c = contacts_[index];
     if (!c.gone && !c.started) report(index, Phase::Stay);
+    if (!ListenersCurrent()) {
+      lookAtAll = true;
+      lookedFrom = size_t(index) + 1;
+    }
   }
+  if (lookAtAll)
+    for (size_t index = lookedFrom; index < contacts_.size(); ++index) {
+      const Contact& c = contacts_[index];
+      if (!c.gone && !c.started) report(index, Phase::Stay);
+    }
   for (const uint32_t index : started_) contacts_[index].started = false;
 }
 
 void PhysicsWorld::TakeReceivers(const Collider2D& c) {
-  const uint64_t version = c.scene_->structureVersion();
+  const uint64_t version = c.scene_->receiverVersion();
   if (c.receiversSeen_ == version) return;
   c.receiversSeen_ = version;
   c.receiverCount_ = 0;
@@ -582,17 +646,20 @@ bool PhysicsWorld::AllListenersCurrent() const {
   if (listenersSeen_.size() != scenes_.size()) return false;
   for (size_t i = 0; i < scenes_.size(); ++i)
     if (listenersSeen_[i].first != scenes_[i].first ||
-        listenersSeen_[i].second != scenes_[i].first->structureVersion())
+        listenersSeen_[i].second != scenes_[i].first->receiverVersion())
       return false;
   return true;
 }
 
 void PhysicsWorld::TakeListeners() {
-  for (Contact& c : contacts_) {
+  listened_.clear();
+  for (size_t i = 0; i < contacts_.size(); ++i) {
+    Contact& c = contacts_[i];
     TakeListenersOf(c);
+    if (c.aListens || c.bListens) listened_.push_back(uint32_t(i));
   }
   listenersSeen_.clear();
-  for (const auto& entry : scenes_) listenersSeen_.emplace_back(entry.first, entry.first->structureVersion());
+  for (const auto& entry : scenes_) listenersSeen_.emplace_back(entry.first, entry.first->receiverVersion());
 }
 
 
@@ -618,8 +685,12 @@ void PhysicsWorld::ReportCurrent(size_t index, Phase phase) {
     }
     if (!(side == 0 ? c.aListens : c.bListens)) continue;
     Component* hears = side == 0 ? c.aHears : c.bHears;
-    if (!hears || !c.trigger) {
-      ReportSide(self, other, c.trigger, phase);
+    if (!c.trigger) {
+      ReportSide(self, other, false, phase, reportDepth_ == 0 ? KeptReport(c, side) : nullptr);
+      continue;
+    }
+    if (!hears) {
+      ReportSide(self, other, true, phase);
       continue;
     }
     // The one receiver, as taken with the flags (the scene has kept its shape since).
@@ -635,22 +706,40 @@ void PhysicsWorld::ReportCurrent(size_t index, Phase phase) {
   }
 }
 
-void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase) {
+Collision2D* PhysicsWorld::KeptReport(Contact& c, int side) {
+  if (!c.reports) {
+    if (freeReportPairs_.empty()) {
+      reportPairs_.push_back(std::make_unique<ReportPair>());
+      freeReportPairs_.push_back(reportPairs_.back().get());
+    }
+    c.reports = freeReportPairs_.back();
+    freeReportPairs_.pop_back();
+  }
+  return &c.reports->side[side];
+}
+
+void PhysicsWorld::ReleaseReports(Contact& c) {
+  if (!c.reports) return;
+  freeReportPairs_.push_back(c.reports);
+  c.reports = nullptr;
+}
+
+void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase, Collision2D* kept) {
   if (engine_->isQuitting()) return;
   // The receivers as they are now (what a callback adds hears from the next report on), copied
   // out of the collider's list, which a callback's change may refill; the caller holds the memory
   // of what a callback destroys, so each is asked alive() before its turn.
-  if (self.receiversSeen_ != self.scene_->structureVersion()) TakeReceivers(self);
+  if (self.receiversSeen_ != self.scene_->receiverVersion()) TakeReceivers(self);
   if (!(trigger ? self.listensTrigger_ : self.listensCollision_)) return;
   constexpr int kInline = 16;
   Component* inlineReceivers[kInline];
   std::vector<Component*> moreReceivers;
   int count = 0;
   const uint32_t hook = trigger ? kHookTrigger : kHookCollision;
-  const bool kept = self.receiverCount_ <= Collider2D::kInlineReceivers;
+  const bool inPlace = self.receiverCount_ <= Collider2D::kInlineReceivers;
   const size_t all = self.receiverCount_;
   for (size_t k = 0; k < all; ++k)
-    if (Component* c = kept ? self.receivers_[k] : self.moreReceivers_[k]; c->hookBits() & hook) {
+    if (Component* c = inPlace ? self.receivers_[k] : self.moreReceivers_[k]; c->hookBits() & hook) {
       if (count < kInline) {
         inlineReceivers[count++] = c;
       } else {
@@ -681,14 +770,18 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
     return;
   }
 
-  // One report object per nesting depth, filled again for each side.
-  if (size_t(reportDepth_) >= reports_.size()) reports_.push_back(std::make_unique<Collision2D>());
-  Collision2D& report = *reports_[size_t(reportDepth_)];
-  report.collider = &other;
-  report.gameObject = &other.gameObject();
-  report.name = other.gameObject().name();
-  report.rigidbody = other.attachedRigidbody();
-  report.ownCollider = &self;
+  // The pair's own report, or one report object per nesting depth, filled again for each side;
+  // a field is set only where it changed.
+  if (!kept && size_t(reportDepth_) >= reports_.size()) reports_.push_back(std::make_unique<Collision2D>());
+  Collision2D& report = kept ? *kept : *reports_[size_t(reportDepth_)];
+  auto set = [](auto& ref, auto* target) {
+    if (ref.get() != target) ref = target;
+  };
+  set(report.collider, &other);
+  set(report.gameObject, &other.gameObject());
+  if (report.name != other.gameObject().name()) report.name = other.gameObject().name();
+  set(report.rigidbody, other.attachedRigidbody());
+  set(report.ownCollider, &self);
   const physics::Aabb2 a = self.shape_.empty() ? self.WorldShape().bounds() : self.shape_.bounds();
   const physics::Aabb2 b = other.shape_.empty() ? other.WorldShape().bounds() : other.shape_.bounds();
   report.contactPoints.clear();
