@@ -415,11 +415,14 @@ TEST_F(ContactsTest, AFewChangesAmongManyStandingPairsMatchAFullTest) {
   PhysicsWorld& world = Physics2D::world();
   NextFixedStep();
   ASSERT_GT(world.contactCount(), 64u * 2);  // enough pairs for the look by places
-  for (int step = 0; step < 60; ++step) {
+  for (int step = 0; step < 80; ++step) {
     for (int k = 0, n = 1 + step % 2; k < n; ++k) {
       Collider2D* c = all[size_t(Random::Range(0, int(all.size())))];
+      // Mostly nudges that keep the pairs (the list keeps its places for many steps), now and
+      // then a move that makes and ends pairs, or a collider switched off or on.
       if (step % 7 == 3) c->SetEnabled(!c->enabled());
-      else c->transform().Translate({Random::Range(-1.5f, 1.5f), Random::Range(-1.5f, 1.5f), 0});
+      else if (step % 10 == 9) c->transform().Translate({Random::Range(-1.5f, 1.5f), Random::Range(-1.5f, 1.5f), 0});
+      else c->transform().Translate({Random::Range(-1e-3f, 1e-3f), 0, 0});
     }
     NextFixedStep();
     size_t pairs = 0;

@@ -199,11 +199,15 @@ void PhysicsWorld::TakeContactsOf(Collider2D& c, std::vector<Contact>& ended) {
 }
 
 bool PhysicsWorld::UseIndex() {
+  // Made once the same places were scanned a few times (its sort costs some scans): places that
+  // change at almost every step go by scans.
+  constexpr int kScansBeforeIndex = 8;
   if (byHiVersion_ == contactsVersion_) return true;
   if (scanVersion_ != contactsVersion_) {
     scanVersion_ = contactsVersion_;
-    return false;
+    scans_ = 0;
   }
+  if (++scans_ <= kScansBeforeIndex) return false;
   byHiVersion_ = contactsVersion_;
   byHi_.clear();
   byHi_.reserve(contacts_.size());

@@ -177,14 +177,15 @@ class PhysicsWorld : public System {
   uint64_t contactsVersion_ = 0;     // advances whenever places in contacts_ change
   // The places in contacts_ by the later side's order (the earlier side's pairs lie together
   // anyway), made on demand while contacts_ keeps its places: a teardown finds each collider's
-  // pairs without scanning them all. Made from the second look at the same contacts on.
+  // pairs without scanning them all. Made after a few looks at the same places (UseIndex).
   struct ByHi {
     uint64_t hi;
     uint32_t index;
   };
   std::vector<ByHi> byHi_;
   uint64_t byHiVersion_ = ~uint64_t(0);
-  uint64_t scanVersion_ = ~uint64_t(0);  // contacts scanned once without the index
+  uint64_t scanVersion_ = ~uint64_t(0);  // contacts scanned without the index,
+  int scans_ = 0;                        // so many times
   Engine* engine_ = nullptr;            // of the colliders (one engine's system)
   bool regroup_ = false;
   // The scenes of the live colliders, with how many each has (their moves are taken at a sync).
