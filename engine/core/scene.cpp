@@ -327,11 +327,13 @@ void Scene::DestroyComponentNow(Component* c) {
 }
 
 void Scene::DestroyObjectNow(SceneObject* o) {
-  Ref<SceneObject> ref(o);
+  // What the hooks below destroy keeps its memory until this ends, so the lists hold plain
+  // pointers and ask alive() (no handle per object or component).
+  MemoryHold hold(*this);
   // The subtree in hierarchy order.
-  std::vector<Ref<SceneObject>> subtree;
+  std::vector<SceneObject*> subtree;
   o->VisitTree(true, [&](const SceneObject& x) {
-    subtree.emplace_back(const_cast<SceneObject*>(&x));
+    subtree.push_back(const_cast<SceneObject*>(&x));
     return true;
   });
 
@@ -340,25 +342,32 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     const bool self = o->activeSelf_;
     o->activeSelf_ = false;
     o->RefreshHierarchyState(true);
-    if (ref) o->activeSelf_ = self;
+    if (o->alive()) o->activeSelf_ = self;
   }
-  for (const Ref<SceneObject>& r : subtree) {
-    SceneObject* x = r.get();
-    if (!x) continue;
-    std::vector<Ref<Component>> comps;
-    for (auto& c : x->components_) comps.emplace_back(c.get());
-    for (const Ref<Component>& rc : comps) {
-      Component* c = rc.get();
-      if (!c || !c->awoken_ || c->destroyed_) continue;
+  constexpr size_t kInline = 8;
+  Component* inlineList[kInline];
+  std::vector<Component*> more;
+  for (SceneObject* x : subtree) {
+    if (!x->alive()) continue;
+    const size_t n = x->components_.size();
+    Component** list = inlineList;
+    if (n > kInline) {
+      more.resize(n);
+      list = more.data();
+    }
+    for (size_t k = 0; k < n; ++k) list[k] = x->components_[k].get();
+    for (size_t k = 0; k < n; ++k) {
+      Component* c = list[k];
+      if (!c->alive() || !c->awoken_ || c->destroyed_) continue;
       c->destroyed_ = true;
       Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
   }
-  if (!ref) return;
+  if (!o->alive()) return;
 
-  for (const Ref<SceneObject>& r : subtree) {
-    SceneObject* x = r.get();
-    if (!x) continue;
+  // What went meanwhile is out of the list (destroyed with its own subtree).
+  std::erase_if(subtree, [](const SceneObject* x) { return !x->alive(); });
+  for (SceneObject* x : subtree) {
     for (auto& c : x->components_) {
       if (c->hooks_ & kReceiverBits) ++receiverVersion_;
       c->destroyed_ = true;
@@ -369,16 +378,10 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   }
   Unlink(o);
   // Mark everything dead first, so destructors see dead handles, then free deepest first.
-  for (const Ref<SceneObject>& r : subtree) {
-    SceneObject* x = r.get();
-    if (!x) continue;
+  for (SceneObject* x : subtree)
     for (auto& c : x->components_) c->MarkDead();
-  }
-  std::vector<SceneObject*> raws;
-  for (const Ref<SceneObject>& r : subtree)
-    if (SceneObject* x = r.get()) raws.push_back(x);
-  for (SceneObject* x : raws) x->MarkDead();
-  for (auto it = raws.rbegin(); it != raws.rend(); ++it) {
+  for (SceneObject* x : subtree) x->MarkDead();
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     SceneObject* x = *it;
     const size_t idx = x->storageIndex_;
     std::unique_ptr<SceneObject> owned = std::move(storage_[idx]);
@@ -389,8 +392,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     storage_.pop_back();
     owned->transform_.children_.clear();
     if (owned->transform_.movedSlot_ != Transform::kNotListed) watchedMoves_[owned->transform_.movedSlot_] = nullptr;
-    if (memoryHolds_) heldObjects_.push_back(std::move(owned));
-    owned.reset();
+    heldObjects_.push_back(std::move(owned));  // freed as the hold ends, deepest first
   }
 }
 

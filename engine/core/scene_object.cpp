@@ -327,15 +327,22 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::RefreshHierarchyState(bool parentActive) {
   const bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
-  std::vector<Ref<SceneObject>> changed;
+  Scene::MemoryHold hold(scene_);
+  std::vector<SceneObject*> changed;
   CollectHierarchyChanges(now, changed);
   RunHierarchyHooks(scene_.engine(), changed, now);
 }
 
 void SceneObject::ActivateTogether(const std::vector<SceneObject*>& objects) {
-  std::vector<Ref<SceneObject>> changed;
+  std::vector<std::unique_ptr<Scene::MemoryHold>> holds;  // of each scene the objects are in
+  std::vector<const Scene*> held;
+  std::vector<SceneObject*> changed;
   for (SceneObject* o : objects) {
     if (!o || o->activeSelf_) continue;
+    if (std::find(held.begin(), held.end(), &o->scene_) == held.end()) {
+      held.push_back(&o->scene_);
+      holds.push_back(std::make_unique<Scene::MemoryHold>(o->scene_));
+    }
     o->activeSelf_ = true;
     o->scene_.StructureChanged();
     const bool parentActive = !o->transform_.parent_ || o->transform_.parent_->activeInHierarchy_;
@@ -346,7 +353,14 @@ void SceneObject::ActivateTogether(const std::vector<SceneObject*>& objects) {
 
 // Flips the flags of this object and of the descendants with their own flag set, in hierarchy
 // order, appending each to `changed`.
-void SceneObject::CollectHierarchyChanges(bool now, std::vector<Ref<SceneObject>>& changed) {
+void SceneObject::CollectHierarchyChanges(bool now, std::vector<SceneObject*>& changed) {
+  if (transform_.children_.empty()) {  // a single object: no walk
+    if (activeInHierarchy_ != now) {
+      activeInHierarchy_ = now;
+      changed.push_back(this);
+    }
+    return;
+  }
   std::vector<SceneObject*> stack{this};
   while (!stack.empty()) {
     SceneObject* o = stack.back();
@@ -354,51 +368,58 @@ void SceneObject::CollectHierarchyChanges(bool now, std::vector<Ref<SceneObject>
     if (o != this && !o->activeSelf_) continue;
     if (o->activeInHierarchy_ == now) continue;
     o->activeInHierarchy_ = now;
-    changed.emplace_back(o);
+    changed.push_back(o);
     for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it) stack.push_back(*it);
   }
 }
 
-void SceneObject::RunHierarchyHooks(Engine& engine, const std::vector<Ref<SceneObject>>& changed, bool now) {
+void SceneObject::RunHierarchyHooks(Engine& engine, const std::vector<SceneObject*>& changed, bool now) {
+  // Each object's components as they are when its turn comes (a few in place, more on the heap).
   auto eachComponent = [&](auto&& f) {
-    for (const Ref<SceneObject>& ro : changed) {
-      SceneObject* o = ro.get();
-      if (!o) continue;
-      std::vector<Ref<Component>> comps;
-      comps.reserve(o->components_.size());
-      for (auto& c : o->components_) comps.emplace_back(c.get());
-      for (const Ref<Component>& rc : comps)
-        if (Component* c = rc.get()) f(*o, *c, rc);
+    constexpr size_t kInline = 8;
+    Component* inlineList[kInline];
+    std::vector<Component*> more;
+    for (SceneObject* o : changed) {
+      if (!o->alive()) continue;
+      const size_t n = o->components_.size();
+      Component** list = inlineList;
+      if (n > kInline) {
+        more.resize(n);
+        list = more.data();
+      }
+      for (size_t k = 0; k < n; ++k) list[k] = o->components_[k].get();
+      for (size_t k = 0; k < n; ++k)
+        if (list[k]->alive()) f(*o, *list[k]);
     }
   };
 
   if (now) {
-    // A hook may destroy its component or its object at once (a second singleton does): the
-    // reference says whether both are still there.
-    eachComponent([&](SceneObject& o, Component& c, const Ref<Component>& rc) {
+    // A hook may destroy its component or its object at once (a second singleton does): alive()
+    // says whether both are still there.
+    eachComponent([&](SceneObject& o, Component& c) {
       if (!o.activeInHierarchy_ || c.destroyed_) return;
       if (!c.awoken_) {
         c.awoken_ = true;
         Guarded(&c, "Awake", [&] { c.Awake(); });
-        if (!rc) return;
+        if (!c.alive()) return;
       }
       if (c.enabled_ && !c.live_ && o.activeInHierarchy_ && c.alive()) {
         c.live_ = true;
         Guarded(&c, "OnEnable", [&] { c.OnEnable(); });
-        if (rc && c.live_) engine.ComponentWentLive(c);
+        if (c.alive() && c.live_) engine.ComponentWentLive(c);
       }
     });
   } else {
-    eachComponent([&](SceneObject&, Component& c, const Ref<Component>&) {
+    eachComponent([&](SceneObject&, Component& c) {
       if (c.live_) Guarded(&c, "OnHierarchyDeactivating", [&] { c.OnHierarchyDeactivating(); });
     });
-    eachComponent([&](SceneObject&, Component& c, const Ref<Component>&) {
+    eachComponent([&](SceneObject&, Component& c) {
       if (!c.live_) return;
       c.live_ = false;
       engine.ComponentLeftLive(c);
       Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
     });
-    eachComponent([&](SceneObject&, Component& c, const Ref<Component>&) {
+    eachComponent([&](SceneObject&, Component& c) {
       if (c.routines_) engine.scheduler().StopAll(&c);
     });
   }

@@ -269,8 +269,10 @@ class SceneObject final : public Object {
 
   void Attach(std::unique_ptr<Component> c, uint32_t hooks);
   void RefreshHierarchyState(bool parentActive);
-  void CollectHierarchyChanges(bool now, std::vector<Ref<SceneObject>>& changed);
-  static void RunHierarchyHooks(Engine& engine, const std::vector<Ref<SceneObject>>& changed, bool now);
+  // The objects are held by the caller's Scene::MemoryHold: a hook may destroy any of them, and
+  // each is asked alive() before its turn.
+  void CollectHierarchyChanges(bool now, std::vector<SceneObject*>& changed);
+  static void RunHierarchyHooks(Engine& engine, const std::vector<SceneObject*>& changed, bool now);
 
   Scene& scene_;
   std::string name_;
