@@ -5,13 +5,20 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/data/data_folder_lock.h"
@@ -33,9 +40,20 @@ struct GameRun {
   std::string output;  // stdout and stderr
 };
 
-// Runs the game with `args`; `watch` sees the output so far after each read and may act on the
-// process (send it a signal); it returns true once it has acted.
-GameRun RunGame(const std::vector<std::string>& args, const std::function<bool(pid_t, const std::string&)>& watch = {}) {
+struct RunOptions {
+  // Sees the output so far after each read and may act on the process (send it a signal); it
+  // returns true once it has acted.
+  std::function<bool(pid_t, const std::string&)> watch;
+  // Once `watch` has acted, the reader leaves (as `| grep -m1` does): the output's pipe closes.
+  bool leaveAfterWatch = false;
+  // The largest file the run may write (RLIMIT_FSIZE): writes past it fail, as on a full disk.
+  long fileSizeLimit = -1;
+  // A run still going after this long is killed (it hangs).
+  int timeoutSeconds = 120;
+};
+
+// Runs the game with `args` as a shell would start it (SIGPIPE at its default).
+GameRun RunGame(const std::vector<std::string>& args, const RunOptions& options) {
   int out[2];
   if (pipe(out) != 0) return {};
   const pid_t pid = fork();
@@ -44,6 +62,12 @@ GameRun RunGame(const std::vector<std::string>& args, const std::function<bool(p
     dup2(out[1], 2);
     close(out[0]);
     close(out[1]);
+    signal(SIGPIPE, SIG_DFL);
+    if (options.fileSizeLimit >= 0) {
+      const rlimit limit{rlim_t(options.fileSizeLimit), rlim_t(options.fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+    }
     std::vector<char*> argv{const_cast<char*>(ESCAPE_ROOM_EXECUTABLE)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -52,21 +76,36 @@ GameRun RunGame(const std::vector<std::string>& args, const std::function<bool(p
   }
   close(out[1]);
   GameRun run;
-  bool acted = !watch;
+  bool acted = !options.watch;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
+  auto late = [&] { return std::chrono::steady_clock::now() >= deadline; };
   char buf[4096];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) != 0;) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
+  while (!(acted && options.leaveAfterWatch) && !late()) {
+    pollfd readable{out[0], POLLIN, 0};
+    if (poll(&readable, 1, 100) <= 0) continue;
+    const ssize_t n = read(out[0], buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
     run.output.append(buf, size_t(n));
-    if (!acted) acted = watch(pid, run.output);
+    if (!acted) acted = options.watch(pid, run.output);
   }
   close(out[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (late()) {
+      kill(pid, SIGKILL);
+      run.output += "\n(killed: still running after " + std::to_string(options.timeoutSeconds) + " s)";
+      waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return run;
+}
+
+GameRun RunGame(const std::vector<std::string>& args, const std::function<bool(pid_t, const std::string&)>& watch = {}) {
+  return RunGame(args, RunOptions{watch});
 }
 
 class EscapeRoomTest : public ::testing::Test {
@@ -138,6 +177,7 @@ TEST_F(EscapeRoomTest, ArgumentsThatCannotBeUsedAreErrorsWithAMessage) {
       {{"--script", scratch.path().string()}, "it is a folder"},
       {{"--script", (scratch.path() / "none.txt").string()}, "Cannot read the input script"},
       {{"--script", scratch.Write("bad.txt", "1 jump").string()}, "bad.txt:1: unknown action 'jump'"},
+      {{"--script", scratch.Write("nul.txt", std::string("1 ju\0mp", 7)).string()}, "nul.txt:1: unknown action 'ju\\x00mp'\n"},
       {{"--script", scratch.Write("far.txt", "1 press 1 1\n+10000000 release").string()},
        "far.txt:2: frame +10000000 is past the last frame a script may use (10000000)"},
   };
@@ -152,7 +192,8 @@ TEST_F(EscapeRoomTest, ArgumentsThatCannotBeUsedAreErrorsWithAMessage) {
   }
 }
 
-// The seed a run's log names ("Random seed N"); empty when it names none.
+// The seed a run's log names ("Random seed N", an info line: on the terminal with --verbose);
+// empty when it names none.
 std::string SeedOf(const GameRun& run) {
   const std::string line = "Random seed ";
   const size_t at = run.output.find(line);
@@ -162,17 +203,17 @@ std::string SeedOf(const GameRun& run) {
 }
 
 TEST_F(EscapeRoomTest, EveryLaunchDrawsANewSeedUnlessGivenOneOrPlayingAScript) {
-  const GameRun first = RunGame(Args({"--seconds", "0"}));
-  const GameRun second = RunGame(Args({"--seconds", "0"}));
+  const GameRun first = RunGame(Args({"--seconds", "0", "--verbose"}));
+  const GameRun second = RunGame(Args({"--seconds", "0", "--verbose"}));
   ASSERT_EQ(first.status, 0) << first.output;
   ASSERT_FALSE(SeedOf(first).empty()) << first.output;
   EXPECT_NE(SeedOf(first), SeedOf(second));
-  EXPECT_EQ(SeedOf(RunGame(Args({"--seconds", "0", "--seed", "42"}))), "42");
-  EXPECT_EQ(SeedOf(RunGame(Args({"--seed", "18446744073709551615", "--seconds", "0"}))), "18446744073709551615");
+  EXPECT_EQ(SeedOf(RunGame(Args({"--seconds", "0", "--seed", "42", "--verbose"}))), "42");
+  EXPECT_EQ(SeedOf(RunGame(Args({"--seed", "18446744073709551615", "--seconds", "0", "--verbose"}))), "18446744073709551615");
   // A script plays the same at every run (what it meets is drawn alike), unless told otherwise.
   const std::string script = scratch.Write("wait.txt", "1 hold 1\n").string();
-  EXPECT_EQ(SeedOf(RunGame(Args({"--script", script, "--seconds", "0"}))), "1");
-  EXPECT_EQ(SeedOf(RunGame(Args({"--script", script, "--seconds", "0", "--seed", "7"}))), "7");
+  EXPECT_EQ(SeedOf(RunGame(Args({"--script", script, "--seconds", "0", "--verbose"}))), "1");
+  EXPECT_EQ(SeedOf(RunGame(Args({"--script", script, "--seconds", "0", "--seed", "7", "--verbose"}))), "7");
 }
 
 TEST_F(EscapeRoomTest, ASecondCopyOnTheSameDataFolderStopsAtOnceNamingIt) {
@@ -199,17 +240,123 @@ TEST_F(EscapeRoomTest, AStopSignalSavesAndQuitsAsAClosedWindowDoes) {
     fs::remove(data.path() / "prefs.json");
     // The level is wired about a second into the run; the signal comes after that, in a run
     // that would otherwise go on for years.
-    const GameRun run = RunGame(Args({"--seconds", "1e9"}), [sig](pid_t pid, const std::string& out) {
+    const GameRun run = RunGame(Args({"--seconds", "1e9", "--verbose"}), [sig](pid_t pid, const std::string& out) {
       if (out.find("ShowDialog: GamePlayMenu") == std::string::npos) return false;
       kill(pid, sig);
       return true;
     });
     EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() > 2000 ? run.output.size() - 2000 : 0);
     EXPECT_THAT(run.output, HasSubstr("; saving and quitting"));
+    EXPECT_THAT(run.output, ::testing::EndsWith("Stopped by SIG" + std::string(sigabbrev_np(sig)) +
+                                                 ". No office won, 0 coins; 100 coins in the wallet\n"));
     engine::PreferencesStore saved(data.path());
     EXPECT_EQ(saved.GetString("LevelStateOffice01Office_19_6"), "Active");  // the tutorial office comes first
     EXPECT_TRUE(saved.HasKey("FirstEntryWentToGameplay"));
   }
+}
+
+TEST_F(EscapeRoomTest, ADataFolderThatCannotBeUsedStopsTheRunNamingItAndWhy) {
+  const fs::path file = scratch.Write("file", "not a folder");
+  fs::create_symlink(scratch.path() / "gone" / "saves", scratch.path() / "dangling");
+  const struct {
+    fs::path folder;
+    const char* why;
+  } cases[] = {
+      {scratch.path() / "dangling", "it is a symbolic link to nothing"},
+      {file / "saves", "Not a directory"},
+      {file, "Not a directory"},
+      {scratch.path() / std::string(300, 'a'), "File name too long"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const GameRun run = RunGame({"--headless", "--data-dir", c.folder.string(), "--content",
+                                 (SourceFolder() / "content").string(), "--seconds", "1"});
+    EXPECT_EQ(run.status, 1) << run.output;
+    const std::string shown = c.folder.string().size() > 120 ? c.folder.string().substr(0, 120) : c.folder.string();
+    EXPECT_THAT(run.output, HasSubstr("escape-room: the data folder '" + shown));
+    EXPECT_THAT(run.output, HasSubstr(std::string("' cannot be used (") + c.why + "); stopping"));
+    EXPECT_THAT(run.output, ::testing::Not(HasSubstr("Scene loaded")));
+  }
+  EXPECT_FALSE(fs::exists(scratch.path() / "gone"));
+}
+
+TEST_F(EscapeRoomTest, ARunWhoseLastSaveFailedSaysSoAndExitsWithStatusOne) {
+  // Every file the run writes stops at 64 bytes, as on a full disk.
+  RunOptions fullDisk;
+  fullDisk.fileSizeLimit = 64;
+  const GameRun run = RunGame(Args({"--seconds", "1"}), fullDisk);
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("Preferences not saved: cannot write " + (data.path() / "prefs.json.tmp").string()));
+  EXPECT_THAT(run.output, HasSubstr("The last save failed (cannot write "));
+  EXPECT_THAT(run.output, HasSubstr("exiting with status 1"));
+  EXPECT_FALSE(fs::exists(data.path() / "prefs.json"));
+
+  // With room on the disk the same run saves and exits 0.
+  const GameRun next = RunGame(Args({"--seconds", "1"}));
+  EXPECT_EQ(next.status, 0) << next.output;
+  EXPECT_TRUE(fs::exists(data.path() / "prefs.json"));
+}
+
+TEST_F(EscapeRoomTest, AReaderThatLeavesEarlyDoesNotEndTheRunBeforeItSaves) {
+  // `escape-room ... | grep -m1 Scene`: the pipe closes after the first line that matches.
+  RunOptions grep;
+  grep.watch = [](pid_t, const std::string& out) { return out.find("Scene loaded") != std::string::npos; };
+  grep.leaveAfterWatch = true;
+  const GameRun run = RunGame(Args({"--seconds", "2", "--verbose"}), grep);
+  EXPECT_EQ(run.status, 0) << run.output;
+  engine::PreferencesStore saved(data.path());
+  EXPECT_EQ(saved.GetString("LevelStateOffice01Office_19_6"), "Active");
+  EXPECT_THAT(data.Read("escape-room.log"), HasSubstr("Scene loaded"));
+}
+
+TEST_F(EscapeRoomTest, ALogPathThatIsNotAFileIsSetAsideAndANewLogTakesItsPlace) {
+  const fs::path log = data.path() / "escape-room.log";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    fs::file_type type;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(log.c_str(), 0600), 0); }, fs::file_type::fifo},
+      {"a folder", [&] { data.Write("escape-room.log/kept", "a file of the player's"); }, fs::file_type::directory},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(data.path())) fs::remove_all(e.path());
+    c.make();
+    RunOptions options;
+    options.timeoutSeconds = 30;  // a FIFO opened for writing would wait for a reader for ever
+    const GameRun run = RunGame(Args({"--seconds", "1"}), options);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("The log file " + log.string() + " was not a regular file; moved to escape-room.log.corrupt-"));
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(log)));  // reading a FIFO would wait
+    EXPECT_THAT(data.Read("escape-room.log"), HasSubstr("Scene loaded"));
+    std::vector<fs::file_type> aside;
+    for (const auto& e : fs::directory_iterator(data.path()))
+      if (e.path().filename().string().rfind("escape-room.log.corrupt-", 0) == 0) aside.push_back(e.symlink_status().type());
+    EXPECT_THAT(aside, ::testing::ElementsAre(c.type));
+  }
+}
+
+// The terminal gets the warnings and errors, without colour tags, and one closing line saying what
+// the run did; the log file gets every line as it was written. --verbose prints every line.
+TEST_F(EscapeRoomTest, AHeadlessRunPrintsOnlyWhatMattersAndEndsWithWhatItDid) {
+  const std::string script = (SourceFolder() / "content/scripts/level1.txt").string();
+  const GameRun run = RunGame(Args({"--script", script}));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "Office_19_6 and Office_01_01 won, 50 coins; 150 coins in the wallet\n");
+  std::ifstream in(data.path() / "escape-room.log");
+  std::stringstream file;
+  file << in.rdbuf();
+  EXPECT_THAT(file.str(), HasSubstr("[info] <color=magenta>DialogShown: LevelDone</color>\n"));
+  EXPECT_THAT(file.str(), ::testing::EndsWith("[info] Office_19_6 and Office_01_01 won, 50 coins; 150 coins in the wallet\n"));
+
+  fs::remove_all(data.path());
+  fs::create_directories(data.path());
+  const GameRun verbose = RunGame(Args({"--script", script, "--verbose"}));
+  EXPECT_EQ(verbose.status, 0);
+  EXPECT_THAT(verbose.output, HasSubstr("[info] DialogShown: LevelDone\n"));
+  EXPECT_THAT(verbose.output, ::testing::Not(HasSubstr("<color=")));
+  EXPECT_THAT(verbose.output, ::testing::EndsWith("\nOffice_19_6 and Office_01_01 won, 50 coins; 150 coins in the wallet\n"));
 }
 
 }  // namespace

@@ -22,18 +22,21 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/random.h"
+#include "engine/data/atomic_file.h"
 #include "engine/data/data_folder_lock.h"
 #include "engine/data/preferences.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
+#include "shell/run_summary.h"
 
 namespace {
 
 void Usage() {
   std::printf(
       "usage: escape-room [--headless] [--content DIR] [--data-dir DIR] [--seconds N] [--script FILE]\n"
-      "                   [--size WxH] [--screenshot FILE] [--seed N]\n"
-      "  --headless        run on the virtual clock with no window, printing the log\n"
+      "                   [--size WxH] [--screenshot FILE] [--seed N] [--verbose]\n"
+      "  --headless        run on the virtual clock with no window; it ends with a line saying\n"
+      "                    what the run did (the offices won, the coins)\n"
       "  --content DIR     the content folder (default: content)\n"
       "  --data-dir DIR    where saves and the log go\n"
       "  --seconds N       length of the run in seconds (headless default 10, or until 2 s after a\n"
@@ -42,8 +45,11 @@ void Usage() {
       "  --size WxH        the window's size in pixels (default 1280x720)\n"
       "  --screenshot FILE save the window's last frame as a PNG when the run ends\n"
       "  --seed N          seed the random source with N (default: from the clock; 1 for --script)\n"
+      "  --verbose         print every log line on the terminal (else only warnings and errors;\n"
+      "                    every line goes to escape-room.log in the data folder)\n"
       "Exits 0 after a run (also one ended by SIGTERM, SIGINT or SIGHUP, which saves first), 1 when\n"
-      "the scene cannot be loaded or another copy uses the data folder, 2 for bad arguments.\n");
+      "the scene cannot be loaded, the data folder cannot be used or another copy uses it, or the\n"
+      "last save failed, 2 for bad arguments.\n");
 }
 
 // --data-dir, else $XDG_DATA_HOME/escape-room, else ~/.local/share/escape-room.
@@ -79,6 +85,55 @@ bool ParseSeconds(const std::string& text, double& seconds) {
   return true;
 }
 
+// Makes the data folder when it is missing; why it cannot be used, or empty when it can.
+std::string UnusableFolder(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(folder, ec)) && !fs::exists(fs::status(folder, ec)))
+    return "it is a symbolic link to nothing";
+  fs::create_directories(folder, ec);
+  if (ec) return ec.message();
+  if (!fs::is_directory(folder, ec)) return "it is not a folder";
+  return {};
+}
+
+// The log in the data folder. An entry there that is not a file (a folder, a FIFO) is set aside,
+// as a prefs.json that cannot be read is, and a new log file takes its place.
+void OpenLog(const std::filesystem::path& file) {
+  std::string error;
+  if (engine::Debug::SetFile(file.string(), &error)) return;
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (status.type() == std::filesystem::file_type::not_found || status.type() == std::filesystem::file_type::regular) {
+    engine::Debug::LogWarning("The log file " + file.string() + " cannot be opened (" + error + "); logging to stderr only");
+    return;
+  }
+  std::string moveError;
+  const std::optional<std::filesystem::path> aside = engine::SetAside(file, &moveError);
+  if (!aside || !engine::Debug::SetFile(file.string(), &error)) {
+    engine::Debug::LogWarning("The log file " + file.string() + " is not a regular file and cannot be replaced (" +
+                              (aside ? error : moveError) + "); logging to stderr only");
+    return;
+  }
+  engine::Debug::LogWarning("The log file " + file.string() + " was not a regular file; moved to " +
+                            aside->filename().string());
+}
+
+// Quits the engine, which saves. 0, or 1 after saying so when that last save failed (a full
+// disk): what changed since the last good save is lost, and the caller should know.
+// `closing`, when given, is the run's last line on the terminal (what the run did).
+int QuitAndReport(engine::Engine& engine, const std::string& closing = {}) {
+  engine.Quit();
+  engine::PreferencesStore& preferences = engine.GetSystem<engine::PreferencesStore>();
+  preferences.Save();  // what the last hooks of the quit changed
+  const bool failed = !preferences.lastSaveError().empty();
+  if (failed)
+    engine::Debug::LogError("The last save failed (" + preferences.lastSaveError() +
+                            "); what changed since the last good save is lost; exiting with status 1");
+  if (!closing.empty()) engine::Debug::Report(closing);
+  return failed ? 1 : 0;
+}
+
 // A whole number from 0 to 2^64 - 1; false for anything else.
 bool ParseSeed(const std::string& text, uint64_t& seed) {
   if (text.empty() || text[0] < '0' || text[0] > '9') return false;
@@ -98,6 +153,10 @@ std::string SignalName(int signal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Output piped to a reader that leaves early (`| grep -m1`): the writes fail, the run goes on.
+  signal(SIGPIPE, SIG_IGN);
+  // The terminal shows warnings and errors (every line with --verbose); the log file gets all.
+  engine::Debug::SetStderr(true, engine::LogLevel::Warning);
   std::string contentDir = "content";
   std::string dataDir;
   bool headless = false;
@@ -116,6 +175,7 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (a == "--headless") headless = true;
+    else if (a == "--verbose") engine::Debug::SetStderr(true, engine::LogLevel::Info);
     else if (a == "--content") contentDir = next();
     else if (a == "--data-dir") dataDir = next();
     else if (a == "--seconds") {
@@ -168,11 +228,17 @@ int main(int argc, char** argv) {
   }
 
   const std::filesystem::path data = DataFolder(dataDir);
-  if (!data.empty()) std::filesystem::create_directories(data, ec);
+  const std::string unusable = data.empty() ? "no HOME" : UnusableFolder(data);
+  if (!unusable.empty() && !dataDir.empty()) {
+    // Asked for by name: a run that saved nothing there would look like one that did.
+    std::fprintf(stderr, "escape-room: the data folder '%s' cannot be used (%s); stopping\n",
+                 engine::Debug::Excerpt(dataDir, 120).c_str(), unusable.c_str());
+    return 1;
+  }
   // One copy per data folder: two would write over each other's saves.
   engine::DataFolderLock lock;
-  if (data.empty() || ec) {
-    engine::Debug::LogWarning("No data folder (" + (data.empty() ? "no HOME" : ec.message()) + "); nothing will be saved");
+  if (!unusable.empty()) {
+    engine::Debug::LogWarning("No data folder (" + unusable + "); nothing will be saved");
   } else {
     std::string error;
     if (!lock.Acquire(data, &error)) {
@@ -180,7 +246,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     engine::Paths::SetDataFolder(data);
-    engine::Debug::SetFile((data / "escape-room.log").string());
+    OpenLog(data / "escape-room.log");
     engine::DataFolderLock::RemoveStaleTemporaryFiles(data);
   }
   engine::Paths::SetContentFolder(contentDir);
@@ -223,18 +289,21 @@ int main(int argc, char** argv) {
     if (!window.Open(options)) return 1;
     if (!loadScene()) return 1;  // after the window gave the screen its size
     window.Run();
-    engine.Quit();
-    return 0;
+    return QuitAndReport(engine);
   }
 #endif
   if (!screenshot.empty()) engine::Debug::LogWarning("--screenshot needs the window; a headless run draws nothing");
   // A terminal's Ctrl-C or a process manager's stop ends the run as a closed window does.
   engine::HeadlessRunner::CatchStopSignals();
   if (!loadScene()) return 1;
+  RunSummary summary;
+  summary.Begin();
   engine::HeadlessRunner runner(engine);
   runner.RunFor(seconds >= 0 ? seconds : defaultSeconds);
-  if (const int signal = engine::HeadlessRunner::stopSignal())
+  std::string closing = summary.End();
+  if (const int signal = engine::HeadlessRunner::stopSignal()) {
     engine::Debug::Log("Stopped by " + SignalName(signal) + "; saving and quitting");
-  engine.Quit();
-  return 0;
+    closing = "Stopped by " + SignalName(signal) + ". " + closing;
+  }
+  return QuitAndReport(engine, closing);
 }

@@ -1,12 +1,15 @@
 // The content check over the bundled sample game (content/): every catalog location loads with
 // every reference and address in it, every sprite's picture and every clip's sound is a file that
 // decodes (at the sprite's size, for the clip's length), every text has its line in every language
-// file, and every task condition names an object of its level. A broken copy of the content makes
-// the check name the file and the place of the fault.
+// file and every text a player can see is bound to one, every task condition names an object of
+// its level, and each office's last step is its way out, which opens only after the others. A
+// broken copy of the content makes the check name the file and the place of the fault.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -29,16 +32,22 @@
 #include "engine/data/xml_document.h"
 #include "engine/render/sprite.h"
 #include "engine/testing/temp_folder.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_mesh.h"
 #include "level/interactables/interactable_collection.h"
 #include "level/inventory/inventory_object_collection.h"
 #include "level/tasks/task_collection.h"
 #include "shell/languages_so.h"
 #include "shell/level_order.h"
+#include "shell/localize_me.h"
 #include "shell/localized_text.h"
+#include "shell/only_localize_font.h"
 #include "shell/scriptable_text.h"
 #include "shell/scriptable_text_container.h"
 #include "shell/shell_test_fixture.h"
 #include "shell/single_level.h"
+#include "shell/static_text_arabic_fix.h"
 
 namespace {
 
@@ -169,6 +178,7 @@ class SampleContentTest : public ShellFixture {
     ResetStatics();
     log.Clear();
     std::vector<std::string> faults;
+    templateFile.clear();
     engine::ContentSystem& content = engine::ContentSystem::Get();
     std::map<const engine::Asset*, std::string> fileOf;  // each asset and the file it came from
     // By the address it was loaded from, else by the load that brought it.
@@ -201,8 +211,10 @@ class SampleContentTest : public ShellFixture {
       std::string error;
       if (!content.LoadLocation(location, &entry, error)) faults.push_back("catalog.json: " + location.ToString() + ": " + error);
       attribute(location.file);
-      if (const auto* t = dynamic_cast<const engine::SceneObject*>(entry))
+      if (const auto* t = dynamic_cast<const engine::SceneObject*>(entry)) {
         for (const std::string& label : location.labels) templatesOf[label].push_back(t);
+        templateFile.emplace(t, location.file);
+      }
     }
 
     for (const auto& [asset, file] : fileOf) {
@@ -215,7 +227,11 @@ class SampleContentTest : public ShellFixture {
     }
 
     CheckTexts(content, faults);
+    CheckTextsListed(content, fileOf, faults);
+    for (engine::SceneObject* root : scene().roots()) CheckShownTexts(root->transform(), "scene.json", "", faults);
+    for (const auto& [t, file] : templateFile) CheckShownTexts(t->transform(), file, "", faults);
     CheckConditions(fileOf, templatesOf, faults);
+    CheckExits(fileOf, templatesOf, faults);
     // Whatever else the loading refused, in its own words.
     for (const engine::LogLine& line : log.lines())
       if (line.level >= engine::LogLevel::Error) faults.push_back(line.text);
@@ -260,6 +276,82 @@ class SampleContentTest : public ShellFixture {
     }
   }
 
+  // Every text a player can see shows the line of the current language: a text of the content
+  // that holds a letter is bound (LocalizeMe, or the second text set's LocalizedText), or is
+  // marked as one that reads the same in every language (a language's own name: OnlyLocalizeFont,
+  // StaticTextArabicFix). Texts that code fills in (numbers, the names of the shop's cards) are
+  // bound where they hold words.
+  static void CheckShownTexts(const engine::Transform& t, const std::string& file, const std::string& parent,
+                              std::vector<std::string>& faults) {
+    const engine::SceneObject& o = t.gameObject();
+    const std::string path = parent.empty() ? o.name() : parent + "/" + o.name();
+    std::string shown;
+    if (const auto* c = o.GetComponent<engine::Text>()) shown = c->text;
+    else if (const auto* c = o.GetComponent<engine::RichTextBase>()) shown = c->text;
+    else if (const auto* c = o.GetComponent<engine::TextMesh>()) shown = c->text;
+    const bool words = std::any_of(shown.begin(), shown.end(), [](char c) {
+      return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80;
+    });
+    if (words && !o.GetComponent<LocalizeMe>() && !o.GetComponent<LocalizedText>() && !o.GetComponent<OnlyLocalizeFont>() &&
+        !o.GetComponent<StaticTextArabicFix>())
+      faults.push_back(file + ": " + path + ": the text \"" + shown + "\" is not bound to a localized text (a LocalizeMe)");
+    for (const engine::SceneObject* child : t.children()) CheckShownTexts(child->transform(), file, path, faults);
+  }
+
+  // Every localizable text is listed by the container, so that each language file has its line.
+  static void CheckTextsListed(engine::ContentSystem& content, const std::map<const engine::Asset*, std::string>& fileOf,
+                               std::vector<std::string>& faults) {
+    const auto* texts = content.Find<ScriptableTextContainer>("texts#Texts");
+    if (!texts) return;
+    for (const auto& [asset, file] : fileOf)
+      if (const auto* text = dynamic_cast<const ScriptableText*>(asset))
+        if (std::none_of(texts->scriptableTexts.begin(), texts->scriptableTexts.end(),
+                         [text](const auto& listed) { return listed.get() == text; }))
+          faults.push_back(file + ": the text \"" + text->name() + "\" is not listed by texts#Texts, so no language file has its line");
+  }
+
+  // Each office's last task is its way out: every condition of it ends at a door (the target of
+  // a drop, the object of a tap), and a door that takes a tap is not there from the start but
+  // appears when an earlier step opens it, so the office is never won before its other steps.
+  static void CheckExits(const std::map<const engine::Asset*, std::string>& fileOf,
+                         const std::map<std::string, std::vector<const engine::SceneObject*>>& templatesOf,
+                         std::vector<std::string>& faults) {
+    const LevelOrder* order = LevelOrder::instance.get();
+    if (!order) return;
+    for (const auto& level : order->defaultLevels) {
+      if (!level || level->taskCollection.empty() || !level->taskCollection.back() ||
+          level->taskCollection.back()->tasks.empty())
+        continue;
+      std::map<std::string, bool> startsActive;
+      for (const std::string& label : {level->levelName, engine::EnumName(level->levelWorld)}) {
+        auto it = templatesOf.find(label);
+        if (it == templatesOf.end()) continue;
+        for (const engine::SceneObject* t : it->second) Activity(t->transform(), true, startsActive);
+      }
+      auto file = fileOf.find(level.get());
+      const std::string where = (file == fileOf.end() ? std::string("?") : file->second) + ": " + level->levelName;
+      const auto& last = level->taskCollection.back()->tasks.back();
+      for (const auto& condition : last.conditions) {
+        if (condition.interactableNames.empty()) continue;
+        const std::string& exit = condition.interactableNames.back();
+        std::string lower = exit;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (lower.find("door") == std::string::npos)
+          faults.push_back(where + ": the last task \"" + last.taskName + "\" ends at \"" + exit + "\", not at a door");
+        else if (condition.conditionEvent == Interfaces::Tasks::ConditionEvent::Clicked && startsActive.count(exit) &&
+                 startsActive[exit])
+          faults.push_back(where + ": the way out \"" + exit + "\" is there to tap from the start, before the other steps");
+      }
+    }
+  }
+  // Whether each interactable of the tree is active when the level loads.
+  static void Activity(const engine::Transform& t, bool parentActive, std::map<std::string, bool>& active) {
+    const engine::SceneObject& o = t.gameObject();
+    const bool now = parentActive && o.activeSelf();
+    if (const auto* c = o.GetComponent<Interfaces::Interactable::InteractableCollection>()) active[c->interactableName] = active[c->interactableName] || now;
+    for (const engine::SceneObject* child : t.children()) Activity(child->transform(), now, active);
+  }
+
   // Each condition of a level's tasks names an interactable or bar item of the level's content
   // (the locations carrying its name or its world's).
   static void CheckConditions(const std::map<const engine::Asset*, std::string>& fileOf,
@@ -296,6 +388,8 @@ class SampleContentTest : public ShellFixture {
   }
 
   engine::testing::TempFolder data;
+  // The catalog file of each level template.
+  std::map<const engine::SceneObject*, std::string> templateFile;
 };
 
 TEST_F(SampleContentTest, TheShippedContentHasNoFault) {
@@ -327,7 +421,21 @@ TEST_F(SampleContentTest, ABrokenCopyIsReportedByFileAndPlace) {
       {"an entry the document does not hold", "catalog.json", "\"entry\": \"Room 4\"", "\"entry\": \"Room 40\"",
        {"catalog.json", "Office_01_04/InteractableAssets", "Room 40"}},
       {"a condition naming no object of its level", "levels/levels.json", "[\"Doorway\"]", "[\"Trapdoor\"]",
-       {"levels/levels.json: Office_01_04: task \"Leave\"", "no object \"Trapdoor\""}},
+       {"levels/levels.json: Office_01_02: task \"Leave\"", "no object \"Trapdoor\""}},
+      {"a text shown in English in every language", "scene.json",
+       "{\"type\": \"LocalizeMe\", \"fields\": {\"textContainer\": {\"address\": \"texts#Stuck\"}}}",
+       "{\"type\": \"Image\", \"fields\": {\"raycastTarget\": false}}",
+       {"scene.json: Screens/HelpDialog/Frame/Content/Title", "\"Stuck?\"", "not bound"}},
+      {"a text of an office's room shown as it is", "levels/office_01_01/bar.json", "\"text\": \"\"", "\"text\": \"half\"",
+       {"levels/office_01_01/bar.json: Note/Count", "\"half\"", "not bound"}},
+      {"a text no language file has a line for", "localization/texts.json", ", {\"ref\": \"shopNoVideo\"}", "",
+       {"localization/texts.json", "\"shopNoVideo\"", "not listed"}},
+      {"an office won at its last puzzle, not at its door", "levels/levels.json",
+       ", {\"taskName\": \"Leave\", \"conditions\": [{\"conditionEvent\": \"Clicked\", \"interactableNames\": [\"Doorway\"]}]}]}",
+       "]}", {"levels/levels.json: Office_01_02", "\"Put it into the clock\" ends at \"Clock\"", "not at a door"}},
+      {"a door to leave by before the other steps", "levels/office_01_03/room.json",
+       "{\"id\": \"doorway\", \"name\": \"Doorway\", \"active\": false,", "{\"id\": \"doorway\", \"name\": \"Doorway\",",
+       {"levels/levels.json: Office_01_03", "\"Doorway\"", "from the start"}},
       {"a language file one line short", "resources/Localization/German.xml", "  <line size=\"1.0\" id=\"1\">Spielen</line>\n", "",
        {"resources/Localization/German.xml", "lines for", "texts"}},
       {"a tag missing from the second text set", "resources/Lokalization/German.xml",

@@ -49,6 +49,7 @@
 #include "level/interactables/keypad.h"
 #include "level/interactables/keypad_slot.h"
 #include "level/inventory/asset_bar.h"
+#include "level/reactions/reaction_controller.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "level/minigame/minigame_controller.h"
@@ -106,6 +107,13 @@ class SampleGameTest : public ShellFixture {
     engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
     ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
     completedMinigames.clear();
+    captions.clear();
+    // The caption of every level as it is loaded: the first of the launch and each reached
+    // through Continue.
+    if (ReactionController* reactions = ReactionController::instance.get())
+      reactions->hint.AddListener([this](std::string id, ReactionObject::CompletionType) {
+        if (id == "Level Loaded") captions.emplace_back(Loaded(), TextOf("GamePlayMenu", "Level title"));
+      });
     auto* bus = Interfaces::Interactable::InteractableObjectEvents::instance.get();
     ASSERT_NE(bus, nullptr);
     bus->completeMinigame.AddListener(
@@ -188,6 +196,8 @@ class SampleGameTest : public ShellFixture {
   engine::testing::TempFolder data;
   // The minigames reported finished in the last launch, by id.
   std::vector<std::string> completedMinigames;
+  // Each level loaded in the last launch, with the gameplay screen's caption then.
+  std::vector<std::pair<std::string, std::string>> captions;
 };
 
 // A fresh start opens on the tutorial office: its bubbles show over the gameplay screen, the
@@ -250,13 +260,13 @@ struct LaunchRun {
 };
 const std::vector<LaunchRun>& Launches() {
   static const std::vector<LaunchRun> launches = {
-      {"level1.txt", {"Office_19_6", "Office_01_01"}, {"TutorialListener: 1", "Drawer opened"}, {"DialogOpen", "drawer_open_short", "CollectSound", "door_key_unlock", "Level_Won"}},
-      {"level2.txt", {"Office_01_02"}, {"The clock runs again"}, {"ZoomZoneOpen", "CollectSound", "clock_correct", "Level_Won"}},
-      {"level3.txt", {"Office_01_03"}, {"The radio plays", "The safe clicks open"}, {"lamp_switch", "song_005", "ZoomZoneOpen", "Level_Won"}},
+      {"level1.txt", {"Office_19_6", "Office_01_01"}, {"TutorialListener: 1", "Drawer opened"}, {"DialogOpen", "drawer_open_short", "CollectSound", "door_key_unlock", "Level_Won", "song_002"}},
+      {"level2.txt", {"Office_01_02"}, {"The clock runs again"}, {"song_001", "ZoomZoneOpen", "CollectSound", "clock_correct", "Level_Won", "song_002"}},
+      {"level3.txt", {"Office_01_03"}, {"The radio plays", "The safe clicks open"}, {"song_001", "song_002", "lamp_switch", "song_005", "ZoomZoneOpen", "Level_Won"}},
       {"level4.txt", {"Office_01_04"}, {"The plant blooms", "KV: Finished counter on Screws", Keypad::kCodeCorrect},
-       {"pour_water", "screw_turn", "photo_frame", "keypad_click", "keypad_unlock", "Level_Won"}},
-      {"level5.txt", {"Office_01_05"}, {"The crate lamp lights", "The frame lamp lights", "The door swings open"}, {"lamp_switch", "Level_Won"}},
-      {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"lamp_switch", "Level_Won"}},
+       {"song_001", "song_002", "pour_water", "screw_turn", "photo_frame", "keypad_click", "keypad_unlock", "Level_Won"}},
+      {"level5.txt", {"Office_01_05"}, {"The crate lamp lights", "The frame lamp lights", "The door swings open"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
+      {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
   };
   return launches;
 }
@@ -296,6 +306,13 @@ TEST_F(SampleGameTest, TheWholeGameIsPlayedOfficeByOfficeAcrossRelaunches) {
     EXPECT_EQ(Finished(), int(launch.levels.size())) << log.Dump();
     for (const std::string& line : launch.logged) EXPECT_TRUE(log.Contains(line)) << line;
     EXPECT_THAT(Heard(), IsSupersetOf(launch.heard));
+    // Each office shows its own number, the ones reached through Continue included.
+    EXPECT_GE(captions.size(), launch.levels.size());
+    for (const auto& [level, caption] : captions) {
+      const auto at = std::find(order.begin(), order.end(), level);
+      ASSERT_NE(at, order.end()) << level;
+      EXPECT_EQ(caption, "Level " + std::to_string(at - order.begin() + 1)) << level;
+    }
     for (size_t done = 0; done + 1 < won; ++done) EXPECT_EQ(Preferences::GetString(stateKey[order[done]]), "Completed") << order[done];
     const std::string& last = order[won - 1];
     if (won < order.size()) {
@@ -308,6 +325,11 @@ TEST_F(SampleGameTest, TheWholeGameIsPlayedOfficeByOfficeAcrossRelaunches) {
     } else {
       EXPECT_EQ(Preferences::GetString(stateKey[last]), "FinalFinished");  // the last level
       EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
+      // Its button leads back to the main menu, which goes on from there.
+      Press("AllLevelsCompletedDialog", "Main menu");
+      EXPECT_FALSE(Shown("AllLevelsCompletedDialog"));
+      EXPECT_TRUE(Shown("MainMenu"));
+      EXPECT_FALSE(Shown("GamePlayMenu"));
     }
     // The wallet: 100 to start with and 25 for each office won, kept across the launches.
     const int coins = 100 + 25 * int(won);
@@ -421,8 +443,8 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   Play("level1.txt");
   ASSERT_TRUE(Shown("GamePlayMenu"));
   RunFor(3, kScriptFrame);  // the second office finishes loading
-  EXPECT_EQ(TextOf("GamePlayMenu", "Coins/Label"), "Coins: 150");
-  EXPECT_EQ(TextOf("GamePlayMenu", "Hints/Label"), "Hints: 1");
+  EXPECT_EQ(TextOf("GamePlayMenu", "Coins/Label"), "150");
+  EXPECT_EQ(TextOf("GamePlayMenu", "Hints/Label"), "1");
 
   Press("GamePlayMenu", "Coins");
   ASSERT_TRUE(Shown("CoinsShopDialog"));
@@ -477,7 +499,7 @@ TEST_F(SampleGameTest, TheShopsAreReachableFromTheGameAndTheMenu) {
   Press("MainMenu", "Shop");
   EXPECT_TRUE(Shown("CoinsShopDialog"));
   RunFrames(5, kScriptFrame);
-  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "Coins: 225");  // 200 and the second office's 25
+  EXPECT_EQ(TextOf("CoinsShopDialog", "Balance"), "225");  // 200 and the second office's 25
   Press("CoinsShopDialog", "Close");
   EXPECT_TRUE(Shown("MainMenu"));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
@@ -691,10 +713,15 @@ class SampleDownloadTest : public SampleGameTest {
     RestartEngine();
   }
 
-  // Real requests: the transport of every launch is libcurl.
+  // Real requests: the transport of every launch is libcurl, with the time-outs of `timeOuts`.
+  void UseLibcurl() {
+    auto transport = std::make_unique<engine::CurlWebTransport>();
+    transport->timeOuts = timeOuts;
+    engine().GetSystem<engine::WebSystem>().SetTransport(std::move(transport));
+  }
   void Launch() {
     ResetStatics();
-    engine().GetSystem<engine::WebSystem>().SetTransport(std::make_unique<engine::CurlWebTransport>());
+    UseLibcurl();
     ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
     AssetManagementController* downloads = AssetManagementController::instance.get();
     ASSERT_NE(downloads, nullptr);
@@ -702,7 +729,7 @@ class SampleDownloadTest : public SampleGameTest {
   }
   using SampleGameTest::Play;
   void Play(const std::string& script) override {
-    engine().GetSystem<engine::WebSystem>().SetTransport(std::make_unique<engine::CurlWebTransport>());
+    UseLibcurl();
     SampleGameTest::Play(script);
   }
   // Steps frames, letting real time pass for the server, until `done` or 20 s.
@@ -726,6 +753,7 @@ class SampleDownloadTest : public SampleGameTest {
 
   engine::testing::TempFolder content;
   engine::testing::LocalHttpServer server;
+  engine::CurlWebTransport::TimeOuts timeOuts;
 };
 
 TEST_F(SampleDownloadTest, TheArchiveIsDownloadedThroughLibcurlCheckedAndPlayedFromTheCache) {
@@ -769,9 +797,14 @@ TEST_F(SampleDownloadTest, ATamperedFileAndACutConnectionAreRefusedAndLeaveNothi
     engine::testing::LocalHttpServer::Response response;
     const char* why;
   };
+  // Far longer than the catalog says, announced or not: the transfer stops once past the size.
+  engine::testing::LocalHttpServer::Response endless{200, served + std::string(64 << 20, ' ')};
+  endless.announceLength = false;
   const std::vector<Case> cases = {
       {"tampered", {200, tampered, -1}, "its hash does not match the catalog"},
       {"cut", {200, served, long(served.size() / 2)}, "download of Office_01_06/InteractableAssets failed: "},
+      {"too long", {200, served + std::string(64 << 20, ' ')}, "the answer is longer than 3082 bytes"},
+      {"endless", endless, "the answer is longer than 3082 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -794,6 +827,35 @@ TEST_F(SampleDownloadTest, ATamperedFileAndACutConnectionAreRefusedAndLeaveNothi
     EXPECT_EQ(downloads->onlineLevels[0]->levelName, "Office_01_06");
     EXPECT_FALSE(downloads->isCurrentlyDownloading);
   }
+  // Of the 128 MB offered, no more crossed than the sockets buffer before the abort.
+  EXPECT_LT(server.bodyBytesSent(), size_t(16) << 20);
+}
+
+TEST_F(SampleDownloadTest, AStalledDownloadEndsOnTheDialogsFailedFace) {
+  // The server sends the archive's header and then nothing: without time-outs the dialog would
+  // wait for ever.
+  server.Serve(std::string("/") + kRoom, {200, ReadFile(SourceFolder() / "content/remote" / kRoom), 0, true});
+  timeOuts.lowSpeedSeconds = 1;
+  Progress(Before("Office_01_06"));
+  Launch();
+  // The launch check lists the archive; the office before it is the last one on the device, so
+  // Play meets the wall.
+  ASSERT_TRUE(RunUntil([&] {
+    return Shown("MainMenu") && !AssetManagementController::instance->onlineLevels.empty();
+  })) << log.Dump();
+  Press("MainMenu", "Play");
+  ASSERT_TRUE(RunUntil([&] { return Shown("AdditionalContentWifiDialog"); })) << log.Dump();
+  Press("AdditionalContentWifiDialog", "Question/Download");
+  EXPECT_TRUE(Under("AdditionalContentWifiDialog", "Downloading")->activeSelf());
+  ASSERT_TRUE(RunUntil([&] { return Under("AdditionalContentWifiDialog", "Failed")->activeSelf(); })) << log.Dump();
+  EXPECT_TRUE(log.Contains("DownloadDialog DownloadFailed")) << log.Dump();
+  EXPECT_TRUE(log.Contains("Operation too slow")) << log.Dump();
+  EXPECT_FALSE(Under("AdditionalContentWifiDialog", "Downloading")->activeSelf());
+  // Its Back button leads out.
+  Press("AdditionalContentWifiDialog", "Failed/Back");
+  EXPECT_FALSE(Shown("AdditionalContentWifiDialog"));
+  EXPECT_TRUE(Shown("MainMenu"));
+  EXPECT_EQ(Preferences::GetString(kState), "NotDownloaded");
 }
 
 // The help button opens the help dialog; a hint points the hand at the next step of the office,

@@ -35,6 +35,7 @@
 #include "shell/scriptable_text.h"
 #include "shell/scriptable_text_container.h"
 #include "shell/shell_test_fixture.h"
+#include "shell/ui_manager.h"
 
 namespace {
 
@@ -252,6 +253,27 @@ TEST_F(SampleMenusTest, TheBackKeyWalksBackThroughTheMenuScreens) {
   EXPECT_EQ(At("Screens/ChooseLevel/Frame/Content/Caption").GetComponent<engine::RichText>()->text, "Level 1");
   Back();
   EXPECT_FALSE(Shown("ChooseLevel"));
+  EXPECT_TRUE(Shown("MainMenu"));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+// After the last office the level order closes the gameplay screen and shows the all-levels
+// dialog: the back key leaves it for the main menu as its button does, in the player's language.
+TEST_F(SampleMenusTest, TheBackKeyLeavesTheAllLevelsCompletedDialogForTheMainMenu) {
+  Preferences::SetString("FirstEntryWentToGameplay", "sss");
+  Preferences::SetString("CurrentLanguage", "German");
+  UseScriptedInput();
+  Launch();
+  const std::string dialog = "Screens/AllLevelsCompletedDialog/Frame/Content/";
+  Click("Screens/MainMenu/Frame/Content/Play");
+  ASSERT_TRUE(Shown("GamePlayMenu"));
+  UIManager::Close(DialogIDs::GamePlayMenu);
+  UIManager::Show(DialogIDs::AllLevelsCompletedDialog);
+  Step();
+  EXPECT_EQ(TextAt(dialog + "Message"), "Du bist aus jedem Raum entkommen!");
+  EXPECT_EQ(TextAt(dialog + "Main menu/Label"), "Hauptmenü");
+  Back();
+  EXPECT_FALSE(Shown("AllLevelsCompletedDialog"));
   EXPECT_TRUE(Shown("MainMenu"));
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }

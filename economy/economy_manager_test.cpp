@@ -145,6 +145,7 @@ TEST_F(EconomyContentTest, TheAuthoredEconomyGrantsItsBundle) {
 
 #include "economy/economy_test_fixture.h"
 #include "economy/offer_controller.h"
+#include "economy/remove_ads_for_x_item.h"
 #include "engine/data/preferences_extension.h"
 #include "services/remove_banner_for_x_controller.h"
 
@@ -198,7 +199,7 @@ TEST_F(PurchaseTest, ForCoinsPaysThenGrantsOrRefusesAndChangesNothing) {
 }
 
 TEST_F(PurchaseTest, ForVideoAsksForAVideoAtTheItemTypesLocationAndGrantsNothingYet) {
-  Ads()->initialized = true;
+  Ads()->allAdsInitialized = true;
   auto* offers = CreateWith<SpecialOfferController>("Offers");  // it holds the video offers
   offers->s_offer_rv_non_watchers = Offer("rv_non_watchers", {Reward(RewardKind::Hints, 2)});
   offers->bckup_rv_offer = Offer("rv_backup", {Reward(RewardKind::Skips, 1)});
@@ -233,7 +234,7 @@ TEST_F(PurchaseTest, ForVideoAsksForAVideoAtTheItemTypesLocationAndGrantsNothing
 }
 
 TEST_F(PurchaseTest, AWatchedVideoGrantsTheRememberedItem) {
-  Ads()->initialized = true;
+  Ads()->allAdsInitialized = true;
   PurchasableItem* pack = Item("hint_pack_video", ItemType::Hints, PurchaseType::ForVideo, 2);
   manager->PurchaseItem(pack);
   EXPECT_EQ(wallet.hintsBalance, 2);
@@ -253,7 +254,7 @@ TEST_F(PurchaseTest, NoVideoIsRememberedWhileTheAdsAreNotInitialised) {
 
 // What could not be granted is not paid for: the coins stay, no video is played, nothing is saved.
 TEST_F(PurchaseTest, APurchaseThatCannotBeGrantedTakesNothing) {
-  Ads()->initialized = true;
+  Ads()->allAdsInitialized = true;
   PurchasableItem* refused = Item("refused", ItemType::Hints, PurchaseType::ForCoins, -3, 50);
   refused->OnEnable();  // as when loaded
   struct Case {

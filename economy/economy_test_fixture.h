@@ -62,13 +62,13 @@ class TestAds : public AdsManager {
   std::vector<std::pair<PurchasableItem*, Location>> requests;
   std::vector<std::string> interstitials;
 
-  void PlayVideoForItem(PurchasableItem* item, Location location) override {
+  void PlayVideoForItem(engine::Asset* item, Location location) override {
     AdsManager::PlayVideoForItem(item, location);
-    requests.emplace_back(item, location);
+    requests.emplace_back(dynamic_cast<PurchasableItem*>(item), location);
   }
   bool IsRewardedVideoEnabled(Location /*location*/) override { return enabled; }
   bool IsRewardedVideoReady(Location /*location*/) override { return ready; }
-  bool IsRewardedInterstitialReady() override { return rewardedInterstitialReady; }
+  bool IsRewardedInterstitialReady(Location /*location*/) override { return rewardedInterstitialReady; }
   void ShowRewardedInterstitial(Location location) override {
     interstitials.push_back("rewarded interstitial at " + engine::EnumName(location));
   }

@@ -95,7 +95,11 @@ bool Quitting() { return engine::Engine::get().isQuitting(); }
 std::optional<engine::DateTime> ReadDateTime(std::string_view key) {
   if (!engine::Preferences::HasKey(key)) return std::nullopt;
   std::optional<engine::DateTime> value = engine::DateTime::ParsePacked(engine::Preferences::GetString(key));
-  if (!value) engine::Debug::LogWarning("Preferences: \"" + std::string(key) + "\" holds no date-time; read as missing");
+  if (!value) {
+    // Kept, it would be read (and reported) again at every launch.
+    engine::Preferences::DeleteKey(key);
+    engine::Debug::LogWarning("Preferences: \"" + std::string(key) + "\" holds no date-time; read as missing; the key is dropped");
+  }
   return value;
 }
 
@@ -140,7 +144,7 @@ void LeaveLevelDoneOffer() {
   LevelOrder* order = LevelOrder::instance.get();
   if (order && order->startedLevelIndex > 3)
     if (AdsManager* ads = AdsManager::instance.get()) {
-      if (ads->IsRewardedInterstitialReady())
+      if (ads->IsRewardedInterstitialReady(AdPlacementSettings::Location::LevelComplete))
         ads->ShowRewardedInterstitial(AdPlacementSettings::Location::LevelComplete);
       else
         ads->ShowInterstitial(AdPlacementSettings::Location::LevelComplete);

@@ -133,7 +133,7 @@ TEST_F(VideoDialogTest, AWatchedVideoGrantsTheOfferClosesTheDialogAndGoesOnWhere
       {VideoType::Backup_offer_Level_Done, backup, Location::BckupRVOffer, next, 0, 0, 1},
       {VideoType::Backup_offer_GamePlay, backup, Location::BckupRVOffer, {"close SpecialOfferRewardedVideo"}, 0, 0, 1},
   };
-  ads->initialized = true;
+  ads->allAdsInitialized = true;
   Sounds();
   for (const Case& c : cases) {
     SCOPED_TRACE(engine::EnumName(c.type));

@@ -92,14 +92,21 @@ TEST_F(WheelStateTest, ATimeLockedWheelCountsDownOnceASecondAndUnlocksWhenTheTim
 }
 
 TEST_F(WheelStateTest, AMissingOrUnreadableLastSpinReadsAsTenDaysAgo) {
-  for (const char* stored : {"", "soon", "12.5"}) {
+  for (const std::string& stored : {std::string(), std::string("soon"), std::string("12.5"), std::string(1 << 20, '7')}) {
+    SCOPED_TRACE(stored.substr(0, 20));
     RestartEngine();
+    log.Clear();
     SetClock(start);
-    if (*stored) Preferences::SetString("timeOfLastFreeSpin", stored);
+    if (!stored.empty()) Preferences::SetString("timeOfLastFreeSpin", stored);
     SpinTheWheelController* c = CreateWith<SpinTheWheelController>("Wheel controller");
     RunFor(3.1);
-    EXPECT_EQ(c->wheelState, WheelState::FreeSpinAvailable) << stored;
-    EXPECT_NEAR(Seconds(c->GetTimeOfLastFreeSpin(), LocalNow()), 10 * 86400 + 3.1 - 1.0 / 64, 1e-6) << stored;
+    EXPECT_EQ(c->wheelState, WheelState::FreeSpinAvailable);
+    EXPECT_NEAR(Seconds(c->GetTimeOfLastFreeSpin(), LocalNow()), 10 * 86400 + 3.1 - 1.0 / 64, 1e-6);
+    // An unreadable text is quoted short and dropped, not read again at every launch.
+    EXPECT_FALSE(Preferences::HasKey("timeOfLastFreeSpin"));
+    EXPECT_EQ(log.CountContaining("\"timeOfLastFreeSpin\" holds no date-time; read as missing; the key is dropped"),
+              stored.empty() ? 0 : 1);
+    for (const engine::LogLine& line : log.lines()) EXPECT_LE(line.text.size(), 200u) << line.text.substr(0, 300);
   }
 }
 

@@ -194,7 +194,7 @@ TEST_F(SpinWheelTest, ASpinBoughtWithAVideoGrantsLikeAFreeOneAndLeavesTheFreeSpi
   EXPECT_EQ(Controls(), 2);
   EXPECT_FALSE(engine::Preferences::HasKey("timeOfLastFreeSpin"));
 
-  ads->initialized = true;
+  ads->allAdsInitialized = true;
   OnlyDraws(4);
   wheel->SpinAgain();
   ads->RewardVideoWatched();  // the ad services hand the watched video to the open wheel

@@ -66,7 +66,8 @@ std::string Shown(const engine::Value& v) { return engine::Debug::Excerpt(engine
 }  // namespace
 
 bool UserInventory::ReadJson(const std::string& json) {
-  engine::Debug::Log("<color=white>0 LOAD FROM JSON : " + json + "</color>");
+  // A wallet is some hundred bytes; a stored text of megabytes is quoted short.
+  engine::Debug::Log("<color=white>0 LOAD FROM JSON : " + engine::Debug::Excerpt(json, kLoggedJsonLength) + "</color>");
   // Only an object is a wallet (a bare `null` would read as "nothing to change").
   const std::optional<engine::Value> parsed = engine::ParseJson(json);
   if (!parsed || parsed->kind() != engine::Value::Kind::Record) {

@@ -17,6 +17,8 @@ class UserInventory : public engine::Asset {
 
  public:
   static constexpr const char* kPrefsKey = "LocalUserInventory";
+  // The most of a loaded JSON its log line quotes.
+  static constexpr size_t kLoggedJsonLength = 400;
 
   // Every field is part of the saved form, in this order.
   int32_t coinsBalance = 100;

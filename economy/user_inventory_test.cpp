@@ -201,6 +201,16 @@ TEST_F(WalletTest, AStoredWalletThatCannotBeReadIsKeptUntilTheNextChange) {
   }
 }
 
+TEST_F(WalletTest, AHugeStoredTextIsQuotedShort) {
+  const std::string huge = R"({"coinsBalance":")" + std::string(1 << 20, '9') + R"("})";
+  Preferences::SetString("LocalUserInventory", huge);
+  wallet.LoadInventory();
+  EXPECT_EQ(wallet.coinsBalance, 100);
+  EXPECT_EQ(log.CountContaining(R"(<color=white>0 LOAD FROM JSON : {"coinsBalance":"999)"), 1);
+  EXPECT_EQ(log.CountContaining("... (" + std::to_string(huge.size()) + " bytes)</color>"), 1);
+  for (const engine::LogLine& line : log.lines()) EXPECT_LE(line.text.size(), 500u) << line.text.substr(0, 300);
+}
+
 // A stored wallet is read field by field: one field it cannot hold keeps its authored value
 // (logged, by name), every other is taken, and the stored text is kept aside before the next
 // change overwrites it.

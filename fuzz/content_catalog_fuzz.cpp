@@ -49,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckInside(location.file);
     if (location.size < 0 || (location.remote && location.size == 0))
       FuzzLogCheck::Fail("a kept location has a negative size, or is remote without one");
+    if (location.remote && location.hash.size() != 64)
+      FuzzLogCheck::Fail("a kept remote location has no hash to check its download against");
     if (catalog->Find(location.address) != &location) FuzzLogCheck::Fail("Find does not give the location back");
 
     std::vector<std::string> missing;

@@ -3,11 +3,19 @@
 #include "engine/core/component.h"
 #include "engine/core/registry.h"
 
-// The app-open ad shown when the application returns from the background.
+// Decides, when the application comes back from the background, whether an app-open ad would be
+// due: not on a tutorial level, not after the game itself sent the player out (a store page, an
+// ad), not after less than 120 s away. No ad is shown from here.
 class AppOpenController : public engine::Component {
   ENGINE_TYPE(AppOpenController, engine::Component)
 
  public:
-  // The next return from the background is not treated as a fresh resume.
+  static constexpr float kSecondsAway = 120;
+
+  // The next return from the background is one the game caused.
   static inline bool skipNextAppOpenOnResume = false;
+  // Real-time seconds since start-up when the application paused.
+  float timeOfLeave = 0;
+
+  void OnApplicationPause(bool paused) override;
 };

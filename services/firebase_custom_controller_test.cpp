@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "economy/economy_manager.h"
 #include "economy/offer_controller.h"
@@ -12,7 +13,10 @@
 #include "engine/data/preferences.h"
 #include "engine/testing/engine_fixture.h"
 #include "engine/testing/temp_folder.h"
+#include "services/ad_test_fixture.h"
 #include "services/ads_manager.h"
+#include "services/user_earnings_controller.h"
+#include "shell/loading_panel.h"
 
 namespace {
 
@@ -102,6 +106,70 @@ TEST_F(ServicesStartTest, TheDefaultsApplyOnTheFirstLaunchOnlyAndTheWalletLivesO
   EXPECT_EQ(wallet->coinsBalance, 100);  // the authored asset until the start-up
   Step();
   EXPECT_EQ(wallet->coinsBalance, 280);
+}
+
+}  // namespace
+
+using engine::Preferences;
+
+namespace {
+
+class StartUpStepsTest : public services_testing::AdsFixture {
+ protected:
+  StartUpStepsTest() {
+    shell.journal = economy.journal = network.journal = &journal;
+    ads = CreateWith<AdsManager>("Ads");
+    CreateWith<UserEarningsController>("Earnings");
+    services = CreateWith<FirebaseCustomController>("Services");
+  }
+  ~StartUpStepsTest() override {
+    FirebaseCustomController::silenceInfoLinesAtWake = FirebaseCustomController::kReleaseBuild;
+    engine::Debug::SetFile("");
+  }
+
+  std::vector<std::string> journal;
+  AdsManager* ads = nullptr;
+  FirebaseCustomController* services = nullptr;
+};
+
+TEST_F(StartUpStepsTest, TheShopTheLoadingScreenAndTheFirstFrameRunTheStartUpOnceInOrder) {
+  const std::vector<std::string> steps = {"FetchLevelOrderFailed", "LoadInventory", "Start the ad network",
+                                          "SetUpSpecialOffer"};
+  // The loading screen of a second play period asks first, then a shop, then the first frame.
+  Preferences::SetInt("SessionsCount", 2);
+  engine::SceneObject* loading = Create("Loading");
+  loading->AddComponent<LoadingPanel>()->ShowLoading();
+  EXPECT_TRUE(log.Contains("ADS_INT ON START MOBILE ADS INITIALIZE ALL"));
+  EXPECT_EQ(journal, steps);
+  EXPECT_TRUE(services->initialized);
+  EXPECT_TRUE(ads->allAdsInitialized);  // the network started
+  engine::SceneObject* shop = scene().CreateInactiveObject("Coin shop");
+  shop->AddComponent<ShopDialog>();
+  shop->SetActive(true);
+  Step();
+  ads->InitializeAll();
+  EXPECT_EQ(journal, steps);
+
+  // Once the level order is fetched, the play list is left alone.
+  journal.clear();
+  services->initialized = false;
+  Preferences::SetString(FirebaseCustomController::kLevelOrderFetchedKey, "x");
+  services->FirebaseInit();
+  EXPECT_EQ(journal, (std::vector<std::string>{"LoadInventory", "SetUpSpecialOffer"}));
+}
+
+TEST_F(StartUpStepsTest, AReleaseBuildSilencesInformationalLinesFromTheWakeOnWhileErrorsReachTheLogFile) {
+  engine::testing::TempFolder folder;
+  ASSERT_TRUE(engine::Debug::SetFile((folder.path() / "escape-room.log").string()));
+  FirebaseCustomController::silenceInfoLinesAtWake = true;
+  engine::Debug::Log("before the wake");
+  CreateWith<FirebaseCustomController>("Services of the release build");
+  engine::Debug::Log("LEVEL FINISHED");
+  engine::Debug::LogError("a broken content file");
+  engine::Debug::SetFile("");
+  EXPECT_EQ(folder.Read("escape-room.log"), "[info] before the wake\n[error] a broken content file\n");
+  EXPECT_EQ(log.Count("LEVEL FINISHED"), 1);  // the test capture takes every line
+  EXPECT_FALSE(FirebaseCustomController::kReleaseBuild);  // the presets build with the whole log
 }
 
 }  // namespace

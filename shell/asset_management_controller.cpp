@@ -356,10 +356,29 @@ int AssetManagementController::GetAvailableSpace() {
 }
 
 void AssetManagementController::CleanCache() {
-  if (engine::ContentSystem::Get().ClearCache())
-    Debug::Log("AssetManagement Successfully cleaned the cache.");
-  else
+  engine::ContentSystem& content = engine::ContentSystem::Get();
+  if (!content.ClearCache()) {
     Debug::Log("AssetManagement Cache is being used.");
+    return;
+  }
+  Debug::Log("AssetManagement Successfully cleaned the cache.");
+  // The levels whose content was in the cache are to be fetched again: marked and listed as the
+  // launch check marks and lists them.
+  const LevelOrder* order = LevelOrder::instance.get();
+  if (!order) return;
+  for (const engine::Ref<SingleLevel>& level : order->defaultLevels) {
+    if (!level || level->downloadState != DownloadState::Downloaded || !HasContentToFetch(*level)) continue;
+    level->SetDownloadState(DownloadState::NotDownloaded);
+    if (std::find(onlineLevels.begin(), onlineLevels.end(), level) == onlineLevels.end()) onlineLevels.push_back(level);
+  }
+}
+
+bool AssetManagementController::HasContentToFetch(const SingleLevel& level) {
+  engine::ContentSystem& content = engine::ContentSystem::Get();
+  for (const engine::ContentLocation& location : content.catalog().Locate(level.GetLabelsForDownload(), engine::MergeMode::Union))
+    for (const engine::ContentLocation* needed : content.catalog().WithDependencies(location, nullptr))
+      if (!content.IsAvailable(*needed)) return true;
+  return false;
 }
 
 ENGINE_REGISTER_TYPE(AssetManagementController) {

@@ -110,10 +110,13 @@ class AssetManagementController : public engine::Component {
   void RefreshLevelsList();
   // Free megabytes where the game keeps its data.
   int GetAvailableSpace();
+  // Clears the download cache; the levels it held are marked NotDownloaded and listed online again.
   void CleanCache();
 
  private:
   bool OnMobileData() const;
+  // Whether some content of the level (or what it depends on) is not on the device.
+  static bool HasContentToFetch(const SingleLevel& level);
   // PreloadAssetsCoroutine over the level's download labels (a union); a missing level fails.
   engine::Routine DownloadLevel(engine::Ref<SingleLevel> level, std::shared_ptr<bool> succeeded);
   // The first `count` online levels one after another, each only while more than 4 MB are free;

@@ -561,5 +561,38 @@ TEST_F(DownloadsTest, CleanCacheEmptiesTheCacheUnlessADownloadRuns) {
   EXPECT_FALSE(Cached("B"));
 }
 
+TEST_F(DownloadsTest, CleanCacheMarksTheClearedLevelsNotDownloadedAndListsThemAgain) {
+  WriteCatalog();
+  SingleLevel* a = Lvl("A", LevelState::Completed, DownloadState::InBuild);
+  SingleLevel* b = Lvl("B", LevelState::Active, DownloadState::NotDownloaded);
+  SingleLevel* c = Lvl("C", LevelState::Locked, DownloadState::NotDownloaded);
+  SingleLevel* z = Lvl("Z", LevelState::Locked, DownloadState::Downloaded);  // nothing remote: nothing cleared
+  PlayList({a, b, c, z});
+  Online({b, c});
+  downloads->StartRoutine(downloads->DownloadAllLevels());
+  RunFrames(10);
+  ASSERT_EQ(b->downloadState, DownloadState::Downloaded);
+  ASSERT_EQ(c->downloadState, DownloadState::Downloaded);
+  ASSERT_THAT(OnlineNames(), IsEmpty());
+
+  downloads->CleanCache();
+  downloads->CleanCache();  // listed once
+  EXPECT_THAT(CacheFiles(), IsEmpty());
+  EXPECT_EQ(a->downloadState, DownloadState::InBuild);
+  EXPECT_EQ(b->downloadState, DownloadState::NotDownloaded);
+  EXPECT_EQ(c->downloadState, DownloadState::NotDownloaded);
+  EXPECT_EQ(z->downloadState, DownloadState::Downloaded);
+  EXPECT_THAT(OnlineNames(), ElementsAre("Office_B", "Office_C"));
+  EXPECT_EQ(Preferences::GetString("LevelDownloadStateOffice01Office_B"), "NotDownloaded");
+  // The wall and the downloads know them again (Office_C is locked and off the device), and they
+  // are fetched anew.
+  EXPECT_TRUE(downloads->DidHitTheWall());
+  downloads->StartRoutine(downloads->DownloadAllLevels());
+  RunFrames(10);
+  EXPECT_EQ(b->downloadState, DownloadState::Downloaded);
+  EXPECT_TRUE(Cached("B"));
+  EXPECT_TRUE(Cached("C"));
+}
+
 }  // namespace
 }  // namespace shell_testing

@@ -17,11 +17,13 @@ using LevelState = SingleLevel::LevelState;
 int ChooseLevelButton::DisplayState(LevelState state) {
   switch (state) {
     case LevelState::Locked: return 0;
-    case LevelState::Active:
-    case LevelState::FinalFinished:
-    case LevelState::FinalSkipped: return 1;
-    case LevelState::Skipped: return 2;
-    case LevelState::Completed: return 3;
+    case LevelState::Active: return 1;
+    // The last level once finished or skipped stays the frontier (it is picked) but reads as
+    // done, not as one still to play.
+    case LevelState::Skipped:
+    case LevelState::FinalSkipped: return 2;
+    case LevelState::Completed:
+    case LevelState::FinalFinished: return 3;
   }
   throw std::out_of_range("ChooseLevelButton: level state " + std::to_string(int(state)));
 }

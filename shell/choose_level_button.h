@@ -13,11 +13,14 @@ class KvChoseLevelButtonsActions;
 
 // One numbered button of the level select, drawn by its level's saved state:
 //
-//   level state                         display state  number  text   mark
-//   Locked                              0              hidden  white  -
-//   Active, FinalFinished, FinalSkipped 1              shown   black  shown, and picked
-//   Skipped                             2              shown   white  -
-//   Completed                           3              shown   white  -
+//   level state             display state  number  text   mark
+//   Locked                  0              hidden  white  -
+//   Active                  1              shown   black  shown, and picked
+//   Skipped, FinalSkipped   2              shown   white  -
+//   Completed, FinalFinished 3             shown   white  -
+//
+// The final level once finished or skipped is still the frontier: it is picked (its mark shows,
+// white) but drawn as done.
 class ChooseLevelButton : public engine::Component {
   ENGINE_TYPE(ChooseLevelButton, engine::Component)
 

@@ -151,6 +151,19 @@ TEST_F(ChooseLevelDialogTest, EveryPlayListEntryGetsAButtonDrawnByItsStateAndThe
   EXPECT_FLOAT_EQ(actions->Target->value(), (20 + 120 * 1) / 1000.0f);
 }
 
+// The last level once finished is still the frontier, so it is picked, but it reads as done: the
+// look of a completed level, not the active one's (a skipped last level reads as skipped).
+TEST_F(ChooseLevelDialogTest, AFinishedLastLevelIsPickedButDrawnAsDone) {
+  Launch({{"L1", LevelState::Completed}, {"L2", LevelState::Skipped}, {"L3", LevelState::FinalFinished}});
+  TakeDialogEvents();
+  Open();
+  EXPECT_EQ(Drawn(0), "completed 1 white");
+  EXPECT_EQ(Drawn(2), "completed 3 white mark white");
+  EXPECT_EQ(screen->currentlySelected, 2);
+  EXPECT_EQ(Button(2)->transform().localScale(), (engine::Vector3{1.2f, 1.2f, 1}));
+  EXPECT_EQ(ChooseLevelButton::DisplayState(LevelState::FinalSkipped), ChooseLevelButton::DisplayState(LevelState::Skipped));
+}
+
 TEST_F(ChooseLevelDialogTest, TheScrollValueKeepsTheFrontierColumnInView) {
   actions->spacing = 20;
   actions->cellSize = 100;

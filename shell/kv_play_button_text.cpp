@@ -1,5 +1,7 @@
 #include "shell/kv_play_button_text.h"
 
+#include <algorithm>
+
 #include "economy/offer_controller.h"
 #include "economy/rewardable_item.h"
 #include "engine/core/log.h"
@@ -81,16 +83,29 @@ void KvPlayButtonText::FirstPlayHelp() {
     return;
   }
   HintHandController* hand = HintHandController::instance.get();
-  if (!hand) return;
+  if (!hand || DialogOverMenu()) return;
   hand->ShowPointerClickOnPosition(playHintDummy.get(), false, true, false);
   if (hand->spriteMask) hand->spriteMask->SetActive(false);
+  pointerShown_ = true;
 }
 
-void KvPlayButtonText::ShowDialog(DialogIDs /*id*/) {}
+bool KvPlayButtonText::DialogOverMenu() {
+  const UIManager* ui = UIManager::instance.get();
+  return ui && std::any_of(ui->activeDialogs.begin(), ui->activeDialogs.end(),
+                           [](DialogIDs id) { return id != DialogIDs::MainMenu; });
+}
+
+// The pointer is drawn over every screen: it hides while another one is open over the menu.
+void KvPlayButtonText::ShowDialog(DialogIDs id) {
+  if (id == DialogIDs::MainMenu || !pointerShown_) return;
+  pointerShown_ = false;
+  if (HintHandController* hand = HintHandController::instance.get()) hand->StopHint();
+}
 
 void KvPlayButtonText::CloseDialog(DialogIDs id) {
   if (id == DialogIDs::MainMenu) {
     CancelInvoke("FirstPlayHelp");
+    pointerShown_ = false;
     if (HintHandController* hand = HintHandController::instance.get()) hand->StopHint();
   } else if (id == DialogIDs::SuccessfulPurchaseDialog) {
     RewardedNotificationClicked(Preferences::GetString(GameplayScreen::kRewardNotifClickedKey));

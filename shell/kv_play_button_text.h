@@ -79,6 +79,11 @@ class KvPlayButtonText : public engine::Component {
   static std::string FillLevelNumber(std::string text, int number);
 
  private:
+  // Another screen than the menu is shown (over it).
+  static bool DialogOverMenu();
+
+  // The first-play pointer is up (shown by FirstPlayHelp, not stopped since).
+  bool pointerShown_ = false;
   engine::ListenerId showListener_ = 0;
   engine::ListenerId closeListener_ = 0;
 };

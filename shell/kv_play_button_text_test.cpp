@@ -138,6 +138,33 @@ TEST_F(KvPlayButtonTextTest, TheFirstPlayPointerTapsAtThreeSecondsThenEveryFourU
   EXPECT_EQ(Taps().size(), 1u);
 }
 
+// The pointer is drawn over every screen: a screen opened over the menu hides it at once, and
+// while one is open (also one that leaves "spinWheel" alone, like the credits) it does not tap.
+TEST_F(KvPlayButtonTextTest, ThePointerHidesWhileAnotherScreenIsOpenOverTheMenu) {
+  DialogInstance* credits = Screen(DialogIDs::CreditsInfoDialog);
+  OpenMenu();
+  RunFor(3.25);
+  ASSERT_THAT(Taps(), ElementsAre(3));
+  const int stops = hand->stops;
+  ui->showDialog.Invoke(DialogIDs::MainSettings);
+  EXPECT_EQ(hand->stops, stops + 1);
+  ui->closeDialog.Invoke(DialogIDs::MainSettings);
+
+  ui->closeDialog.Invoke(DialogIDs::MainMenu);
+  hand->taps.clear();
+  OpenMenu();
+  RunFor(3.25);
+  ASSERT_THAT(Taps(), ElementsAre(3));
+  ui->showDialog.Invoke(DialogIDs::CreditsInfoDialog);
+  ASSERT_TRUE(credits->dialogShown);
+  EXPECT_EQ(hand->stops, stops + 3);  // the menu's close, then the credits
+  RunFor(8);
+  EXPECT_THAT(Taps(), ElementsAre(3));
+  ui->closeDialog.Invoke(DialogIDs::CreditsInfoDialog);
+  RunFor(4);
+  EXPECT_THAT(Taps(), ElementsAre(3, 15));  // back over the bare menu, it taps again
+}
+
 TEST_F(KvPlayButtonTextTest, ALaunchAfterARunThatDiedWithTheLevelSelectOpenStillPoints) {
   Preferences::SetInt("spinWheel", 0);  // the last run ended while the level select was shown
   menu->FirstPlayHelp();

@@ -70,7 +70,7 @@ void LanguageControllerNew::ChangeLanguage(std::string lang) {
   xmlDocument = std::make_unique<engine::XmlDocument>();
   std::string error;
   if (file && !xmlDocument->Load(*file, &error))
-    Debug::LogError("LanguageControllerNew: the texts of \"" + lang + "\" are not well-formed XML: " + error);
+    Debug::LogError("LanguageControllerNew: the texts of \"" + lang + "\" (" + kPath + lang + ") are not well-formed XML: " + error);
   for (const engine::Ref<LocalizedText>& listener : std::vector(listeners)) {
     LocalizedText* text = listener.get();
     if (!text) continue;

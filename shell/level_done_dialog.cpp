@@ -17,6 +17,7 @@
 #include "shell/gameplay_screen.h"
 #include "shell/level_manager.h"
 #include "shell/level_order.h"
+#include "shell/localize_me.h"
 #include "shell/single_level.h"
 #include "shell/ui_manager.h"
 
@@ -84,9 +85,12 @@ void LevelDoneDialog::OnEnable() {
   if (freeHintBtn) freeHintBtn->onClick.AddListener([this] { FreeHintBtnClicked(); }, this);
 
   LevelOrder* order = LevelOrder::instance.get();
+  tookCaption_ = order && levelDoneText && !levelDoneTextMeshPro;
+  if (tookCaption_) captionAtOpening_ = order->levelText;
   if (levelDoneText) {
     if (order) order->levelText.reset();
-    levelDoneText->SetText("Level " + std::to_string(StartedLevelIndex() + 1) + " Won!");
+    const std::string number = std::to_string(StartedLevelIndex() + 1);
+    if (!LocalizeMe::FillFirstCode(levelDoneText->gameObject(), number)) levelDoneText->SetText("Level " + number + " Won!");
   }
   if (levelDoneTextMeshPro) {
     if (order) order->levelText = levelDoneTextMeshPro;
@@ -116,6 +120,12 @@ void LevelDoneDialog::OnEnable() {
 void LevelDoneDialog::OnDisable() {
   StoreMarker(kClosedMarker);
   StopRoutine(countUpRoutine);
+  // A caption unhooked by the plain title is hooked back before the next level is loaded, which
+  // writes its number there (the rich title, hooked in its place, takes it instead).
+  if (LevelOrder* order = LevelOrder::instance.get(); order && tookCaption_ && !order->levelText)
+    order->levelText = captionAtOpening_;
+  tookCaption_ = false;
+  captionAtOpening_.reset();
   // At quit there is no next level to go on to; the reward below is still granted.
   if (!engine::Engine::get().isQuitting()) FinishUp();
   if (RewardableItem* bundle = OutcomeReward())

@@ -101,4 +101,9 @@ class LevelDoneDialog : public engine::Component {
   // The bundle of the outcome, or none for a repeated completion.
   Economy::Rewards::RewardableItem* OutcomeReward() const;
   void RemoveButtonListeners();
+
+  // The level order's level-number text when the plain title unhooked it, given back when the
+  // dialog closes so that the next level's number reaches the screen that shows it.
+  engine::Ref<engine::RichText> captionAtOpening_;
+  bool tookCaption_ = false;
 };

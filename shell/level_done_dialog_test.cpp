@@ -19,7 +19,9 @@
 #include "shell/gameplay_screen.h"
 #include "shell/level_manager.h"
 #include "shell/level_order.h"
+#include "shell/localize_me.h"
 #include "shell/open_dialog_level_done_sound.h"
+#include "shell/scriptable_text.h"
 #include "shell/shell_test_fixture.h"
 
 namespace shell_testing {
@@ -47,7 +49,7 @@ class RecordingBlurOverRoom : public BlurRenderer {
 class RecordingAds : public AdsManager {
  public:
   std::vector<std::string> calls;
-  void PlayVideoForItem(Economy::Items::PurchasableItem* item, AdPlacementSettings::Location location) override {
+  void PlayVideoForItem(engine::Asset* item, AdPlacementSettings::Location location) override {
     calls.push_back(std::string(item ? "item" : "no item") + " at " + engine::EnumName(location));
   }
 };
@@ -216,6 +218,61 @@ TEST_F(LevelDoneTest, FinishingALevelOpensTheDialogAndClosingItLoadsTheNextLevel
   RunFor(1.1);
   EXPECT_EQ(levelNumber->GetText(), "Level 2");  // the level order writes the next level's number
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+// The layout of the sample game: a plain title bound to "Level [x] won!" and no rich title, and
+// the gameplay screen's caption bound to "Level [x]" as the level order's number text. The title
+// takes the caption away while the dialog is open and gives it back as it closes, so each level
+// reached through Continue shows its own number (in every language: the number fills the code).
+TEST_F(LevelDoneTest, WithThePlainTitleTheCaptionShowsEachLevelReachedThroughContinue) {
+  ScriptableText won, number;
+  won.SetData(0, "Level [x] won!");
+  number.SetData(1, "Level [x]");
+  dialog->levelDoneTextMeshPro.reset();
+  auto* titleBinding = title->gameObject().AddComponent<LocalizeMe>();
+  titleBinding->textContainer = &won;
+  titleBinding->replaceTexts = {{"[x]", ""}};
+  engine::SceneObject* captionObject = scene().CreateInactiveObject("Caption");
+  auto* caption = captionObject->AddComponent<engine::RichText>();
+  auto* captionBinding = captionObject->AddComponent<LocalizeMe>();
+  captionBinding->textContainer = &number;
+  captionBinding->replaceTexts = {{"[x]", "1"}};
+  captionObject->SetActive(true);
+  order->levelText = caption;
+  for (int level = 1; level <= 2; ++level) {
+    SCOPED_TRACE(level);
+    End("Finish level");
+    EXPECT_EQ(title->text, "Level " + std::to_string(level) + " won!");
+    EXPECT_EQ(order->levelText.get(), nullptr);
+    RunFor(3);
+    continueButton->Press();
+    RunFor(1.1);
+    EXPECT_EQ(order->levelText.get(), caption);
+    EXPECT_EQ(caption->GetText(), "Level " + std::to_string(level + 1));
+  }
+  number.LocalizeAsset("Stufe [x]");  // a language switch keeps the number
+  EXPECT_EQ(caption->GetText(), "Stufe 3");
+}
+
+// With a delay set, the finished level's last reaction plays before the dialog covers the room;
+// the room takes no taps meanwhile. A skip has nothing to show: its dialog opens at once.
+TEST_F(LevelDoneTest, TheDialogWaitsTheLevelOrdersDelayAfterAFinishButNotAfterASkip) {
+  order->levelDoneDialogDelay = 1.5f;
+  End("Finish level");
+  EXPECT_FALSE(ContentShown(screen));
+  EXPECT_THAT(ui->blockGameplayDialogs, ElementsAre(DialogIDs::LevelDone));
+  RunFor(1.4);
+  EXPECT_FALSE(ContentShown(screen));
+  RunFor(0.2);
+  EXPECT_TRUE(ContentShown(screen));
+  RunFor(3);
+  continueButton->Press();
+  RunFor(1.1);
+  EXPECT_THAT(ui->blockGameplayDialogs, IsEmpty());
+
+  End("Level Skipped");
+  EXPECT_TRUE(ContentShown(screen));
+  EXPECT_EQ(LevelDoneDialog::levelDoneState, Done::Skipped);
 }
 
 TEST_F(LevelDoneTest, ClosingLeadsToTheFollowUpDialogThatIsDueAndTheRewardComesAfterIt) {

@@ -51,12 +51,14 @@ constexpr const char* kCatalog = R"({"remote": {"folder": "remote"}, "locations"
   {"address": "T/Lamp", "labels": ["InteractableAssets", "Office_T"], "file": "t/lamp.json"},
   {"address": "T/Zones", "labels": ["ZoomZoneAssets", "Office_T"], "file": "t/zones.json"},
   {"address": "W/Scenery", "labels": ["Environment", "Office01"], "file": "w/scenery.json"},
-  {"address": "R/Offline", "labels": ["InteractableAssets", "Office_R"], "file": "r/offline.json", "remote": true, "size": 40},
+  {"address": "R/Offline", "labels": ["InteractableAssets", "Office_R"], "file": "r/offline.json", "remote": true, "size": 40,
+   "hash": "3a7bd3e2360a3d29eea436fcfb7e44c735d117c42d1c1835420b6b9942dd4f1b"},
   {"address": "R/Chair", "labels": ["InteractableAssets", "Office_R"], "file": "b/chair.json"},
   {"address": "B/Missing", "labels": ["InteractableAssets", "Office_B"], "file": "b/missing.json"},
   {"address": "B/Chair", "labels": ["InteractableAssets", "Office_B"], "file": "b/chair.json"},
   {"address": "C/Broken", "labels": ["InteractableAssets", "Office_C"], "file": "c/broken.json"},
-  {"address": "C/Offline", "labels": ["InteractableAssets", "Office_C"], "file": "r/offline.json", "remote": true, "size": 40}
+  {"address": "C/Offline", "labels": ["InteractableAssets", "Office_C"], "file": "r/offline.json", "remote": true, "size": 40,
+   "hash": "3a7bd3e2360a3d29eea436fcfb7e44c735d117c42d1c1835420b6b9942dd4f1b"}
 ]})";
 
 // An animator with the loading screen's bool "ShowLoading".

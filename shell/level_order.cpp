@@ -17,6 +17,7 @@
 #include "shell/asset_management_controller.h"
 #include "shell/level_manager.h"
 #include "shell/loading_panel.h"
+#include "shell/localize_me.h"
 #include "shell/ui_manager.h"
 
 using engine::Debug;
@@ -302,8 +303,18 @@ void LevelOrder::LevelFinishedReaction(std::string reactionId, ReactionObject::C
     started->LevelSkipped();
   }
   if (AudioAdsManager* audioAds = AudioAdsManager::instance.get()) audioAds->LevelFinished();
-  ShowDialog(DialogIDs::LevelDone);
+  if (finished && levelDoneDialogDelay > 0) {
+    if (UIManager* ui = UIManager::instance.get()) ui->BlockGameplay(DialogIDs::LevelDone);
+    StartRoutine(ShowLevelDoneAfter(levelDoneDialogDelay));
+  } else {
+    ShowDialog(DialogIDs::LevelDone);
+  }
   MoveOn(finished);
+}
+
+engine::Routine LevelOrder::ShowLevelDoneAfter(float delay) {
+  co_await engine::WaitForSeconds(delay);
+  ShowDialog(DialogIDs::LevelDone);
 }
 
 void LevelOrder::CloseLevel() {
@@ -489,7 +500,9 @@ void LevelOrder::LoadOnLoader(SingleLevel* level, int index) {
 }
 
 void LevelOrder::SetLevelText(int index) {
-  if (levelText) levelText->SetText("Level " + std::to_string(index + 1));
+  if (!levelText) return;
+  const std::string number = std::to_string(index + 1);
+  if (!LocalizeMe::FillFirstCode(levelText->gameObject(), number)) levelText->SetText("Level " + number);
 }
 
 ENGINE_REGISTER_TYPE(LevelOrder::LevelsOrderList) { t.Field("levelNames", &LevelOrder::LevelsOrderList::levelNames); }
@@ -505,6 +518,7 @@ ENGINE_REGISTER_TYPE(LevelOrder) {
   t.Field("loadFromScene", &LevelOrder::loadFromScene);
   t.Field("levelDoneCheck", &LevelOrder::levelDoneCheck);
   t.Field("levelText", &LevelOrder::levelText);
+  t.Field("levelDoneDialogDelay", &LevelOrder::levelDoneDialogDelay);
   t.Field("isActiveLevelPlaying", &LevelOrder::isActiveLevelPlaying);
   t.Field("checkedAddressablesLevels", &LevelOrder::checkedAddressablesLevels);
   t.Method("SortLevelsByOrder", &LevelOrder::SortLevelsByOrder);

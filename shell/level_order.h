@@ -58,6 +58,9 @@ class LevelOrder : public engine::Component {
   // common exit.
   bool levelDoneCheck = false;
   engine::Ref<engine::RichText> levelText;
+  // Seconds between a level's finish and its level-done dialog, so that the last step's reaction
+  // is seen; gameplay is blocked meanwhile. 0 opens the dialog at once (a skip always does).
+  float levelDoneDialogDelay = 0;
   bool isActiveLevelPlaying = false;
   bool checkedAddressablesLevels = false;
 
@@ -111,6 +114,7 @@ class LevelOrder : public engine::Component {
   void CloseLevel();
   void MoveOn(bool finished);
   engine::Routine CheckAllLevelsDownloadState();
+  engine::Routine ShowLevelDoneAfter(float delay);
 
   engine::ListenerId reactionListener_ = 0;
 };

@@ -4,9 +4,11 @@
 
 #include "engine/data/preferences.h"
 #include "engine/platform/arabic_text.h"
+#include "engine/platform/utf8.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
 #include "engine/ui/text.h"
 #include "shell/localization_test_fixture.h"
@@ -72,10 +74,19 @@ TEST_F(LanguageComponentsTest, FontOnlyAndStaticArabicTextsLeaveTheTextOrShapeIt
   engine::SceneObject* s = scene().CreateInactiveObject("Static Arabic");
   auto* rich = s->AddComponent<engine::RichText>();
   rich->text = "\u0633\u0644\u0627\u0645 12";
+  rich->rectTransform().SetSizeDelta({1000, 100});  // room for the text on one line
   s->AddComponent<StaticTextArabicFix>();
   s->SetActive(true);
+  // A world text with markup: the tags stay as written, the runs between them are shaped.
+  engine::SceneObject* w = scene().CreateInactiveObject("Static Arabic markup");
+  auto* world = w->AddComponent<engine::RichWorldText>();
+  world->text = "<b>\u0633\u0644\u0627\u0645</b> 7";
+  world->rectTransform().SetSizeDelta({1000, 100});
+  w->AddComponent<StaticTextArabicFix>();
+  w->SetActive(true);
   Step();
-  EXPECT_EQ(rich->text, engine::ArabicText::ShapeWithEasternDigits("\u0633\u0644\u0627\u0645 12"));
+  EXPECT_EQ(engine::utf8::ToUtf32(rich->text), U"\u0661\u0662 \uFEE1\uFEFC\uFEB3");
+  EXPECT_EQ(engine::utf8::ToUtf32(world->text), U"<b>\uFEE1\uFEFC\uFEB3</b>\u0667 ");
 }
 
 TEST_F(LanguageComponentsTest, ThePreviewShowsEveryStringOnceInUpperCaseInListOrder) {

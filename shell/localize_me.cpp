@@ -140,7 +140,7 @@ void LocalizeMe::SetupRichTextFont(engine::RichTextBase& rich) {
   const auto is = [&language](const char* id) { return Culture::EqualsIgnoreCase(language, id); };
   if (is(kArabic)) {
     SetFontIfDifferent(rich, c->tmProFontAsset_arabic.get());
-    rich.SetText(engine::ArabicText::ShapeWithEasternDigits(rich.GetText()));
+    rich.ShapeArabic(engine::ArabicText::kEasternDigits);
   } else if (is("Taiwan")) {
     SetFontIfDifferent(rich, c->tmProFontAsset_taiwan.get());
   } else if (is("Thai")) {
@@ -164,17 +164,8 @@ void LocalizeMe::FixArab(engine::Text& text) {
   const std::string current = text.GetText();
   engine::TextLayout layout;
   layout.Populate(current, text.GetGenerationSettings(text.rectTransform().rect().size()));
-  const std::vector<engine::TextLine>& lines = layout.lines();
-  if (lines.empty()) return;
-  std::string built;
-  for (size_t i = 0; i + 1 < lines.size(); ++i) {
-    const size_t from = size_t(lines[i].startCharIdx);
-    const size_t to = size_t(lines[i + 1].startCharIdx);
-    built.append(current, from, to - from);
-    if (!built.empty() && built.back() != '\n' && built.back() != '\r') built.push_back(LineEnding);
-  }
-  built.append(current, size_t(lines.back().startCharIdx), std::string::npos);
-  text.SetText(engine::ArabicText::FixRightToLeft(built));
+  if (layout.lines().empty()) return;
+  text.SetText(engine::ArabicText::FixRightToLeft(layout.WithLineEnds(current, LineEnding)));
   didFinishLocalizationEvent.Invoke();
 }
 
@@ -236,6 +227,13 @@ void LocalizeMe::SetReplaceText(int index, std::string newReplaseText) {
   }
   replaceTexts[size_t(index)].replaceText = std::move(newReplaseText);
   RefreshMe();
+}
+
+bool LocalizeMe::FillFirstCode(engine::SceneObject& object, const std::string& value) {
+  auto* binding = object.GetComponent<LocalizeMe>();
+  if (!binding || !binding->textContainer || binding->replaceTexts.empty()) return false;
+  binding->SetReplaceText(0, value);
+  return true;
 }
 
 void LocalizeMe::SetReplaceText(int index, int newReplaseText) { SetReplaceText(index, std::to_string(newReplaseText)); }

@@ -75,6 +75,9 @@ class LocalizeMe : public engine::Component {
   static std::string Transform(std::string text, const std::vector<ReplaceText>& replaceTexts, CaseChange change);
   // The container the font choice reads: the language manager's, else the one last loaded.
   static ScriptableTextContainer* Container();
+  // Puts `value` in place of the first replace code of the object's binding and refreshes it, so
+  // the value stays through language switches; false when the object has no binding with a code.
+  static bool FillFirstCode(engine::SceneObject& object, const std::string& value);
 
  private:
   void FixArab(engine::Text& text);

@@ -106,10 +106,30 @@ TEST_F(LocalizeMeTest, AnArabicRichTextIsShapedAndReorderedWithEasternDigits) {
   // "سلام 12": seen, lam, alef, meem; the lam-alef pair joins into one ligature.
   ScriptableText* text = Loaded("Arabic", "\u0633\u0644\u0627\u0645 12");
   engine::RichText* rich = nullptr;
-  Bound(text, &rich);
+  LocalizeMe* bound = Bound(text, &rich);
+  rich->rectTransform().SetSizeDelta({1000, 100});  // room for it on one line
+  bound->RefreshMe();
   // Left to right on screen: the number (kept in its own order), the blank, then the word from
   // its last letter: meem isolated, lam-alef final, seen initial.
   EXPECT_EQ(engine::utf8::ToUtf32(rich->text), U"\u0661\u0662 \uFEE1\uFEFC\uFEB3");
+  EXPECT_EQ(rich->font.get(), fonts[2].get());
+}
+
+TEST_F(LocalizeMeTest, AnArabicRichTextIsShapedBetweenItsTagsAndLineByLine) {
+  // "<color=#00FF00>12</color> سلام سلام" (the file escapes the markup) in a box nine glyphs wide:
+  // headless glyphs of size 10 are 5 pixels wide, and tags take no room.
+  const std::string salam = "\u0633\u0644\u0627\u0645";
+  ScriptableText* text = Loaded("Arabic", "&lt;color=#00FF00&gt;12&lt;/color&gt; " + salam + " " + salam);
+  engine::SceneObject* o = scene().CreateInactiveObject("Label");
+  auto* rich = o->AddComponent<engine::RichText>();
+  rich->fontSize = 10;
+  rich->rectTransform().SetSizeDelta({45, 200});
+  o->AddComponent<LocalizeMe>()->textContainer = text;
+  o->SetActive(true);
+  // Two lines, top to bottom as laid out: the tags as written around the number's Eastern digits,
+  // then the first word from its last letter between its blanks; then the second word.
+  EXPECT_EQ(engine::utf8::ToUtf32(rich->text),
+            U"<color=#00FF00>\u0661\u0662</color> \uFEE1\uFEFC\uFEB3 \n\uFEE1\uFEFC\uFEB3");
   EXPECT_EQ(rich->font.get(), fonts[2].get());
 }
 

@@ -158,5 +158,22 @@ TEST_F(LocalizedTextTest, ATextWithoutATagOrWithoutAnElementKeepsItsAuthoredText
   EXPECT_EQ(LanguageControllerNew::listeners.size(), 1u);
 }
 
+TEST_F(LocalizedTextTest, AFileNestedDeeperThanTheReaderAllowsLeavesTheTextsAsTheyWere) {
+  Preferences::SetString("language", "English");
+  LanguageControllerNew* controller = Controller();
+  engine::Text* title = nullptr;
+  Label("title", &title);
+  std::string deep = "<root><title scale=\"1\">";
+  for (int i = 0; i < 100000; ++i) deep += "<b>";
+  for (int i = 0; i < 100000; ++i) deep += "</b>";
+  WriteSecondLanguage("Arabic", deep + "</title></root>");
+  controller->ChangeLanguage("Arabic");
+  EXPECT_EQ(title->text, "Escape");
+  EXPECT_EQ(log.Count("LanguageControllerNew: the texts of \"Arabic\" (Lokalization/Arabic) are not well-formed XML: "
+                      "line 1, column 1555: nested deeper than 512 levels"),
+            1)
+      << log.Dump();
+}
+
 }  // namespace
 }  // namespace shell_testing

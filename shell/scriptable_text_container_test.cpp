@@ -88,6 +88,24 @@ TEST_F(ScriptableTextContainerTest, AMissingOrBrokenFileKeepsEveryStringAndIsRea
   EXPECT_EQ(play->textData, "Spielen");
 }
 
+TEST_F(ScriptableTextContainerTest, AFileNestedDeeperThanTheReaderAllowsIsRefusedNamingTheFileAndTheLine) {
+  Language("Arabic");
+  ScriptableText* play = Text(0, "Play");
+  // A line of 100,000 elements, each inside the one before (a walk per level would overflow the
+  // stack); the 513th starts on line 2.
+  std::string deep = "<root><line>\n";
+  for (int i = 0; i < 100000; ++i) deep += "<b>";
+  for (int i = 0; i < 100000; ++i) deep += "</b>";
+  WriteLanguageXml("Arabic", deep + "</line></root>");
+  container.LoadTextFromXMLString("Arabic");
+  EXPECT_EQ(play->textData, "Play");
+  EXPECT_EQ(container.currentLanguage, "");
+  EXPECT_EQ(log.Count("The language file \"Localization/Arabic\" is not well-formed XML: line 2, column 1532: "
+                      "nested deeper than 512 levels; the texts keep their strings"),
+            1)
+      << log.Dump();
+}
+
 TEST_F(ScriptableTextContainerTest, LoadingRefreshesEveryEnabledBoundTextInRegistrationOrder) {
   WriteLanguage("German", {"Spielen", "Zurück"});
   Language("German");

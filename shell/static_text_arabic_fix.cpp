@@ -8,7 +8,7 @@
 void StaticTextArabicFix::Start() {
   engine::RichTextBase* rich = gameObject().GetComponent<engine::RichText>();
   if (!rich) rich = gameObject().GetComponent<engine::RichWorldText>();
-  if (rich) rich->SetText(engine::ArabicText::ShapeWithEasternDigits(rich->GetText()));
+  if (rich) rich->ShapeArabic(engine::ArabicText::kEasternDigits);
 }
 
 ENGINE_REGISTER_TYPE(StaticTextArabicFix) {}

@@ -42,6 +42,9 @@ std::string Check(ContentLocation& loc) {
   if (!IsPlainRelativePath(loc.file)) return "file \"" + Debug::Excerpt(loc.file) + "\" is not a plain relative path inside its folder";
   if (loc.size < 0) return "negative size";
   if (loc.remote && loc.size == 0) return "a remote location needs its size";
+  // Downloaded over plain HTTP, a file of the right size could be anything: its hash says it is
+  // the one the catalog means.
+  if (loc.remote && loc.hash.empty()) return "a remote location needs its hash";
   if (!loc.hash.empty()) {
     std::transform(loc.hash.begin(), loc.hash.end(), loc.hash.begin(), [](char c) { return char(std::tolower(c)); });
     if (loc.hash.size() != 64 || !std::all_of(loc.hash.begin(), loc.hash.end(), [](char c) { return std::isxdigit(c); }))

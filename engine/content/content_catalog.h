@@ -32,7 +32,7 @@ struct ContentLocation {
   std::string file;
   int64_t size = 0;
   bool remote = false;
-  // SHA-256 of the file as 64 hex digits; empty when the catalog gives none.
+  // SHA-256 of the file as 64 hex digits; a remote location must give it, a built-in one may.
   std::string hash;
   // The entry of the document this location names; empty when the document has one entry.
   std::string entry;

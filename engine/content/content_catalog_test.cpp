@@ -18,7 +18,8 @@ constexpr const char* kCatalog = R"({"locations": [
   {"address": "Office_01/InteractableAssets", "labels": ["InteractableAssets", "Office_01"], "file": "a.json"},
   {"address": "Office_01/ZoomZoneAssets", "labels": ["ZoomZoneAssets", "Office_01"], "file": "b.json"},
   {"address": "Office_02/InteractableAssets", "labels": ["InteractableAssets", "Office_02"], "file": "c.json"},
-  {"address": "Office02/Environment", "labels": ["Environment", "Office02"], "file": "d.json", "remote": true, "size": 10}
+  {"address": "Office02/Environment", "labels": ["Environment", "Office02"], "file": "d.json", "remote": true, "size": 10,
+   "hash": "3a7bd3e2360a3d29eea436fcfb7e44c735d117c42d1c1835420b6b9942dd4f1b"}
 ]})";
 
 std::vector<std::string> Addresses(const std::vector<ContentLocation>& found) {
@@ -61,6 +62,7 @@ TEST_F(ContentCatalogTest, EntriesThatBreakTheRulesAreRefusedOneByOne) {
     {"address": "absolute", "file": "/etc/passwd"},
     {"address": "inner", "file": "levels/../../x.json"},
     {"address": "remoteNoSize", "file": "r.json", "remote": true},
+    {"address": "remoteNoHash", "file": "r.json", "remote": true, "size": 10},
     {"address": "badHash", "file": "h.json", "hash": "xyz"},
     {"address": "good", "file": "twice.json"},
     {"address": "typo", "file": "t.json", "lables": ["x"]},
@@ -69,11 +71,12 @@ TEST_F(ContentCatalogTest, EntriesThatBreakTheRulesAreRefusedOneByOne) {
   auto catalog = ContentCatalog::Parse(text, "catalog.json");
   ASSERT_TRUE(catalog);
   EXPECT_EQ(Addresses(catalog->locations()), std::vector<std::string>{"good"});
-  EXPECT_EQ(log.CountContaining("location refused", LogLevel::Error), 8);
+  EXPECT_EQ(log.CountContaining("location refused", LogLevel::Error), 9);
   EXPECT_EQ(log.Count("catalog.json: /locations/1: file \"../../etc/passwd\" is not a plain relative path inside its "
                       "folder; location refused"),
             1);
-  EXPECT_EQ(log.Count("catalog.json: /locations/7: /lables: unknown field of ContentLocation; location refused"), 1);
+  EXPECT_EQ(log.Count("catalog.json: /locations/5: a remote location needs its hash; location refused"), 1);
+  EXPECT_EQ(log.Count("catalog.json: /locations/8: /lables: unknown field of ContentLocation; location refused"), 1);
 
   std::string error;
   EXPECT_FALSE(ContentCatalog::Parse("[1]", "catalog.json", &error));

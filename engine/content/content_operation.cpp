@@ -38,7 +38,7 @@ void ContentOperation::Succeed() { Finish(OperationStatus::Succeeded); }
 void ContentOperation::Fail(std::string error) {
   if (isDone()) return;
   error_ = std::move(error);
-  Debug::LogError("Content request failed: " + description_ + ": " + error_);
+  Debug::LogError("Content request failed: " + Debug::Excerpt(description_, 80) + ": " + error_);
   Finish(OperationStatus::Failed);
 }
 

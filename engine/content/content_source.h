@@ -63,9 +63,10 @@ class ScriptedContentSource : public ContentSource {
 class ContentFetcher {
  public:
   virtual ~ContentFetcher() = default;
-  // Starts a GET of `url`. `done` runs later, on the main thread (from Poll), with the body or an
-  // error text (empty on success).
-  virtual void Get(const std::string& url, std::function<void(std::string body, std::string error)> done) = 0;
+  // Starts a GET of `url`, aborted once its body passes `maxBytes` (0: any length). `done` runs
+  // later, on the main thread (from Poll), with the body or an error text (empty on success).
+  virtual void Get(const std::string& url, size_t maxBytes,
+                   std::function<void(std::string body, std::string error)> done) = 0;
   virtual void Poll() {}
 };
 

@@ -28,9 +28,13 @@ std::string Describe(const char* what, const std::vector<std::string>& labels, M
 }
 
 std::string Describe(const char* what, const std::vector<ContentLocation>& locations) {
+  // The first by name: a failure's own error names the one that failed.
+  constexpr size_t kNamed = 1;
   std::vector<std::string> names;
-  for (const ContentLocation& l : locations) names.push_back(l.address);
-  return std::string(what) + " " + Join(names, ", ");
+  for (size_t i = 0; i < locations.size() && i < kNamed; ++i) names.push_back(locations[i].address);
+  std::string text = std::string(what) + " " + Join(names, ", ");
+  if (locations.size() > kNamed) text += " and " + std::to_string(locations.size() - kNamed) + " more";
+  return text;
 }
 
 // `base` + "/" + the file with every byte outside the unreserved set percent-encoded.
@@ -163,6 +167,10 @@ const ContentLocation* ContentSystem::LocationOf(std::string_view address, std::
 }
 
 Object* ContentSystem::ResolveAddress(std::string_view address, std::string& error) {
+  return Resolve(address, error, true);
+}
+
+Object* ContentSystem::Resolve(std::string_view address, std::string& error, bool referenced) {
   std::string entry;
   const ContentLocation* loc = LocationOf(address, &entry, error);
   if (!loc) return nullptr;
@@ -170,7 +178,7 @@ Object* ContentSystem::ResolveAddress(std::string_view address, std::string& err
     error = "not downloaded";
     return nullptr;
   }
-  Document* doc = LoadLocationDocument(*loc, error);
+  Document* doc = LoadLocationDocument(*loc, error, referenced);
   if (!doc) return nullptr;
   return Entry(*doc, entry.empty() ? loc->entry : entry, loc->address, error);
 }
@@ -181,7 +189,7 @@ bool ContentSystem::LoadLocation(const ContentLocation& location, Object** entry
     error = "not downloaded";
     return false;
   }
-  Document* doc = LoadLocationDocument(location, error);
+  Document* doc = LoadLocationDocument(location, error, false);
   if (!doc) return false;
   if (location.entry.empty() && doc->entries.size() > 1) return true;
   Object* found = Entry(*doc, location.entry, location.address, error);
@@ -191,12 +199,13 @@ bool ContentSystem::LoadLocation(const ContentLocation& location, Object** entry
 
 Object* ContentSystem::Find(std::string_view address) {
   std::string error;
-  Object* o = ResolveAddress(address, error);
+  Object* o = Resolve(address, error, false);
   if (!o) Debug::LogError("No content at address \"" + Debug::Excerpt(address) + "\": " + error);
   return o;
 }
 
-ContentSystem::Document* ContentSystem::LoadLocationDocument(const ContentLocation& location, std::string& error) {
+ContentSystem::Document* ContentSystem::LoadLocationDocument(const ContentLocation& location, std::string& error,
+                                                             bool referenced) {
   const std::string key = (location.remote ? "cache:" : "content:") + location.file;
   auto it = documents_.find(key);
   if (it != documents_.end()) {
@@ -211,6 +220,12 @@ ContentSystem::Document* ContentSystem::LoadLocationDocument(const ContentLocati
   std::optional<BuiltContent> built = ContentDocument::Build(*text, display, Targets(nullptr, false), error);
   if (!built) {
     documents_.erase(key);
+    if (referenced) {
+      // Its own line: quoted inside the error of the document that refers to it, one line would
+      // name two places at once and run long.
+      Debug::LogError(error);
+      error = "its document " + location.file + " did not load (the line before says why)";
+    }
     return nullptr;
   }
   Document& doc = documents_.at(key);  // references stay valid while other documents load
@@ -357,7 +372,7 @@ std::shared_ptr<InstantiateOperation> ContentSystem::Instantiate(std::string_vie
           if (!err.empty()) return op->Fail(err);
           if (hadParent && !parentRef) return op->Fail("its parent was destroyed");
           std::string why;
-          auto* tmpl = dynamic_cast<SceneObject*>(self.ResolveAddress(address, why));
+          auto* tmpl = dynamic_cast<SceneObject*>(self.Resolve(address, why, false));
           if (!tmpl) return op->Fail(why.empty() ? address + " is a data asset, not a template" : why);
           SceneObject* copy = self.engine_->scene().Instantiate(*tmpl, parentRef.get());
           std::erase_if(self.instances_, [](const Ref<SceneObject>& r) { return !r; });
@@ -378,7 +393,7 @@ std::shared_ptr<LoadAssetOperation> ContentSystem::LoadAsset(std::string_view ad
         self.MakeAvailable({*loc}, [&self, op, address](const std::string& err) {
           if (!err.empty()) return op->Fail(err);
           std::string why;
-          Object* o = self.ResolveAddress(address, why);
+          Object* o = self.Resolve(address, why, false);
           auto* asset = dynamic_cast<Asset*>(o);
           if (!asset) return op->Fail(o ? address + " is a template, not a data asset" : why);
           op->SetResult(asset);
@@ -513,9 +528,11 @@ void ContentSystem::FetchOne(const ContentLocation& location, std::function<void
   if (!remote.url.empty()) {
     if (!fetcher_) return FinishFetch(location.file, {}, "no web fetcher for " + remote.url);
     f.inFlight = true;
-    fetcher_->Get(UrlOf(remote.url, location.file), [this, file = location.file](std::string body, std::string error) {
-      FinishFetch(file, std::move(body), std::move(error));
-    });
+    // A body longer than the catalog says is refused anyway: stop it once it passes that.
+    fetcher_->Get(UrlOf(remote.url, location.file), size_t(location.size),
+                  [this, file = location.file](std::string body, std::string error) {
+                    FinishFetch(file, std::move(body), std::move(error));
+                  });
   } else if (remote.folder.empty()) {
     FinishFetch(location.file, {}, "the catalog names no remote location");
   }

@@ -124,12 +124,15 @@ class ContentSystem : public System, private ContentResolver {
     bool inFlight = false;
   };
 
+  // An address a document refers to: a broken document it names logs its own error line.
   Object* ResolveAddress(std::string_view address, std::string& error) override;
+  // `referenced`: asked by another document being built (else by a request or a caller).
+  Object* Resolve(std::string_view address, std::string& error, bool referenced);
   ContentTargets Targets(SceneObject* parent, bool scene);
   void Adopt(BuiltContent& built);
   bool LoadFile(std::string_view file, SceneObject* parent, bool scene, std::vector<SceneObject*>* roots);
   // The document of a location, loaded once; null with `error` set.
-  Document* LoadLocationDocument(const ContentLocation& location, std::string& error);
+  Document* LoadLocationDocument(const ContentLocation& location, std::string& error, bool referenced);
   // An entry of a document by name (the only one when the name is empty).
   static Object* Entry(const Document& doc, const std::string& name, const std::string& address, std::string& error);
   std::optional<std::string> ReadLocationFile(const ContentLocation& location, std::string& error);

@@ -56,7 +56,7 @@ class ContentSystemTest : public ContentFixture {
     remote.Write("levels/office_03.json", level);
     folder.Write("catalog.json", R"({"remote": {"folder": ")" + remote.path().string() + R"("}, "locations": [
       {"address": "Office_03/Room", "labels": ["Room", "Office_03"], "file": "levels/office_03.json", "remote": true,
-       "size": )" + std::to_string(level.size()) + R"(, "dependencies": ["shared"]},
+       "size": )" + std::to_string(level.size()) + R"(, "hash": ")" + Sha256Hex(level) + R"(", "dependencies": ["shared"]},
       {"address": "shared", "labels": ["Shared"], "file": "levels/shared.json", "remote": true,
        "size": )" + std::to_string(shared.size()) + R"(, "hash": ")" + (goodHash ? Sha256Hex(shared) : std::string(64, '0')) +
                                          R"("}
@@ -144,6 +144,23 @@ TEST_F(ContentSystemTest, ALocationLoadsAtOnceWithItsEntryOrSaysWhyNot) {
   RestartEngine();
   EXPECT_FALSE(content().LoadLocation(content().catalog().locations()[0], &entry, error));
   EXPECT_EQ(error, "not downloaded");
+}
+
+TEST_F(ContentSystemTest, AReferencedDocumentThatDoesNotLoadGetsALineOfItsOwn) {
+  WriteBuiltIn();
+  folder.Write("items.json", R"({"assets": [{"type": "Item", "name": "Coin", "fields": {"price": "five"}}]})");
+  folder.Write("shop.json", R"({"objects": [{"name": "Shop", "components": [{"type": "Probe",
+    "fields": {"item": {"address": "items"}}}]}]})");
+  EXPECT_FALSE(content().LoadObjects("shop.json"));
+  std::vector<std::string> errors;
+  for (const LogLine& line : log.lines())
+    if (line.level == LogLevel::Error) errors.push_back(line.text);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        Shown("items.json") + ": /assets/0/fields/price: expected int, got string",
+                        Shown("shop.json") + ": /objects/0/components/0/fields/item: address \"items\": its document "
+                                             "items.json did not load (the line before says why)",
+                    }));
+  EXPECT_EQ(scene().Find("Shop"), nullptr);
 }
 
 TEST_F(ContentSystemTest, AssetsLoadOncePerRunAndHearDisableAtQuit) {
@@ -292,9 +309,11 @@ TEST_F(ContentSystemTest, ABrokenCatalogFailsEveryRequest) {
 class FakeFetcher : public ContentFetcher {
  public:
   std::vector<std::string> urls;
+  std::vector<size_t> caps;
   std::vector<std::function<void(std::string, std::string)>> waiting;
-  void Get(const std::string& url, std::function<void(std::string, std::string)> done) override {
+  void Get(const std::string& url, size_t maxBytes, std::function<void(std::string, std::string)> done) override {
     urls.push_back(url);
+    caps.push_back(maxBytes);
     waiting.push_back(std::move(done));
   }
 };
@@ -303,7 +322,7 @@ TEST_F(ContentSystemTest, AWebRemoteGoesThroughTheFetcher) {
   const std::string body = kSystemItems;
   folder.Write("catalog.json", R"({"remote": {"url": "https://cdn.example/er"}, "locations": [
     {"address": "shared", "file": "levels/shared items.json", "remote": true, "size": )" +
-                                   std::to_string(body.size()) + "}]}");
+                                   std::to_string(body.size()) + R"(, "hash": ")" + Sha256Hex(body) + "\"}]}");
   // By default remote files come over the engine's web requests (a scripted transport here).
   auto& web = static_cast<ScriptedWebTransport&>(WebSystem::get().transport());
   web.Respond("https://cdn.example/er/levels/shared%20items.json", body);
@@ -319,6 +338,7 @@ TEST_F(ContentSystemTest, AWebRemoteGoesThroughTheFetcher) {
   auto op = content().LoadAsset("shared");
   Step();
   ASSERT_EQ(f->urls, std::vector<std::string>{"https://cdn.example/er/levels/shared%20items.json"});
+  EXPECT_EQ(f->caps, std::vector<size_t>{body.size()});  // the catalog's size caps the transfer
   EXPECT_FALSE(op->isDone());
   f->waiting[0](body, "");
   ASSERT_TRUE(op->succeeded()) << op->error();

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-void WebContentFetcher::Get(const std::string& url, std::function<void(std::string, std::string)> done) {
-  pending_.push_back({WebRequest::Get(url), std::move(done)});
+void WebContentFetcher::Get(const std::string& url, size_t maxBytes, std::function<void(std::string, std::string)> done) {
+  pending_.push_back({WebRequest::Get(url, maxBytes), std::move(done)});
 }
 
 void WebContentFetcher::Poll() {

@@ -14,7 +14,7 @@ class WebRequest;
 // Fetches remote content through the engine's web requests (libcurl, or a test transport).
 class WebContentFetcher : public ContentFetcher {
  public:
-  void Get(const std::string& url, std::function<void(std::string body, std::string error)> done) override;
+  void Get(const std::string& url, size_t maxBytes, std::function<void(std::string body, std::string error)> done) override;
   void Poll() override;
 
  private:

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace engine {
 
@@ -39,7 +40,13 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     return false;
   }
   const std::filesystem::path temp = path.string() + kTemporarySuffix;
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A link planted at the temporary name would have the save written through it.
+  std::filesystem::remove_all(temp, ec);  // removes a link itself, never what it points to
+  if (ec) {
+    if (error) *error = "cannot remove " + temp.string() + ": " + ec.message();
+    return false;
+  }
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return Failed(error, "cannot open " + temp.string());
   if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
     Failed(error, "cannot write " + temp.string());
@@ -64,6 +71,23 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   ::close(dir);
   if (!synced) return Failed(error, "cannot flush " + folder.string());
   return true;
+}
+
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path, std::string* error) {
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  const std::string base = path.string() + ".corrupt-" + stamp;
+  std::filesystem::path aside = base;
+  std::error_code ec;
+  for (int i = 2; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++i)
+    aside = base + "-" + std::to_string(i);
+  std::filesystem::rename(path, aside, ec);
+  if (!ec) return aside;
+  if (error) *error = ec.message();
+  return std::nullopt;
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* error) {

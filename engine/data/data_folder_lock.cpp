@@ -50,19 +50,21 @@ int DataFolderLock::RemoveStaleTemporaryFiles(const std::filesystem::path& folde
   auto consider = [&](const fs::directory_entry& e) {
     std::error_code ec;
     const std::string name = e.path().filename().string();
-    if (!e.is_regular_file(ec) || e.is_symlink(ec) || name.size() <= std::strlen(kTemporarySuffix) ||
-        !name.ends_with(kTemporarySuffix))
-      return;
-    if (fs::remove(e.path(), ec)) {
-      ++removed;
-      Debug::Log("Removed " + e.path().string() + ", left behind by an earlier run");
-    }
+    if (name.size() <= std::strlen(kTemporarySuffix) || !name.ends_with(kTemporarySuffix)) return;
+    // Files, and links planted at a temporary name (the link goes, never what it points to);
+    // folders are not ours.
+    if (!e.is_symlink(ec) && !e.is_regular_file(ec)) return;
+    if (fs::remove(e.path(), ec)) ++removed;
   };
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) consider(*it);
   const fs::path cache = folder / ContentSystem::kCacheFolder;
   if (fs::is_directory(fs::symlink_status(cache, ec)))
     for (fs::recursive_directory_iterator it(cache, ec), end; !ec && it != end; it.increment(ec)) consider(*it);
+  // One line, however many a killed run left.
+  if (removed > 0)
+    Debug::Log("Removed " + std::to_string(removed) + (removed == 1 ? " temporary file" : " temporary files") +
+               " left behind by an earlier run in " + folder.string());
   return removed;
 }
 

@@ -29,8 +29,9 @@ class DataFolderLock {
   bool held() const { return fd_ >= 0; }
 
   // Removes the temporary files that a run killed in the middle of an atomic write left behind:
-  // files ending in ".tmp" in the folder and anywhere under its download cache. Only the holder
-  // of the lock may call it (no other copy is writing). Returns how many were removed.
+  // files (and links) ending in ".tmp" in the folder and anywhere under its download cache, with
+  // one log line giving their number. Only the holder of the lock may call it (no other copy is
+  // writing). Returns how many were removed.
   static int RemoveStaleTemporaryFiles(const std::filesystem::path& folder);
 
  private:

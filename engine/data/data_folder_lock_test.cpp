@@ -59,12 +59,23 @@ TEST_F(DataFolderLockTest, TemporaryFilesOfAKilledRunAreRemovedAndNothingElse) {
   folder.Write("other/b.tmp", "not ours to look at");
   fs::create_directory(folder.path() / "dir.tmp");
   fs::create_symlink(folder.path() / "prefs.json", folder.path() / "link.tmp");
-  EXPECT_EQ(DataFolderLock::RemoveStaleTemporaryFiles(folder.path()), 3);
-  for (const char* gone : {"prefs.json.tmp", "notifications.json.tmp", "content-cache/levels/a.json.tmp"})
-    EXPECT_FALSE(fs::exists(folder.path() / gone)) << gone;
-  for (const char* kept : {"prefs.json", "content-cache/levels/a.json", "other/b.tmp", "dir.tmp", "link.tmp"})
+  // A link at a temporary name goes too (a save would write through it), never what it names.
+  EXPECT_EQ(DataFolderLock::RemoveStaleTemporaryFiles(folder.path()), 4);
+  for (const char* gone : {"prefs.json.tmp", "notifications.json.tmp", "content-cache/levels/a.json.tmp", "link.tmp"})
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder.path() / gone))) << gone;
+  for (const char* kept : {"prefs.json", "content-cache/levels/a.json", "other/b.tmp", "dir.tmp"})
     EXPECT_TRUE(fs::exists(fs::symlink_status(folder.path() / kept))) << kept;
+  EXPECT_EQ(log.Count("Removed 4 temporary files left behind by an earlier run in " + folder.path().string()), 1)
+      << log.Dump();
   EXPECT_EQ(DataFolderLock::RemoveStaleTemporaryFiles(folder.path() / "missing"), 0);
+}
+
+TEST_F(DataFolderLockTest, ManyTemporaryFilesGiveOneLineWithTheirNumber) {
+  for (int i = 0; i < 3000; ++i) folder.Write("content-cache/c" + std::to_string(i % 10) + "/f" + std::to_string(i) + ".json.tmp", "x");
+  log.Clear();
+  EXPECT_EQ(DataFolderLock::RemoveStaleTemporaryFiles(folder.path()), 3000);
+  EXPECT_EQ(log.lines().size(), 1u) << log.lines().size();
+  EXPECT_EQ(log.Count("Removed 3000 temporary files left behind by an earlier run in " + folder.path().string()), 1);
 }
 
 }  // namespace

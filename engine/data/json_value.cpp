@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/utf8.h"
 
 namespace engine {
 
 namespace {
 
-constexpr size_t kMaxDepth = 512;
 // Records up to this size find a repeated key by scanning; larger ones keep an index.
 constexpr size_t kScanLimit = 16;
 
@@ -82,8 +82,8 @@ class ValueBuilder {
 
   template <class T>
   bool Open(T&& container) {
-    if (stack_.size() >= kMaxDepth) {
-      error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    if (stack_.size() >= kMaxNestingDepth) {
+      error = "nested deeper than " + std::to_string(kMaxNestingDepth) + " levels";
       return false;
     }
     Value* p = Place(std::forward<T>(container));
@@ -134,22 +134,6 @@ class ValueBuilder {
   size_t found_ = 0;
 };
 
-// Length of the valid UTF-8 sequence at `p` (RFC 3629: no overlong forms, no surrogates), or 0.
-size_t Utf8Sequence(const unsigned char* p, const unsigned char* end) {
-  const unsigned char c = p[0];
-  auto cont = [&](size_t i, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-    return p + i < end && p[i] >= lo && p[i] <= hi;
-  };
-  if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
-  if (c == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
-  if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return cont(1) && cont(2) ? 3 : 0;
-  if (c == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
-  if (c == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
-  if (c >= 0xF1 && c <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
-  if (c == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
-  return 0;
-}
-
 }  // namespace
 
 // Bytes written as they are: printable ASCII but the quote and the backslash.
@@ -174,7 +158,7 @@ void AppendJsonString(std::string& out, std::string_view s) {
       continue;
     }
     if (c >= 0x80) {
-      const size_t n = Utf8Sequence(p, end);
+      const size_t n = utf8::SequenceLength(s, size_t(p - reinterpret_cast<const unsigned char*>(s.data())));
       if (n == 0) {
         // Not UTF-8: nlohmann's escaping, with the bad bytes replaced rather than refused.
         out.resize(start);
@@ -256,9 +240,58 @@ void Append(std::string& out, const Value& v, int indent, int depth) {
 
 }  // namespace
 
+namespace {
+
+// The value of the four hex digits at `i`, or -1.
+int Hex4(std::string_view text, size_t i) {
+  if (i + 4 > text.size()) return -1;
+  int v = 0;
+  for (size_t k = i; k < i + 4; ++k) {
+    const char c = text[k];
+    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (d < 0) return -1;
+    v = v * 16 + d;
+  }
+  return v;
+}
+
+// The text with each escape of a lone surrogate (a low half, or a high half not followed by a
+// low one) written as "\ufffd", which is as long, so the places of later errors stay right;
+// nullopt when it holds none. The reader refuses a lone surrogate, and with it the whole file.
+std::optional<std::string> WithoutLoneSurrogates(std::string_view text) {
+  if (text.find("\\u") == std::string_view::npos) return std::nullopt;
+  std::optional<std::string> out;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') inString = !inString;
+    if (!inString || c != '\\') continue;
+    if (i + 1 < text.size() && text[i + 1] != 'u') {
+      ++i;  // another escape: its character is not a quote or a backslash of its own
+      continue;
+    }
+    const int unit = Hex4(text, i + 2);
+    if (unit < 0xD800 || unit > 0xDFFF) continue;
+    if (unit <= 0xDBFF && i + 7 < text.size() && text[i + 6] == '\\' && text[i + 7] == 'u') {
+      const int low = Hex4(text, i + 8);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        i += 11;  // a whole pair
+        continue;
+      }
+    }
+    if (!out) out.emplace(text);
+    out->replace(i + 2, 4, "fffd");
+    i += 5;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::optional<Value> ParseJson(std::string_view text, std::string* error) {
   ValueBuilder b;
-  const bool ok = nlohmann::json::sax_parse(text, &b);
+  const std::optional<std::string> mended = WithoutLoneSurrogates(text);
+  const bool ok = nlohmann::json::sax_parse(mended ? std::string_view(*mended) : text, &b);
   if (!ok || !b.root) {
     if (error) *error = b.error.empty() ? "not a JSON document" : b.error;
     return std::nullopt;

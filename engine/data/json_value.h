@@ -4,6 +4,7 @@
 // repeated key keeps its first place and takes the last value); integers stay integers, numbers
 // with a fraction or an exponent are floats.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,12 @@
 
 namespace engine {
 
+// Arrays and objects nested deeper than this are refused (the XML reader keeps the same limit).
+inline constexpr size_t kMaxNestingDepth = 512;
+
 // The parsed value, or nullopt with `error` set to a one-line reason ("parse error at line 3,
-// column 1: ..."). Documents nested deeper than 512 levels are refused.
+// column 1: ..."). Documents nested deeper than kMaxNestingDepth levels are refused. An escape
+// of a lone surrogate ("\udc00"), which no UTF-8 text can hold, reads as U+FFFD.
 std::optional<Value> ParseJson(std::string_view text, std::string* error = nullptr);
 
 // JSON text of a value: compact when `indent` < 0, else pretty with that many spaces per level.

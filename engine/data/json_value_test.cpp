@@ -137,6 +137,37 @@ TEST_F(JsonValueTest, StringsAreEscapedAndBadUtf8Replaced) {
   EXPECT_TRUE(ParseJson(WriteJson(Value(std::string("a\xff" "b")))));
 }
 
+TEST_F(JsonValueTest, ALoneSurrogateEscapeReadsAsTheReplacementCharacter) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  struct Case {
+    std::string json;
+    std::string read;
+  };
+  const Case cases[] = {
+      {R"("\udc00")", fffd},                                      // a low half alone
+      {R"("a\ud800b")", "a" + fffd + "b"},                        // a high half without its low one
+      {R"("\ud800\ud800")", fffd + fffd},
+      {R"("\ud800\u0041")", fffd + "A"},
+      {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},             // a whole pair stays itself
+      {R"("\\udc00")", "\\udc00"},                              // an escaped backslash, then text
+      {R"("\"\udc00")", "\"" + fffd},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    std::string error;
+    const std::optional<Value> v = ParseJson(c.json, &error);
+    ASSERT_TRUE(v) << error;
+    EXPECT_EQ(v->AsString(), c.read);
+  }
+  // Keys too; the places of later errors are unchanged.
+  const std::optional<Value> keyed = ParseJson(R"({"\udfff":1})");
+  ASSERT_TRUE(keyed);
+  EXPECT_EQ(keyed->AsRecord().front().first, fffd);
+  std::string error;
+  EXPECT_FALSE(ParseJson("[\"\\udc00\",\n x]", &error));
+  EXPECT_NE(error.find("line 2, column 2"), std::string::npos) << error;
+}
+
 TEST_F(JsonValueTest, PrettyOutputIndents) {
   Value v(Value::Record{{"a", Value::Array{Value(1), Value(2)}}, {"b", Value(Value::Record{})}});
   EXPECT_EQ(WriteJson(v, 2), "{\n  \"a\": [\n    1,\n    2\n  ],\n  \"b\": {}\n}");

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <ctime>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -31,15 +30,6 @@ std::optional<float> ReadNonFinite(const Value& v) {
   if (f->AsString() == "Infinity") return std::numeric_limits<float>::infinity();
   if (f->AsString() == "-Infinity") return -std::numeric_limits<float>::infinity();
   return std::nullopt;
-}
-
-std::string TimeStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
 }
 
 }  // namespace
@@ -177,13 +167,10 @@ bool PreferencesStore::Parse(std::string_view text, std::map<std::string, Entry,
 }
 
 bool PreferencesStore::SetAside(std::filesystem::path& aside, std::string& error) {
-  aside = file_.string() + ".corrupt-" + TimeStamp();
-  std::error_code ec;
-  for (int i = 2; std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found; ++i)
-    aside = file_.string() + ".corrupt-" + TimeStamp() + "-" + std::to_string(i);
-  std::filesystem::rename(file_, aside, ec);
-  if (!ec) return true;
-  error = ec.message();
+  if (std::optional<std::filesystem::path> moved = engine::SetAside(file_, &error)) {
+    aside = *moved;
+    return true;
+  }
   file_.clear();
   return false;
 }

@@ -61,6 +61,8 @@ class PreferencesStore : public System {
   const std::filesystem::path& file() const { return file_; }
   size_t size() const { return values_.size(); }
   bool dirty() const { return dirty_; }
+  // Why the last write failed; empty when it succeeded (or none was needed yet).
+  const std::string& lastSaveError() const { return lastError_; }
 
   // The file's text for the current values.
   std::string Serialise() const;

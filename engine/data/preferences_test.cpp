@@ -191,6 +191,16 @@ TEST_F(PreferencesTest, AnUnreadableValueDropsOnlyItsKeyAndTheFileIsSetAside) {
   }
 }
 
+TEST_F(PreferencesTest, ALoneSurrogateInAStoredTextReadsAsTheReplacementCharacterAndKeepsTheStore) {
+  const std::string text = R"({"format":1,"values":{"coins":250,"name":"Ana\udc00","\ud800":1}})";
+  LaunchWith(text);
+  EXPECT_EQ(Preferences::GetInt("coins"), 250);
+  EXPECT_EQ(Preferences::GetString("name"), "Ana\xEF\xBF\xBD");
+  EXPECT_EQ(Preferences::GetInt("\xEF\xBF\xBD"), 1);
+  EXPECT_TRUE(CorruptFiles().empty());
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
 TEST_F(PreferencesTest, ManyUnreadableValuesGiveAShortLog) {
   std::string text = R"({"format":1,"values":{"kept":1)";
   for (int i = 0; i < 5000; ++i) text += ",\"bad" + std::to_string(i) + "\":null";
@@ -219,6 +229,35 @@ TEST_F(PreferencesTest, AnEntryThatIsNotARegularFileIsSetAside) {
     Preferences::SetInt("fresh", 1);
     EXPECT_TRUE(Preferences::Save());
     EXPECT_EQ(PreferencesStore(folder.path()).GetInt("fresh"), 1);
+  }
+}
+
+TEST_F(PreferencesTest, WhateverStandsAtTheTemporaryNameIsReplacedNeverWrittenThrough) {
+  testing::TempFolder elsewhere;
+  const fs::path victim = elsewhere.Write("victim.txt", "not the game's");
+  const fs::path tmp = folder.path() / "prefs.json.tmp";
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a link to a file elsewhere", [&] { fs::create_symlink(victim, tmp); }},
+      {"a link to nothing yet", [&] { fs::create_symlink(elsewhere.path() / "made.txt", tmp); }},
+      {"a folder", [&] { folder.Write("prefs.json.tmp/inside", "x"); }},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(tmp.c_str(), 0600), 0); }},
+      {"a killed run's file", [&] { folder.Write("prefs.json.tmp", "half a save"); }},
+  };
+  int coins = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    Preferences::SetInt("coins", ++coins);
+    ASSERT_TRUE(Preferences::Save()) << log.Dump();
+    EXPECT_EQ(elsewhere.Read("victim.txt"), "not the game's");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere.path() / "made.txt")));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.path() / "prefs.json")));
+    EXPECT_EQ(PreferencesStore(folder.path()).GetInt("coins"), coins);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
   }
 }
 

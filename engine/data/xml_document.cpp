@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/atomic_file.h"
+#include "engine/data/json_value.h"
 
 namespace engine {
 
@@ -19,6 +20,41 @@ void AppendText(const pugi::xml_node& n, std::string& out) {
     else if (c.type() == pugi::node_element)
       AppendText(c, out);
   }
+}
+
+// The first element nested deeper than `limit` levels (the root element is level 1), or a null
+// node. Walks the tree without recursion: the tree may be as deep as the text is long.
+pugi::xml_node TooDeep(const pugi::xml_node& top, size_t limit) {
+  size_t depth = 0;
+  for (pugi::xml_node n = top.first_child(); n;) {
+    if (n.type() == pugi::node_element && ++depth > limit) return n;
+    if (n.type() == pugi::node_element && n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    if (n.type() == pugi::node_element) --depth;
+    while (!n.next_sibling()) {
+      n = n.parent();
+      if (!n || n == top) return {};
+      --depth;  // leaving an element
+    }
+    n = n.next_sibling();
+  }
+  return {};
+}
+
+// "line 3, column 7" of a byte offset into the text.
+std::string TextPlace(std::string_view text, ptrdiff_t offset) {
+  size_t line = 1, column = 1;
+  for (ptrdiff_t i = 0; i < offset && size_t(i) < text.size(); ++i) {
+    if (text[size_t(i)] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 std::optional<pugi::xpath_query> Compile(std::string_view xpath) {
@@ -115,19 +151,14 @@ std::vector<XmlNode> XmlNode::SelectNodes(std::string_view xpath) const {
 
 bool XmlDocument::Load(std::string_view text, std::string* error) {
   const pugi::xml_parse_result r = doc_.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_auto);
-  if (r) return true;
-  if (error) {
-    // Line and column of the failing offset.
-    size_t line = 1, column = 1;
-    for (ptrdiff_t i = 0; i < r.offset && size_t(i) < text.size(); ++i) {
-      if (text[size_t(i)] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    *error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + r.description();
+  if (r) {
+    // Walks over the tree (the text of an element, its copy) recurse per level: a deeper tree
+    // is refused, as the JSON reader refuses one.
+    const pugi::xml_node deep = TooDeep(doc_, kMaxNestingDepth);
+    if (!deep) return true;
+    if (error) *error = TextPlace(text, deep.offset_debug()) + ": nested deeper than " + std::to_string(kMaxNestingDepth) + " levels";
+  } else if (error) {
+    *error = TextPlace(text, r.offset) + ": " + r.description();
   }
   doc_.reset();
   return false;

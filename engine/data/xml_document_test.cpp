@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/engine_fixture.h"
+#include "engine/testing/temp_folder.h"
 
 namespace engine {
 namespace {
@@ -66,6 +67,34 @@ TEST_F(XmlDocumentTest, MalformedDocumentsNameThePlace) {
   EXPECT_FALSE(doc.Load("<root>\n  <a>text</b>\n</root>", &error));
   EXPECT_EQ(error.rfind("line 2, column", 0), 0u) << error;
   EXPECT_FALSE(doc.documentElement());
+}
+
+// `depth` elements, each inside the one before, on lines of their own, with a text at the bottom.
+std::string Nested(int depth) {
+  std::string xml;
+  for (int i = 0; i < depth; ++i) xml += "<e>\n";
+  xml += "deep";
+  for (int i = 0; i < depth; ++i) xml += "</e>";
+  return xml;
+}
+
+TEST_F(XmlDocumentTest, ATreeNestedDeeperThanTheJsonReaderAllowsIsRefusedAtItsPlace) {
+  XmlDocument doc;
+  std::string error;
+  ASSERT_TRUE(doc.Load(Nested(512), &error)) << error;
+  EXPECT_EQ(doc.documentElement().InnerText(), "\ndeep");
+  // Siblings after a deep branch count from their own parent.
+  ASSERT_TRUE(doc.Load("<r>" + Nested(511) + Nested(511) + "<x/></r>", &error)) << error;
+
+  for (const int depth : {513, 100000}) {
+    SCOPED_TRACE(depth);
+    EXPECT_FALSE(doc.Load(Nested(depth), &error));
+    EXPECT_EQ(error, "line 513, column 2: nested deeper than 512 levels");
+    EXPECT_FALSE(doc.documentElement());
+  }
+  const testing::TempFolder folder;
+  EXPECT_FALSE(doc.LoadFile(folder.Write("deep.xml", Nested(600)), &error));
+  EXPECT_EQ(error, (folder.path() / "deep.xml").string() + ": line 513, column 2: nested deeper than 512 levels");
 }
 
 }  // namespace

@@ -16,10 +16,13 @@ class ArabicText {
     bool easternDigits = false;
   };
 
+  // Diacritics dropped, digits as Eastern Arabic digits.
+  static constexpr Options kEasternDigits{false, true};
+
   static std::string Shape(std::string_view text, Options options);
 
   // Contextual forms in visual order, diacritics dropped, digits as Eastern Arabic digits.
-  static std::string ShapeWithEasternDigits(std::string_view text) { return Shape(text, {false, true}); }
+  static std::string ShapeWithEasternDigits(std::string_view text) { return Shape(text, kEasternDigits); }
   // The right-to-left fix keeping diacritics and Western digits.
   static std::string FixRightToLeft(std::string_view text) { return Shape(text, {true, false}); }
   // Diacritics dropped, Western digits.

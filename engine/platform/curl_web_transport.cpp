@@ -13,20 +13,27 @@ struct CurlWebTransport::Transfer {
   WebRequest* raw = nullptr;
   CURL* easy = nullptr;
   std::vector<uint8_t> body;
+  size_t maxBytes = 0;     // 0: any length
+  bool tooLong = false;    // aborted once the body passed maxBytes
   char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
 namespace {
-size_t Collect(char* data, size_t size, size_t count, void* user) {
-  auto* body = static_cast<std::vector<uint8_t>*>(user);
-  body->insert(body->end(), data, data + size * count);
-  return size * count;
-}
-
 struct CurlGlobal {
   CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
 }  // namespace
+
+size_t CurlWebTransport::Collect(char* data, size_t size, size_t count, void* transfer) {
+  auto* t = static_cast<Transfer*>(transfer);
+  const size_t n = size * count;
+  if (t->maxBytes > 0 && t->body.size() + n > t->maxBytes) {
+    t->tooLong = true;
+    return 0;  // fails the transfer: nothing past the cap is kept
+  }
+  t->body.insert(t->body.end(), data, data + n);
+  return n;
+}
 
 CurlWebTransport::CurlWebTransport() {
   static CurlGlobal global;
@@ -52,23 +59,33 @@ void CurlWebTransport::Start(const std::shared_ptr<WebRequest>& request) {
     request->Fail(WebRequest::Result::ConnectionError, "cannot start a transfer");
     return;
   }
-  const char* protocols = allowFileUrls ? "http,https,file" : "http,https";
-  curl_easy_setopt(t->easy, CURLOPT_URL, request->url.c_str());
-  curl_easy_setopt(t->easy, CURLOPT_PROTOCOLS_STR, protocols);
-  curl_easy_setopt(t->easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(t->easy, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(t->easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(t->easy, CURLOPT_WRITEFUNCTION, &Collect);
-  curl_easy_setopt(t->easy, CURLOPT_WRITEDATA, &t->body);
-  curl_easy_setopt(t->easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
-  curl_easy_setopt(t->easy, CURLOPT_PRIVATE, t.get());
+  Configure(*t, *request);
   if (curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy) != CURLM_OK) {
     curl_easy_cleanup(t->easy);
     request->Fail(WebRequest::Result::ConnectionError, "cannot start a transfer");
     return;
   }
   transfers_.push_back(std::move(t));
+}
+
+void CurlWebTransport::Configure(Transfer& t, const WebRequest& request) const {
+  CURL* easy = t.easy;
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, allowFileUrls ? "http,https,file" : "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeOuts.connectSeconds);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, timeOuts.lowSpeedBytes);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeOuts.lowSpeedSeconds);
+  t.maxBytes = request.maxBytes;
+  // An announced length past the cap fails at once; an unannounced one at the cap (Collect).
+  if (request.maxBytes > 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBytes));
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
 }
 
 void CurlWebTransport::Abort(WebRequest& request) {
@@ -86,7 +103,9 @@ void CurlWebTransport::Finish(Transfer& t, int curlCode) {
   long code = 0;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
   if (curlCode != CURLE_OK) {
-    std::string message = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(CURLcode(curlCode));
+    std::string message = t.tooLong || curlCode == CURLE_FILESIZE_EXCEEDED ? WebRequest::TooLongError(t.maxBytes)
+                          : t.errorBuffer[0]                           ? t.errorBuffer
+                                                                       : curl_easy_strerror(CURLcode(curlCode));
     r->Fail(WebRequest::Result::ConnectionError, std::move(message), code);
     return;
   }

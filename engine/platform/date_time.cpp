@@ -137,14 +137,18 @@ DateTime DateTime::FromBinary(int64_t packed) {
 std::string DateTime::ToPackedText() const { return std::to_string(ToBinary()); }
 
 std::optional<DateTime> DateTime::ParsePacked(std::string_view text) {
+  std::optional<DateTime> parsed = TryParsePacked(text);
+  if (!parsed) Debug::LogWarning("Not a packed date-time: \"" + Debug::Excerpt(text) + "\"");
+  return parsed;
+}
+
+std::optional<DateTime> DateTime::TryParsePacked(std::string_view text) {
   int64_t v = 0;
   const char* end = text.data() + text.size();
   auto [p, ec] = std::from_chars(text.data(), end, v);
-  if (text.empty() || ec != std::errc() || p != end || (int64_t(uint64_t(v) & kTicksMask) > kMaxTicks &&
-                                                         (uint64_t(v) >> 62) < 2)) {
-    Debug::LogWarning("Not a packed date-time: \"" + std::string(text) + "\"");
+  if (text.empty() || ec != std::errc() || p != end ||
+      (int64_t(uint64_t(v) & kTicksMask) > kMaxTicks && (uint64_t(v) >> 62) < 2))
     return std::nullopt;
-  }
   return FromBinary(v);
 }
 

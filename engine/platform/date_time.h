@@ -83,6 +83,8 @@ class DateTime {
   std::string ToPackedText() const;
   // Absent (with a log line) when the text is not a packed date-time.
   static std::optional<DateTime> ParsePacked(std::string_view text);
+  // The same without the log line, for callers that report bad texts themselves.
+  static std::optional<DateTime> TryParsePacked(std::string_view text);
 
   // "YYYY-MM-DD HH:MM:SS".
   std::string ToString() const;

@@ -1,6 +1,5 @@
 #include "engine/platform/desktop_host_bridge.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
@@ -28,9 +27,9 @@ void DesktopHostBridge::Load() {
   const auto path = file();
   std::error_code ec;
   if (path.empty() || !std::filesystem::exists(path, ec)) return;
-  std::ifstream in(path);
-  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_array()) {
+  const std::optional<std::string> text = ReadWholeFile(path);  // a FIFO there would wait for ever
+  nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  if (!text || doc.is_discarded() || !doc.is_array()) {
     Debug::LogWarning("Host: " + path.string() + " is not a notification list; starting empty");
     return;
   }
@@ -61,17 +60,8 @@ void DesktopHostBridge::Save() const {
                    {"seconds", n.secondsFromNow}, {"icon", n.icon}, {"bigImage", n.bigImage}, {"sound", n.sound},
                    {"red", n.red}, {"green", n.green}, {"blue", n.blue}});
   // Written beside the file and renamed over it, so a crash never leaves half a list.
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  const auto tmp = path.string() + kTemporarySuffix;
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << doc.dump(2);
-    out.flush();
-    if (!out) throw HostCallError("cannot write " + tmp);
-  }
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) throw HostCallError("cannot replace " + path.string() + ": " + ec.message());
+  std::string error;
+  if (!WriteFileAtomically(path, doc.dump(2), &error)) throw HostCallError(error);
 }
 
 void DesktopHostBridge::ScheduleNotification(const ScheduledNotification& n) {

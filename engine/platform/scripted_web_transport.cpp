@@ -43,6 +43,8 @@ void ScriptedWebTransport::Poll() {
     const Answer& a = it->second;
     if (a.connectionError)
       r->Fail(WebRequest::Result::ConnectionError, a.error);
+    else if (r->maxBytes > 0 && a.body.size() > r->maxBytes)
+      r->Fail(WebRequest::Result::ConnectionError, WebRequest::TooLongError(r->maxBytes));
     else
       r->Succeed(a.status, std::vector<uint8_t>(a.body.begin(), a.body.end()));
   }

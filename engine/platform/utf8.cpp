@@ -38,6 +38,25 @@ char32_t Decode(std::string_view s, size_t i, size_t* length) {
   return cp;
 }
 
+size_t SequenceLength(std::string_view s, size_t i) {
+  if (i >= s.size()) return 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data()) + i;
+  const auto* end = reinterpret_cast<const unsigned char*>(s.data()) + s.size();
+  const unsigned char c = p[0];
+  auto cont = [&](size_t k, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
+    return p + k < end && p[k] >= lo && p[k] <= hi;
+  };
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+  if (c == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
+  if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return cont(1) && cont(2) ? 3 : 0;
+  if (c == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+  if (c == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+  if (c >= 0xF1 && c <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+  if (c == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+  return 0;
+}
+
 std::u32string ToUtf32(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());

@@ -4,7 +4,13 @@
 
 namespace engine {
 
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url) { return WebSystem::get().Send(std::move(url)); }
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url, size_t maxBytes) {
+  return WebSystem::get().Send(std::move(url), maxBytes);
+}
+
+std::string WebRequest::TooLongError(size_t maxBytes) {
+  return "the answer is longer than " + std::to_string(maxBytes) + " bytes";
+}
 
 void WebRequest::Abort() {
   if (isDone()) return;
@@ -38,8 +44,8 @@ WebTransport& WebSystem::transport() {
   return *transport_;
 }
 
-std::shared_ptr<WebRequest> WebSystem::Send(std::string url) {
-  auto r = std::make_shared<WebRequest>(std::move(url));
+std::shared_ptr<WebRequest> WebSystem::Send(std::string url, size_t maxBytes) {
+  auto r = std::make_shared<WebRequest>(std::move(url), maxBytes);
   r->transport_ = &transport();
   transport().Start(r);
   return r;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,18 +24,23 @@ class WebTransport {
 };
 
 // A GET request, awaitable by a routine (co_await request). When done, `result` says how it
-// ended: Success, ConnectionError (no answer: no network, bad address, refused), ProtocolError
-// (an answer with an error status, 400 or more) or Aborted.
+// ended: Success, ConnectionError (no answer: no network, bad address, refused, a time-out, an
+// answer longer than `maxBytes`), ProtocolError (an answer with an error status, 400 or more) or
+// Aborted.
 class WebRequest : public AsyncOperation {
  public:
   enum class Result { InProgress, Success, ConnectionError, ProtocolError, Aborted };
 
-  // Sends a GET through the current engine's transport.
-  static std::shared_ptr<WebRequest> Get(std::string url);
+  // Sends a GET through the current engine's transport. An answer longer than `maxBytes` (0: any
+  // length) is aborted as soon as it passes that length.
+  static std::shared_ptr<WebRequest> Get(std::string url, size_t maxBytes = 0);
 
-  explicit WebRequest(std::string u) : url(std::move(u)) {}
+  explicit WebRequest(std::string u, size_t maxBytes = 0) : url(std::move(u)), maxBytes(maxBytes) {}
 
   const std::string url;
+  const size_t maxBytes;
+  // The error of an answer that passed `maxBytes`.
+  static std::string TooLongError(size_t maxBytes);
   Result result = Result::InProgress;
   long responseCode = 0;
   std::string error;
@@ -65,7 +71,7 @@ class WebSystem : public System {
 
   WebTransport& transport();
   void SetTransport(std::unique_ptr<WebTransport> t) { transport_ = std::move(t); }
-  std::shared_ptr<WebRequest> Send(std::string url);
+  std::shared_ptr<WebRequest> Send(std::string url, size_t maxBytes = 0);
 
  private:
   std::unique_ptr<WebTransport> transport_;

@@ -1,12 +1,20 @@
 #include "engine/platform/web_request.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/registration.h"
 #include "engine/platform/curl_web_transport.h"
 #include "engine/platform/scripted_web_transport.h"
 #include "engine/testing/engine_fixture.h"
+#include "engine/testing/local_http_server.h"
 
 namespace engine {
 namespace {
@@ -26,7 +34,55 @@ class Fetcher : public Component {
   }
 };
 
-class WebTest : public testing::EngineFixture {};
+class WebTest : public testing::EngineFixture {
+ protected:
+  // Steps frames, letting real time pass for the transfer, until the request is done or 20 s.
+  void WaitFor(const WebRequest& request) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!request.isDone() && std::chrono::steady_clock::now() < deadline) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  // libcurl with time-outs short enough for a test.
+  void QuickTimeOuts() {
+    auto transport = std::make_unique<CurlWebTransport>();
+    transport->timeOuts = {1, 1, 1};
+    WebSystem::get().SetTransport(std::move(transport));
+  }
+};
+
+// A port on 127.0.0.1 that takes no connection: its queue of pending connections is full, so a
+// new one waits in its handshake.
+class UnansweredPort {
+ public:
+  UnansweredPort() {
+    listen_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    listen(listen_, 0);
+    getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    for (int i = 0; i < 3; ++i) {
+      const int filler = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+      fillers_.push_back(filler);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ~UnansweredPort() {
+    for (int fd : fillers_) close(fd);
+    close(listen_);
+  }
+  int port = 0;
+
+ private:
+  int listen_ = -1;
+  std::vector<int> fillers_;
+};
 
 TEST_F(WebTest, FileRequestThroughLibcurlCompletesOnALaterFrame) {
   const auto path = std::filesystem::temp_directory_path() / ("web_test_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + ".json");
@@ -89,6 +145,68 @@ TEST_F(WebTest, ScriptedTransportAnswersInOrderWithErrors) {
   never->Abort();
   EXPECT_EQ(never->result, WebRequest::Result::Aborted);
   EXPECT_EQ(web->requested().size(), 4u);
+}
+
+TEST_F(WebTest, AStalledServerOrConnectionFailsTheRequestAfterItsTimeOut) {
+  testing::LocalHttpServer server;
+  server.Serve("/stalled", {200, "the body never comes", 0, true});        // the header, then silence
+  server.Serve("/slow", {200, std::string(100, 'x'), 10, true});           // a little, then silence
+  QuickTimeOuts();
+  UnansweredPort unanswered;
+  struct Case {
+    std::string url;
+    const char* error;
+  };
+  const Case cases[] = {
+      {server.Url("/stalled"), "Operation too slow"},
+      {server.Url("/slow"), "Operation too slow"},
+      {"http://127.0.0.1:" + std::to_string(unanswered.port) + "/", "Timeout was reached"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto request = WebRequest::Get(c.url);
+    WaitFor(*request);
+    EXPECT_TRUE(request->isNetworkError());
+    EXPECT_NE(request->error.find(c.error), std::string::npos) << request->error;
+  }
+  // A server that answers within the limits still does.
+  server.Serve("/fine", {200, "fine"});
+  auto fine = WebRequest::Get(server.Url("/fine"));
+  WaitFor(*fine);
+  EXPECT_EQ(fine->text(), "fine");
+}
+
+TEST_F(WebTest, AnAnswerLongerThanTheRequestAllowsIsAbortedOncePastIt) {
+  testing::LocalHttpServer server;
+  const std::string huge(64 << 20, 'x');
+  server.Serve("/announced", {200, huge});
+  testing::LocalHttpServer::Response unannounced{200, huge};
+  unannounced.announceLength = false;
+  server.Serve("/endless", unannounced);
+  server.Serve("/exact", {200, std::string(3000, 'y')});
+  QuickTimeOuts();
+  for (const char* path : {"/announced", "/endless"}) {
+    SCOPED_TRACE(path);
+    auto request = WebRequest::Get(server.Url(path), 3000);
+    WaitFor(*request);
+    EXPECT_TRUE(request->isNetworkError());
+    EXPECT_EQ(request->error, "the answer is longer than 3000 bytes");
+    EXPECT_TRUE(request->data.empty());
+  }
+  // Far less than the 128 MB offered crossed: what the sockets buffer before the abort.
+  EXPECT_LT(server.bodyBytesSent(), size_t(16) << 20);
+  auto exact = WebRequest::Get(server.Url("/exact"), 3000);
+  WaitFor(*exact);
+  EXPECT_EQ(exact->result, WebRequest::Result::Success);
+  EXPECT_EQ(exact->data.size(), 3000u);
+
+  // The scripted transport keeps to the cap as well.
+  auto scripted = std::make_unique<ScriptedWebTransport>();
+  scripted->Respond("https://example.test/big", std::string(10, 'z'));
+  WebSystem::get().SetTransport(std::move(scripted));
+  auto big = WebRequest::Get("https://example.test/big", 9);
+  Step();
+  EXPECT_EQ(big->error, "the answer is longer than 9 bytes");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace engine::testing {
 EngineFixture::EngineFixture() {
   // Warnings and errors still reach stderr so a failing test shows them; info stays quiet.
   Debug::SetEnabled(true);
+  Debug::SetInfoEnabled(true);
   Debug::SetStderr(true, LogLevel::Warning);
   Random::InitState(1);
   // Memory-only saves and a fixed screen unless a test says otherwise.

@@ -15,12 +15,16 @@ namespace engine::testing {
 
 namespace {
 
-void SendAll(int fd, std::string_view bytes) {
+// Bytes sent before the peer stopped taking them.
+size_t SendAll(int fd, std::string_view bytes) {
+  size_t sent = 0;
   while (!bytes.empty()) {
     const ssize_t n = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (n <= 0) return;
+    if (n <= 0) break;
     bytes.remove_prefix(size_t(n));
+    sent += size_t(n);
   }
+  return sent;
 }
 
 const char* Reason(int status) {
@@ -81,6 +85,8 @@ void LocalHttpServer::Stop() {
   thread_.join();
   close(listen_);
   listen_ = -1;
+  for (int fd : held_) close(fd);
+  held_.clear();
 }
 
 void LocalHttpServer::Run() {
@@ -91,19 +97,21 @@ void LocalHttpServer::Run() {
     if (!(fds[0].revents & POLLIN)) continue;
     const int connection = accept(listen_, nullptr, nullptr);
     if (connection < 0) continue;
-    Answer(connection);
-    close(connection);
+    if (Answer(connection))
+      held_.push_back(connection);
+    else
+      close(connection);
   }
 }
 
-void LocalHttpServer::Answer(int connection) {
+bool LocalHttpServer::Answer(int connection) {
   timeval timeout{2, 0};
   setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
   std::string request;
   char buffer[4096];
   while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
     const ssize_t n = recv(connection, buffer, sizeof(buffer), 0);
-    if (n <= 0) return;
+    if (n <= 0) return false;
     request.append(buffer, size_t(n));
   }
   std::istringstream line(request.substr(0, request.find("\r\n")));
@@ -111,7 +119,7 @@ void LocalHttpServer::Answer(int connection) {
   line >> method >> target;
   target = target.substr(0, target.find('?'));
 
-  Response response{404, "not found", -1};
+  Response response{404, "not found"};
   {
     std::lock_guard lock(mutex_);
     requested_.push_back(target);
@@ -122,16 +130,18 @@ void LocalHttpServer::Answer(int connection) {
       if (file) {
         std::ostringstream body;
         body << file.rdbuf();
-        response = Response{200, body.str(), -1};
+        response = Response{200, body.str()};
       }
     }
   }
-  const std::string header = "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) +
-                             "\r\nContent-Length: " + std::to_string(response.body.size()) +
+  const std::string length =
+      response.announceLength ? "\r\nContent-Length: " + std::to_string(response.body.size()) : std::string();
+  const std::string header = "HTTP/1.1 " + std::to_string(response.status) + " " + Reason(response.status) + length +
                              "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
   SendAll(connection, header);
   const size_t sent = response.cutAfter < 0 ? response.body.size() : std::min(response.body.size(), size_t(response.cutAfter));
-  SendAll(connection, std::string_view(response.body).substr(0, sent));
+  bodyBytesSent_ += SendAll(connection, std::string_view(response.body).substr(0, sent));
+  return response.hold;
 }
 
 }  // namespace engine::testing

@@ -27,7 +27,7 @@ void RichTextBase::SetText(std::string value) { text = std::move(value); }
 
 std::string RichTextBase::fontName() const { return font ? font->name() : std::string(); }
 
-void RichTextBase::ForceMeshUpdate() {
+TextGenerationSettings RichTextBase::GenerationSettings() const {
   TextGenerationSettings s;
   s.font = font.get();
   s.fontSize = fontSize;
@@ -37,8 +37,37 @@ void RichTextBase::ForceMeshUpdate() {
   s.horizontalOverflow = enableWordWrapping ? HorizontalWrapMode::Wrap : HorizontalWrapMode::Overflow;
   s.verticalOverflow = VerticalWrapMode::Overflow;
   s.generationExtents = rectTransform().rect().size();
-  layout_.Populate(text, s);
+  return s;
+}
+
+void RichTextBase::ForceMeshUpdate() {
+  layout_.Populate(text, GenerationSettings());
   ++meshUpdates_;
+}
+
+void RichTextBase::ShapeArabic(ArabicText::Options options) {
+  TextLayout lines;
+  lines.Populate(text, GenerationSettings());
+  SetText(ShapeRuns(lines.WithLineEnds(text, '\n'), options));
+}
+
+std::string RichTextBase::ShapeRuns(std::string_view text, ArabicText::Options options) {
+  std::string out;
+  out.reserve(text.size());
+  size_t run = 0;  // start of the run not shaped yet
+  for (size_t i = 0; i < text.size();) {
+    const size_t tag = TextLayout::TagLength(text, i);
+    if (tag == 0) {
+      ++i;
+      continue;
+    }
+    out += ArabicText::Shape(text.substr(run, i - run), options);
+    out.append(text.substr(i, tag));
+    i += tag;
+    run = i;
+  }
+  out += ArabicText::Shape(text.substr(run), options);
+  return out;
 }
 
 }  // namespace engine

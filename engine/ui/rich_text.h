@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/object.h"
+#include "engine/platform/arabic_text.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_layout.h"
@@ -28,6 +30,15 @@ class RichTextBase : public Graphic {
   std::string fontName() const;
   // Lays the text out now (the mesh rebuild); the lines are read from layout().
   void ForceMeshUpdate();
+  // How the text is laid out in its rectangle.
+  TextGenerationSettings GenerationSettings() const;
+  // Replaces the text by its Arabic-shaped form for drawing left to right: laid out in its
+  // rectangle, each laid-out line made a line of its own (so a wrapped text reads top to bottom),
+  // then each run between markup tags shaped alone, the tags left where they are (so they stay
+  // markup, digits inside them Western).
+  void ShapeArabic(ArabicText::Options options);
+  // Each run of `text` between markup tags shaped alone (line by line); the tags as they are.
+  static std::string ShapeRuns(std::string_view text, ArabicText::Options options);
   const TextLayout& layout() const { return layout_; }
   // Times the mesh was rebuilt (tests).
   uint64_t meshUpdates() const { return meshUpdates_; }

@@ -138,4 +138,17 @@ float TextLayout::PreferredHeight(std::string_view text, const TextGenerationSet
   return h;
 }
 
+std::string TextLayout::WithLineEnds(std::string_view text, char lineEnding) const {
+  if (lines_.empty()) return std::string(text);
+  std::string built;
+  for (size_t i = 0; i + 1 < lines_.size(); ++i) {
+    const size_t from = size_t(lines_[i].startCharIdx);
+    const size_t to = size_t(lines_[i + 1].startCharIdx);
+    built.append(text.substr(from, to - from));
+    if (!built.empty() && built.back() != '\n' && built.back() != '\r') built.push_back(lineEnding);
+  }
+  built.append(text.substr(size_t(lines_.back().startCharIdx)));
+  return built;
+}
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,6 +55,10 @@ class TextLayout {
   static float PreferredHeight(std::string_view text, const TextGenerationSettings& settings);
   // The byte length of a markup tag starting at `i` ("<b>", "</color>", "<size=40>"), or 0.
   static size_t TagLength(std::string_view text, size_t i);
+
+  // `text`, the text last laid out, with `lineEnding` put where a laid-out line ends without a
+  // line feed or a carriage return of its own, so that each line can be reordered on its own.
+  std::string WithLineEnds(std::string_view text, char lineEnding) const;
 
  private:
   std::vector<TextLine> lines_;

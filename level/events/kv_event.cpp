@@ -1,5 +1,6 @@
 #include "level/events/kv_event.h"
 
+#include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/core/time.h"
@@ -43,6 +44,10 @@ engine::Routine KvEvent::WaitDelay(float delay, engine::Ref<engine::SceneObject>
     }
     co_await engine::WaitForFrame();
   }
+}
+
+void KvEvent::InvokeAll(engine::Component& owner, const std::vector<KvEvent>& events) {
+  for (const KvEvent& e : events) owner.StartRoutine(e.InvokeDelayed(nullptr));
 }
 
 void KvEvent::Fire() const {

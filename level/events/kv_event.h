@@ -9,6 +9,10 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 
+namespace engine {
+class Component;
+}
+
 // One timed action of the scene event layer: after `delayTime` seconds of game time it changes
 // the input lock, announces its reaction ids and fires its event list.
 struct KvEvent {
@@ -31,6 +35,11 @@ struct KvEvent {
   engine::Routine InvokeDelayed(engine::SceneObject* objToCheck) const;
   // Input state, then the reaction ids in order (Normal), then the event list.
   void Fire() const;
+
+  // Every event's InvokeDelayed (no object watched), all at once, as routines of `owner`: waits
+  // still running end when the owner's object goes inactive (a KvEventSystem is played by the
+  // shared runner instead, and outlives its holder).
+  static void InvokeAll(engine::Component& owner, const std::vector<KvEvent>& events);
 
   // Waits `delay` seconds of game time frame by frame, starting with the frame of the call; sets
   // `dropped` and ends early when `watched` exists and is inactive in the hierarchy. For nesting

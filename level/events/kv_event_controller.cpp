@@ -45,9 +45,7 @@ engine::SceneObject* KvEventController::WatchedObject(const KvEventSystem& event
   return eventSystem.invokeWhileObjectIsActive ? eventSystem.obj.get() : nullptr;
 }
 
-void KvEventController::InvokeEvents(const std::vector<KvEvent>& events) {
-  for (const KvEvent& e : events) StartRoutine(e.InvokeDelayed(nullptr));
-}
+void KvEventController::InvokeEvents(const std::vector<KvEvent>& events) { KvEvent::InvokeAll(*this, events); }
 
 void KvEventController::InvokeEvents(const KvEventSystem& eventSystem) {
   if (eventSystem.isSequence) {

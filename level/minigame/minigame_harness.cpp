@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/content/content_document.h"
+#include "engine/core/event_list.h"
 #include "engine/core/random.h"
 #include "engine/physics/box_collider_2d.h"
 #include "level/interactables/interactable_collection.h"
@@ -212,6 +213,21 @@ void MinigameHarness::TapEmpty() {
   if (const engine::RaycastHit2D hit = engine::Physics2D::OverlapPoint({p.x, p.y}))
     ADD_FAILURE() << "the empty-hit point " << p.x << ", " << p.y << " lies on " << hit.gameObject->name();
   TapAt(p);
+}
+
+void MinigameHarness::CallByName(engine::Object& target, const std::string& method, std::optional<engine::Value> arg) {
+  std::vector<engine::Object*> candidates{&target};
+  if (auto* o = dynamic_cast<engine::SceneObject*>(&target))
+    for (engine::Component* c : o->components()) candidates.push_back(c);
+  const bool found = std::any_of(candidates.begin(), candidates.end(), [&](const engine::Object* c) {
+    return !c->GetType().FindMethods(method).empty() || (arg && c->GetType().FindField(method));
+  });
+  if (!found) {
+    ADD_FAILURE() << target.name() << " has no method or field " << method << " for authored wiring";
+    return;
+  }
+  const engine::PersistentCall call{&target, method, arg.has_value(), arg.value_or(engine::Value())};
+  engine::detail::InvokePersistentCall(call, {});
 }
 
 void MinigameHarness::SubscribeReactions() {

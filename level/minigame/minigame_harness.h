@@ -65,6 +65,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -192,6 +193,12 @@ class MinigameHarness : public level_testing::TouchFixture {
   static engine::Vector3 EmptyPoint() { return {7.75f, -3.75f, 0}; }
   // The world point of a finger (where it went down or last moved).
   engine::Vector3 FingerAt(int finger = 0) const;
+
+  // ---- authored wiring ----
+  // The call a room's event list makes: `method` on `target` by name through the type registry
+  // (on a scene object, on its components), with `arg` when given; for one argument, a field or
+  // property of that name when there is no such method. Fails the test when there is neither.
+  void CallByName(engine::Object& target, const std::string& method, std::optional<engine::Value> arg = std::nullopt);
 
   // ---- reactions ----
   // Every reaction component in the scene listens to the reaction broadcast, as the level's

@@ -16,6 +16,8 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open() {
     return nullptr;
   }
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
+  // A WAV whose data is cut short is refused (and reported) rather than played in part.
+  SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "strict");
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     Debug::Log(std::string("Audio: no audio device (") + Mix_GetError() + "); running silent");
     Mix_Quit();

@@ -17,8 +17,8 @@
 namespace engine::sdl {
 namespace {
 
-// A second of 16-bit mono silence as a WAV file.
-void WriteWav(const std::filesystem::path& path) {
+// A second of 16-bit mono silence as a WAV file, or only its first `keptBytes` bytes of data.
+void WriteWav(const std::filesystem::path& path, long keptBytes = -1) {
   const uint32_t rate = 22050, samples = rate, dataBytes = samples * 2;
   std::ofstream out(path, std::ios::binary);
   auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
@@ -35,7 +35,7 @@ void WriteWav(const std::filesystem::path& path) {
   u16(16);
   out.write("data", 4);
   u32(dataBytes);
-  const std::vector<char> zeros(dataBytes, 0);
+  const std::vector<char> zeros(keptBytes < 0 ? dataBytes : uint32_t(keptBytes), 0);
   out.write(zeros.data(), std::streamsize(zeros.size()));
 }
 
@@ -89,6 +89,22 @@ TEST_F(SdlAudioOutputTest, ClipsPlayFromTheirFilesAndMissingOnesAreSilentWithOne
   output->Stop(3);  // a voice that never sounded stops quietly
   output->Stop(2);
   EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(SdlAudioOutputTest, ATruncatedWavIsRefusedWithAWarningOnce) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  testing::TempFolder content;
+  Paths::SetContentFolder(content.path());
+  WriteWav(content.path() / "cut.wav", 1000);  // the header announces 44,100 bytes of data
+  auto output = SdlAudioOutput::Open();
+  ASSERT_NE(output, nullptr);
+  AudioClip cut("Cut", 1);
+  cut.file = "cut.wav";
+  output->Start(1, cut, 0, false);
+  output->Start(2, cut, 0, false);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(log.CountContaining("Audio clip file cut.wav (clip 'Cut') cannot be read (", LogLevel::Warning), 1)
+      << log.Dump();
 }
 
 }  // namespace

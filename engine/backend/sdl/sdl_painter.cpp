@@ -18,9 +18,11 @@
 namespace engine::sdl {
 
 namespace {
-// A text, or a size of a vector picture, not drawn for this many frames is dropped.
+// A text not drawn for this many frames is dropped.
 constexpr uint64_t kKeptFrames = 300;
 constexpr int kMaxRasterSide = 4096;
+// Rasterised vector pictures are kept while they take no more than this many bytes of textures.
+constexpr size_t kRasterBudget = size_t(256) << 20;
 // Vector pictures are made from 1/64 to 16 times their own size.
 constexpr int kMinStep = -6 * SdlPainter::kStepsPerOctave, kMaxStep = 4 * SdlPainter::kStepsPerOctave;
 
@@ -58,6 +60,24 @@ void DropUnused(Cache& cache, uint64_t frame, TextureOf textureOf) {
 void Unreadable(const Sprite& sprite, const std::string& why) {
   Debug::LogWarning("Image file " + sprite.image + " (sprite '" + sprite.name() + "') cannot be read (" + why +
                     "); drawn as a box");
+}
+
+// Elements of a vector picture's text: each "<" opening a tag ("</", "<!--" and "<?" open none).
+size_t ElementCount(std::string_view svg) {
+  size_t n = 0;
+  for (size_t at = svg.find('<'); at != std::string_view::npos; at = svg.find('<', at + 1))
+    if (at + 1 < svg.size() && std::isalpha(static_cast<unsigned char>(svg[at + 1]))) ++n;
+  return n;
+}
+
+// Why a vector picture of `size` bytes, `svg` when it was read, is too large to rasterise (its
+// loader takes seconds over one), or empty.
+std::string TooLarge(std::string_view svg, uintmax_t size) {
+  if (size > SdlPainter::kMaxVectorBytes)
+    return std::to_string(size) + " bytes, more than " + std::to_string(SdlPainter::kMaxVectorBytes);
+  if (const size_t n = ElementCount(svg); n > SdlPainter::kMaxVectorElements)
+    return std::to_string(n) + " elements, more than " + std::to_string(SdlPainter::kMaxVectorElements);
+  return {};
 }
 }  // namespace
 
@@ -121,13 +141,23 @@ const std::optional<std::string>& SdlPainter::SourceOf(const Sprite& sprite) {
   if (it != sources_.end()) return it->second;
   std::optional<std::string> source;
   if (auto path = ImagePath(sprite)) {
-    std::ifstream in(*path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in && !bytes.str().empty())
-      source = bytes.str();
-    else
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(*path, ec);
+    std::string bytes;
+    if (!ec && size <= kMaxVectorBytes) {
+      std::ifstream in(*path, std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      if (in) bytes = text.str();
+    }
+    const std::string why = ec ? std::string() : TooLarge(size > kMaxVectorBytes ? std::string_view() : bytes, size);
+    if (!why.empty())
+      Debug::LogWarning("Image file " + sprite.image + " (sprite '" + sprite.name() + "') is refused (" + why +
+                        "); drawn as a box");
+    else if (bytes.empty())
       Unreadable(sprite, "the file cannot be read");
+    else
+      source = std::move(bytes);
   }
   return sources_.emplace(sprite.image, std::move(source)).first->second;
 }
@@ -136,7 +166,9 @@ SDL_Texture* SdlPainter::VectorImageOf(const Sprite& sprite, Vector2 drawn) {
   const std::optional<std::string>& source = SourceOf(sprite);
   if (!source) return nullptr;
   const int needed = NeededStep(sprite.size, drawn);
-  std::map<int, CachedRaster>& kept = rasters_[sprite.image];
+  // By file and the picture's own size: sprites of one file at other sizes make rasters of their own.
+  std::map<int, CachedRaster>& kept =
+      rasters_[sprite.image + "@" + std::to_string(sprite.size.x) + "x" + std::to_string(sprite.size.y)];
   auto it = kept.lower_bound(needed);
   if (it == kept.end() || !Covers(it->first, needed)) {
     const int step = MadeStep(needed);
@@ -159,7 +191,10 @@ SDL_Texture* SdlPainter::VectorImageOf(const Sprite& sprite, Vector2 drawn) {
       return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    it = kept.emplace(step, CachedRaster{texture, frame_}).first;
+    ++rasterisations_;
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    rasterBytes_ += bytes;
+    it = kept.emplace(step, CachedRaster{texture, frame_, bytes}).first;
   }
   it->second.lastUsed = frame_;
   return it->second.texture;
@@ -233,7 +268,22 @@ void SdlPainter::EndFrame() {
   ++frame_;
   if (frame_ % 60 != 0) return;
   DropUnused(texts_, frame_, [](const CachedText& t) { return t.image.texture; });
-  for (auto& [file, kept] : rasters_) DropUnused(kept, frame_, [](const CachedRaster& r) { return r.texture; });
+  // Rasters stay (making one again is slow) until they pass the budget: then the ones drawn
+  // longest ago go first.
+  while (rasterBytes_ > kRasterBudget) {
+    std::map<int, CachedRaster>* oldestFile = nullptr;
+    std::map<int, CachedRaster>::iterator oldest;
+    for (auto& [file, kept] : rasters_)
+      for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->second.lastUsed + 1 < frame_ && (!oldestFile || it->second.lastUsed < oldest->second.lastUsed)) {
+          oldestFile = &kept;
+          oldest = it;
+        }
+    if (!oldestFile) break;  // all drawn in the last frame
+    if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+    rasterBytes_ -= oldest->second.bytes;
+    oldestFile->erase(oldest);
+  }
 }
 
 }  // namespace engine::sdl

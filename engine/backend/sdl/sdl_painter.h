@@ -32,8 +32,11 @@ class SdlFonts;
 // step of the drawn size when drawn larger than their own size (stretched by at most 9%), at
 // their own size when drawn down to half of it, and at a whole octave (a half, a quarter, ...)
 // when smaller. A size already made that is at most twice the one needed serves, so a picture
-// that grows or shrinks (a close-up opening) is rasterised a few times, not every frame. Text
-// textures and sizes of vector pictures are dropped a few seconds after their last use.
+// that grows or shrinks (a close-up opening) is rasterised a few times, not every frame. Each
+// size of a file is made once and kept for the run, unless the kept sizes pass a budget of
+// texture memory (the ones drawn longest ago go first). A vector picture over kMaxVectorBytes or
+// kMaxVectorElements is refused with a warning and draws as a box (its loader would take seconds).
+// Text textures are dropped a few seconds after their last use.
 class SdlPainter {
  public:
   SdlPainter(SDL_Renderer* renderer, SdlFonts* fonts);
@@ -49,6 +52,11 @@ class SdlPainter {
   SDL_Texture* ImageOf(const Sprite& sprite, Vector2 drawn = {});
   // Rasterising steps of vector pictures: step k is 2^(k/4) times the picture's own size.
   static constexpr int kStepsPerOctave = 4;
+  // The largest vector picture rasterised, in bytes of its file and in elements.
+  static constexpr size_t kMaxVectorBytes = 256 * 1024;
+  static constexpr size_t kMaxVectorElements = 2000;
+  // Vector pictures rasterised so far (tests).
+  int rasterisations() const { return rasterisations_; }
   // The step a picture of `size` pixels drawn at `drawn` pixels needs (0 when either is unknown).
   static int NeededStep(Vector2 size, Vector2 drawn);
   // The step made for a need that no kept size covers.
@@ -93,8 +101,11 @@ class SdlPainter {
   struct CachedRaster {
     SDL_Texture* texture = nullptr;  // null when the picture did not rasterise
     uint64_t lastUsed = 0;
+    size_t bytes = 0;
   };
-  std::map<std::string, std::map<int, CachedRaster>> rasters_;  // by file, then step
+  std::map<std::string, std::map<int, CachedRaster>> rasters_;  // by file and own size, then step
+  size_t rasterBytes_ = 0;
+  int rasterisations_ = 0;
   struct CachedText {
     TextImage image;
     uint64_t lastUsed = 0;

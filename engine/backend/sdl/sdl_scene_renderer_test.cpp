@@ -277,6 +277,72 @@ TEST_F(SdlSceneRendererTest, AVectorPictureThatCannotBeReadIsReportedOnceAndDraw
   EXPECT_EQ(log.CountContaining("Image file broken.svg (sprite 'Broken') cannot be read"), 1) << log.Dump();
 }
 
+TEST_F(SdlSceneRendererTest, AVectorPictureIsRasterisedOncePerFileAndSizeForTheRun) {
+  testing::TempFolder content;
+  Paths::SetContentFolder(content.path());
+  content.Write("split.svg", SplitSvg(10, 5));
+  SpriteRenderer* shown = BoxAt("Vector", -5, 0, {1, 1, 1, 1}, 8, 4);
+  sprites.back()->image = "split.svg";
+  sprites.back()->size = {10, 5};
+  sprites.back()->pixelsPerUnit = 1.25f;
+  Draw();
+  EXPECT_EQ(drawer->painter().rasterisations(), 1);
+  // Hidden for longer than a text is kept (a close-up left and entered again), then shown: the
+  // size made before serves.
+  shown->gameObject().SetActive(false);
+  for (int frame = 0; frame < 600; ++frame) Draw();
+  shown->gameObject().SetActive(true);
+  Draw();
+  EXPECT_EQ(drawer->painter().rasterisations(), 1);
+  ExpectColor(AtWorld(-7, 0), kRed, 8);
+
+  // The same file as a picture of another own size is another raster, at its size: its
+  // edge stays sharp.
+  BoxAt("Larger", 5, 0, {1, 1, 1, 1}, 8, 4);
+  sprites.back()->image = "split.svg";
+  sprites.back()->size = {80, 40};
+  sprites.back()->pixelsPerUnit = 10;
+  Draw();
+  EXPECT_EQ(drawer->painter().rasterisations(), 2);
+  ExpectColor(AtWorld(4.7f, 0), kRed, 8);
+  ExpectColor(AtWorld(5.3f, 0), kBlue, 8);
+}
+
+TEST_F(SdlSceneRendererTest, AVectorPictureOverTheSizeOrElementLimitIsRefusedOnceAndDrawnAsItsBox) {
+  testing::TempFolder content;
+  Paths::SetContentFolder(content.path());
+  // 10,000 rectangles (some 420 KB), and 3,000 small elements in a file well under the size limit.
+  std::string rects, groups;
+  for (int i = 0; i < 10000; ++i)
+    rects += "<rect x=\"" + std::to_string(i % 100) + "\" y=\"" + std::to_string(i / 100) + "\" width=\"1\" height=\"1\"/>";
+  for (int i = 0; i < 3000; ++i) groups += "<g/>";
+  const auto svg = [](const std::string& body) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">" + body + "</svg>";
+  };
+  content.Write("rects.svg", svg(rects));
+  content.Write("groups.svg", svg(groups));
+  BoxAt("Rects", -5, 0, {0, 1, 0, 1}, 4, 4);
+  sprites.back()->image = "rects.svg";
+  BoxAt("Groups", 5, 0, {0, 1, 0, 1}, 4, 4);
+  sprites.back()->image = "groups.svg";
+  Draw();
+  ExpectColor(AtWorld(-6.5f, 1.5f), kGreen);  // a corner of the box, away from its label
+  ExpectColor(AtWorld(3.5f, 1.5f), kGreen);
+  camera->orthographicSize = 2.5f;  // another size: not tried again
+  Draw();
+  EXPECT_EQ(drawer->painter().rasterisations(), 0);
+  EXPECT_EQ(log.CountContaining("Image file rects.svg (sprite 'Rects') is refused (" +
+                                    std::to_string(svg(rects).size()) + " bytes, more than 262144); drawn as a box",
+                                LogLevel::Warning),
+            1)
+      << log.Dump();
+  EXPECT_EQ(log.CountContaining("Image file groups.svg (sprite 'Groups') is refused (3001 elements, more than 2000); "
+                                "drawn as a box",
+                                LogLevel::Warning),
+            1)
+      << log.Dump();
+}
+
 TEST(SdlPainterRasterTest, VectorPicturesAreMadeLargeEnoughForTheirDrawnSizeInFewSizes) {
   // The size made for a picture of 200 x 100 pixels when nothing is kept yet.
   struct Case {

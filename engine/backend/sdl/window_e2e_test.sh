@@ -35,7 +35,7 @@ cat >"$work/run.sh" <<EOF
 #!/usr/bin/env bash
 # Inside the X server: start the game, play the first office by clicks once it is in play.
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \\
-  "$game" --content "$content" --data-dir "$work/data" --size 960x540 --seconds 60 \\
+  "$game" --content "$content" --data-dir "$work/data" --size 960x540 --seconds 60 --verbose \\
   --screenshot "$work/screenshot.png" >"$work/game.log" 2>&1 &
 pid=\$!
 window=\$(timeout 20 xdotool search --sync --onlyvisible --name "Escape Room" | head -1)
@@ -93,34 +93,15 @@ header=$(od -An -tx1 -N24 "$work/screenshot.png" | tr -d ' \n')
 [ "${header:0:16}" = 89504e470d0a1a0a ] || fail "the screenshot is not a PNG"
 [ "${header:32:16}" = 000003c00000021c ] || fail "the screenshot is not 960 x 540 (IHDR ${header:32:16})"
 # The last frame is the level-done dialog over the room: drawn pictures, not a blank or a few boxes.
-python3 - "$work/screenshot.png" <<'PY' || fail "the screenshot shows no pictures"
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-pos, chunks = 8, {}
-while pos < len(data):
-    size, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    chunks.setdefault(kind, b"")
-    chunks[kind] += data[pos + 8:pos + 8 + size]
-    pos += 12 + size
-width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
-bpp = {2: 3, 6: 4}[colour] if depth == 8 else sys.exit("not 8-bit RGB")
-raw = zlib.decompress(chunks[b"IDAT"])
-stride, prev, pixels = width * bpp, bytearray(width * bpp), {}
-for y in range(height):
-    kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        a = line[i - bpp] if i >= bpp else 0
-        b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-        if kind == 1: line[i] = (line[i] + a) & 255
-        elif kind == 2: line[i] = (line[i] + b) & 255
-        elif kind == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif kind == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    prev = line
+python3 - "$work/screenshot.png" "$(dirname "$0")/../../../tools" <<'PY' || fail "the screenshot shows no pictures"
+import sys
+sys.path.insert(0, sys.argv[2])
+from png_pixels import read_png
+width, height, rows = read_png(sys.argv[1])
+pixels = {}
+for line in rows:
     for x in range(0, width, 4):
-        px = bytes(line[x * bpp:x * bpp + 3])
+        px = line[x * 3:x * 3 + 3]
         pixels[px] = pixels.get(px, 0) + 1
 total = sum(pixels.values())
 print(f"screenshot: {len(pixels)} colours, the commonest on {100 * max(pixels.values()) // total} % of the samples")

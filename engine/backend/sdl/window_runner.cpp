@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/audio/audio_system.h"
 #include "engine/backend/sdl/sdl_audio_output.h"
@@ -82,8 +84,14 @@ bool WindowRunner::Open(const WindowOptions& options) {
   UpdateSize();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const int displayHz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+  pacer_ = FramePacer((info.flags & SDL_RENDERER_PRESENTVSYNC) != 0, displayHz, options_.maxFps);
   Debug::Log("Window: " + std::to_string(width_) + "x" + std::to_string(height_) + " on " + video + ", drawn by the " +
-             (info.name ? info.name : "unknown") + " renderer");
+             (info.name ? info.name : "unknown") + " renderer" +
+             ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", in step with the display" : ", without vertical sync") +
+             "; " + std::to_string(int(1 / pacer_.period() + 0.5)) + " frames a second at most");
   return true;
 }
 
@@ -161,11 +169,9 @@ int WindowRunner::Run() {
     engine_.Step(dt);
     ++frames;
     if (options_.seconds > 0 && double(SDL_GetPerformanceCounter() - start) / frequency >= options_.seconds) break;
-    if (options_.maxFps > 0) {
-      const double spent = double(SDL_GetPerformanceCounter() - frameStart) / frequency;
-      const double budget = 1.0 / options_.maxFps;
-      if (spent < budget) SDL_Delay(uint32_t((budget - spent) * 1000));
-    }
+    // The rest of a frame the present did not hold to the display's period is slept, not spun.
+    const double rest = pacer_.SleepAfter(double(SDL_GetPerformanceCounter() - frameStart) / frequency);
+    if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
   }
   if (!options_.screenshot.empty()) SaveScreenshot(options_.screenshot);
   return frames;

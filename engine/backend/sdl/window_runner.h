@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/backend/sdl/frame_pacer.h"
 #include "engine/core/engine.h"
 
 struct SDL_Window;
@@ -35,8 +36,9 @@ struct WindowOptions {
   std::string screenshot;
   // Longest frame the clock accepts; a longer stall counts as this long.
   double maxFrame = 0.1;
-  // Frames per second at most (the display's refresh when it paces the presents).
-  int maxFps = 60;
+  // Frames per second at most; 0 for no cap. Without vertical sync the display's rate paces the
+  // frames in any case (see FramePacer).
+  int maxFps = 0;
 };
 
 // Plays an engine in an SDL2 window on the real clock: one Engine::Step per frame, the frame
@@ -77,6 +79,7 @@ class WindowRunner {
   bool minimized_ = false;
   bool closed_ = false;
   bool videoStarted_ = false;
+  FramePacer pacer_{false, FramePacer::kDefaultDisplayHz, 0};
 };
 
 }  // namespace engine::sdl

@@ -1,0 +1,1 @@
+#include "services/desktop_ad_network.h"

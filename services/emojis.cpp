@@ -1,0 +1,115 @@
+#include "services/emojis.h"
+
+#include <iterator>
+#include <optional>
+
+#include "engine/content/content_system.h"
+#include "engine/core/log.h"
+#include "engine/core/registration.h"
+#include "engine/data/xml_document.h"
+#include "engine/platform/culture.h"
+#include "engine/platform/utf8.h"
+
+namespace {
+
+constexpr const char* kEmojiBytes[] = {
+#define EMOJI(name, utf8) utf8,
+#include "services/emoji_types.inc"
+#undef EMOJI
+};
+static_assert(std::size(kEmojiBytes) == Emojis::kEmojiCount);
+
+// Each byte as the character of that number.
+std::string BytesAsCharacters(std::string_view bytes) {
+  std::string out;
+  for (unsigned char b : bytes) engine::utf8::Append(out, char32_t(b));
+  return out;
+}
+
+}  // namespace
+
+Emojis::Emojis() {
+  pomocniVelikiString.reserve(kEmojiCount);
+  for (int i = 0; i < kEmojiCount - 1; ++i) pomocniVelikiString.push_back(BytesAsCharacters(kEmojiBytes[i]));
+  pomocniVelikiString.emplace_back();
+}
+
+void Emojis::Awake() { emojisInstance = this; }
+
+void Emojis::OnDestroy() {
+  if (emojisInstance == this) emojisInstance.reset();
+}
+
+std::string Emojis::VratiEmoji(EmojiType t) {
+  const std::optional<std::string> table = engine::ContentSystem::Get().LoadTextResource(kTableResource);
+  if (!table) return {};
+  aset = *table;
+  engine::XmlDocument document;
+  std::string error;
+  if (!document.Load(aset, &error)) {
+    engine::Debug::LogError(std::string("Emojis: the table ") + kTableResource + " is not XML (" + error + ")");
+    return {};
+  }
+  const engine::XmlNode entry = document.firstChild().child(int(t));
+  if (!entry) {
+    engine::Debug::LogError(std::string("Emojis: the table ") + kTableResource + " has no entry " +
+                            std::to_string(int(t)));
+    return {};
+  }
+  return engine::Culture::ReplaceAll(entry.InnerText(), "\\x", "%");
+}
+
+std::string Emojis::Decoration(const std::vector<Emotikoni>& list, int n, bool before) {
+  if (n < 0 || n >= int(list.size())) {
+    engine::Debug::LogWarning("Emojis: no decoration " + std::to_string(n) + " of " + std::to_string(list.size()));
+    return {};
+  }
+  const std::vector<OneEmoji>& emoji = before ? list[n].nizEmotikonaPreNotifikacije : list[n].nizEmotikonaPosleNotifikacije;
+  if (emoji.empty()) return {};
+  std::string text;
+  for (const OneEmoji& e : emoji) text += VratiEmoji(e.oneEmoji);
+  return text + " ";
+}
+
+std::string Emojis::VratiEmotikonePreNotifikacije(int n) { return Decoration(notifEmotikoni, n, true); }
+std::string Emojis::VratiEmotikonePosleNotifikacije(int n) { return Decoration(notifEmotikoni, n, false); }
+std::string Emojis::VratiTitleEmotikonePreNotifikacije(int n) { return Decoration(notifTitleEmotikoni, n, true); }
+std::string Emojis::VratiTitleEmotikonePosleNotifikacije(int n) { return Decoration(notifTitleEmotikoni, n, false); }
+
+std::string Emojis::DecodeFromUtf8(std::string_view text) {
+  std::string bytes;
+  for (size_t i = 0; i < text.size();) {
+    size_t length = 1;
+    bytes.push_back(char(engine::utf8::Decode(text, i, &length) & 0xFF));
+    i += length;
+  }
+  // Bytes that are no UTF-8 read as U+FFFD.
+  return engine::utf8::FromUtf32(engine::utf8::ToUtf32(bytes));
+}
+
+static const engine::EnumRegistrar<Emojis::EmojiType> emojiTypeRegistrar("Emojis::EmojiType", {
+#define EMOJI(name, utf8) {#name, Emojis::EmojiType::name},
+#include "services/emoji_types.inc"
+#undef EMOJI
+});
+
+ENGINE_REGISTER_TYPE(Emojis::OneEmoji) {
+  t.Field("oneEmoji", &Emojis::OneEmoji::oneEmoji);
+  t.Field("thisLabel", &Emojis::OneEmoji::thisLabel);
+  t.Field("enableSearch", &Emojis::OneEmoji::enableSearch);
+}
+
+ENGINE_REGISTER_TYPE(Emojis::Emotikoni) {
+  t.Field("ime_notifikacije", &Emojis::Emotikoni::ime_notifikacije);
+  t.Field("nizEmotikonaPreNotifikacije", &Emojis::Emotikoni::nizEmotikonaPreNotifikacije);
+  t.Field("nizEmotikonaPosleNotifikacije", &Emojis::Emotikoni::nizEmotikonaPosleNotifikacije);
+}
+
+ENGINE_REGISTER_TYPE(Emojis) {
+  t.Field("notifTitleEmotikoni", &Emojis::notifTitleEmotikoni);
+  t.Field("notifEmotikoni", &Emojis::notifEmotikoni);
+  t.Method("VratiEmotikonePreNotifikacije", &Emojis::VratiEmotikonePreNotifikacije);
+  t.Method("VratiEmotikonePosleNotifikacije", &Emojis::VratiEmotikonePosleNotifikacije);
+  t.Method("VratiTitleEmotikonePreNotifikacije", &Emojis::VratiTitleEmotikonePreNotifikacije);
+  t.Method("VratiTitleEmotikonePosleNotifikacije", &Emojis::VratiTitleEmotikonePosleNotifikacije);
+}

@@ -1,0 +1,5 @@
+#include "services/notification_controller.h"
+
+#include "engine/core/registration.h"
+
+ENGINE_REGISTER_TYPE(NotificationController) {}
