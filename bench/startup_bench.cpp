@@ -1,8 +1,8 @@
 // The game's cold start, as whole processes: `escape-room --help`, and a headless launch of the
 // bundled game that runs one frame and quits (on saves of an earlier launch, as most launches
 // are), against the anchor: a program that links the same shared libraries and parses the same
-// files the game reads up to its first frame (the scene, the catalog, the play list, the level it
-// shows first, the texts, the two language files and the saves).
+// files the game reads up to its first frame (the scene, the catalog, the services' settings,
+// the play list, the level it shows first, the texts, the two language files and the saves).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -86,8 +86,8 @@ BENCHMARK(BM_GameFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LibrariesAndFiles(benchmark::State& state) {
   std::vector<std::string> args = {STARTUP_ANCHOR};
-  for (const char* file : {"scene.json", "catalog.json", "levels/levels.json", "levels/office_01_06.json",
-                           "localization/texts.json", "resources/Localization/English.xml",
+  for (const char* file : {"scene.json", "catalog.json", "services/services.json", "levels/levels.json",
+                           "levels/office_01_06.json", "localization/texts.json", "resources/Localization/English.xml",
                            "resources/Lokalization/English.xml"})
     args.push_back((kContent / file).string());
   args.push_back((Saves() / "prefs.json").string());
