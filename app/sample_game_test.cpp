@@ -800,11 +800,13 @@ TEST_F(SampleDownloadTest, ATamperedFileAndACutConnectionAreRefusedAndLeaveNothi
   // Far longer than the catalog says, announced or not: the transfer stops once past the size.
   engine::testing::LocalHttpServer::Response endless{200, served + std::string(64 << 20, ' ')};
   endless.announceLength = false;
+  // The catalog lists the served file's own size.
+  const std::string tooLong = "the answer is longer than " + std::to_string(served.size()) + " bytes";
   const std::vector<Case> cases = {
       {"tampered", {200, tampered, -1}, "its hash does not match the catalog"},
       {"cut", {200, served, long(served.size() / 2)}, "download of Office_01_06/InteractableAssets failed: "},
-      {"too long", {200, served + std::string(64 << 20, ' ')}, "the answer is longer than 3082 bytes"},
-      {"endless", endless, "the answer is longer than 3082 bytes"},
+      {"too long", {200, served + std::string(64 << 20, ' ')}, tooLong.c_str()},
+      {"endless", endless, tooLong.c_str()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
