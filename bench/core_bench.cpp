@@ -57,7 +57,7 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
   for (auto _ : state) e.Step(1.0 / 60);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ResumeWaitingRoutines)->Arg(10000)->Arg(1000);
+BENCHMARK(BM_ResumeWaitingRoutines)->Arg(1000)->Arg(10000)->Arg(100000);
 
 class Sleeper : public Component {
  public:
@@ -109,7 +109,7 @@ void BM_RawCoroutineResume(benchmark::State& state) {
   for (auto h : frames) h.destroy();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RawCoroutineResume)->Arg(10000)->Arg(1000);
+BENCHMARK(BM_RawCoroutineResume)->Arg(1000)->Arg(10000)->Arg(100000);
 
 }  // namespace
 

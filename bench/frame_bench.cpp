@@ -19,6 +19,7 @@
 #include "engine/core/random.h"
 #include "engine/data/preferences.h"
 #include "engine/physics/box_collider_2d.h"
+#include "engine/physics/collision_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/scripted_web_transport.h"
 #include "engine/platform/web_request.h"
@@ -97,6 +98,13 @@ class Sensor : public Component {
  public:
   int stays = 0;
   void OnTriggerStay2D(Collider2D&) override { ++stays; }
+};
+
+// Counts the collisions it hears.
+class Bumper : public Component {
+ public:
+  int stays = 0;
+  void OnCollisionStay2D(const Collision2D&) override { ++stays; }
 };
 
 SceneObject* Sprite(Scene& s, const char* name, SceneObject* parent, Vector3 at) {
@@ -244,15 +252,85 @@ struct Room {
   ~Room() { Debug::SetEnabled(true); }
 };
 
+// Runs the benchmark's frames with the heap allocations counted.
+template <class F>
+void CountedFrames(benchmark::State& state, F&& frame) {
+  const uint64_t before = g_allocations.load();
+  g_counting = true;
+  for (auto _ : state) frame();
+  g_counting = false;
+  state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
+}
+
 void BM_RoomFrame(benchmark::State& state) {
   Room room;
-  for (auto _ : state) room.engine->Step(1.0 / 60);
+  CountedFrames(state, [&] { room.engine->Step(1.0 / 60); });
   state.counters["objects"] = room.objects;
   state.counters["colliders"] = room.colliders;
   state.counters["contacts"] = double(room.engine->GetSystem<PhysicsWorld>().contactCount());
   state.counters["routines"] = double(room.engine->scheduler().routineCount());
 }
 BENCHMARK(BM_RoomFrame)->Unit(benchmark::kMicrosecond);
+
+// A room crowded with colliders: 30 areas of 60 sprites, each with a box collider, scattered so
+// that most overlap a few neighbours (about 3,200 standing contacts), a component hearing its
+// collisions on every tenth, 200 routines as in the room above and 50 endless tweens (ten of
+// them move colliders, the others fade sprites).
+struct OverlappingRoom {
+  std::unique_ptr<Engine> engine;
+  int colliders = 0;
+
+  OverlappingRoom() {
+    Debug::SetEnabled(false);
+    Random::InitState(5);
+    engine = std::make_unique<Engine>();
+    Scene& s = engine->scene();
+    SceneObject* cam = s.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0, 0, -10});
+    cam->AddComponent<Camera>();
+    std::vector<SceneObject*> sprites;
+    SceneObject* room = s.CreateObject("Room");
+    for (int a = 0; a < 30; ++a) {
+      SceneObject* area = s.CreateObject("Area", room);
+      area->transform().SetLocalPosition({float(a % 6) * 14, float(a / 6) * 14, 0});
+      for (int i = 0; i < 60; ++i) {
+        const Vector3 at{Random::Range(0.0f, 11.0f), Random::Range(0.0f, 11.0f), float(i % 3)};
+        SceneObject* o = Sprite(s, "Thing", area, at);
+        o->AddComponent<BoxCollider2D>()->SetSize({Random::Range(1.0f, 1.9f), Random::Range(1.0f, 1.9f)});
+        if (i % 10 == 0) o->AddComponent<Bumper>();
+        ++colliders;
+        sprites.push_back(o);
+      }
+    }
+    for (int i = 0; i < 200; ++i) {
+      SceneObject* o = sprites[size_t(i) * 9];
+      auto* l = o->AddComponent<Looper>();
+      if (i % 2) l->StartRoutine(l->EveryFrame());
+      else l->StartRoutine(l->Blink(0.25f + float(i % 12) * 0.25f));
+    }
+    for (int i = 0; i < 50; ++i) {
+      SceneObject* o = sprites[size_t(i) * 35 + 1];
+      if (i % 5 == 0) {
+        tweens::LocalMove(o->transform(), o->transform().localPosition() + Vector3{0.5f, 0, 0}, 1.5f)
+            .SetLoops(-1, LoopType::Yoyo);
+      } else {
+        tweens::Fade(*o->GetComponent<SpriteRenderer>(), 0.2f, 1.0f).SetLoops(-1, LoopType::Yoyo);
+      }
+    }
+    for (int i = 0; i < 120; ++i) engine->Step(1.0 / 60);
+  }
+  ~OverlappingRoom() { Debug::SetEnabled(true); }
+};
+
+void BM_OverlappingRoomFrame(benchmark::State& state) {
+  OverlappingRoom room;
+  CountedFrames(state, [&] { room.engine->Step(1.0 / 60); });
+  state.counters["colliders"] = room.colliders;
+  state.counters["contacts"] = double(room.engine->GetSystem<PhysicsWorld>().contactCount());
+  state.counters["routines"] = double(room.engine->scheduler().routineCount());
+}
+BENCHMARK(BM_OverlappingRoomFrame)->Unit(benchmark::kMicrosecond);
 
 // The anchor of the frames below: an engine with nothing in it.
 void BM_EmptyEngineFrame(benchmark::State& state) {
@@ -279,8 +357,8 @@ void BM_IdleObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleObjects)->Arg(0)->Arg(10000)->Arg(20000);
 
-// 3,000 pairs of overlapping triggers standing still; every frame holds one fixed step, so every
-// pair reports a stay to both sides each frame.
+// Pairs of overlapping triggers standing still (3,000 and 30,000, to see how the cost grows);
+// every frame holds one fixed step, so every pair reports a stay to its sensor each frame.
 void BM_StandingContacts(benchmark::State& state) {
   Debug::SetEnabled(false);
   Engine e;
@@ -300,7 +378,7 @@ void BM_StandingContacts(benchmark::State& state) {
   state.counters["contacts"] = double(e.GetSystem<PhysicsWorld>().contactCount());
   Debug::SetEnabled(true);
 }
-BENCHMARK(BM_StandingContacts)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StandingContacts)->Arg(3000)->Arg(30000)->Unit(benchmark::kMicrosecond);
 
 // The first frame after N objects came in at once (each with a sprite and a component that
 // starts and updates): starts run and the per-frame lists take them in.
@@ -339,11 +417,7 @@ void BM_SampleGameIdleFrame(benchmark::State& state) {
       return;
     }
     for (int i = 0; i < 600; ++i) e.Step(1.0 / 60);  // the loading screen, then the office
-    const uint64_t before = g_allocations.load();
-    g_counting = true;
-    for (auto _ : state) e.Step(1.0 / 60);
-    g_counting = false;
-    state.counters["allocs_per_frame"] = double(g_allocations.load() - before) / double(state.iterations());
+    CountedFrames(state, [&] { e.Step(1.0 / 60); });
     state.counters["objects"] = double(e.scene().objectCount());
   }
   Paths::SetDataFolder({});

@@ -81,6 +81,30 @@ void BM_Match3RefillPass(benchmark::State& state) {
 }
 BENCHMARK(BM_Match3RefillPass)->Unit(benchmark::kMicrosecond);
 
+// The anchor of the refill pass: the same tokens moved directly, each token of the board set to
+// the world position of the cell one row down (the bottom row's to the top row), with no parent
+// changed and no token made or destroyed.
+void BM_Match3DirectMove(benchmark::State& state) {
+  Board b(KvMatch3::MatchType::Connect);
+  std::vector<engine::Transform*> tokens;
+  std::vector<engine::Vector3> down, up;
+  for (int i = 0; i < kSize; ++i)
+    for (int j = 0; j < kSize; ++j) {
+      tokens.push_back(&b.match3->TokenAt({i, j})->transform());
+      down.push_back(b.match3->grid[size_t((i + 1) % kSize)][size_t(j)].cell->transform().position());
+      up.push_back(b.match3->grid[size_t(i)][size_t(j)].cell->transform().position());
+    }
+  const size_t n = tokens.size();
+  bool back = false;  // every other pass moves them back up, the same work
+  for (auto _ : state) {
+    const std::vector<engine::Vector3>& to = back ? up : down;
+    for (size_t k = 0; k < n; ++k) tokens[k]->SetPosition(to[k]);
+    back = !back;
+  }
+  state.SetLabel("every token one row down");
+}
+BENCHMARK(BM_Match3DirectMove)->Unit(benchmark::kMicrosecond);
+
 void BM_Match3MatchScan(benchmark::State& state) {
   const auto type = state.range(0) ? KvMatch3::MatchType::Swap : KvMatch3::MatchType::Connect;
   Board b(type);

@@ -91,6 +91,7 @@ Color Color::Lerp(Color a, Color b, float t) {
 }
 
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
+  if (ex == 0 && ey == 0 && ez == 0) return identity();
   const double hx = ex * kPiD / 360.0, hy = ey * kPiD / 360.0, hz = ez * kPiD / 360.0;
   const double cx = std::cos(hx), sx = std::sin(hx);
   const double cy = std::cos(hy), sy = std::sin(hy);
@@ -181,6 +182,17 @@ Vector3 Quaternion::eulerAngles() const {
   return {float(SnapDegrees(ex * k)), float(SnapDegrees(ey * k)), float(SnapDegrees(ez * k))};
 }
 
+Affine3 Affine3::FromTrs(Vector3 t, Quaternion q, Vector3 s) {
+  if (q == Quaternion::identity()) return {{s.x, 0, 0}, {0, s.y, 0}, {0, 0, s.z}, t};
+  const double qx = q.x, qy = q.y, qz = q.z, qw = q.w;
+  const double xx = qx * qx, yy = qy * qy, zz = qz * qz;
+  const double xy = qx * qy, xz = qx * qz, yz = qy * qz, wx = qw * qx, wy = qw * qy, wz = qw * qz;
+  return {{float((1 - 2 * (yy + zz)) * s.x), float(2 * (xy + wz) * s.x), float(2 * (xz - wy) * s.x)},
+          {float(2 * (xy - wz) * s.y), float((1 - 2 * (xx + zz)) * s.y), float(2 * (yz + wx) * s.y)},
+          {float(2 * (xz + wy) * s.z), float(2 * (yz - wx) * s.z), float((1 - 2 * (xx + yy)) * s.z)},
+          t};
+}
+
 Quaternion Quaternion::operator*(Quaternion o) const {
   const double ax = x, ay = y, az = z, aw = w;
   return {float(aw * o.x + ax * o.w + ay * o.z - az * o.y), float(aw * o.y - ax * o.z + ay * o.w + az * o.x),
@@ -215,7 +227,7 @@ float DeltaAngle(float current, float target) {
   return d;
 }
 
-float NormalizeAngle(float degrees) { return static_cast<float>(SnapDegrees(degrees)); }
+float SnapAngle(float degrees) { return static_cast<float>(SnapDegrees(degrees)); }
 
 float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 

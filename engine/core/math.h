@@ -142,6 +142,25 @@ struct Quaternion {
   Vector3 operator*(Vector3 v) const;
 };
 
+// An affine map of space: a linear part (given by its columns) and a translation.
+struct Affine3 {
+  Vector3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1}, t{};
+
+  // Translation, then rotation, then scale, applied last to first: p -> t + q * (s * p).
+  static Affine3 FromTrs(Vector3 t, Quaternion q, Vector3 s);
+  Vector3 Apply(Vector3 p) const {
+    return {x.x * p.x + y.x * p.y + z.x * p.z + t.x, x.y * p.x + y.y * p.y + z.y * p.z + t.y,
+            x.z * p.x + y.z * p.y + z.z * p.z + t.z};
+  }
+  Vector3 ApplyLinear(Vector3 v) const {
+    return {x.x * v.x + y.x * v.y + z.x * v.z, x.y * v.x + y.y * v.y + z.y * v.z, x.z * v.x + y.z * v.y + z.z * v.z};
+  }
+  // This map after `inner`: p -> this(inner(p)).
+  Affine3 operator*(const Affine3& inner) const {
+    return {ApplyLinear(inner.x), ApplyLinear(inner.y), ApplyLinear(inner.z), Apply(inner.t)};
+  }
+};
+
 namespace mathf {
 
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -162,7 +181,12 @@ inline int PositiveMod(int a, int n) { return ((a % n) + n) % n; }
 // Shortest signed difference between two angles in degrees, in (-180, 180].
 float DeltaAngle(float current, float target);
 // Angle in [0, 360), snapped to a whole degree within 1e-3.
-float NormalizeAngle(float degrees);
+float SnapAngle(float degrees);
+// The same; whole degrees in range (most angles) come back as they are, without the work.
+inline float NormalizeAngle(float degrees) {
+  if (degrees >= 0 && degrees < 360 && float(int(degrees)) == degrees) return degrees;
+  return SnapAngle(degrees);
+}
 float LerpAngle(float a, float b, float t);
 inline bool Approximately(float a, float b) {
   return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1.1920929e-7f * 8);

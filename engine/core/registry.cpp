@@ -59,13 +59,16 @@ bool TypeInfo::Is(const TypeInfo& other) const {
   return false;
 }
 
-std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+const std::vector<const FieldInfo*>& TypeInfo::AllFields() const {
+  // Types are complete once registered; the list is gathered at the first look.
+  if (allFieldsTaken_) return allFields_;
   std::vector<const TypeInfo*> chain;
   for (const TypeInfo* t = this; t; t = t->base()) chain.push_back(t);
-  std::vector<const FieldInfo*> out;
+  allFields_.clear();
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    for (const FieldInfo& f : (*it)->fields_) out.push_back(&f);
-  return out;
+    for (const FieldInfo& f : (*it)->fields_) allFields_.push_back(&f);
+  allFieldsTaken_ = true;
+  return allFields_;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view name) const {

@@ -65,13 +65,27 @@ enum HookBits : uint32_t {
   // Contact hooks: a contact report goes only to the components whose class overrides one.
   kHookTrigger = 256,
   kHookCollision = 512,
+  // Not hooks: the component is a 2D collider or a 2D body (the physics world finds them by it).
+  kKindCollider2D = 1024,
+  kKindRigidbody2D = 2048,
 };
+
+// The objects of a copied tree and their copies (Scene::Instantiate), defined in scene.h.
+class CloneMap;
+namespace detail {
+// The copy of `original` in the map, or null when it was not copied.
+Object* CloneOf(const CloneMap& map, const Object* original);
+}  // namespace detail
 
 struct FieldInfo {
   std::string name;
   std::string typeName;
   std::function<Value(const void* self)> get;
   std::function<ConvertResult(void* self, const Value& v, const ConvertContext& ctx)> set;
+  // Copies the field of one object onto another of the same type, as get then set would with
+  // references into the copied tree moved to their copies; missing for fields whose values go
+  // through the value conversions (records, lists of references, events, turns).
+  std::function<void(const void* from, void* to, const CloneMap& map)> copy;
 };
 
 struct MethodResult {
@@ -142,8 +156,8 @@ class TypeInfo {
   bool IsSubclassOf(const TypeInfo& other) const { return this != &other && Is(other); }
 
   const std::vector<FieldInfo>& ownFields() const { return fields_; }
-  // Base fields first, then this type's, each in declared order.
-  std::vector<const FieldInfo*> AllFields() const;
+  // Base fields first, then this type's, each in declared order (gathered once).
+  const std::vector<const FieldInfo*>& AllFields() const;
   const FieldInfo* FindField(std::string_view name) const;
   // Own methods first, then the base's; the first with that name and argument count.
   const MethodInfo* FindMethod(std::string_view name, int argCount) const;
@@ -172,6 +186,8 @@ class TypeInfo {
   mutable const TypeInfo* base_ = nullptr;
   mutable bool baseResolved_ = false;
   std::vector<FieldInfo> fields_;
+  mutable std::vector<const FieldInfo*> allFields_;
+  mutable bool allFieldsTaken_ = false;
   std::vector<MethodInfo> methods_;
   std::function<std::unique_ptr<Object>()> factory_;
   uint32_t hooks_ = 0;
@@ -193,8 +209,13 @@ class TypeRegistry {
 const TypeInfo& UnregisteredType();
 template <class T>
 const TypeInfo& TypeOf() {
+  // Looked up once found (types register before main; a look before T registered finds nothing).
+  static const TypeInfo* found = nullptr;
+  if (found) return *found;
   const TypeInfo* t = TypeRegistry::Find(std::type_index(typeid(T)));
-  return t ? *t : UnregisteredType();
+  if (!t) return UnregisteredType();
+  found = t;
+  return *t;
 }
 
 // ---- enums ----
@@ -524,6 +545,55 @@ T* SelfCast(void* self) {
 }
 }  // namespace detail
 
+namespace detail {
+// Field types whose copy is a plain assignment, equal to a trip through a Value and back.
+template <class M>
+struct PlainCopy : std::bool_constant<std::is_arithmetic_v<M> || std::is_enum_v<M> || std::is_same_v<M, std::string> ||
+                                      std::is_same_v<M, Vector2> || std::is_same_v<M, Vector3> ||
+                                      std::is_same_v<M, Vector4> || std::is_same_v<M, Color>> {};
+template <class U>
+struct PlainCopy<std::vector<U>> : PlainCopy<U> {};
+template <class M>
+struct IsRef : std::false_type {};
+template <class U>
+struct IsRef<Ref<U>> : std::true_type {};
+
+// Copies a value of a field: plain ones as they are; a reference to a copied object as a
+// reference to its copy, converted as content would be.
+template <class M>
+void CopyValue(const M& from, M& to, const CloneMap& map) {
+  if constexpr (IsRef<M>::value) {
+    const Object* target = from.get();
+    if (!target) {
+      to.reset();
+      return;
+    }
+    if (Object* copy = CloneOf(map, target)) {
+      ConvertContext ctx;
+      (void)ValueTraits<M>::From(Value::FromObject(copy), to, ctx);
+      return;
+    }
+    to = from;
+  } else {
+    to = from;
+  }
+}
+template <class M>
+constexpr bool kCopies = PlainCopy<M>::value || IsRef<M>::value;
+
+// The object as its class T (a registered class derives from Object once, without virtual bases).
+template <class T>
+const T* CopySelf(const void* self) {
+  if constexpr (std::is_base_of_v<Object, T>) return static_cast<const T*>(static_cast<const Object*>(self));
+  else return static_cast<const T*>(self);
+}
+template <class T>
+T* CopySelf(void* self) {
+  if constexpr (std::is_base_of_v<Object, T>) return static_cast<T*>(static_cast<Object*>(self));
+  else return static_cast<T*>(self);
+}
+}  // namespace detail
+
 template <class T>
 class TypeBuilder {
  public:
@@ -539,6 +609,10 @@ class TypeBuilder {
     f.set = [member](void* self, const Value& v, const ConvertContext& ctx) {
       return ValueTraits<M>::From(v, detail::SelfCast<T>(self)->*member, ctx);
     };
+    if constexpr (detail::kCopies<M>)
+      f.copy = [member](const void* from, void* to, const CloneMap& map) {
+        detail::CopyValue(detail::CopySelf<T>(from)->*member, detail::CopySelf<T>(to)->*member, map);
+      };
     info_.AddField(std::move(f));
     return *this;
   }
@@ -557,6 +631,12 @@ class TypeBuilder {
       (detail::SelfCast<T>(self)->*setter)(d);
       return {};
     };
+    if constexpr (detail::kCopies<D>)
+      f.copy = [getter, setter](const void* from, void* to, const CloneMap& map) {
+        D d{};
+        detail::CopyValue(D((detail::CopySelf<T>(from)->*getter)()), d, map);
+        (detail::CopySelf<T>(to)->*setter)(d);
+      };
     info_.AddField(std::move(f));
     return *this;
   }

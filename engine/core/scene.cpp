@@ -32,24 +32,60 @@ SceneObject* Scene::CreateInactiveObject(std::string name, SceneObject* parent) 
 
 void Scene::Link(SceneObject* o, SceneObject* parent, int index) {
   ++structureVersion_;
-  auto& list = parent ? parent->transform_.children_ : roots_;
+  if (!parent) {
+    if (index < 0 || size_t(index) >= roots_.size() - rootHoles_) {
+      o->rootSlot_ = roots_.size();
+      roots_.push_back(o);
+    } else {
+      CompactRoots();
+      roots_.insert(roots_.begin() + index, o);
+      RenumberRoots(size_t(index));
+    }
+    o->transform_.parent_ = nullptr;
+    return;
+  }
+  auto& list = parent->transform_.children_;
   if (index < 0 || index > int(list.size()))
     list.push_back(o);
   else
     list.insert(list.begin() + index, o);
   o->transform_.parent_ = parent;
-  if (parent && o->transform_.watchedBelow_) parent->transform_.CountWatches(o->transform_.watchedBelow_);
+  if (o->transform_.watchedBelow_) parent->transform_.CountWatches(o->transform_.watchedBelow_);
 }
 
 void Scene::Unlink(SceneObject* o) {
   ++structureVersion_;
   SceneObject* parent = o->transform_.parent_;
-  auto& list = parent ? parent->transform_.children_ : roots_;
+  if (!parent) {
+    if (o->rootSlot_ >= roots_.size() || roots_[o->rootSlot_] != o) return;
+    roots_[o->rootSlot_] = nullptr;
+    ++rootHoles_;
+    // Holes at the end go at once (the common removals are of the latest objects); holes inside
+    // wait for the next look at the list, or until they are half of it.
+    while (!roots_.empty() && !roots_.back()) {
+      roots_.pop_back();
+      --rootHoles_;
+    }
+    if (rootHoles_ > 64 && rootHoles_ * 2 > roots_.size()) CompactRoots();
+    return;
+  }
+  auto& list = parent->transform_.children_;
   // Searched from the back: the common removals are of the latest objects.
   auto it = std::find(list.rbegin(), list.rend(), o);
   if (it != list.rend()) list.erase(std::next(it).base());
-  if (parent && o->transform_.watchedBelow_) parent->transform_.CountWatches(-int64_t(o->transform_.watchedBelow_));
+  if (o->transform_.watchedBelow_) parent->transform_.CountWatches(-int64_t(o->transform_.watchedBelow_));
   o->transform_.parent_ = nullptr;
+}
+
+void Scene::CompactRoots() const {
+  if (!rootHoles_) return;
+  std::erase(roots_, nullptr);
+  rootHoles_ = 0;
+  RenumberRoots(0);
+}
+
+void Scene::RenumberRoots(size_t from) const {
+  for (size_t i = from; i < roots_.size(); ++i) roots_[i]->rootSlot_ = i;
 }
 
 void Scene::ReleaseHeldMemory() {
@@ -64,7 +100,7 @@ void Scene::ReleaseHeldMemory() {
 
 SceneObject* Scene::Find(std::string_view name) const {
   SceneObject* found = nullptr;
-  for (SceneObject* r : roots_) {
+  for (SceneObject* r : roots()) {
     r->VisitTree(false, [&](const SceneObject& o) {
       if (o.name() == name) found = const_cast<SceneObject*>(&o);
       return found == nullptr;
@@ -76,7 +112,7 @@ SceneObject* Scene::Find(std::string_view name) const {
 
 SceneObject* Scene::FindWithTag(std::string_view tag) const {
   SceneObject* found = nullptr;
-  for (SceneObject* r : roots_) {
+  for (SceneObject* r : roots()) {
     r->VisitTree(false, [&](const SceneObject& o) {
       if (o.CompareTag(tag)) found = const_cast<SceneObject*>(&o);
       return found == nullptr;
@@ -95,21 +131,32 @@ std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const 
 }
 
 void Scene::ForEachObject(bool includeInactive, const std::function<void(SceneObject&)>& f) const {
-  const std::vector<SceneObject*> roots = roots_;
-  for (SceneObject* r : roots)
+  const std::vector<SceneObject*> copy = roots();
+  for (SceneObject* r : copy)
     r->VisitTree(includeInactive, [&](const SceneObject& o) {
       f(const_cast<SceneObject&>(o));
       return true;
     });
 }
 
+Object* CloneMap::Find(const Object* original) const {
+  if (!sorted_) {
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.original < b.original; });
+    sorted_ = true;
+  }
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), original,
+                             [](const Entry& e, const Object* o) { return e.original < o; });
+  return it != entries_.end() && it->original == original ? it->copy : nullptr;
+}
+
+Object* detail::CloneOf(const CloneMap& map, const Object* original) { return map.Find(original); }
+
 namespace {
 
-void Remap(Value& v, const std::unordered_map<const Object*, Object*>& map) {
+void Remap(Value& v, const CloneMap& map) {
   switch (v.kind()) {
     case Value::Kind::Object: {
-      auto it = map.find(v.ObjectIdentity());
-      if (it != map.end()) v = Value::FromObject(it->second);
+      if (Object* copy = map.Find(v.ObjectIdentity())) v = Value::FromObject(copy);
       break;
     }
     case Value::Kind::Array:
@@ -125,16 +172,20 @@ void Remap(Value& v, const std::unordered_map<const Object*, Object*>& map) {
 }  // namespace
 
 SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, const Vector3* worldPos,
-                              std::unordered_map<const Object*, Object*>* mapOut, const Quaternion* worldRot) {
-  std::unordered_map<const Object*, Object*> localMap;
-  auto& map = mapOut ? *mapOut : localMap;
-  std::vector<std::pair<const Component*, Component*>> pairs;
+                              CloneMap* mapOut, const Quaternion* worldRot) {
+  CloneMap localMap;
+  CloneMap& map = mapOut ? *mapOut : localMap;
+  // A tree of one object with a component or two (the usual template) needs no list on the heap.
+  constexpr size_t kInlinePairs = 8;
+  std::pair<const Component*, Component*> inlinePairs[kInlinePairs];
+  std::vector<std::pair<const Component*, Component*>> morePairs;
+  size_t pairCount = 0;
 
   // Structure first, with the root inactive so nothing wakes before its fields are set.
   auto build = [&](auto&& self, const SceneObject& src, SceneObject* dstParent, bool isRoot) -> SceneObject* {
     SceneObject* dst = NewObject(isRoot ? src.name() + "(Clone)" : src.name(), dstParent,
                                  isRoot ? false : src.activeSelf());
-    map[&src] = dst;
+    map.Add(&src, dst);
     dst->tag_ = src.tag_;
     dst->layer_ = src.layer_;
     dst->transform_.localPosition_ = src.transform_.localPosition_;
@@ -152,8 +203,14 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
       Component* copy = dst->AddComponent(type);
       if (!copy) continue;
       copy->enabled_ = c->enabled_;
-      map[c.get()] = copy;
-      pairs.emplace_back(c.get(), copy);
+      map.Add(c.get(), copy);
+      if (pairCount < kInlinePairs) {
+        inlinePairs[pairCount] = {c.get(), copy};
+      } else {
+        if (morePairs.empty()) morePairs.assign(inlinePairs, inlinePairs + kInlinePairs);
+        morePairs.emplace_back(c.get(), copy);
+      }
+      ++pairCount;
     }
     for (SceneObject* child : src.transform_.children_) self(self, *child, dst, false);
     return dst;
@@ -161,8 +218,15 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
   SceneObject* root = build(build, original, parent, true);
 
   ConvertContext ctx;
-  for (const auto& [src, dst] : pairs) {
+  const auto* pairs = pairCount <= kInlinePairs ? inlinePairs : morePairs.data();
+  for (size_t k = 0; k < pairCount; ++k) {
+    const Component* src = pairs[k].first;
+    Component* dst = pairs[k].second;
     for (const FieldInfo* f : src->GetType().AllFields()) {
+      if (f->copy) {
+        f->copy(static_cast<const Object*>(src), static_cast<Object*>(dst), map);
+        continue;
+      }
       Value v = f->get(static_cast<const Object*>(src));
       Remap(v, map);
       if (auto err = f->set(static_cast<Object*>(dst), v, ctx))
@@ -256,17 +320,20 @@ void Scene::DestroyComponentNow(Component* c) {
   std::unique_ptr<Component> owned = std::move(*it);
   o->components_.erase(it);
   ++structureVersion_;
+  if (owned->hooks_ & kReceiverBits) ++receiverVersion_;
   owned->MarkDead();
   if (memoryHolds_) heldComponents_.push_back(std::move(owned));
   owned.reset();
 }
 
 void Scene::DestroyObjectNow(SceneObject* o) {
-  Ref<SceneObject> ref(o);
+  // What the hooks below destroy keeps its memory until this ends, so the lists hold plain
+  // pointers and ask alive() (no handle per object or component).
+  MemoryHold hold(*this);
   // The subtree in hierarchy order.
-  std::vector<Ref<SceneObject>> subtree;
+  std::vector<SceneObject*> subtree;
   o->VisitTree(true, [&](const SceneObject& x) {
-    subtree.emplace_back(const_cast<SceneObject*>(&x));
+    subtree.push_back(const_cast<SceneObject*>(&x));
     return true;
   });
 
@@ -275,26 +342,34 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     const bool self = o->activeSelf_;
     o->activeSelf_ = false;
     o->RefreshHierarchyState(true);
-    if (ref) o->activeSelf_ = self;
+    if (o->alive()) o->activeSelf_ = self;
   }
-  for (const Ref<SceneObject>& r : subtree) {
-    SceneObject* x = r.get();
-    if (!x) continue;
-    std::vector<Ref<Component>> comps;
-    for (auto& c : x->components_) comps.emplace_back(c.get());
-    for (const Ref<Component>& rc : comps) {
-      Component* c = rc.get();
-      if (!c || !c->awoken_ || c->destroyed_) continue;
+  constexpr size_t kInline = 8;
+  Component* inlineList[kInline];
+  std::vector<Component*> more;
+  for (SceneObject* x : subtree) {
+    if (!x->alive()) continue;
+    const size_t n = x->components_.size();
+    Component** list = inlineList;
+    if (n > kInline) {
+      more.resize(n);
+      list = more.data();
+    }
+    for (size_t k = 0; k < n; ++k) list[k] = x->components_[k].get();
+    for (size_t k = 0; k < n; ++k) {
+      Component* c = list[k];
+      if (!c->alive() || !c->awoken_ || c->destroyed_) continue;
       c->destroyed_ = true;
       Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
   }
-  if (!ref) return;
+  if (!o->alive()) return;
 
-  for (const Ref<SceneObject>& r : subtree) {
-    SceneObject* x = r.get();
-    if (!x) continue;
+  // What went meanwhile is out of the list (destroyed with its own subtree).
+  std::erase_if(subtree, [](const SceneObject* x) { return !x->alive(); });
+  for (SceneObject* x : subtree) {
     for (auto& c : x->components_) {
+      if (c->hooks_ & kReceiverBits) ++receiverVersion_;
       c->destroyed_ = true;
       engine_.scheduler().StopAll(c.get());
       engine_.scheduler().CancelInvoke(c.get());
@@ -303,16 +378,10 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   }
   Unlink(o);
   // Mark everything dead first, so destructors see dead handles, then free deepest first.
-  for (const Ref<SceneObject>& r : subtree) {
-    SceneObject* x = r.get();
-    if (!x) continue;
+  for (SceneObject* x : subtree)
     for (auto& c : x->components_) c->MarkDead();
-  }
-  std::vector<SceneObject*> raws;
-  for (const Ref<SceneObject>& r : subtree)
-    if (SceneObject* x = r.get()) raws.push_back(x);
-  for (SceneObject* x : raws) x->MarkDead();
-  for (auto it = raws.rbegin(); it != raws.rend(); ++it) {
+  for (SceneObject* x : subtree) x->MarkDead();
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     SceneObject* x = *it;
     const size_t idx = x->storageIndex_;
     std::unique_ptr<SceneObject> owned = std::move(storage_[idx]);
@@ -323,8 +392,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     storage_.pop_back();
     owned->transform_.children_.clear();
     if (owned->transform_.movedSlot_ != Transform::kNotListed) watchedMoves_[owned->transform_.movedSlot_] = nullptr;
-    if (memoryHolds_) heldObjects_.push_back(std::move(owned));
-    owned.reset();
+    heldObjects_.push_back(std::move(owned));  // freed as the hold ends, deepest first
   }
 }
 

@@ -14,6 +14,26 @@ namespace engine {
 
 class Engine;
 
+// The objects of a copied tree (its objects and components) and their copies, in the order they
+// were copied; looked up once the copy is complete.
+class CloneMap {
+ public:
+  void Add(const Object* original, Object* copy) {
+    entries_.push_back({original, copy});
+    sorted_ = false;
+  }
+  // The copy, or null when `original` was not copied.
+  Object* Find(const Object* original) const;
+
+ private:
+  struct Entry {
+    const Object* original;
+    Object* copy;
+  };
+  mutable std::vector<Entry> entries_;
+  mutable bool sorted_ = true;
+};
+
 // The one scene: owns every scene object, keeps root order, finds objects and components,
 // instantiates copies and destroys objects (queued to the end of the frame, or at once).
 class Scene {
@@ -30,7 +50,11 @@ class Scene {
   // A new object that starts inactive (used to build a tree before it wakes).
   SceneObject* CreateInactiveObject(std::string name, SceneObject* parent = nullptr);
 
-  const std::vector<SceneObject*>& roots() const { return roots_; }
+  // The root objects in order.
+  const std::vector<SceneObject*>& roots() const {
+    if (rootHoles_) CompactRoots();
+    return roots_;
+  }
   size_t objectCount() const { return storage_.size(); }
 
   // Advances whenever the shape of the scene changes: an object comes, goes, moves to another
@@ -38,6 +62,11 @@ class Scene {
   // Modules that cache what they found in the tree compare it with the value they saw.
   uint64_t structureVersion() const { return structureVersion_; }
   void StructureChanged() { ++structureVersion_; }
+  // Advances when a component that hears contacts (or a 2D body) comes or goes, or an object
+  // moves to another parent: what the 2D physics keeps of who hears a collider holds until then.
+  uint64_t receiverVersion() const { return receiverVersion_; }
+  void ReceiversChanged() { ++receiverVersion_; }
+  static constexpr uint32_t kReceiverBits = kHookTrigger | kHookCollision | kKindRigidbody2D;
 
   // The transforms with watches on or under them whose placement changed since the last call
   // (see Transform::Watch), each once, in the order of their first change; the list empties.
@@ -83,7 +112,7 @@ class Scene {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (SceneObject* r : roots_)
+    for (SceneObject* r : roots())
       for (T* c : r->GetComponentsInChildren<T>(includeInactive))
         if (includeInactive || c->enabled()) out.push_back(c);
     return out;
@@ -102,11 +131,9 @@ class Scene {
   // Copies a component's object and returns the copy's matching component.
   template <class T>
   T* Instantiate(const T& component, SceneObject* parent = nullptr) {
-    std::unordered_map<const Object*, Object*> map;
-    SceneObject* copy = CloneTree(component.gameObject(), parent, nullptr, &map);
-    (void)copy;
-    auto it = map.find(&component);
-    return it == map.end() ? nullptr : static_cast<T*>(it->second);
+    CloneMap map;
+    CloneTree(component.gameObject(), parent, nullptr, &map);
+    return static_cast<T*>(map.Find(&component));
   }
 
   // Queued destruction: the object stays valid until the end of this frame (or until `delay`
@@ -123,16 +150,21 @@ class Scene {
   friend class Transform;
 
   SceneObject* NewObject(std::string name, SceneObject* parent, bool active);
-  SceneObject* CloneTree(const SceneObject& original, SceneObject* parent, const Vector3* worldPos,
-                         std::unordered_map<const Object*, Object*>* map, const Quaternion* worldRot = nullptr);
+  SceneObject* CloneTree(const SceneObject& original, SceneObject* parent, const Vector3* worldPos, CloneMap* map,
+                         const Quaternion* worldRot = nullptr);
   void DestroyObjectNow(SceneObject* o);
   void DestroyComponentNow(Component* c);
   void Unlink(SceneObject* o);
   void Link(SceneObject* o, SceneObject* parent, int index = -1);
+  // Closes the holes unlinked roots left (each root knows its slot, so unlinking one is constant
+  // time in whatever order they go) and gives the roots after them their new slots.
+  void CompactRoots() const;
+  void RenumberRoots(size_t from) const;
 
   Engine& engine_;
   std::vector<std::unique_ptr<SceneObject>> storage_;
-  std::vector<SceneObject*> roots_;
+  mutable std::vector<SceneObject*> roots_;  // null where a root was unlinked (see CompactRoots)
+  mutable size_t rootHoles_ = 0;
   std::vector<Ref<Object>> destroyQueue_;
   struct Timed {
     double due;
@@ -143,6 +175,7 @@ class Scene {
 
   uint64_t nextOrder_ = 1;
   uint64_t structureVersion_ = 0;
+  uint64_t receiverVersion_ = 0;
   std::vector<Transform*> watchedMoves_;
   int memoryHolds_ = 0;
   std::vector<std::unique_ptr<SceneObject>> heldObjects_;

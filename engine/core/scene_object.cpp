@@ -13,12 +13,19 @@ ENGINE_REGISTER_TYPE(SceneObject) { t.Method("SetActive", &SceneObject::SetActiv
 
 namespace {
 
-bool IsPlanar(const Vector3& e) {
+bool IsPlanarSlow(const Vector3& e) {
   return mathf::NormalizeAngle(e.x) == 0.0f && mathf::NormalizeAngle(e.y) == 0.0f;
 }
 
+// The usual case (no turn about x or y at all) without the normalisation.
+inline bool IsPlanar(const Vector3& e) { return (e.x == 0.0f && e.y == 0.0f) || IsPlanarSlow(e); }
+
 // The z angle of a rotation about z alone, or false.
 bool PureZAngle(Quaternion q, float& degrees) {
+  if (q == Quaternion::identity()) {
+    degrees = 0;
+    return true;
+  }
   q = q.normalized();
   if (std::fabs(q.x) > 1e-6f || std::fabs(q.y) > 1e-6f) return false;
   degrees = mathf::NormalizeAngle(float(2.0 * std::atan2(double(q.z), double(q.w)) * 180.0 / 3.14159265358979323846));
@@ -31,11 +38,28 @@ float SafeDiv(float a, float b) { return std::fabs(b) < 1e-5f ? 0.0f : a / b; }
 
 // ---- Transform ----
 
-Vector3 Transform::TransformPoint(Vector3 p) const {
-  for (const Transform* t = this; t; t = t->parent()) {
-    p = t->localPosition_ + t->localRotation_ * Vector3::Scale(t->localScale_, p);
+void Transform::ComputeWorld() const {
+  if (!parent_) {
+    world_ = {Affine3::FromTrs(localPosition_, localRotation_, localScale_), localRotation_, localScale_};
+  } else if (localRotation_ == Quaternion::identity() && localScale_ == Vector3::one()) {
+    // Placed only (the usual child): the parent's map moved, its turn and scale as they are
+    // (the same values the full products give).
+    const World& p = parent_->transform_.world();
+    world_ = p;
+    world_.map.t = p.map.Apply(localPosition_);
+  } else {
+    const World& p = parent_->transform_.world();
+    world_ = {p.map * Affine3::FromTrs(localPosition_, localRotation_, localScale_), p.rotation * localRotation_,
+              Vector3::Scale(p.lossyScale, localScale_)};
   }
-  return p;
+  worldValid_ = true;
+}
+
+void Transform::InvalidateWorld() {
+  // Whatever has values kept lies right under a transform that has them too.
+  worldValid_ = false;
+  for (SceneObject* child : children_)
+    if (child->transform_.worldValid_) child->transform_.InvalidateWorld();
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -64,9 +88,7 @@ void Transform::SetLocalRotation(Quaternion q) {
 }
 
 Quaternion Transform::rotation() const {
-  Quaternion q = localRotation_;
-  for (const Transform* t = parent(); t; t = t->parent()) q = t->localRotation_ * q;
-  return q;
+  return parent_ ? parent_->transform_.world().rotation * localRotation_ : localRotation_;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -118,9 +140,7 @@ void Transform::SetEulerAngles(Vector3 e) {
 }
 
 Vector3 Transform::lossyScale() const {
-  Vector3 s = localScale_;
-  for (const Transform* t = parent(); t; t = t->parent()) s = Vector3::Scale(t->localScale_, s);
-  return s;
+  return parent_ ? Vector3::Scale(parent_->transform_.world().lossyScale, localScale_) : localScale_;
 }
 
 void Transform::Rotate(Vector3 e) {
@@ -179,25 +199,43 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Debug::LogError("Cannot make '" + owner_.name() + "' a child of its own descendant '" + np->name() + "'");
     return;
   }
-  const Vector3 worldPos = position();
-  const Quaternion worldRot = rotation();
-  const Vector3 worldScale = lossyScale();
+  Scene& scene = owner_.scene_;
+  scene.ReceiversChanged();  // a body above may be another now
+  if (!worldPositionStays) {
+    scene.Unlink(&owner_);
+    scene.Link(&owner_, np);
+    Touch();
+    owner_.RefreshHierarchyState(!np || np->activeInHierarchy_);
+    return;
+  }
+  const World& was = world();
+  const Vector3 worldPos = was.map.t;
+  const Quaternion worldRot = was.rotation;
+  const Vector3 worldScale = was.lossyScale;
   const Vector3 worldEuler = eulerAngles();
 
-  Scene& scene = owner_.scene_;
   scene.Unlink(&owner_);
   scene.Link(&owner_, np);
   Touch();
 
-  if (worldPositionStays) {
-    SetPosition(worldPos);
-    if (IsPlanar(worldEuler) && eulerValid_ && IsPlanar(localEuler_) && (!np || IsPlanar(np->transform_.eulerAngles())))
-      SetEulerAngles(worldEuler);
-    else
-      SetRotation(worldRot);
-    const Vector3 ps = np ? np->transform_.lossyScale() : Vector3::one();
-    localScale_ = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
+  localPosition_ = np ? np->transform_.InverseTransformPoint(worldPos) : worldPos;
+  // Turns about z alone keep their angles exactly (see SetEulerAngles); other turns go by quaternion.
+  const Vector3 parentEuler = np ? np->transform_.eulerAngles() : Vector3::zero();
+  const Quaternion parentRot = np ? np->transform_.world().rotation : Quaternion::identity();
+  const bool planar = IsPlanar(worldEuler) && eulerValid_ && IsPlanar(localEuler_) && IsPlanar(parentEuler);
+  float parentZ;
+  if (planar && PureZAngle(parentRot, parentZ)) {
+    const float z = mathf::NormalizeAngle(worldEuler.z - parentEuler.z);
+    localRotation_ = Quaternion::Euler(0, 0, z);
+    localEuler_ = {0, 0, z};
+    eulerValid_ = true;
+  } else {
+    const Quaternion q = (planar ? Quaternion::Euler(worldEuler) : worldRot).normalized();
+    SetLocalRotation(np ? Quaternion::Inverse(parentRot) * q : q);
   }
+  const Vector3 ps = np ? np->transform_.world().lossyScale : Vector3::one();
+  localScale_ = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
+  Touch();
   owner_.RefreshHierarchyState(!np || np->activeInHierarchy_);
 }
 
@@ -207,19 +245,28 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-  const auto& list = parent_ ? parent_->transform_.children_ : owner_.scene_.roots_;
+  if (!parent_) {
+    const auto& roots = owner_.scene_.roots();
+    const size_t slot = owner_.rootSlot_;
+    return slot < roots.size() && roots[slot] == &owner_ ? int(slot) : -1;
+  }
+  const auto& list = parent_->transform_.children_;
   auto it = std::find(list.begin(), list.end(), &owner_);
   return it == list.end() ? -1 : int(it - list.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-  auto& list = parent_ ? parent_->transform_.children_ : owner_.scene_.roots_;
+  Scene& scene = owner_.scene_;
+  if (!parent_) scene.CompactRoots();
+  auto& list = parent_ ? parent_->transform_.children_ : scene.roots_;
   auto it = std::find(list.begin(), list.end(), &owner_);
   if (it == list.end()) return;
+  const int from = int(it - list.begin());
   list.erase(it);
   index = std::clamp(index, 0, int(list.size()));
   list.insert(list.begin() + index, &owner_);
-  owner_.scene_.StructureChanged();
+  if (!parent_) scene.RenumberRoots(size_t(std::min(from, index)));
+  scene.StructureChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
@@ -280,15 +327,22 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::RefreshHierarchyState(bool parentActive) {
   const bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
-  std::vector<Ref<SceneObject>> changed;
+  Scene::MemoryHold hold(scene_);
+  std::vector<SceneObject*> changed;
   CollectHierarchyChanges(now, changed);
   RunHierarchyHooks(scene_.engine(), changed, now);
 }
 
 void SceneObject::ActivateTogether(const std::vector<SceneObject*>& objects) {
-  std::vector<Ref<SceneObject>> changed;
+  std::vector<std::unique_ptr<Scene::MemoryHold>> holds;  // of each scene the objects are in
+  std::vector<const Scene*> held;
+  std::vector<SceneObject*> changed;
   for (SceneObject* o : objects) {
     if (!o || o->activeSelf_) continue;
+    if (std::find(held.begin(), held.end(), &o->scene_) == held.end()) {
+      held.push_back(&o->scene_);
+      holds.push_back(std::make_unique<Scene::MemoryHold>(o->scene_));
+    }
     o->activeSelf_ = true;
     o->scene_.StructureChanged();
     const bool parentActive = !o->transform_.parent_ || o->transform_.parent_->activeInHierarchy_;
@@ -299,7 +353,14 @@ void SceneObject::ActivateTogether(const std::vector<SceneObject*>& objects) {
 
 // Flips the flags of this object and of the descendants with their own flag set, in hierarchy
 // order, appending each to `changed`.
-void SceneObject::CollectHierarchyChanges(bool now, std::vector<Ref<SceneObject>>& changed) {
+void SceneObject::CollectHierarchyChanges(bool now, std::vector<SceneObject*>& changed) {
+  if (transform_.children_.empty()) {  // a single object: no walk
+    if (activeInHierarchy_ != now) {
+      activeInHierarchy_ = now;
+      changed.push_back(this);
+    }
+    return;
+  }
   std::vector<SceneObject*> stack{this};
   while (!stack.empty()) {
     SceneObject* o = stack.back();
@@ -307,51 +368,58 @@ void SceneObject::CollectHierarchyChanges(bool now, std::vector<Ref<SceneObject>
     if (o != this && !o->activeSelf_) continue;
     if (o->activeInHierarchy_ == now) continue;
     o->activeInHierarchy_ = now;
-    changed.emplace_back(o);
+    changed.push_back(o);
     for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it) stack.push_back(*it);
   }
 }
 
-void SceneObject::RunHierarchyHooks(Engine& engine, const std::vector<Ref<SceneObject>>& changed, bool now) {
+void SceneObject::RunHierarchyHooks(Engine& engine, const std::vector<SceneObject*>& changed, bool now) {
+  // Each object's components as they are when its turn comes (a few in place, more on the heap).
   auto eachComponent = [&](auto&& f) {
-    for (const Ref<SceneObject>& ro : changed) {
-      SceneObject* o = ro.get();
-      if (!o) continue;
-      std::vector<Ref<Component>> comps;
-      comps.reserve(o->components_.size());
-      for (auto& c : o->components_) comps.emplace_back(c.get());
-      for (const Ref<Component>& rc : comps)
-        if (Component* c = rc.get()) f(*o, *c, rc);
+    constexpr size_t kInline = 8;
+    Component* inlineList[kInline];
+    std::vector<Component*> more;
+    for (SceneObject* o : changed) {
+      if (!o->alive()) continue;
+      const size_t n = o->components_.size();
+      Component** list = inlineList;
+      if (n > kInline) {
+        more.resize(n);
+        list = more.data();
+      }
+      for (size_t k = 0; k < n; ++k) list[k] = o->components_[k].get();
+      for (size_t k = 0; k < n; ++k)
+        if (list[k]->alive()) f(*o, *list[k]);
     }
   };
 
   if (now) {
-    // A hook may destroy its component or its object at once (a second singleton does): the
-    // reference says whether both are still there.
-    eachComponent([&](SceneObject& o, Component& c, const Ref<Component>& rc) {
+    // A hook may destroy its component or its object at once (a second singleton does): alive()
+    // says whether both are still there.
+    eachComponent([&](SceneObject& o, Component& c) {
       if (!o.activeInHierarchy_ || c.destroyed_) return;
       if (!c.awoken_) {
         c.awoken_ = true;
         Guarded(&c, "Awake", [&] { c.Awake(); });
-        if (!rc) return;
+        if (!c.alive()) return;
       }
       if (c.enabled_ && !c.live_ && o.activeInHierarchy_ && c.alive()) {
         c.live_ = true;
         Guarded(&c, "OnEnable", [&] { c.OnEnable(); });
-        if (rc && c.live_) engine.ComponentWentLive(c);
+        if (c.alive() && c.live_) engine.ComponentWentLive(c);
       }
     });
   } else {
-    eachComponent([&](SceneObject&, Component& c, const Ref<Component>&) {
+    eachComponent([&](SceneObject&, Component& c) {
       if (c.live_) Guarded(&c, "OnHierarchyDeactivating", [&] { c.OnHierarchyDeactivating(); });
     });
-    eachComponent([&](SceneObject&, Component& c, const Ref<Component>&) {
+    eachComponent([&](SceneObject&, Component& c) {
       if (!c.live_) return;
       c.live_ = false;
       engine.ComponentLeftLive(c);
       Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
     });
-    eachComponent([&](SceneObject&, Component& c, const Ref<Component>&) {
+    eachComponent([&](SceneObject&, Component& c) {
       if (c.routines_) engine.scheduler().StopAll(&c);
     });
   }
@@ -364,6 +432,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c, uint32_t hooks) {
   raw->hooks_ = hooks;
   components_.push_back(std::move(c));
   scene_.StructureChanged();
+  if (hooks & Scene::kReceiverBits) scene_.ReceiversChanged();
   if (!activeInHierarchy_) return;
   Ref<Component> ref(raw);
   raw->awoken_ = true;

@@ -54,7 +54,13 @@ class Transform {
   Vector3 up() const { return rotation() * Vector3::up(); }
   Vector3 forward() const { return rotation() * Vector3::forward(); }
 
-  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 TransformPoint(Vector3 local) const { return localToWorld().Apply(local); }
+  // The map from this transform's local space to world space (kept until a transform on the
+  // chain changes).
+  const Affine3& localToWorld() const {
+    if (!worldValid_) ComputeWorld();
+    return world_.map;
+  }
   Vector3 InverseTransformPoint(Vector3 world) const;
   Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
   Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
@@ -107,9 +113,24 @@ class Transform {
   static constexpr uint32_t kNotListed = ~uint32_t(0);
   void Touch() {
     changeStamp_ = ++changeEpoch_;
+    if (worldValid_) InvalidateWorld();
     if (watchedBelow_ && movedSlot_ == kNotListed) ListMove();
   }
   void ListMove();
+  // The world values of this transform, worked out from its parent's on first use after a change.
+  // A transform whose values are not kept has none kept under it either, so a change stops going
+  // down at the first transform below it that has nothing kept.
+  struct World {
+    Affine3 map;
+    Quaternion rotation;
+    Vector3 lossyScale;
+  };
+  const World& world() const {
+    if (!worldValid_) ComputeWorld();
+    return world_;
+  }
+  void ComputeWorld() const;
+  void InvalidateWorld();
   // Adds `n` watches (or takes them away) on every transform from this one up.
   void CountWatches(int64_t n);
   static inline uint64_t changeEpoch_ = 0;
@@ -125,6 +146,8 @@ class Transform {
   uint64_t changeStamp_ = 0;
   uint32_t watched_ = 0, watchedBelow_ = 0;
   uint32_t movedSlot_ = kNotListed;  // place in the scene's list of watched moves
+  mutable bool worldValid_ = false;
+  mutable World world_;
 };
 
 // An object of the scene: name, tag, layer, its own active flag, a transform, ordered children
@@ -246,8 +269,10 @@ class SceneObject final : public Object {
 
   void Attach(std::unique_ptr<Component> c, uint32_t hooks);
   void RefreshHierarchyState(bool parentActive);
-  void CollectHierarchyChanges(bool now, std::vector<Ref<SceneObject>>& changed);
-  static void RunHierarchyHooks(Engine& engine, const std::vector<Ref<SceneObject>>& changed, bool now);
+  // The objects are held by the caller's Scene::MemoryHold: a hook may destroy any of them, and
+  // each is asked alive() before its turn.
+  void CollectHierarchyChanges(bool now, std::vector<SceneObject*>& changed);
+  static void RunHierarchyHooks(Engine& engine, const std::vector<SceneObject*>& changed, bool now);
 
   Scene& scene_;
   std::string name_;
@@ -257,6 +282,7 @@ class SceneObject final : public Object {
   bool activeInHierarchy_ = false;
   uint64_t order_ = 0;
   size_t storageIndex_ = 0;
+  size_t rootSlot_ = 0;  // place in the scene's roots while a root
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -57,15 +57,21 @@ Routine::~Routine() {
 Routine::NestedAwaiter Routine::promise_type::await_transform(Routine&& nested) { return NestedAwaiter{nested.release()}; }
 Routine::NestedAwaiter Routine::promise_type::await_transform(Routine& nested) { return NestedAwaiter{nested.release()}; }
 
+const std::string& RoutineRecord::name() const {
+  static const std::string none;
+  return more ? more->name : none;
+}
+
 namespace {
 RoutineRecord& RecordOf(Routine::Handle h) { return static_cast<RoutineRecord&>(*h.promise().state); }
 
 // What the last wait left (a condition, a request, a routine), cleared when the next begins.
 [[gnu::noinline]] void ClearExtras(RoutineRecord& r) {
   r.extras = false;
-  r.predicate = nullptr;
-  r.op.reset();
-  r.other.reset();
+  if (!r.more) return;
+  r.more->predicate = nullptr;
+  r.more->op.reset();
+  r.more->other.reset();
 }
 
 // The awaiters of waits that keep something: the last one's goes first, and the kind is stated
@@ -80,7 +86,7 @@ RoutineRecord& BeginExtras(Routine::Handle h) {
 void Routine::NestedAwaiter::await_suspend(Handle parent) {
   RoutineRecord* r = &RecordOf(parent);
   child.promise().state = r;
-  r->parents.push_back(parent);
+  r->extra().parents.push_back(parent);
   r->top = child;
   detail::statedWait = WaitKind::Run;
 }
@@ -89,14 +95,14 @@ bool RoutineHandle::running() const { return record_ && !record_->finished && !r
 
 void RoutineHandle::await_suspend(Routine::Handle h) const {
   RoutineRecord& r = BeginExtras(h);
-  r.other = record_;
+  r.extra().other = record_;
   r.extras = true;
   detail::statedWait = WaitKind::Routine;
 }
 
 void AsyncAwaiter::await_suspend(Routine::Handle h) const {
   RoutineRecord& r = BeginExtras(h);
-  r.op = op;
+  r.extra().op = op;
   r.extras = true;
   detail::statedWait = WaitKind::Async;
 }
@@ -115,13 +121,13 @@ void WaitForEndOfFrame::await_suspend(Routine::Handle) const { detail::statedWai
 void WaitForFixedUpdate::await_suspend(Routine::Handle) const { detail::statedWait = WaitKind::FixedStep; }
 void WaitUntil::await_suspend(Routine::Handle h) const {
   RoutineRecord& r = BeginExtras(h);
-  r.predicate = predicate;
+  r.extra().predicate = predicate;
   r.extras = true;
   detail::statedWait = WaitKind::Until;
 }
 void WaitWhile::await_suspend(Routine::Handle h) const {
   RoutineRecord& r = BeginExtras(h);
-  r.predicate = predicate;
+  r.extra().predicate = predicate;
   r.extras = true;
   detail::statedWait = WaitKind::While;
 }
@@ -247,7 +253,7 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine, std::string na
   rec->seq = nextSeq_++;
   rec->owner = owner;
   rec->ownerLife = owner->life();
-  rec->name = std::move(name);
+  if (!name.empty()) rec->extra().name = std::move(name);
   h.promise().state = rec.get();
   rec->top = h;
   ++running_;
@@ -265,7 +271,7 @@ WaitKind TakeStatedWait() { return std::exchange(detail::statedWait, WaitKind::R
 [[gnu::cold, gnu::noinline]] void LogRoutineError(RoutineRecord& r, Routine::Handle h) {
   std::exception_ptr e = std::exchange(h.promise().error, nullptr);
   Object* owner = r.ownerLife && r.ownerLife->target ? r.owner : nullptr;
-  const std::string what = r.name.empty() ? std::string("routine") : "routine " + r.name;
+  const std::string what = r.name().empty() ? std::string("routine") : "routine " + r.name();
   LogException(owner, what.c_str(), e);
   r.stopRequested = true;
   r.wait = WaitKind::Run;  // whatever the step stated, it waits for nothing
@@ -274,11 +280,11 @@ WaitKind TakeStatedWait() { return std::exchange(detail::statedWait, WaitKind::R
 // A frame ran to its end: the awaiting parent, if any, is next.
 [[gnu::noinline]] void PopFrame(RoutineRecord& r, Routine::Handle h) {
   h.destroy();
-  if (r.parents.empty()) {
+  if (!r.hasParents()) {
     r.top = {};
   } else {
-    r.top = r.parents.back();
-    r.parents.pop_back();
+    r.top = r.more->parents.back();
+    r.more->parents.pop_back();
   }
 }
 }  // namespace
@@ -344,15 +350,10 @@ void Scheduler::Destroy(RoutineRecord& r) {
   // Frames are freed top first; destructors of their locals may run game code.
   Routine::Handle top = std::exchange(r.top, {});
   std::vector<Routine::Handle> frames;
-  frames.swap(r.parents);
+  if (r.more) frames.swap(r.more->parents);
   if (top) top.destroy();
   for (auto it = frames.rbegin(); it != frames.rend(); ++it) it->destroy();
-  if (r.extras) {
-    r.extras = false;
-    r.predicate = nullptr;
-    r.op.reset();
-    r.other.reset();
-  }
+  if (r.extras) ClearExtras(r);
   Unlink(r);
 }
 
@@ -374,7 +375,7 @@ void Scheduler::StopNamed(const Component* owner, std::string_view name) {
   if (!owner) return;
   for (RoutineRecord* r = owner->routines_; r;) {
     RoutineRecord* next = r->nextOfOwner;
-    if (!r->finished && r->name == name) {
+    if (!r->finished && r->name() == name) {
       r->stopRequested = true;
       if (r->executing == 0) Destroy(*r);
     }
@@ -410,15 +411,18 @@ bool Scheduler::Ready(RoutineRecord& r, int phase) {
       if (phase != kPhaseFrame || !later) return false;
       bool value = false;
       Object* owner = r.ownerLife && r.ownerLife->target ? r.owner : nullptr;
-      if (!Guarded(owner, "routine condition", [&] { value = r.predicate(); })) {
+      if (!Guarded(owner, "routine condition", [&] { value = r.more->predicate(); })) {
         r.stopRequested = true;
         Destroy(r);
         return false;
       }
       return r.wait == WaitKind::Until ? value : !value;
     }
-    case WaitKind::Async: return phase == kPhaseFrame && later && (!r.op || r.op->isDone());
-    case WaitKind::Routine: return phase == kPhaseFrame && (!r.other || r.other->finished || r.other->stopRequested);
+    case WaitKind::Async: return phase == kPhaseFrame && later && (!r.more || !r.more->op || r.more->op->isDone());
+    case WaitKind::Routine: {
+      const RoutinePtr* other = r.more ? &r.more->other : nullptr;
+      return phase == kPhaseFrame && (!other || !*other || (*other)->finished || (*other)->stopRequested);
+    }
     case WaitKind::Run: return false;
   }
   return false;
@@ -534,7 +538,8 @@ void Scheduler::RunCandidates(int phase, bool sorted) {
   // Records and coroutine frames lie apart in memory: the ones a few places ahead are fetched
   // while these run.
   // (Small batches stay in the cache and go without.)
-  constexpr size_t kRecordsAhead = 16, kFramesAhead = 8, kPrefetchFrom = 2048;
+  // The frames' places are in the entries, so neither fetch waits for the other.
+  constexpr size_t kRecordsAhead = 32, kFramesAhead = 32, kPrefetchFrom = 2048;
   const size_t count = batch.size();
   const size_t prefetchUntil = count >= kPrefetchFrom ? count - kRecordsAhead : 0;
   const uint64_t frame = time_.frameCount;
@@ -544,7 +549,7 @@ void Scheduler::RunCandidates(int phase, bool sorted) {
   for (size_t k = 0; k < count; ++k) {
     if (k < prefetchUntil) {
       __builtin_prefetch(entries[k + kRecordsAhead].record);
-      __builtin_prefetch(entries[k + kFramesAhead].record->top.address());
+      __builtin_prefetch(entries[k + kFramesAhead].frame);
     }
     RoutineRecord& r = *entries[k].record;
     if (IsPlainFrameWait(r)) {

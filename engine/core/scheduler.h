@@ -88,14 +88,29 @@ struct RoutineRecord : detail::RoutineState {
 
   Component* owner = nullptr;
   std::shared_ptr<detail::LifeBlock> ownerLife;
-  std::string name;  // set when started by method name
-  std::vector<Routine::Handle> parents;  // frames awaiting `top`, outermost first
-  std::function<bool()> predicate;
-  std::shared_ptr<AsyncOperation> op;
-  RoutinePtr other;
   // The owner's running routines, as an intrusive list.
   RoutineRecord* prevOfOwner = nullptr;
   RoutineRecord* nextOfOwner = nullptr;
+
+  // What only some routines have (a name, nested frames, a condition, a request, a routine to
+  // wait for) lies apart, made on first use: a routine that waits for frames is read in one
+  // small record, so many of them take few cache lines a frame.
+  struct More {
+    static void* operator new(std::size_t size) { return detail::AllocateRoutineBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { detail::FreeRoutineBlock(block, size); }
+    std::string name;  // set when started by method name
+    std::vector<Routine::Handle> parents;  // frames awaiting `top`, outermost first
+    std::function<bool()> predicate;
+    std::shared_ptr<AsyncOperation> op;
+    RoutinePtr other;
+  };
+  std::unique_ptr<More> more;
+  More& extra() {
+    if (!more) more.reset(new More);
+    return *more;
+  }
+  const std::string& name() const;
+  bool hasParents() const { return more && !more->parents.empty(); }
 };
 
 // Delayed calls by method name.
@@ -143,7 +158,10 @@ class Scheduler {
   // A routine in a wait list; it holds one count on its record (plain copies move it; whoever
   // drops an entry releases it). The start order and the frame the wait began are in the record.
   struct Waiting {
+    // With its frame as it was filed (only a hint for fetching ahead: the record's top is run).
+    Waiting(RoutineRecord* r) : record(r), frame(r->top.address()) {}  // NOLINT: made from records throughout
     RoutineRecord* record;
+    const void* frame;
   };
   // Routines waiting on a timer: a min-heap on (due, start order).
   struct Timed {

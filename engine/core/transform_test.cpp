@@ -104,6 +104,119 @@ TEST_F(TransformTest, SiblingOrderAndCycleGuard) {
   EXPECT_EQ(log.ErrorCount(), 1);
 }
 
+// Roots leave the list by their slot: whatever order they go in (oldest first, from the middle,
+// newest first, moved under another object, destroyed queued or at once), the list keeps the
+// order of the rest, and sibling indexes, insertions and finds see it so.
+TEST_F(TransformTest, RootsKeepTheirOrderWhateverOrderTheyLeaveIn) {
+  Random::InitState(11);
+  std::vector<SceneObject*> model;
+  int made = 0;
+  auto check = [&](const char* after) {
+    SCOPED_TRACE(after);
+    ASSERT_EQ(scene().roots(), model);
+    for (size_t i = 0; i < model.size(); ++i) EXPECT_EQ(model[i]->transform().GetSiblingIndex(), int(i));
+  };
+  for (int i = 0; i < 300; ++i) model.push_back(Create("R" + std::to_string(made++)));
+  // Oldest first, far past the point where the list closes its holes.
+  for (int i = 0; i < 200; ++i) {
+    scene().DestroyImmediate(model.front());
+    model.erase(model.begin());
+  }
+  check("oldest first");
+  for (int step = 0; step < 400; ++step) {
+    const int what = Random::Range(0, 7);
+    const size_t at = size_t(Random::Range(0, int(model.size())));
+    if (what == 0 || model.size() < 4) {
+      model.push_back(Create("R" + std::to_string(made++)));
+    } else if (what == 1) {
+      scene().DestroyImmediate(model[at]);
+      model.erase(model.begin() + long(at));
+    } else if (what == 2) {
+      // Under another root, and back out as the last root.
+      SceneObject* o = model[at];
+      model.erase(model.begin() + long(at));
+      o->transform().SetParent(&model[size_t(Random::Range(0, int(model.size())))]->transform());
+      if (Random::Range(0, 2)) {
+        o->transform().SetParent(nullptr);
+        model.push_back(o);
+      }
+    } else if (what == 3) {
+      SceneObject* o = model[at];
+      const int to = Random::Range(0, int(model.size()));
+      model.erase(model.begin() + long(at));
+      model.insert(model.begin() + to, o);
+      o->transform().SetSiblingIndex(to);
+    } else if (what == 4) {
+      scene().Destroy(model[at]);
+      scene().ProcessDestroyQueue();
+      model.erase(model.begin() + long(at));
+    } else if (what == 5) {
+      EXPECT_EQ(scene().Find(model[at]->name()), model[at]);
+    } else {
+      scene().DestroyImmediate(model.back());
+      model.pop_back();
+    }
+    if (step % 7 == 0) check("a step");
+  }
+  check("the end");
+}
+
+// World values are kept per transform once read: after any change of a placement or a parent
+// anywhere on the chain they must match a walk of the chain done afresh.
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeOnTheChain) {
+  Random::InitState(5);
+  std::vector<SceneObject*> nodes;
+  for (int i = 0; i < 12; ++i) nodes.push_back(Create("N" + std::to_string(i), i > 0 ? nodes[size_t(Random::Range(0, i))] : nullptr));
+  auto walkPoint = [](const Transform& t, Vector3 p) {
+    for (const Transform* x = &t; x; x = x->parent()) p = x->localPosition() + x->localRotation() * Vector3::Scale(x->localScale(), p);
+    return p;
+  };
+  auto walkScale = [](const Transform& t) {
+    Vector3 s = t.localScale();
+    for (const Transform* x = t.parent(); x; x = x->parent()) s = Vector3::Scale(x->localScale(), s);
+    return s;
+  };
+  auto walkRotation = [](const Transform& t) {
+    Quaternion q = t.localRotation();
+    for (const Transform* x = t.parent(); x; x = x->parent()) q = x->localRotation() * q;
+    return q;
+  };
+  auto any = [&] { return nodes[size_t(Random::Range(0, int(nodes.size())))]; };
+  auto check = [&](int step) {
+    for (SceneObject* n : nodes) {
+      SCOPED_TRACE("step " + std::to_string(step) + ", " + n->name());
+      const Transform& t = n->transform();
+      ExpectNear(t.position(), walkPoint(t, {}), 1e-3f);
+      ExpectNear(t.TransformPoint({1, -2, 0.5f}), walkPoint(t, {1, -2, 0.5f}), 1e-3f);
+      ExpectNear(t.lossyScale(), walkScale(t), 1e-4f);
+      EXPECT_LT(Quaternion::Angle(t.rotation(), walkRotation(t)), 1e-2f);
+    }
+  };
+  check(-1);
+  for (int step = 0; step < 300; ++step) {
+    SceneObject* n = any();
+    Transform& t = n->transform();
+    switch (Random::Range(0, 7)) {
+      case 0: t.SetLocalPosition({Random::Range(-5.0f, 5.0f), Random::Range(-5.0f, 5.0f), Random::Range(-1.0f, 1.0f)}); break;
+      case 1: t.SetLocalEulerAngles({0, 0, float(Random::Range(0, 8)) * 45}); break;
+      case 2: t.SetLocalRotation(Quaternion::Euler(Random::Range(0.0f, 90.0f), 0, Random::Range(0.0f, 360.0f))); break;
+      case 3: t.SetLocalScale({Random::Range(0.5f, 2.0f), (Random::Range(0, 2) ? 1.0f : -1.0f) * Random::Range(0.5f, 2.0f), 1}); break;
+      case 4: t.SetPosition({Random::Range(-5.0f, 5.0f), Random::Range(-5.0f, 5.0f), 0}); break;
+      default: {
+        // A new parent (or none), keeping the world pose or the local values.
+        SceneObject* p = Random::Range(0, 4) ? any() : nullptr;
+        if (p && (p == n || p->transform().IsChildOf(t))) break;
+        const bool stays = Random::Range(0, 2) != 0;
+        const Vector3 before = t.position();
+        t.SetParent(p ? &p->transform() : nullptr, stays);
+        if (stays) ExpectNear(t.position(), before, 1e-3f);
+        break;
+      }
+    }
+    check(step);
+  }
+}
+
 TEST_F(TransformTest, TurnsAboutZReadBackWholeDegrees) {
   SceneObject* o = Create("O");
   for (int i = 0; i < 36; ++i) o->transform().Rotate({0, 0, 10});

@@ -197,6 +197,11 @@ void PreferencesStore::Put(std::string_view key, Entry value) {
   if (it == values_.end()) {
     values_.emplace(std::string(key), Slot{std::move(value), std::move(json)});
   } else {
+    // The same kind and text is the same value: nothing new to write (NaN included).
+    if (it->second.value.index() == value.index() && it->second.json == json) {
+      jsonBytes_ -= json.size();
+      return;
+    }
     jsonBytes_ -= it->second.json.size();
     it->second = Slot{std::move(value), std::move(json)};
   }

@@ -125,6 +125,50 @@ TEST_F(PreferencesTest, PauseSavesAndAnUnchangedStoreIsNotRewritten) {
   EXPECT_FALSE(fs::exists(folder.path() / "prefs.json.tmp"));
 }
 
+// A launch that writes back what it read (the settings a game applies at start) saves nothing; a
+// value that differs in kind or in the last bit is a change.
+TEST_F(PreferencesTest, SettingAKeyToWhatItHoldsIsNoChange) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    bool change;
+  };
+  const Case cases[] = {
+      {"the same int", [] { Preferences::SetInt("i", 7); }, false},
+      {"the same float", [] { Preferences::SetFloat("f", 0.25f); }, false},
+      {"the same string", [] { Preferences::SetString("s", "on"); }, false},
+      {"NaN again", [nan] { Preferences::SetFloat("n", nan); }, false},
+      {"another int", [] { Preferences::SetInt("i", 8); }, true},
+      {"an int as a float", [] { Preferences::SetFloat("i", 7.0f); }, true},
+      {"a float as a string", [] { Preferences::SetString("f", "0.25"); }, true},
+      {"minus zero for zero", [] { Preferences::SetFloat("z", -0.0f); }, true},
+      {"the next float", [] { Preferences::SetFloat("f", std::nextafter(0.25f, 1.0f)); }, true},
+      {"a new key", [] { Preferences::SetInt("new", 0); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Preferences::DeleteAll();
+    Preferences::SetInt("i", 7);
+    Preferences::SetFloat("f", 0.25f);
+    Preferences::SetString("s", "on");
+    Preferences::SetFloat("n", nan);
+    Preferences::SetFloat("z", 0.0f);
+    ASSERT_TRUE(Preferences::Save());
+    const std::string saved = folder.Read("prefs.json");
+    RestartEngine();  // read back from the file
+    ASSERT_FALSE(Preferences::store().dirty());
+    fs::remove(folder.path() / "prefs.json");  // so that a write shows
+    c.set();
+    EXPECT_EQ(Preferences::store().dirty(), c.change);
+    Step();  // the end-of-frame save
+    ASSERT_EQ(fs::exists(folder.path() / "prefs.json"), c.change);
+    if (c.change) {
+      EXPECT_NE(folder.Read("prefs.json"), saved);
+    }
+  }
+}
+
 TEST_F(PreferencesTest, WithoutADataFolderNothingIsWritten) {
   Paths::SetDataFolder({});
   RestartEngine();

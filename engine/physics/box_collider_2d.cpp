@@ -13,9 +13,10 @@ void BoxCollider2D::SetSize(Vector2 size) {
   ShapeChanged();
 }
 
-physics::Shape2D BoxCollider2D::BuildWorldShape() const {
+void BoxCollider2D::BuildWorldShape(const Affine3& m, physics::Shape2D& out) const {
   const float hx = size_.x * 0.5f, hy = size_.y * 0.5f;
-  return physics::Shape2D::Polygon({ToWorld({-hx, -hy}), ToWorld({hx, -hy}), ToWorld({hx, hy}), ToWorld({-hx, hy})});
+  const Vector2 corners[4] = {ToWorld(m, {-hx, -hy}), ToWorld(m, {hx, -hy}), ToWorld(m, {hx, hy}), ToWorld(m, {-hx, hy})};
+  out.SetBox(corners);
 }
 
 }  // namespace engine

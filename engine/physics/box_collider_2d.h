@@ -14,7 +14,7 @@ class BoxCollider2D : public Collider2D {
   void SetSize(Vector2 size);
 
  protected:
-  physics::Shape2D BuildWorldShape() const override;
+  void BuildWorldShape(const Affine3& toWorld, physics::Shape2D& out) const override;
 
  private:
   Vector2 size_{1, 1};

@@ -26,7 +26,7 @@ void CapsuleCollider2D::SetDirection(CapsuleDirection2D direction) {
   ShapeChanged();
 }
 
-physics::Shape2D CapsuleCollider2D::BuildWorldShape() const {
+void CapsuleCollider2D::BuildWorldShape(const Affine3& m, physics::Shape2D& out) const {
   const bool vertical = direction_ == CapsuleDirection2D::Vertical;
   const float across = vertical ? size_.x : size_.y;
   const float along = vertical ? size_.y : size_.x;
@@ -35,7 +35,7 @@ physics::Shape2D CapsuleCollider2D::BuildWorldShape() const {
   const Vector2 axis = vertical ? Vector2{0, half} : Vector2{half, 0};
   const Vector3 s = transform().lossyScale();
   const float scaleAcross = std::fabs(vertical ? s.x : s.y);
-  return physics::Shape2D::Capsule(ToWorld(-axis), ToWorld(axis), r * scaleAcross);
+  out.SetCapsule(ToWorld(m, -axis), ToWorld(m, axis), r * scaleAcross);
 }
 
 }  // namespace engine

@@ -20,7 +20,7 @@ class CapsuleCollider2D : public Collider2D {
   void SetDirection(CapsuleDirection2D direction);
 
  protected:
-  physics::Shape2D BuildWorldShape() const override;
+  void BuildWorldShape(const Affine3& toWorld, physics::Shape2D& out) const override;
 
  private:
   Vector2 size_{0.5f, 1};

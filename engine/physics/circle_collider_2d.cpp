@@ -17,9 +17,9 @@ void CircleCollider2D::SetRadius(float radius) {
   ShapeChanged();
 }
 
-physics::Shape2D CircleCollider2D::BuildWorldShape() const {
+void CircleCollider2D::BuildWorldShape(const Affine3& m, physics::Shape2D& out) const {
   const Vector3 s = transform().lossyScale();
-  return physics::Shape2D::Circle(ToWorld({}), radius_ * std::max(std::fabs(s.x), std::fabs(s.y)));
+  out.SetCircle(ToWorld(m, {}), radius_ * std::max(std::fabs(s.x), std::fabs(s.y)));
 }
 
 }  // namespace engine

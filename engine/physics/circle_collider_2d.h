@@ -14,7 +14,7 @@ class CircleCollider2D : public Collider2D {
   void SetRadius(float radius);
 
  protected:
-  physics::Shape2D BuildWorldShape() const override;
+  void BuildWorldShape(const Affine3& toWorld, physics::Shape2D& out) const override;
 
  private:
   float radius_ = 0.5f;

@@ -35,31 +35,40 @@ void Collider2D::ShapeChanged() {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-  const uint64_t version = gameObject().scene().structureVersion();
+  const uint64_t version = gameObject().scene().receiverVersion();
   if (bodySeen_ != version) {
     bodySeen_ = version;
-    body_ = GetComponentInParent<Rigidbody2D>();
+    body_ = nullptr;
+    // This object, then its parents; told by the kind bit, without a cast per component.
+    for (const SceneObject* o = &gameObject(); o && !body_; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+      for (int i = 0, n = o->componentCount(); i < n; ++i)
+        if (Component* c = o->GetComponentAtIndex(i); c->hookBits() & kKindRigidbody2D) {
+          body_ = static_cast<Rigidbody2D*>(c);
+          break;
+        }
   }
   return body_;
 }
 
-Vector2 Collider2D::ToWorld(Vector2 local) const {
-  return transform().TransformPoint(Vector3(local.x + offset_.x, local.y + offset_.y, 0)).xy();
+physics::Shape2D Collider2D::WorldShape() const {
+  physics::Shape2D s;
+  BuildWorldShape(transform().localToWorld(), s);
+  return s;
 }
 
-physics::Shape2D Collider2D::WorldShape() const { return BuildWorldShape(); }
-
 Bounds Collider2D::bounds() const {
-  const physics::Shape2D s = BuildWorldShape();
+  const Affine3& m = transform().localToWorld();
+  physics::Shape2D s;
+  BuildWorldShape(m, s);
   const float z = transform().position().z;
-  if (s.empty()) return Bounds(Vector3(ToWorld({}).x, ToWorld({}).y, z), Vector3::zero());
+  if (s.empty()) return Bounds(Vector3(ToWorld(m, {}).x, ToWorld(m, {}).y, z), Vector3::zero());
   const physics::Aabb2 b = s.bounds();
   Bounds out;
   out.SetMinMax(Vector3(b.lo.x, b.lo.y, z), Vector3(b.hi.x, b.hi.y, z));
   return out;
 }
 
-bool Collider2D::OverlapPoint(Vector2 point) const { return physics::ContainsPoint(BuildWorldShape(), point); }
+bool Collider2D::OverlapPoint(Vector2 point) const { return physics::ContainsPoint(WorldShape(), point); }
 
 void Collider2D::OnEnable() {
   Engine& engine = gameObject().scene().engine();

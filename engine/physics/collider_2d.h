@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/bounds.h"
 #include "engine/core/component.h"
@@ -10,6 +11,7 @@ namespace engine {
 
 class PhysicsWorld;
 class Rigidbody2D;
+class Scene;
 
 // Base of the 2D colliders. A collider takes part in queries and contacts while it is enabled
 // and its object is active in the hierarchy; its layer is its object's. Its shape follows the
@@ -23,6 +25,9 @@ class Collider2D : public Component {
   ENGINE_TYPE(Collider2D, Component)
 
  public:
+  // Marks the class and its subclasses for ComputeHooks (kKindCollider2D).
+  static constexpr bool kCollider2D = true;
+
   ~Collider2D() override;
 
   // Shape offset in the object's local space.
@@ -46,20 +51,36 @@ class Collider2D : public Component {
   void OnHierarchyDeactivating() override;
 
  protected:
-  // The world shape of the subclass's geometry; `offset` is already part of the local space.
-  virtual physics::Shape2D BuildWorldShape() const = 0;
+  // Writes the world shape of the subclass's geometry into `out` (reusing its room), given the
+  // transform's map to world space; `offset` is applied by ToWorld.
+  virtual void BuildWorldShape(const Affine3& toWorld, physics::Shape2D& out) const = 0;
   // Subclasses call this when their geometry fields change.
   void ShapeChanged();
   // A local point of the shape (offset applied) in world space.
-  Vector2 ToWorld(Vector2 local) const;
+  Vector2 ToWorld(const Affine3& toWorld, Vector2 local) const {
+    return toWorld.Apply(Vector3(local.x + offset_.x, local.y + offset_.y, 0)).xy();
+  }
 
  private:
   friend class PhysicsWorld;
 
+  // Kept for as long as the scene keeps its shape: the body, and the components that hear this
+  // collider's contacts (see PhysicsWorld::TakeReceivers), the first few in place. First, as the
+  // contact reports read them at every step.
+  static constexpr uint32_t kInlineReceivers = 2;
+  mutable bool listensTrigger_ = false, listensCollision_ = false;
+  mutable uint32_t receiverCount_ = 0;
+  mutable Component* receivers_[kInlineReceivers] = {};
+  mutable uint64_t receiversSeen_ = ~uint64_t(0);
+  Scene* scene_ = nullptr;  // of its object, set when it first joins a world
+  mutable Rigidbody2D* body_ = nullptr;
+  mutable uint64_t bodySeen_ = ~uint64_t(0);
+  mutable std::vector<Component*> moreReceivers_;  // all of them, when more than kInlineReceivers
   PhysicsWorld* world_ = nullptr;  // set while attached
   int32_t proxy_ = -1;                  // in the tree of moving colliders
   uint32_t leaf_ = ~uint32_t(0);        // or in the tree of those that stand still
   uint32_t movingSlot_ = 0;             // place among the moving colliders
+  uint32_t dirtySlot_ = 0, movedSlot_ = 0;  // places in the world's lists while listed there
   uint64_t refreshedFrame_ = 0, refreshedSync_ = 0;
   size_t slot_ = 0;
   physics::Shape2D shape_;  // cached world shape while attached
@@ -68,9 +89,6 @@ class Collider2D : public Component {
   bool queuedDirty_ = false;
   bool movedListed_ = false;  // refreshed since the last contact step
   bool warnedNonFinite_ = false;
-  // The body, kept for as long as the scene keeps its shape.
-  mutable Rigidbody2D* body_ = nullptr;
-  mutable uint64_t bodySeen_ = ~uint64_t(0);
   Vector2 offset_{};
   bool isTrigger_ = false;
 };

@@ -400,5 +400,154 @@ TEST_F(ContactsTest, TheContactSetMatchesAFullTestOfEveryPair) {
   }
 }
 
+// A crowd of standing pairs with one or two colliders changing at a step: their pairs are found
+// by their places in the contact list, and must still match a full test of every pair.
+TEST_F(ContactsTest, AFewChangesAmongManyStandingPairsMatchAFullTest) {
+  std::vector<Collider2D*> all;
+  for (int i = 0; i < 160; ++i) {
+    SceneObject* o = Create("c" + std::to_string(i));
+    o->transform().SetPosition({Random::Range(0.0f, 12.0f), Random::Range(0.0f, 12.0f), 0});
+    auto* b = o->AddComponent<BoxCollider2D>();
+    b->SetSize({Random::Range(1.0f, 3.0f), Random::Range(1.0f, 3.0f)});
+    b->SetIsTrigger(i % 5 == 0);
+    all.push_back(b);
+  }
+  PhysicsWorld& world = Physics2D::world();
+  NextFixedStep();
+  ASSERT_GT(world.contactCount(), 64u * 2);  // enough pairs for the look by places
+  for (int step = 0; step < 80; ++step) {
+    for (int k = 0, n = 1 + step % 2; k < n; ++k) {
+      Collider2D* c = all[size_t(Random::Range(0, int(all.size())))];
+      // Mostly nudges that keep the pairs (the list keeps its places for many steps), now and
+      // then a move that makes and ends pairs, or a collider switched off or on.
+      if (step % 7 == 3) c->SetEnabled(!c->enabled());
+      else if (step % 10 == 9) c->transform().Translate({Random::Range(-1.5f, 1.5f), Random::Range(-1.5f, 1.5f), 0});
+      else c->transform().Translate({Random::Range(-1e-3f, 1e-3f), 0, 0});
+    }
+    NextFixedStep();
+    size_t pairs = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        const bool expected = all[i]->isActiveAndEnabled() && all[j]->isActiveAndEnabled() &&
+                              physics::Overlap(all[i]->WorldShape(), all[j]->WorldShape());
+        pairs += expected;
+        ASSERT_EQ(world.AreTouching(*all[i], *all[j]), expected) << "step " << step << ": " << all[i]->name() << " / " << all[j]->name();
+      }
+    ASSERT_EQ(world.contactCount(), pairs) << "step " << step;
+  }
+}
+
+// Colliders leaving between steps take out exactly their own pairs, whatever order they leave in
+// (oldest first, newest first, from the middle, a whole subtree, one destroyed by another's exit
+// report): each ended pair reports its exit once to each side, the others stand, and the next
+// steps go on from there.
+TEST_F(ContactsTest, CollidersLeavingInAnyOrderEndExactlyTheirPairs) {
+  SceneObject* group = Create("group");
+  std::vector<Collider2D*> all;
+  for (int i = 0; i < 60; ++i) {
+    // A grid of overlapping boxes: each touches its neighbours across edges and corners.
+    SceneObject* parent = i >= 50 ? group : nullptr;
+    all.push_back(Box("c" + std::to_string(i), {float(i % 10), float(i / 10), 0}, {1.2f, 1.2f}, i % 4 == 0, parent));
+  }
+  PhysicsWorld& world = Physics2D::world();
+  auto touching = [](Collider2D* a, Collider2D* b) {
+    return a->isActiveAndEnabled() && b->isActiveAndEnabled() && physics::Overlap(a->WorldShape(), b->WorldShape());
+  };
+  auto check = [&](const std::string& after) {
+    SCOPED_TRACE(after);
+    size_t pairs = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        const bool expected = touching(all[i], all[j]);
+        pairs += expected;
+        ASSERT_EQ(world.AreTouching(*all[i], *all[j]), expected) << all[i]->name() << " / " << all[j]->name();
+      }
+    EXPECT_EQ(world.contactCount(), pairs);
+  };
+  NextFixedStep();
+  check("the first step");
+  Take();
+
+  // Each collider taken out ends its pairs with the ones still in, on both sides.
+  std::vector<std::string> expected;
+  // The exits of colliders leaving together: each pair with one of them, once.
+  auto endingTogether = [&](const std::vector<Collider2D*>& leaving) {
+    for (size_t i = 0; i < all.size(); ++i)
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        Collider2D* a = all[i];
+        Collider2D* b = all[j];
+        const bool ends = std::find(leaving.begin(), leaving.end(), a) != leaving.end() ||
+                          std::find(leaving.begin(), leaving.end(), b) != leaving.end();
+        if (!ends || !touching(a, b)) continue;
+        const std::string k = a->isTrigger() || b->isTrigger() ? "Trigger" : "Collision";
+        expected.push_back(a->name() + " " + k + "Exit " + b->name());
+        expected.push_back(b->name() + " " + k + "Exit " + a->name());
+      }
+  };
+  auto ending = [&](Collider2D* c) { endingTogether({c}); };
+  auto heardSorted = [&] {
+    std::vector<std::string> heard;
+    for (std::string& line : Take())
+      if (line.find("Exit") != std::string::npos) heard.push_back(line);
+    std::sort(heard.begin(), heard.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(heard, expected);
+    expected.clear();
+  };
+  for (int i : {0, 1, 2}) {  // oldest first
+    ending(all[size_t(i)]);
+    all[size_t(i)]->SetEnabled(false);
+  }
+  for (int i : {49, 48, 25, 34, 11}) {  // newest first, then from the middle
+    ending(all[size_t(i)]);
+    DestroyImmediate(&all[size_t(i)]->gameObject());
+    all.erase(std::find(all.begin(), all.end(), all[size_t(i)]));
+  }
+  heardSorted();
+  check("single colliders");
+
+  // A whole subtree, then a collider whose exit report destroys another one.
+  std::vector<Collider2D*> inGroup;
+  for (Collider2D* c : all)
+    if (c->transform().parent() == &group->transform()) inGroup.push_back(c);
+  ASSERT_EQ(inGroup.size(), 10u);
+  endingTogether(inGroup);
+  group->SetActive(false);
+  heardSorted();
+  check("a subtree");
+  auto named = [&](const std::string& name) {
+    for (Collider2D* c : all)
+      if (c->name() == name) return c;
+    return static_cast<Collider2D*>(nullptr);
+  };
+  Collider2D* killer = named("c22");
+  Collider2D* victim = named("c23");
+  ASSERT_TRUE(killer && victim && touching(killer, victim));
+  endingTogether({killer, victim});  // the victim's pairs end inside the killer's report
+  Collider2D* target = victim;
+  killer->GetComponent<ContactLog>()->react = [&target](ContactLog&, const std::string& hook) {
+    if (hook.find("Exit") == std::string::npos || !target) return;
+    Collider2D* v = target;
+    target = nullptr;
+    v->SetEnabled(false);
+  };
+  killer->SetEnabled(false);
+  heardSorted();
+  check("a report taking out another");
+
+  // Steps go on: the standing pairs stay, and a collider switched back on enters again.
+  NextFixedStep();
+  check("the next step");
+  for (const std::string& line : Take()) EXPECT_EQ(line.find("Exit"), std::string::npos) << line;
+  all[1]->SetEnabled(true);
+  all[0]->SetEnabled(true);
+  all[0]->SetEnabled(false);  // out again before the step: no report
+  NextFixedStep();
+  check("one back");
+  const std::vector<std::string> heard = Take();
+  EXPECT_NE(std::find(heard.begin(), heard.end(), "c1 CollisionEnter c10"), heard.end()) << ::testing::PrintToString(heard);
+  for (const std::string& line : heard) EXPECT_EQ(line.rfind("c0 ", 0), std::string::npos) << line;
+}
+
 }  // namespace
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace engine::physics {
 
@@ -35,21 +36,23 @@ double SegmentSegmentDistSq(Vector2 a0, Vector2 a1, Vector2 b0, Vector2 b1) {
 // Calls f(p, q) for each edge of the core (a point is one degenerate edge).
 template <class F>
 void ForEachEdge(const Shape2D& s, F&& f) {
-  const auto& p = s.points;
+  const Vector2* p = s.points.data();
   switch (s.core) {
     case Shape2D::Core::None: break;
     case Shape2D::Core::Point: f(p[0], p[0]); break;
     case Shape2D::Core::Segment: f(p[0], p[1]); break;
-    case Shape2D::Core::Polygon:
-      for (size_t i = 0; i < p.size(); ++i) f(p[i], p[(i + 1) % p.size()]);
+    case Shape2D::Core::Polygon: {
+      const size_t n = s.points.size();
+      for (size_t i = 0; i < n; ++i) f(p[i], p[i + 1 < n ? i + 1 : 0]);
       break;
+    }
   }
 }
 
 // Squared distance between the cores; 0 when one polygon holds the other core.
 double CoreDistanceSq(const Shape2D& a, const Shape2D& b) {
-  if (a.core == Shape2D::Core::Polygon && PointInPolygon(b.points[0], a.points)) return 0;
-  if (b.core == Shape2D::Core::Polygon && PointInPolygon(a.points[0], b.points)) return 0;
+  if (a.core == Shape2D::Core::Polygon && PointInPolygon(b.points[0], a.points.data(), a.points.size())) return 0;
+  if (b.core == Shape2D::Core::Polygon && PointInPolygon(a.points[0], b.points.data(), b.points.size())) return 0;
   double best = std::numeric_limits<double>::infinity();
   ForEachEdge(a, [&](Vector2 a0, Vector2 a1) {
     if (best == 0) return;
@@ -61,29 +64,151 @@ double CoreDistanceSq(const Shape2D& a, const Shape2D& b) {
   return best;
 }
 
+
+// Box against box, for a box's polygon (convex): separated when the projections onto an edge
+// normal of either leave a gap. Gives the generic test's answer: no when a gap passes the touch
+// distance (the shapes are at least that far apart), yes when no axis has a gap (they overlap);
+// nullopt in the thin band between, where only the distance can tell.
+std::optional<bool> BoxesOverlap(const Shape2D& a, const Shape2D& b) {
+  const double slop = kTouchSlop;
+  if (a.axisAligned && b.axisAligned) {
+    const Aabb2& p = a.bounds();
+    const Aabb2& q = b.bounds();
+    const double gx = std::max({double(p.lo.x) - q.hi.x, double(q.lo.x) - p.hi.x, 0.0});
+    const double gy = std::max({double(p.lo.y) - q.hi.y, double(q.lo.y) - p.hi.y, 0.0});
+    return gx * gx + gy * gy <= slop * slop;  // the rectangles' distance, exactly
+  }
+  double widest = -std::numeric_limits<double>::infinity();
+  for (const Shape2D* s : {&a, &b}) {
+    const Vector2* p = s->points.data();
+    for (int e = 0; e < 4; ++e) {
+      const Vector2 p0 = p[e], p1 = p[(e + 1) & 3];
+      const double nx = double(p1.y) - p0.y, ny = double(p0.x) - p1.x;
+      const double len = std::sqrt(nx * nx + ny * ny);
+      if (len == 0) return std::nullopt;  // a flat box: the generic test
+      double aLo = std::numeric_limits<double>::infinity(), aHi = -aLo, bLo = aLo, bHi = -aLo;
+      for (int k = 0; k < 4; ++k) {
+        const double da = (a.points[size_t(k)].x * nx + a.points[size_t(k)].y * ny) / len;
+        const double db = (b.points[size_t(k)].x * nx + b.points[size_t(k)].y * ny) / len;
+        aLo = std::min(aLo, da);
+        aHi = std::max(aHi, da);
+        bLo = std::min(bLo, db);
+        bHi = std::max(bHi, db);
+      }
+      const double gap = std::max(bLo - aHi, aLo - bHi);
+      if (gap > slop) return false;
+      widest = std::max(widest, gap);
+    }
+  }
+  if (widest <= 0) return true;
+  return std::nullopt;
+}
+
 }  // namespace
+
+void PointList::Assign(const Vector2* points, size_t n) {
+  if (n > capacity_) {
+    Vector2* more = new Vector2[n];
+    delete[] heap_;
+    heap_ = more;
+    capacity_ = uint32_t(n);
+  }
+  Vector2* to = heap_ ? heap_ : inline_;
+  for (size_t i = 0; i < n; ++i) to[i] = points[i];
+  size_ = uint32_t(n);
+}
+
+void PointList::Take(PointList& o) noexcept {
+  if (o.heap_) {
+    heap_ = o.heap_;
+    capacity_ = o.capacity_;
+    o.heap_ = nullptr;
+    o.capacity_ = kInline;
+  } else {
+    for (uint32_t i = 0; i < o.size_; ++i) inline_[i] = o.inline_[i];
+  }
+  size_ = o.size_;
+  o.size_ = 0;
+}
+
+void Shape2D::Finish() {
+  if (points.empty()) {
+    bounds_ = {};
+    return;
+  }
+  Aabb2 b{points[0], points[0]};
+  for (const Vector2& p : points) {
+    b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
+    b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
+  }
+  bounds_ = b.Grown(radius);
+}
+
+void Shape2D::Clear() {
+  core = Core::None;
+  box = axisAligned = false;
+  points.Assign(nullptr, 0);
+  radius = 0;
+  bounds_ = {};
+}
+
+void Shape2D::SetCircle(Vector2 center, float r) {
+  core = Core::Point;
+  box = axisAligned = false;
+  points.Assign(&center, 1);
+  radius = std::max(0.0f, r);
+  Finish();
+}
+
+void Shape2D::SetCapsule(Vector2 a, Vector2 b, float r) {
+  box = axisAligned = false;
+  const Vector2 ends[2] = {a, b};
+  core = a == b ? Core::Point : Core::Segment;
+  points.Assign(ends, a == b ? 1 : 2);
+  radius = std::max(0.0f, r);
+  Finish();
+}
+
+void Shape2D::SetPolygon(const Vector2* p, size_t n) {
+  if (n < 3) {
+    Clear();
+    return;
+  }
+  core = Core::Polygon;
+  box = axisAligned = false;
+  points.Assign(p, n);
+  radius = 0;
+  Finish();
+}
+
+void Shape2D::SetBox(const Vector2 (&c)[4]) {
+  SetPolygon(c, 4);
+  box = true;
+  axisAligned = (c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x) ||
+                (c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y);
+}
 
 Shape2D Shape2D::Circle(Vector2 center, float radius) {
   Shape2D s;
-  s.core = Core::Point;
-  s.points = {center};
-  s.radius = std::max(0.0f, radius);
+  s.SetCircle(center, radius);
   return s;
 }
 
 Shape2D Shape2D::Capsule(Vector2 a, Vector2 b, float radius) {
   Shape2D s;
-  s.core = a == b ? Core::Point : Core::Segment;
-  s.points = a == b ? std::vector<Vector2>{a} : std::vector<Vector2>{a, b};
-  s.radius = std::max(0.0f, radius);
+  s.SetCapsule(a, b, radius);
   return s;
 }
 
-Shape2D Shape2D::Polygon(std::vector<Vector2> points) {
+Shape2D Shape2D::Polygon(const std::vector<Vector2>& points) {
   Shape2D s;
-  if (points.size() < 3) return s;
-  s.core = Core::Polygon;
-  s.points = std::move(points);
+  s.SetPolygon(points.data(), points.size());
+  return s;
+}
+
+Shape2D Shape2D::Box(const Vector2 (&corners)[4]) {
+  Shape2D s;
+  s.SetBox(corners);
   return s;
 }
 
@@ -94,20 +219,9 @@ bool Shape2D::finite() const {
   return true;
 }
 
-Aabb2 Shape2D::bounds() const {
-  if (points.empty()) return {};
-  Aabb2 b{points[0], points[0]};
-  for (const Vector2& p : points) {
-    b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y)};
-    b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y)};
-  }
-  return b.Grown(radius);
-}
-
 float PointSegmentDistanceSq(Vector2 p, Vector2 a, Vector2 b) { return float(PointSegmentDistSqD(p, a, b)); }
 
-bool PointInPolygon(Vector2 p, const std::vector<Vector2>& poly) {
-  const size_t n = poly.size();
+bool PointInPolygon(Vector2 p, const Vector2* poly, size_t n) {
   if (n < 3) return false;
   const double slopSq = double(kTouchSlop) * kTouchSlop;
   bool inside = false;
@@ -125,7 +239,7 @@ bool PointInPolygon(Vector2 p, const std::vector<Vector2>& poly) {
 bool ContainsPoint(const Shape2D& s, Vector2 p) {
   switch (s.core) {
     case Shape2D::Core::None: return false;
-    case Shape2D::Core::Polygon: return PointInPolygon(p, s.points);
+    case Shape2D::Core::Polygon: return PointInPolygon(p, s.points.data(), s.points.size());
     default: {
       double best = std::numeric_limits<double>::infinity();
       ForEachEdge(s, [&](Vector2 a, Vector2 b) { best = std::min(best, PointSegmentDistSqD(p, a, b)); });
@@ -144,6 +258,8 @@ float Distance(const Shape2D& a, const Shape2D& b) {
 bool Overlap(const Shape2D& a, const Shape2D& b) {
   if (a.empty() || b.empty()) return false;
   if (!a.bounds().Grown(kTouchSlop).Overlaps(b.bounds())) return false;
+  if (a.box && b.box)
+    if (const std::optional<bool> known = BoxesOverlap(a, b)) return *known;
   const double reach = double(a.radius) + b.radius + kTouchSlop;
   return CoreDistanceSq(a, b) <= reach * reach;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -17,25 +19,82 @@ struct Aabb2 {
   Aabb2 Grown(float by) const { return {{lo.x - by, lo.y - by}, {hi.x + by, hi.y + by}}; }
 };
 
+// The points of a shape's core: up to four held in place (a box, a segment, a point), more on the
+// heap. Refilling a list keeps its room, so a shape rebuilt in place allocates nothing.
+class PointList {
+ public:
+  static constexpr uint32_t kInline = 4;
+
+  PointList() = default;
+  PointList(const PointList& o) { Assign(o.data(), o.size()); }
+  PointList& operator=(const PointList& o) {
+    if (this != &o) Assign(o.data(), o.size());
+    return *this;
+  }
+  PointList(PointList&& o) noexcept { Take(o); }
+  PointList& operator=(PointList&& o) noexcept {
+    if (this != &o) {
+      delete[] heap_;
+      heap_ = nullptr;
+      capacity_ = kInline;
+      Take(o);
+    }
+    return *this;
+  }
+  ~PointList() { delete[] heap_; }
+
+  void Assign(const Vector2* points, size_t n);
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  const Vector2* data() const { return heap_ ? heap_ : inline_; }
+  const Vector2* begin() const { return data(); }
+  const Vector2* end() const { return data() + size_; }
+  const Vector2& operator[](size_t i) const { return data()[i]; }
+
+ private:
+  void Take(PointList& o) noexcept;
+
+  Vector2 inline_[kInline];
+  Vector2* heap_ = nullptr;
+  uint32_t size_ = 0, capacity_ = kInline;
+};
+
 // A shape in world space: a core (one point, a segment or a closed polygon, convex or not)
 // grown by a radius. A circle is a point with a radius, a capsule a segment with a radius, a box
-// or polygon a polygon with none. Boundaries count as inside.
+// or polygon a polygon with none. Boundaries count as inside. Shapes are made by the factories
+// (or the Set* builders, which reuse the shape's room); the bounds are taken as they are made.
 struct Shape2D {
-  enum class Core { None, Point, Segment, Polygon };
+  enum class Core : uint8_t { None, Point, Segment, Polygon };
 
   Core core = Core::None;
-  std::vector<Vector2> points;
+  // A box's polygon (a parallelogram, so convex), and whether its edges follow the axes: box
+  // against box then takes the separating-axis or the plain rectangle test.
+  bool box = false, axisAligned = false;
+  PointList points;
   float radius = 0;
 
   static Shape2D Circle(Vector2 center, float radius);
   static Shape2D Capsule(Vector2 a, Vector2 b, float radius);
   // Fewer than three points make an empty shape.
-  static Shape2D Polygon(std::vector<Vector2> points);
+  static Shape2D Polygon(const std::vector<Vector2>& points);
+  // A box's four corners in order round it.
+  static Shape2D Box(const Vector2 (&corners)[4]);
+
+  void SetCircle(Vector2 center, float radius);
+  void SetCapsule(Vector2 a, Vector2 b, float radius);
+  void SetPolygon(const Vector2* points, size_t n);
+  void SetBox(const Vector2 (&corners)[4]);
+  void Clear();
 
   bool empty() const { return core == Core::None; }
   // False when a coordinate or the radius is not finite (such a shape is left out of queries).
   bool finite() const;
-  Aabb2 bounds() const;
+  // The box around the points, grown by the radius.
+  const Aabb2& bounds() const { return bounds_; }
+
+ private:
+  void Finish();
+  Aabb2 bounds_{};
 };
 
 bool ContainsPoint(const Shape2D& shape, Vector2 p);
@@ -46,6 +105,9 @@ float Distance(const Shape2D& a, const Shape2D& b);
 // Squared distance from a point to a segment.
 float PointSegmentDistanceSq(Vector2 p, Vector2 a, Vector2 b);
 // Even-odd test of a closed polygon, boundary included.
-bool PointInPolygon(Vector2 p, const std::vector<Vector2>& polygon);
+bool PointInPolygon(Vector2 p, const Vector2* polygon, size_t n);
+inline bool PointInPolygon(Vector2 p, const std::vector<Vector2>& polygon) {
+  return PointInPolygon(p, polygon.data(), polygon.size());
+}
 
 }  // namespace engine::physics

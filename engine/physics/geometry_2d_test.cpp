@@ -85,5 +85,47 @@ TEST(Geometry2DTest, DegenerateShapes) {
   EXPECT_FALSE(bad.finite());
 }
 
+// Box against box takes the rectangle or separating-axis test; it must answer as the generic
+// test does on the same polygons: boxes turned or not, apart, touching, a hair apart across an
+// edge or a corner, inside one another, flat.
+TEST(Geometry2DTest, BoxesAnswerAsTheGenericTestDoes) {
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1 << 24);
+  };
+  auto corners = [](Vector2 c, Vector2 h, float degrees, Vector2 (&out)[4]) {
+    const float r = degrees * 3.14159265f / 180;
+    const Vector2 u{std::cos(r), std::sin(r)}, v{-u.y, u.x};
+    const Vector2 local[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+    for (int k = 0; k < 4; ++k) out[k] = c + u * local[k].x + v * local[k].y;
+  };
+  int overlapping = 0, apart = 0;
+  for (int i = 0; i < 4000; ++i) {
+    Vector2 a[4], b[4];
+    const bool turned = i % 3 != 0;
+    const Vector2 ha{0.1f + next(), 0.1f + next()};
+    const Vector2 hb{i % 50 == 0 ? 0.0f : 0.1f + next(), 0.1f + next()};
+    corners({0, 0}, ha, turned ? next() * 360 : 0, a);
+    Vector2 at{(next() - 0.5f) * 6, (next() - 0.5f) * 6};
+    if (i % 4 == 1) at = {ha.x + hb.x + (next() - 0.5f) * 4e-5f, at.y};  // edge to edge, give or take a hair
+    if (i % 4 == 2) at = {ha.x + hb.x + 8e-6f, ha.y + hb.y + 8e-6f};      // corner to corner, just over the touch distance
+    corners(at, hb, turned ? next() * 360 : 0, b);
+    const std::vector<Vector2> pa(a, a + 4), pb(b, b + 4);
+    const bool generic = Overlap(Shape2D::Polygon(pa), Shape2D::Polygon(pb));
+    ASSERT_EQ(Overlap(Shape2D::Box(a), Shape2D::Box(b)), generic) << "case " << i;
+    ASSERT_EQ(Overlap(Shape2D::Box(b), Shape2D::Box(a)), generic) << "case " << i;
+    ASSERT_EQ(Overlap(Shape2D::Box(a), Shape2D::Polygon(pb)), generic) << "case " << i;
+    (generic ? overlapping : apart)++;
+  }
+  EXPECT_GT(overlapping, 500);
+  EXPECT_GT(apart, 500);
+  Vector2 unit[4];
+  corners({0, 0}, {1, 1}, 0, unit);
+  EXPECT_TRUE(Shape2D::Box(unit).axisAligned);
+  corners({0, 0}, {1, 1}, 30, unit);
+  EXPECT_FALSE(Shape2D::Box(unit).axisAligned);
+}
+
 }  // namespace
 }  // namespace engine::physics

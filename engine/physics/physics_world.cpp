@@ -21,6 +21,10 @@ struct PhysicsWorld::Tree {
   b2DynamicTree tree;
 };
 
+struct PhysicsWorld::ReportPair {
+  Collision2D side[2];
+};
+
 namespace {
 
 b2AABB ToB2(const physics::Aabb2& a) {
@@ -109,6 +113,8 @@ void PhysicsWorld::CountScene(Scene& scene, int n) {
 void PhysicsWorld::Attach(Collider2D& c) {
   if (c.world_) return;
   c.world_ = this;
+  c.scene_ = &c.gameObject().scene();
+  engine_ = &c.scene_->engine();
   c.slot_ = live_.size();
   live_.push_back(&c);
   c.transform().Watch(true);
@@ -138,12 +144,13 @@ void PhysicsWorld::Detach(Collider2D& c, bool report) {
   live_[c.slot_] = last;
   last->slot_ = c.slot_;
   live_.pop_back();
+  // Blanked in place (the lists skip blanks): leaving costs the same in any order.
   if (c.queuedDirty_) {
-    dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), &c), dirty_.end());
+    dirty_[c.dirtySlot_] = nullptr;
     c.queuedDirty_ = false;
   }
   if (c.movedListed_) {
-    moved_.erase(std::remove(moved_.begin(), moved_.end(), &c), moved_.end());
+    moved_[c.movedSlot_] = nullptr;
     c.movedListed_ = false;
   }
   c.world_ = nullptr;
@@ -155,18 +162,7 @@ void PhysicsWorld::Detach(Collider2D& c, bool report) {
   }
 
   std::vector<Contact> ended;
-  auto kept = contacts_.begin();
-  for (auto it = contacts_.begin(); it != contacts_.end(); ++it) {
-    if (it->a == &c || it->b == &c) {
-      ended.push_back(*it);
-      --it->a->contactCount_;
-      --it->b->contactCount_;
-    } else {
-      *kept++ = *it;
-    }
-  }
-  contacts_.erase(kept, contacts_.end());
-  ++contactsVersion_;
+  TakeContactsOf(c, ended);
   if (!report) {
     CountScene(scene, -1);
     return;
@@ -178,30 +174,104 @@ void PhysicsWorld::Detach(Collider2D& c, bool report) {
   CountScene(scene, -1);
 }
 
+void PhysicsWorld::TakeContactsOf(Collider2D& c, std::vector<Contact>& ended) {
+  auto take = [&](Contact& contact) {
+    if (contact.gone) return;
+    contact.gone = true;
+    ++goneCount_;
+    ReleaseReports(contact);
+    ended.push_back(contact);
+    --contact.a->contactCount_;
+    --contact.b->contactCount_;
+  };
+  // Its pairs with earlier colliders, by the index of later sides (or one scan, the first time
+  // these places are looked at: one leaving collider does not pay for an index).
+  const uint64_t order = c.order();
+  if (!UseIndex()) {
+    for (Contact& contact : contacts_) {
+      if (contact.lo >= order) break;
+      if (contact.hi == order) take(contact);
+    }
+  } else {
+    ForEachLaterSide(order, [&](Contact& contact) { take(contact); });
+  }
+  ForEachEarlierSide(order, [&](Contact& contact) { take(contact); });
+}
+
+bool PhysicsWorld::UseIndex() {
+  // Made once the same places were scanned a few times (its sort costs some scans): places that
+  // change at almost every step go by scans.
+  constexpr int kScansBeforeIndex = 8;
+  if (byHiVersion_ == contactsVersion_) return true;
+  if (scanVersion_ != contactsVersion_) {
+    scanVersion_ = contactsVersion_;
+    scans_ = 0;
+  }
+  if (++scans_ <= kScansBeforeIndex) return false;
+  byHiVersion_ = contactsVersion_;
+  byHi_.clear();
+  byHi_.reserve(contacts_.size());
+  for (size_t i = 0; i < contacts_.size(); ++i) byHi_.push_back({contacts_[i].hi, uint32_t(i)});
+  std::sort(byHi_.begin(), byHi_.end(),
+            [](const ByHi& x, const ByHi& y) { return x.hi != y.hi ? x.hi < y.hi : x.index < y.index; });
+  return true;
+}
+
+template <class F>
+void PhysicsWorld::ForEachLaterSide(uint64_t order, F&& f) {
+  auto it = std::lower_bound(byHi_.begin(), byHi_.end(), order, [](const ByHi& x, uint64_t o) { return x.hi < o; });
+  for (; it != byHi_.end() && it->hi == order; ++it) f(contacts_[it->index]);
+}
+
+template <class F>
+void PhysicsWorld::ForEachEarlierSide(uint64_t order, F&& f) {
+  // Its pairs with later ones lie together, in key order.
+  auto it = std::lower_bound(contacts_.begin(), contacts_.end(), order,
+                             [](const Contact& x, uint64_t o) { return x.lo < o; });
+  for (; it != contacts_.end() && it->lo == order; ++it) f(*it);
+}
+
+void PhysicsWorld::CloseContactGaps() {
+  if (!goneCount_) return;
+  listened_.clear();
+  size_t w = 0;
+  for (size_t i = 0; i < contacts_.size(); ++i) {
+    if (contacts_[i].gone) continue;
+    if (contacts_[i].aListens || contacts_[i].bListens) listened_.push_back(uint32_t(w));
+    contacts_[w++] = contacts_[i];
+  }
+  contacts_.resize(w);
+  goneCount_ = 0;
+  ++contactsVersion_;
+}
+
 void PhysicsWorld::MarkDirty(Collider2D& c) {
   if (c.queuedDirty_) return;
   c.queuedDirty_ = true;
+  c.dirtySlot_ = uint32_t(dirty_.size());
   dirty_.push_back(&c);
 }
 
 void PhysicsWorld::Refresh(Collider2D& c) {
   if (!c.movedListed_) {
     c.movedListed_ = true;
+    c.movedSlot_ = uint32_t(moved_.size());
     moved_.push_back(&c);
   }
-  c.refreshedFrame_ = Engine::current() ? Engine::current()->time().frameCount : 0;
+  c.refreshedFrame_ = engine_ ? engine_->time().frameCount : 0;
   c.refreshedSync_ = syncs_;
-  physics::Shape2D shape = c.BuildWorldShape();
-  c.z_ = c.transform().position().z;
-  if (!shape.finite() || !std::isfinite(c.z_)) {
+  // One map to world space for all the shape's points; the shape is rebuilt in its own room.
+  const Affine3& toWorld = c.transform().localToWorld();
+  c.BuildWorldShape(toWorld, c.shape_);
+  c.z_ = toWorld.t.z;
+  if (!c.shape_.finite() || !std::isfinite(c.z_)) {
     if (!c.warnedNonFinite_) {
       c.warnedNonFinite_ = true;
       Debug::LogWarning("The " + c.GetType().name() + " on '" + c.name() +
                         "' has a position or size that is not a number; it is left out of queries and contacts");
     }
-    shape = {};
+    c.shape_.Clear();
   }
-  c.shape_ = std::move(shape);
   if (c.leaf_ != kNoLeaf) {
     // It moves again: back among the moving ones.
     still_.Remove(c.leaf_);
@@ -229,7 +299,7 @@ void PhysicsWorld::MaybeSettle() {
   const bool blanked = still_.size() - live > std::max(kSettleBatch, live);
   if ((moving_.size() < batch && !blanked) || syncs_ < nextSettle_) return;
   nextSettle_ = syncs_ + kSettleCooldown;
-  const uint64_t frame = Engine::current() ? Engine::current()->time().frameCount : 0;
+  const uint64_t frame = engine_ ? engine_->time().frameCount : 0;
   auto settled = [&](const Collider2D& c) {
     return c.refreshedFrame_ + kSettleFrames <= frame || c.refreshedSync_ + kSettleSyncs <= syncs_;
   };
@@ -259,8 +329,12 @@ void PhysicsWorld::MarkMoved(Transform& t) {
   if (!t.watchCountBelow()) return;
   if (t.watchCount()) {
     const SceneObject& o = t.gameObject();
-    for (int i = 0, n = o.componentCount(); i < n; ++i)
-      if (auto* c = dynamic_cast<Collider2D*>(o.GetComponentAtIndex(i)); c && c->world_ == this) MarkDirty(*c);
+    for (int i = 0, n = o.componentCount(); i < n; ++i) {
+      Component* component = o.GetComponentAtIndex(i);
+      if (!(component->hookBits() & kKindCollider2D)) continue;
+      auto* c = static_cast<Collider2D*>(component);
+      if (c->world_ == this) MarkDirty(*c);
+    }
   }
   for (SceneObject* child : t.children()) MarkMoved(child->transform());
 }
@@ -270,6 +344,7 @@ void PhysicsWorld::Sync() {
   for (const auto& entry : scenes_) entry.first->TakeWatchedMoves([this](Transform& t) { MarkMoved(t); });
   for (size_t i = 0; i < dirty_.size(); ++i) {
     Collider2D* c = dirty_[i];
+    if (!c) continue;  // left meanwhile
     c->queuedDirty_ = false;
     Refresh(*c);
   }
@@ -324,7 +399,7 @@ std::vector<RaycastHit2D> PhysicsWorld::OverlapPointAll(Vector2 point, int layer
 
 PhysicsWorld::Contact* PhysicsWorld::FindContact(const Contact& key) {
   auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key, KeyLess);
-  return it != contacts_.end() && SameKey(*it, key) ? &*it : nullptr;
+  return it != contacts_.end() && SameKey(*it, key) && !it->gone ? &*it : nullptr;
 }
 
 bool PhysicsWorld::AreTouching(const Collider2D& a, const Collider2D& b) const {
@@ -355,137 +430,242 @@ void PhysicsWorld::Repair() {
       pair.trigger = c->isTrigger() || d->isTrigger();
       pair.a = lo;
       pair.b = hi;
-      pair.aListens = Listens(*lo, pair.trigger);
-      pair.bListens = Listens(*hi, pair.trigger);
+      TakeListenersOf(pair);
       fresh_.push_back(pair);
     });
   };
   if (regroup_)
     for (Collider2D* c : live_) pairsOf(c);
   else
-    for (Collider2D* c : moved_) pairsOf(c);
+    for (Collider2D* c : moved_)
+      if (c) pairsOf(c);
   std::sort(fresh_.begin(), fresh_.end(), KeyLess);
 
   // Against the standing pairs: one that involves a changed collider stays only if found again;
-  // the others stand as they were.
-  next_.clear();
-  size_t i = 0, j = 0;
-  const size_t old = contacts_.size(), found = fresh_.size();
-  while (i < old || j < found) {
-    if (j == found || (i < old && KeyLess(contacts_[i], fresh_[j]))) {
-      const Contact& c = contacts_[i++];
-      if (!changed(*c.a) && !changed(*c.b)) {
-        continuing_.push_back(uint32_t(next_.size()));
-        next_.push_back(c);
-      } else {
-        ended_.push_back(c);
-        --c.a->contactCount_;
-        --c.b->contactCount_;
-      }
-    } else if (i == old || KeyLess(fresh_[j], contacts_[i])) {
-      const Contact& c = fresh_[j++];
-      ++c.a->contactCount_;
-      ++c.b->contactCount_;
-      started_.push_back(uint32_t(next_.size()));
-      next_.push_back(c);
-    } else {
-      continuing_.push_back(uint32_t(next_.size()));
-      next_.push_back(contacts_[i]);
-      ++i;
-      ++j;
+  // the others stand as they were. Most pairs involve no changed collider, which a filter of the
+  // changed ones' orders tells from the keys alone. The standing pairs keep their places (a pair
+  // that ended is marked gone); only when pairs start is the list merged anew.
+  uint64_t filter[kFilterWords] = {};
+  if (!regroup_)
+    for (const Collider2D* c : moved_)
+      if (c) filter[FilterBit(c->order()) >> 6] |= uint64_t(1) << (FilterBit(c->order()) & 63);
+  auto mayHaveChanged = [&](uint64_t order) {
+    const uint32_t bit = FilterBit(order);
+    return (filter[bit >> 6] >> (bit & 63)) & 1;
+  };
+  // fresh_ entries found standing are marked (started doubles as the mark here).
+  auto look = [&](Contact& c) {
+    if (c.gone) return;
+    auto it = std::lower_bound(fresh_.begin(), fresh_.end(), c, KeyLess);
+    if (it != fresh_.end() && SameKey(*it, c)) {
+      it->started = true;  // stands: the listed pair, with its flags, goes on
+      return;
+    }
+    ReleaseReports(c);
+    ended_.push_back(c);
+    c.gone = true;
+    ++goneCount_;
+    --c.a->contactCount_;
+    --c.b->contactCount_;
+  };
+  // A few changed colliders among many standing pairs: their pairs are found by their places
+  // (while the places hold); otherwise one pass over the keys.
+  size_t changedCount = 0;
+  for (const Collider2D* c : moved_) changedCount += c != nullptr;
+  if (!regroup_ && changedCount * 64 < contacts_.size() && UseIndex()) {
+    for (Collider2D* c : moved_) {
+      if (!c) continue;
+      ForEachLaterSide(c->order(), look);
+      ForEachEarlierSide(c->order(), look);
+    }
+    std::sort(ended_.begin(), ended_.end(), KeyLess);  // exits go in the pairs' order
+  } else {
+    for (Contact& c : contacts_) {
+      if (c.gone || (!regroup_ && !mayHaveChanged(c.lo) && !mayHaveChanged(c.hi))) continue;
+      if (changed(*c.a) || changed(*c.b)) look(c);
     }
   }
+  size_t starting = 0;
+  for (const Contact& c : fresh_) starting += !c.started;
+  if (starting == 0) return;
+
+  // Some start: one merge, which also closes the gaps (and lists the heard pairs anew).
+  const size_t old = contacts_.size(), found = fresh_.size();
+  const size_t need = old - goneCount_ + starting;
+  if (next_.size() < need) {
+    // The two lists trade places at each merge: both get the larger room, with some to spare,
+    // so that counts going up and down again do not allocate.
+    if (need > next_.capacity()) next_.reserve(std::max(need + need / 2 + 64, contacts_.capacity()));
+    next_.resize(need);
+  }
+  Contact* out = next_.data();
+  listened_.clear();
+  size_t w = 0, i = 0;
+  auto keep = [&](const Contact& c) {
+    if (c.aListens || c.bListens) listened_.push_back(uint32_t(w));
+    out[w++] = c;
+  };
+  for (size_t j = 0; j < found; ++j) {
+    Contact c = fresh_[j];
+    if (c.started) continue;  // standing
+    // The standing ones before it, as runs.
+    const size_t to = size_t(std::lower_bound(contacts_.begin() + long(i), contacts_.end(), c, KeyLess) - contacts_.begin());
+    for (; i < to; ++i)
+      if (!contacts_[i].gone) keep(contacts_[i]);
+    ++c.a->contactCount_;
+    ++c.b->contactCount_;
+    c.started = true;
+    started_.push_back(uint32_t(w));
+    keep(c);
+  }
+  for (; i < old; ++i)
+    if (!contacts_[i].gone) keep(contacts_[i]);
   contacts_.swap(next_);
+  contacts_.resize(w);
+  if (next_.capacity() < contacts_.capacity()) next_.reserve(contacts_.capacity());  // with the first
+  goneCount_ = 0;
   ++contactsVersion_;
 }
 
 void PhysicsWorld::OnFixedStep() {
   if (live_.empty() && contacts_.empty()) return;
   Sync();
+  // Pairs taken out since the last step leave their places when they are many (a merge below
+  // drops them anyway); until then the lists pass over them.
+  if (goneCount_ * 8 > contacts_.size()) CloseContactGaps();
   ended_.clear();
   started_.clear();
-  continuing_.clear();
-  if (regroup_ || !moved_.empty()) {
-    Repair();
-  } else {
-    // Nothing changed: every pair stands.
-    continuing_.resize(contacts_.size());
-    for (size_t i = 0; i < contacts_.size(); ++i) continuing_[i] = uint32_t(i);
-  }
-  for (Collider2D* c : moved_) c->movedListed_ = false;
+  if (regroup_ || !moved_.empty()) Repair();
+  for (Collider2D* c : moved_)
+    if (c) c->movedListed_ = false;
   moved_.clear();
   regroup_ = false;
   if (!ListenersCurrent()) TakeListeners();
-  if (ended_.empty() && started_.empty() && continuing_.empty()) return;
+  if (ended_.empty() && contacts_.size() == goneCount_) return;
 
-  const size_t enters = started_.size(), total = enters + continuing_.size();
-  auto indexAt = [&](size_t k) { return k < enters ? started_[k] : continuing_[k - enters]; };
-  // Until the first report that someone hears, no callback has run: the list and the listener
-  // flags are as taken, and pairs nobody hears are only marked entered. From that report on,
-  // callbacks may change the list, so every pair is reported from a copy of the keys.
-  bool copied = false;
-  auto copyKeys = [&] {
-    copied = true;
-    next_.clear();
-    for (size_t k = 0; k < total; ++k) next_.push_back(contacts_[indexAt(k)]);
-  };
+  // While no scene changed its shape, the listener flags are as taken and pairs nobody hears are
+  // only marked entered (a callback may change a scene: the flags are asked again after each).
+  // Callbacks leave every pair in its place (a pair they end is marked gone), so the reports go
+  // by place throughout.
+  bool current = ListenersCurrent();
   ReportHold hold(scenes_);
-  // ended_ and next_ are not touched by the reports (a detach keeps its own list).
+  // ended_ is not touched by the reports (a detach keeps its own list).
   for (const Contact& contact : ended_) {
-    if (!copied) {
-      if (!(contact.aEntered && contact.aListens) && !(contact.bEntered && contact.bListens)) continue;
-      copyKeys();
-    }
+    if (current && !(contact.aEntered && contact.aListens) && !(contact.bEntered && contact.bListens)) continue;
     ReportExit(contact);
+    current = ListenersCurrent();
   }
-  for (size_t k = 0; k < total; ++k) {
-    if (!copied) {
-      Contact& c = contacts_[indexAt(k)];
-      if (!c.aListens && !c.bListens) {
-        c.aEntered = c.bEntered = true;
-        continue;
-      }
-      copyKeys();
+  auto report = [&](size_t index, Phase phase) {
+    Contact& c = contacts_[index];
+    if (current && !c.aListens && !c.bListens) {
+      // Nobody hears it: its enters are only marked (written once, not at every step).
+      if (!c.aEntered || !c.bEntered) c.aEntered = c.bEntered = true;
+      return;
     }
-    ReportCurrent(indexAt(k), next_[k], k < enters ? Phase::Enter : Phase::Stay);
+    ReportCurrent(index, phase);
+    current = ListenersCurrent();
+  };
+  for (const uint32_t index : started_) report(index, Phase::Enter);
+  // The stays: while the flags hold, only the pairs someone hears (listed in order); once a
+  // callback changed a scene, every later pair goes through each side's look.
+  constexpr size_t kAhead = 8;  // receivers lie apart: the ones a few pairs ahead are fetched meanwhile
+  size_t lookedFrom = 0;
+  bool lookAtAll = !ListenersCurrent();
+  for (size_t k = 0, n = listened_.size(); k < n && !lookAtAll; ++k) {
+    if (k + kAhead < n) {
+      const Contact& ahead = contacts_[listened_[k + kAhead]];
+      if (ahead.aHears) __builtin_prefetch(ahead.aHears);
+      if (ahead.bHears) __builtin_prefetch(ahead.bHears);
+    }
+    const uint32_t index = listened_[k];
+    const Contact& c = contacts_[index];
+    if (!c.gone && !c.started) report(index, Phase::Stay);
+    if (!ListenersCurrent()) {
+      lookAtAll = true;
+      lookedFrom = size_t(index) + 1;
+    }
   }
+  if (lookAtAll)
+    for (size_t index = lookedFrom; index < contacts_.size(); ++index) {
+      const Contact& c = contacts_[index];
+      if (!c.gone && !c.started) report(index, Phase::Stay);
+    }
+  for (const uint32_t index : started_) contacts_[index].started = false;
+}
+
+void PhysicsWorld::TakeReceivers(const Collider2D& c) {
+  const uint64_t version = c.scene_->receiverVersion();
+  if (c.receiversSeen_ == version) return;
+  c.receiversSeen_ = version;
+  c.receiverCount_ = 0;
+  c.moreReceivers_.clear();
+  c.listensTrigger_ = c.listensCollision_ = false;
+  auto gather = [&](const SceneObject& o) {
+    for (int i = 0, n = o.componentCount(); i < n; ++i) {
+      Component* component = o.GetComponentAtIndex(i);
+      const uint32_t hooks = component->hookBits();
+      if (!(hooks & (kHookTrigger | kHookCollision))) continue;
+      if (c.receiverCount_ < Collider2D::kInlineReceivers) {
+        c.receivers_[c.receiverCount_] = component;
+      } else {
+        if (c.moreReceivers_.empty()) c.moreReceivers_.assign(c.receivers_, c.receivers_ + Collider2D::kInlineReceivers);
+        c.moreReceivers_.push_back(component);
+      }
+      ++c.receiverCount_;
+      c.listensTrigger_ |= (hooks & kHookTrigger) != 0;
+      c.listensCollision_ |= (hooks & kHookCollision) != 0;
+    }
+  };
+  gather(c.gameObject());
+  const Rigidbody2D* body = c.attachedRigidbody();
+  if (body && &body->gameObject() != &c.gameObject()) gather(body->gameObject());
+}
+
+void PhysicsWorld::TakeListenersOf(Contact& c) {
+  // A side whose one receiver of the kind is known is reported without a look at its collider.
+  auto side = [&](const Collider2D& collider, bool& listens, Component*& hears) {
+    listens = Listens(collider, c.trigger);
+    hears = nullptr;
+    if (!listens || collider.receiverCount_ > Collider2D::kInlineReceivers) return;
+    const uint32_t hook = c.trigger ? kHookTrigger : kHookCollision;
+    for (uint32_t k = 0; k < collider.receiverCount_; ++k)
+      if (collider.receivers_[k]->hookBits() & hook) {
+        if (hears) {
+          hears = nullptr;  // more than one: through its collider
+          return;
+        }
+        hears = collider.receivers_[k];
+      }
+  };
+  side(*c.a, c.aListens, c.aHears);
+  side(*c.b, c.bListens, c.bHears);
 }
 
 bool PhysicsWorld::Listens(const Collider2D& c, bool trigger) {
-  const uint32_t hook = trigger ? kHookTrigger : kHookCollision;
-  auto any = [hook](const SceneObject& o) {
-    for (int i = 0, n = o.componentCount(); i < n; ++i)
-      if (o.GetComponentAtIndex(i)->hookBits() & hook) return true;
-    return false;
-  };
-  if (any(c.gameObject())) return true;
-  const Rigidbody2D* body = c.attachedRigidbody();
-  return body && &body->gameObject() != &c.gameObject() && any(body->gameObject());
+  TakeReceivers(c);
+  return trigger ? c.listensTrigger_ : c.listensCollision_;
 }
 
-bool PhysicsWorld::ListenersCurrent() const {
+bool PhysicsWorld::AllListenersCurrent() const {
   if (listenersSeen_.size() != scenes_.size()) return false;
   for (size_t i = 0; i < scenes_.size(); ++i)
     if (listenersSeen_[i].first != scenes_[i].first ||
-        listenersSeen_[i].second != scenes_[i].first->structureVersion())
+        listenersSeen_[i].second != scenes_[i].first->receiverVersion())
       return false;
   return true;
 }
 
 void PhysicsWorld::TakeListeners() {
-  for (Contact& c : contacts_) {
-    c.aListens = Listens(*c.a, c.trigger);
-    c.bListens = Listens(*c.b, c.trigger);
+  listened_.clear();
+  for (size_t i = 0; i < contacts_.size(); ++i) {
+    Contact& c = contacts_[i];
+    TakeListenersOf(c);
+    if (c.aListens || c.bListens) listened_.push_back(uint32_t(i));
   }
   listenersSeen_.clear();
-  for (const auto& entry : scenes_) listenersSeen_.emplace_back(entry.first, entry.first->structureVersion());
+  for (const auto& entry : scenes_) listenersSeen_.emplace_back(entry.first, entry.first->receiverVersion());
 }
 
-bool PhysicsWorld::SideListens(const Contact& contact, bool sideA) const {
-  // A report may have changed a scene since the flags were taken: then each side is asked.
-  if (!ListenersCurrent()) return Listens(sideA ? *contact.a : *contact.b, contact.trigger);
-  return sideA ? contact.aListens : contact.bListens;
-}
 
 void PhysicsWorld::ReportExit(const Contact& contact) {
   if (contact.aEntered && contact.a->alive() && contact.b->alive() && SideListens(contact, true))
@@ -494,32 +674,76 @@ void PhysicsWorld::ReportExit(const Contact& contact) {
     ReportSide(*contact.b, *contact.a, contact.trigger, Phase::Exit);
 }
 
-void PhysicsWorld::ReportCurrent(size_t index, const Contact& key, Phase phase) {
+void PhysicsWorld::ReportCurrent(size_t index, Phase phase) {
   // A callback may end the contact early (switching a collider off reports its exits at once).
   for (int side = 0; side < 2; ++side) {
-    Contact* c = index < contacts_.size() && SameKey(contacts_[index], key) ? &contacts_[index] : FindContact(key);
-    if (!c) return;
-    (side == 0 ? c->aEntered : c->bEntered) = true;
-    if (!SideListens(*c, side == 0)) continue;
-    Collider2D* self = side == 0 ? c->a : c->b;
-    Collider2D* other = side == 0 ? c->b : c->a;
-    ReportSide(*self, *other, key.trigger, phase);
+    Contact& c = contacts_[index];
+    if (c.gone) return;
+    bool& entered = side == 0 ? c.aEntered : c.bEntered;
+    if (!entered) entered = true;
+    Collider2D& self = side == 0 ? *c.a : *c.b;
+    Collider2D& other = side == 0 ? *c.b : *c.a;
+    if (!ListenersCurrent()) {
+      if (Listens(self, c.trigger)) ReportSide(self, other, c.trigger, phase);
+      continue;
+    }
+    if (!(side == 0 ? c.aListens : c.bListens)) continue;
+    Component* hears = side == 0 ? c.aHears : c.bHears;
+    if (!c.trigger) {
+      ReportSide(self, other, false, phase, reportDepth_ == 0 ? KeptReport(c, side) : nullptr);
+      continue;
+    }
+    if (!hears) {
+      ReportSide(self, other, true, phase);
+      continue;
+    }
+    // The one receiver, as taken with the flags (the scene has kept its shape since).
+    if (engine_->isQuitting() || !hears->alive()) continue;
+    static const char* const names[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
+    Deliver(hears, names[int(phase)], [&] {
+      switch (phase) {
+        case Phase::Enter: hears->OnTriggerEnter2D(other); break;
+        case Phase::Stay: hears->OnTriggerStay2D(other); break;
+        case Phase::Exit: hears->OnTriggerExit2D(other); break;
+      }
+    });
   }
 }
 
-void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase) {
-  if (self.gameObject().scene().engine().isQuitting()) return;
-  // The receivers as they are now (what a callback adds hears from the next report on); the
-  // caller holds the memory of what a callback destroys, so each is asked alive() before its turn.
+Collision2D* PhysicsWorld::KeptReport(Contact& c, int side) {
+  if (!c.reports) {
+    if (freeReportPairs_.empty()) {
+      reportPairs_.push_back(std::make_unique<ReportPair>());
+      freeReportPairs_.push_back(reportPairs_.back().get());
+    }
+    c.reports = freeReportPairs_.back();
+    freeReportPairs_.pop_back();
+  }
+  return &c.reports->side[side];
+}
+
+void PhysicsWorld::ReleaseReports(Contact& c) {
+  if (!c.reports) return;
+  freeReportPairs_.push_back(c.reports);
+  c.reports = nullptr;
+}
+
+void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase, Collision2D* kept) {
+  if (engine_->isQuitting()) return;
+  // The receivers as they are now (what a callback adds hears from the next report on), copied
+  // out of the collider's list, which a callback's change may refill; the caller holds the memory
+  // of what a callback destroys, so each is asked alive() before its turn.
+  if (self.receiversSeen_ != self.scene_->receiverVersion()) TakeReceivers(self);
+  if (!(trigger ? self.listensTrigger_ : self.listensCollision_)) return;
   constexpr int kInline = 16;
   Component* inlineReceivers[kInline];
   std::vector<Component*> moreReceivers;
   int count = 0;
   const uint32_t hook = trigger ? kHookTrigger : kHookCollision;
-  auto gather = [&](const SceneObject& o) {
-    for (int i = 0, n = o.componentCount(); i < n; ++i) {
-      Component* c = o.GetComponentAtIndex(i);
-      if (!(c->hookBits() & hook)) continue;
+  const bool inPlace = self.receiverCount_ <= Collider2D::kInlineReceivers;
+  const size_t all = self.receiverCount_;
+  for (size_t k = 0; k < all; ++k)
+    if (Component* c = inPlace ? self.receivers_[k] : self.moreReceivers_[k]; c->hookBits() & hook) {
       if (count < kInline) {
         inlineReceivers[count++] = c;
       } else {
@@ -528,10 +752,6 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
         ++count;
       }
     }
-  };
-  gather(self.gameObject());
-  Rigidbody2D* body = self.attachedRigidbody();
-  if (body && &body->gameObject() != &self.gameObject()) gather(body->gameObject());
   if (count == 0) return;
   Component* const* receivers = count <= kInline ? inlineReceivers : moreReceivers.data();
 
@@ -540,7 +760,9 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
     const char* name = names[int(phase)];
     for (int k = 0; k < count; ++k) {
       Component* c = receivers[k];
-      if (!c->alive() || !other.alive()) continue;
+      // The other side is there for the first (its pair is listed); a receiver before this one
+      // may have destroyed it.
+      if (!c->alive() || (k > 0 && !other.alive())) continue;
       Deliver(c, name, [&] {
         switch (phase) {
           case Phase::Enter: c->OnTriggerEnter2D(other); break;
@@ -552,14 +774,18 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
     return;
   }
 
-  // One report object per nesting depth, filled again for each side.
-  if (size_t(reportDepth_) >= reports_.size()) reports_.push_back(std::make_unique<Collision2D>());
-  Collision2D& report = *reports_[size_t(reportDepth_)];
-  report.collider = &other;
-  report.gameObject = &other.gameObject();
-  report.name = other.gameObject().name();
-  report.rigidbody = other.attachedRigidbody();
-  report.ownCollider = &self;
+  // The pair's own report, or one report object per nesting depth, filled again for each side;
+  // a field is set only where it changed.
+  if (!kept && size_t(reportDepth_) >= reports_.size()) reports_.push_back(std::make_unique<Collision2D>());
+  Collision2D& report = kept ? *kept : *reports_[size_t(reportDepth_)];
+  auto set = [](auto& ref, auto* target) {
+    if (ref.get() != target) ref = target;
+  };
+  set(report.collider, &other);
+  set(report.gameObject, &other.gameObject());
+  if (report.name != other.gameObject().name()) report.name = other.gameObject().name();
+  set(report.rigidbody, other.attachedRigidbody());
+  set(report.ownCollider, &self);
   const physics::Aabb2 a = self.shape_.empty() ? self.WorldShape().bounds() : self.shape_.bounds();
   const physics::Aabb2 b = other.shape_.empty() ? other.WorldShape().bounds() : other.shape_.bounds();
   report.contactPoints.clear();

@@ -46,7 +46,7 @@ class PhysicsWorld : public System {
   // Colliders taking part now.
   size_t colliderCount() const { return live_.size(); }
   // Pairs in contact after the last step.
-  size_t contactCount() const { return contacts_.size(); }
+  size_t contactCount() const { return contacts_.size() - goneCount_; }
   // Whether the two colliders were in contact after the last step.
   bool AreTouching(const Collider2D& a, const Collider2D& b) const;
   // A body came or went: which colliders belong together may have changed.
@@ -56,7 +56,10 @@ class PhysicsWorld : public System {
   friend class Collider2D;
   struct Tree;
   // One pair in contact; `a` has the lower component order. Pointers stay valid while the pair is
-  // listed: a collider leaving the world takes its pairs out first.
+  // listed: a collider leaving the world takes its pairs out first. A pair taken out between
+  // steps stays in place marked gone (so the places of the others hold) until the next step
+  // closes the gaps.
+  struct ReportPair;
   struct Contact {
     uint64_t lo = 0, hi = 0;  // component orders
     bool trigger = false;
@@ -64,9 +67,21 @@ class PhysicsWorld : public System {
     bool aEntered = false, bEntered = false;
     // Which sides have a component that hears this kind of contact (see listenersSeen_).
     bool aListens = false, bListens = false;
+    bool gone = false;
+    bool started = false;  // found in this step (its enter is being reported)
     Collider2D* a = nullptr;
     Collider2D* b = nullptr;
+    // A side's one receiver of the kind, when it has exactly one (taken with the listener flags).
+    Component* aHears = nullptr;
+    Component* bHears = nullptr;
+    // A standing collision's reports, kept from step to step (see KeptReport).
+    ReportPair* reports = nullptr;
   };
+  // The collision reports of a listed pair's two sides: what they tell changes little from one
+  // step to the next, so they are filled again only where it changed (each reference set is a
+  // count kept in step across threads).
+  Collision2D* KeptReport(Contact& c, int side);
+  void ReleaseReports(Contact& c);
   static bool KeyLess(const Contact& x, const Contact& y) {
     if (x.lo != y.lo) return x.lo < y.lo;
     if (x.hi != y.hi) return x.hi < y.hi;
@@ -86,6 +101,17 @@ class PhysicsWorld : public System {
   void Attach(Collider2D& c);
   // Leaves the world; with `report`, the exits of its contacts are reported at once.
   void Detach(Collider2D& c, bool report = true);
+  // Takes the collider's pairs out (marked gone), appending them to `ended` in key order.
+  void TakeContactsOf(Collider2D& c, std::vector<Contact>& ended);
+  // Closes the gaps of the pairs taken out.
+  void CloseContactGaps();
+  // Whether byHi_ may serve (made now when these places were scanned once already).
+  bool UseIndex();
+  // The listed pairs whose later side, or earlier side, has that order (byHi_ valid for the first).
+  template <class F>
+  void ForEachLaterSide(uint64_t order, F&& f);
+  template <class F>
+  void ForEachEarlierSide(uint64_t order, F&& f);
   void MarkDirty(Collider2D& c);
   // Brings cached shapes up to date with the transforms.
   void Sync();
@@ -105,16 +131,34 @@ class PhysicsWorld : public System {
   Contact* FindContact(const Contact& key);
   // Reports an ended contact to the sides that heard its enter.
   void ReportExit(const Contact& contact);
-  // Reports to both sides of the contact at `index` with that key, while it stays listed.
-  void ReportCurrent(size_t index, const Contact& key, Phase phase);
-  void ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase);
+  // Reports to both sides of the contact at `index`, while it stays listed.
+  void ReportCurrent(size_t index, Phase phase);
+  // A filter of collider orders (Repair tells most unchanged pairs by it).
+  static constexpr size_t kFilterWords = 16;
+  static uint32_t FilterBit(uint64_t order) { return uint32_t((order * 0x9E3779B97F4A7C15ull) >> 54); }
+  // `kept` is the pair's own collision report for the side (used outside nested reports).
+  void ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase, Collision2D* kept = nullptr);
   // Whether a component of the collider's object or of its body's object hears the kind.
   static bool Listens(const Collider2D& c, bool trigger);
-  // The listener flags of the contacts hold while no scene of the world changed its structure
-  // (components and objects added or removed, parents changed) since they were taken.
-  bool ListenersCurrent() const;
+  // The listener flags and sole receivers of both sides.
+  static void TakeListenersOf(Contact& c);
+  // The collider's receivers (its object's components, then its body's object's, that take a
+  // contact hook), taken again when its scene changed who hears what.
+  static void TakeReceivers(const Collider2D& c);
+  // The listener flags of the contacts hold while no scene of the world changed who hears what
+  // (Scene::receiverVersion) since they were taken.
+  bool ListenersCurrent() const {
+    if (scenes_.size() == 1 && listenersSeen_.size() == 1)  // the usual case, asked at every report
+      return listenersSeen_[0].first == scenes_[0].first && listenersSeen_[0].second == scenes_[0].first->receiverVersion();
+    return AllListenersCurrent();
+  }
+  bool AllListenersCurrent() const;
   void TakeListeners();
-  bool SideListens(const Contact& contact, bool sideA) const;
+  bool SideListens(const Contact& contact, bool sideA) const {
+    // A report may have changed a scene since the flags were taken: then each side is asked.
+    if (!ListenersCurrent()) return Listens(sideA ? *contact.a : *contact.b, contact.trigger);
+    return sideA ? contact.aListens : contact.bListens;
+  }
   void CountScene(Scene& scene, int n);
 
   std::unique_ptr<Tree> tree_;
@@ -126,17 +170,35 @@ class PhysicsWorld : public System {
   std::vector<Collider2D*> dirty_;   // shape fields changed
   std::vector<Collider2D*> moved_;   // refreshed since the last step
   std::vector<Contact> contacts_;    // in key order
-  uint64_t contactsVersion_ = 0;     // advances whenever contacts_ changes
+  // The places of the pairs a side of which hears them (by the listener flags), in order; made
+  // again whenever places change or the flags are taken.
+  std::vector<uint32_t> listened_;
+  size_t goneCount_ = 0;             // of them marked gone
+  uint64_t contactsVersion_ = 0;     // advances whenever places in contacts_ change
+  // The places in contacts_ by the later side's order (the earlier side's pairs lie together
+  // anyway), made on demand while contacts_ keeps its places: a teardown finds each collider's
+  // pairs without scanning them all. Made after a few looks at the same places (UseIndex).
+  struct ByHi {
+    uint64_t hi;
+    uint32_t index;
+  };
+  std::vector<ByHi> byHi_;
+  uint64_t byHiVersion_ = ~uint64_t(0);
+  uint64_t scanVersion_ = ~uint64_t(0);  // contacts scanned without the index,
+  int scans_ = 0;                        // so many times
+  Engine* engine_ = nullptr;            // of the colliders (one engine's system)
   bool regroup_ = false;
   // The scenes of the live colliders, with how many each has (their moves are taken at a sync).
   std::vector<std::pair<Scene*, int>> scenes_;
-  std::vector<std::pair<const Scene*, uint64_t>> listenersSeen_;  // scene structure versions
+  std::vector<std::pair<const Scene*, uint64_t>> listenersSeen_;  // scene receiver versions
   // Scratch of a step, kept for their capacity.
   std::vector<Contact> fresh_, next_, ended_;
-  std::vector<uint32_t> started_, continuing_;
+  std::vector<uint32_t> started_;
   // Collision reports by nesting depth (a callback may cause reports inside reports).
   std::vector<std::unique_ptr<Collision2D>> reports_;
   int reportDepth_ = 0;
+  std::vector<std::unique_ptr<ReportPair>> reportPairs_;
+  std::vector<ReportPair*> freeReportPairs_;
 };
 
 }  // namespace engine

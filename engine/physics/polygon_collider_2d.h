@@ -16,7 +16,7 @@ class PolygonCollider2D : public Collider2D {
   void SetPoints(const std::vector<Vector2>& points);
 
  protected:
-  physics::Shape2D BuildWorldShape() const override;
+  void BuildWorldShape(const Affine3& toWorld, physics::Shape2D& out) const override;
 
  private:
   std::vector<Vector2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};

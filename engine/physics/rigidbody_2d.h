@@ -14,6 +14,9 @@ class Rigidbody2D : public Component {
   ENGINE_TYPE(Rigidbody2D, Component)
 
  public:
+  // Marks the class for ComputeHooks (kKindRigidbody2D).
+  static constexpr bool kRigidbody2D = true;
+
   RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
 
   void OnEnable() override;

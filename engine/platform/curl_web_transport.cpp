@@ -1,10 +1,9 @@
 #include "engine/platform/curl_web_transport.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/platform/curl_library.h"
 
 namespace engine {
 
@@ -18,12 +17,6 @@ struct CurlWebTransport::Transfer {
   char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
-namespace {
-struct CurlGlobal {
-  CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
-}  // namespace
-
 size_t CurlWebTransport::Collect(char* data, size_t size, size_t count, void* transfer) {
   auto* t = static_cast<Transfer*>(transfer);
   const size_t n = size * count;
@@ -35,33 +28,45 @@ size_t CurlWebTransport::Collect(char* data, size_t size, size_t count, void* tr
   return n;
 }
 
-CurlWebTransport::CurlWebTransport() {
-  static CurlGlobal global;
-  multi_ = curl_multi_init();
+CurlWebTransport::CurlWebTransport() = default;
+
+// The library and the multi handle come with the first request.
+bool CurlWebTransport::Ready() {
+  if (!curl_) {
+    curl_ = CurlLibrary::get();
+    if (!curl_) return false;
+  }
+  if (!multi_) multi_ = curl_->multi_init();
+  return multi_ != nullptr;
 }
 
 CurlWebTransport::~CurlWebTransport() {
   for (auto& t : transfers_) {
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
-    curl_easy_cleanup(t->easy);
+    curl_->multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+    curl_->easy_cleanup(t->easy);
     if (auto r = t->request.lock()) r->Fail(WebRequest::Result::Aborted, "aborted");
   }
   transfers_.clear();
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  if (multi_) curl_->multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 void CurlWebTransport::Start(const std::shared_ptr<WebRequest>& request) {
   auto t = std::make_unique<Transfer>();
   t->request = request;
   t->raw = request.get();
-  t->easy = curl_easy_init();
-  if (!t->easy || !multi_) {
+  if (!Ready()) {
+    request->Fail(WebRequest::Result::ConnectionError,
+                  curl_ ? "cannot start a transfer" : "web requests are unavailable: " + CurlLibrary::error());
+    return;
+  }
+  t->easy = curl_->easy_init();
+  if (!t->easy) {
     request->Fail(WebRequest::Result::ConnectionError, "cannot start a transfer");
     return;
   }
   Configure(*t, *request);
-  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy) != CURLM_OK) {
-    curl_easy_cleanup(t->easy);
+  if (curl_->multi_add_handle(static_cast<CURLM*>(multi_), t->easy) != CURLM_OK) {
+    curl_->easy_cleanup(t->easy);
     request->Fail(WebRequest::Result::ConnectionError, "cannot start a transfer");
     return;
   }
@@ -70,29 +75,29 @@ void CurlWebTransport::Start(const std::shared_ptr<WebRequest>& request) {
 
 void CurlWebTransport::Configure(Transfer& t, const WebRequest& request) const {
   CURL* easy = t.easy;
-  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, allowFileUrls ? "http,https,file" : "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeOuts.connectSeconds);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, timeOuts.lowSpeedBytes);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeOuts.lowSpeedSeconds);
+  curl_->easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, allowFileUrls ? "http,https,file" : "http,https");
+  curl_->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_->easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+  curl_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeOuts.connectSeconds);
+  curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, timeOuts.lowSpeedBytes);
+  curl_->easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeOuts.lowSpeedSeconds);
   t.maxBytes = request.maxBytes;
   // An announced length past the cap fails at once; an unannounced one at the cap (Collect).
-  if (request.maxBytes > 0) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBytes));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+  if (request.maxBytes > 0) curl_->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBytes));
+  curl_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
+  curl_->easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+  curl_->easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+  curl_->easy_setopt(easy, CURLOPT_PRIVATE, &t);
 }
 
 void CurlWebTransport::Abort(WebRequest& request) {
   auto it = std::find_if(transfers_.begin(), transfers_.end(), [&](const auto& t) { return t->raw == &request; });
   if (it == transfers_.end()) return;
-  curl_multi_remove_handle(static_cast<CURLM*>(multi_), (*it)->easy);
-  curl_easy_cleanup((*it)->easy);
+  curl_->multi_remove_handle(static_cast<CURLM*>(multi_), (*it)->easy);
+  curl_->easy_cleanup((*it)->easy);
   transfers_.erase(it);
   request.Fail(WebRequest::Result::Aborted, "aborted");
 }
@@ -101,11 +106,11 @@ void CurlWebTransport::Finish(Transfer& t, int curlCode) {
   auto r = t.request.lock();
   if (!r) return;
   long code = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+  curl_->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
   if (curlCode != CURLE_OK) {
     std::string message = t.tooLong || curlCode == CURLE_FILESIZE_EXCEEDED ? WebRequest::TooLongError(t.maxBytes)
                           : t.errorBuffer[0]                           ? t.errorBuffer
-                                                                       : curl_easy_strerror(CURLcode(curlCode));
+                                                                       : curl_->easy_strerror(CURLcode(curlCode));
     r->Fail(WebRequest::Result::ConnectionError, std::move(message), code);
     return;
   }
@@ -117,23 +122,23 @@ void CurlWebTransport::Poll() {
   if (transfers_.empty()) return;
   auto* multi = static_cast<CURLM*>(multi_);
   int running = 0;
-  curl_multi_perform(multi, &running);
+  curl_->multi_perform(multi, &running);
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+  while (CURLMsg* msg = curl_->multi_info_read(multi, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     Transfer* t = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+    curl_->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
     const int result = msg->data.result;
-    curl_multi_remove_handle(multi, msg->easy_handle);
+    curl_->multi_remove_handle(multi, msg->easy_handle);
     if (t) Finish(*t, result);
-    curl_easy_cleanup(msg->easy_handle);
+    curl_->easy_cleanup(msg->easy_handle);
     std::erase_if(transfers_, [&](const auto& x) { return x.get() == t; });
   }
   // Requests nobody holds any more are dropped.
   for (auto it = transfers_.begin(); it != transfers_.end();) {
     if ((*it)->request.expired()) {
-      curl_multi_remove_handle(multi, (*it)->easy);
-      curl_easy_cleanup((*it)->easy);
+      curl_->multi_remove_handle(multi, (*it)->easy);
+      curl_->easy_cleanup((*it)->easy);
       it = transfers_.erase(it);
     } else {
       ++it;

@@ -7,10 +7,14 @@
 
 namespace engine {
 
+struct CurlLibrary;
+
 // Requests through libcurl's multi interface: each poll moves every transfer on without
 // blocking. Only http and https addresses are fetched (file addresses too when allowed, for
 // tests); redirects stay on those schemes. Every request has time-outs (a stalled server fails
 // it rather than keeping it for ever), and an answer past the request's `maxBytes` is aborted.
+// libcurl is opened with the first request (CurlLibrary); where it cannot be, requests fail
+// with the reason.
 class CurlWebTransport : public WebTransport {
  public:
   struct TimeOuts {
@@ -34,8 +38,11 @@ class CurlWebTransport : public WebTransport {
   // The options every transfer gets: schemes, redirects, time-outs, the body's cap.
   void Configure(Transfer& t, const WebRequest& request) const;
   void Finish(Transfer& t, int curlCode);
+  // Opens the library and the multi handle once; false when either is not there.
+  bool Ready();
   // libcurl's write callback: appends to the transfer's body, up to its cap.
   static size_t Collect(char* data, size_t size, size_t count, void* transfer);
+  const CurlLibrary* curl_ = nullptr;
   void* multi_ = nullptr;
   std::vector<std::unique_ptr<Transfer>> transfers_;
 };
