@@ -244,7 +244,7 @@ TEST_F(SamplePuzzleOfficeTest, TheTimingOfficeIsWonByItsScriptPuzzleByPuzzle) {
   const char* kDone = "Minigame condition completed";
   EXPECT_THAT(OfficeLines(), ElementsAre(kDone, "The signal lamp lights", kDone, "The star lamp lights",  //
                                          kDone, "The watch lamp lights", kDone, "The gauge lamp lights",  //
-                                         "KV: Finished counter on Door lock", kDone, "The door swings open"))
+                                         "KV: Finished counter on Lamp lock", kDone, "The door swings open"))
       << log.Dump();
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
   EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
@@ -285,6 +285,7 @@ TEST_F(SamplePuzzleOfficeTest, TheTimingOfficesPuzzlesTakeAnotherAttemptAfterAWr
     Play(engine::ScriptedInputSource::Parse("240 press 960 420\n+2 release\n" + c.play + "+120 hold 1\n", c.name, &error));
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(LevelManager::instance->singleLevel->levelName, "Office_01_07");
+    RunFor(2, kScriptFrame);  // the lamp's reaction closes the close-up
     EXPECT_EQ(log.Count("Minigame condition completed"), 1) << log.Dump();
     for (const char* lamp : lamps) EXPECT_EQ(LampLit(lamp), std::string(lamp) == c.lamp) << lamp;
     EXPECT_TRUE(ZoomZoneController::instance->zoomZones.empty()) << "the close-up is still open";
