@@ -268,7 +268,7 @@ const std::vector<LaunchRun>& Launches() {
        {"song_001", "song_002", "pour_water", "screw_turn", "photo_frame", "keypad_click", "keypad_unlock", "Level_Won"}},
       {"level5.txt", {"Office_01_05"}, {"The crate lamp lights", "The frame lamp lights", "The door swings open"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
-      {"level7.txt", {"Office_01_07"}, {"The signal lamp lights", "The gauge lamp lights", "The door swings open", KvStopwatch::kAllFinishedLog},
+      {"level7.txt", {"Office_01_07"}, {"The signal lamp lights", "The mixer lamp lights", "The door swings open", KvStopwatch::kAllFinishedLog},
        {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
   };
   return launches;

@@ -233,9 +233,9 @@ TEST_F(SamplePuzzleOfficeTest, EachSolvedOrSkippedPuzzleLightsItsLampAndClosesIt
   }
 }
 
-// The timing office (content/levels/office_01_07): four close-ups holding sequence and timing
+// The timing office (content/levels/office_01_07): five close-ups holding sequence and timing
 // puzzles, won by its script through the input system, the timing puzzles by the script's frames.
-// Each puzzle is finished once and lights its lamp; the fourth lamp opens the door.
+// Each puzzle is finished once and lights its lamp; the fifth lamp opens the door.
 TEST_F(SamplePuzzleOfficeTest, TheTimingOfficeIsWonByItsScriptPuzzleByPuzzle) {
   ReachTheOffice("Office_01_07");
   PlayScript("level7.txt");
@@ -244,7 +244,7 @@ TEST_F(SamplePuzzleOfficeTest, TheTimingOfficeIsWonByItsScriptPuzzleByPuzzle) {
   const char* kDone = "Minigame condition completed";
   EXPECT_THAT(OfficeLines(), ElementsAre(kDone, "The signal lamp lights", kDone, "The star lamp lights",  //
                                          kDone, "The watch lamp lights", kDone, "The gauge lamp lights",  //
-                                         "KV: Finished counter on Lamp lock", kDone, "The door swings open"))
+                                         kDone, "The mixer lamp lights", "KV: Finished counter on Lamp lock", kDone, "The door swings open"))
       << log.Dump();
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
   EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
@@ -274,8 +274,12 @@ TEST_F(SamplePuzzleOfficeTest, TheTimingOfficesPuzzlesTakeAnotherAttemptAfterAWr
       {"the gauge let go at 2 s, then at 3.5 s", "Gauge lamp",
        "+60 press 1500 292\n+2 release\n+60 press 1198 410\n+120 release\n"
        "+150 press 1198 410\n+210 release\n"},
+      {"the left slider past its mark, then back, then the right one", "Mixer lamp",
+       "+60 press 647 648\n+2 release\n+60 press 744 423\n+3 move 744 550\n+3 move 744 657\n+30 release\n"
+       "+30 press 744 657\n+3 move 744 620\n+3 move 744 579\n+30 release\n"
+       "+30 press 1176 540\n+3 move 1176 500\n+3 move 1176 462\n+30 release\n"},
   };
-  const char* lamps[] = {"Signal lamp", "Star lamp", "Watch lamp", "Gauge lamp"};
+  const char* lamps[] = {"Signal lamp", "Star lamp", "Watch lamp", "Gauge lamp", "Mixer lamp"};
   ReachTheOffice("Office_01_07");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
