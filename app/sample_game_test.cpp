@@ -56,6 +56,7 @@
 #include "level/camera/camera_move_controller.h"
 #include "level/tasks/task_collection.h"
 #include "level/zones/zoom_zone_controller.h"
+#include "puzzles/timing/kv_stopwatch.h"
 #include "shell/level_manager.h"
 #include "shell/level_order.h"
 #include "shell/shell_test_fixture.h"
@@ -267,6 +268,8 @@ const std::vector<LaunchRun>& Launches() {
        {"song_001", "song_002", "pour_water", "screw_turn", "photo_frame", "keypad_click", "keypad_unlock", "Level_Won"}},
       {"level5.txt", {"Office_01_05"}, {"The crate lamp lights", "The frame lamp lights", "The door swings open"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
+      {"level7.txt", {"Office_01_07"}, {"The signal lamp lights", "The mixer lamp lights", "The door swings open", KvStopwatch::kAllFinishedLog},
+       {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
   };
   return launches;
 }
@@ -783,8 +786,8 @@ TEST_F(SampleDownloadTest, TheArchiveIsDownloadedThroughLibcurlCheckedAndPlayedF
   Play("level6.txt");
   EXPECT_EQ(Finished(), 1) << log.Dump();
   EXPECT_TRUE(log.Contains("The archive lights up"));
-  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_06"), "FinalFinished");
-  EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_06"), "Completed");
+  EXPECT_EQ(Loaded(), "Office_01_07");  // Continue went on into the office after it
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
@@ -1107,8 +1110,9 @@ TEST_F(SampleGameTest, OfficesTwoToSixAreWonByHintsAloneForOneHintEach) {
     Press("LevelDone", "Continue");
     RunFrames(240, kScriptFrame);
   }
-  EXPECT_TRUE(Shown("AllLevelsCompletedDialog"));
-  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_06"), "FinalFinished");
+  // On into the timing office, whose puzzles hints do not play.
+  EXPECT_EQ(Loaded(), "Office_01_07");
+  EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_06"), "Completed");
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
