@@ -77,9 +77,7 @@ void KvSwapTokens::OnTokenClick(int index) {
     canSwitch = true;
     return;
   }
-  int target = -1;
-  for (size_t k = 0; k < tapped.neighbor.size() && target < 0; ++k)
-    if (tapped.neighbor[k].neighborSlot && SlotTokens::IsEmpty(tapped.neighbor[k].neighborSlot.get())) target = int(k);
+  const int target = SlotTokens::FreeNeighbour(tapped.neighbor);
   if (target < 0) {
     canSwitch = true;
     return;
@@ -128,11 +126,10 @@ engine::Routine KvSwapTokens::GoToNewPos(int slotIndex, int neighbourIndex) {
 }
 
 void KvSwapTokens::WinCheck() {
-  for (const Slot& s : slots)
-    if (!SlotTokens::Holds(s.slot.get(), s.correctToken.get())) {
-      canSwitch = true;
-      return;
-    }
+  if (!SlotTokens::AllHold(slots)) {
+    canSwitch = true;
+    return;
+  }
   FinishSolved(&onFinish);
 }
 

@@ -20,6 +20,20 @@ class SlotTokens {
   // The win rule of one slot: with no child it needs no correct token; with a child (active or
   // not) it needs one, named as its first child (exactly).
   static bool Holds(const engine::SceneObject* slot, const engine::SceneObject* correctToken);
+  // The index of the first link whose `neighborSlot` is set and empty, or -1.
+  template <class Link>
+  static int FreeNeighbour(const std::vector<Link>& links) {
+    for (size_t k = 0; k < links.size(); ++k)
+      if (links[k].neighborSlot && IsEmpty(links[k].neighborSlot.get())) return int(k);
+    return -1;
+  }
+  // Whether every slot record holds its correct token (`Holds` on its `slot` and `correctToken`).
+  template <class Slot>
+  static bool AllHold(const std::vector<Slot>& slots) {
+    for (const Slot& s : slots)
+      if (!Holds(s.slot.get(), s.correctToken.get())) return false;
+    return true;
+  }
   // Puts `tokens` back under `slot` in their order, at local position `localPos`.
   static void PutBack(engine::SceneObject* slot, const std::vector<engine::Ref<engine::SceneObject>>& tokens,
                       engine::Vector3 localPos);
