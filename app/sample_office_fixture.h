@@ -1,0 +1,138 @@
+// The fixture of the sample offices' tests: launches on a data folder of its own, an office
+// reached with the offices before it marked won, scripts played as `escape-room --script` plays
+// them, and the office's reactions read back from the log.
+
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless/headless_runner.h"
+#include "engine/content/content_system.h"
+#include "engine/core/paths.h"
+#include "engine/core/random.h"
+#include "engine/data/preferences.h"
+#include "engine/input/input_system.h"
+#include "engine/input/scripted_input_source.h"
+#include "engine/testing/temp_folder.h"
+#include "guidance/hint_manager.h"
+#include "level/interactables/interactable_collection.h"
+#include "level/minigame/kv_counter.h"
+#include "level/minigame/minigame_controller.h"
+#include "level/minigame/minigame_object.h"
+#include "level/tasks/task_collection.h"
+#include "level/zones/zoom_zone_controller.h"
+#include "shell/level_manager.h"
+#include "shell/level_order.h"
+#include "shell/shell_test_fixture.h"
+#include "shell/single_level.h"
+
+namespace sample_office_testing {
+
+
+using engine::Preferences;
+namespace fs = std::filesystem;
+
+constexpr double kScriptFrame = engine::HeadlessRunner::kDefaultFrame;
+
+inline fs::path SourceFolder() {
+  const char* source = std::getenv("ESCAPE_ROOM_SOURCE_DIR");
+  return fs::path(source && *source ? source : ".");
+}
+
+// The lines the office's own reactions and the task script write, in order.
+inline bool IsOfficeLine(const std::string& line) {
+  for (const char* part : {"lamp lights", "The door swings open", "Minigame condition completed", "KV: Finished counter"})
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
+class SampleOfficeFixture : public shell_testing::ShellFixture {
+ protected:
+  SampleOfficeFixture() {
+    engine::Paths::SetContentFolder(SourceFolder() / "content");
+    UseDataFolder(data.path());
+  }
+  ~SampleOfficeFixture() override {
+    RestartEngine();
+    engine::Paths::SetDataFolder({});
+    engine::Paths::SetContentFolder("content");
+  }
+
+  void UseDataFolder(const fs::path& folder) {
+    engine::Paths::SetDataFolder(folder);
+    RestartEngine();
+  }
+
+  // A first launch on fresh saves that marks every office before this one won, as the scripts of
+  // those offices leave it; the next launch's Play opens this office.
+  void ReachTheOffice(const std::string& name) {
+    Launch();
+    ASSERT_NE(LevelOrder::instance.get(), nullptr);
+    const SingleLevel* office = nullptr;
+    for (const auto& level : LevelOrder::instance->defaultLevels)
+      if (level->levelName == name) office = level.get();
+    ASSERT_NE(office, nullptr) << name << " is not in the play order";
+    for (const auto& level : LevelOrder::instance->defaultLevels) {
+      if (level->levelIndex < office->levelIndex) level->SetLevelState(SingleLevel::LevelState::Completed);
+      if (level.get() == office) level->SetLevelState(SingleLevel::LevelState::Active);
+    }
+    RestartEngine();  // quits, saving
+    log.Clear();
+  }
+
+  // A launch playing `source` as `escape-room --script` does.
+  void Play(std::unique_ptr<engine::ScriptedInputSource> source) {
+    ASSERT_TRUE(source);
+    const uint64_t last = source->lastFrame();
+    engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
+    Launch(int(last) + 1);
+  }
+  void PlayScript(const std::string& name) {
+    std::string error;
+    auto source = engine::ScriptedInputSource::Load((SourceFolder() / "content/scripts" / name).string(), &error);
+    ASSERT_TRUE(source) << error;
+    Play(std::move(source));
+  }
+  void Launch(int frames = 180) {
+    ResetStatics();
+    ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+    RunFrames(frames, kScriptFrame);
+  }
+
+  int Finished() const { return log.Count("LEVEL FINISHED REACTION FINISH LEVEL NORMAL"); }
+  std::vector<std::string> OfficeLines() const {
+    std::vector<std::string> out;
+    for (const engine::LogLine& line : log.lines())
+      if (IsOfficeLine(line.text)) out.push_back(line.text);
+    return out;
+  }
+  engine::SceneObject* Interactable(const std::string& name) {
+    for (auto* c : scene().FindObjectsOfType<Interfaces::Interactable::InteractableCollection>(true))
+      if (c->interactableName == name) return &c->gameObject();
+    return nullptr;
+  }
+  bool LampLit(const std::string& lamp) {
+    engine::SceneObject* o = scene().Find(lamp);
+    return o && o->transform().Find("Lit")->gameObject().activeSelf();
+  }
+  const Interfaces::Tasks::SingleTask* Task(const std::string& name) const {
+    const LevelManager* loader = LevelManager::instance.get();
+    if (!loader || !loader->singleLevel) return nullptr;
+    for (const auto& group : loader->singleLevel->taskCollection)
+      for (const auto& task : group->tasks)
+        if (task.taskName.find(name) != std::string::npos) return &task;
+    return nullptr;
+  }
+
+  engine::testing::TempFolder data;
+};
+
+}  // namespace sample_office_testing
