@@ -1,4 +1,4 @@
-// The eighth office of the sample game (content/levels/office_01_08): five close-ups holding seven
+// The eighth office of the sample game (content/levels/office_01_08): six close-ups holding nine
 // swap and sorting puzzles, played by its script (content/scripts/level8.txt) and puzzle by puzzle.
 
 #include <gmock/gmock.h>
@@ -16,7 +16,8 @@ using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::Eq;
 
-const char* const kLamps[] = {"Mosaic lamp", "Ring lamp", "Figure lamp", "Safe lamp", "Card lamp", "Postcard lamp", "Tube lamp"};
+const char* const kLamps[] = {"Mosaic lamp", "Ring lamp",     "Figure lamp", "Safe lamp", "Card lamp",
+                              "Postcard lamp", "Tube lamp", "Gem lamp",    "Grid lamp"};
 
 class SampleSortingOfficeTest : public SampleOfficeFixture {
  protected:
@@ -58,8 +59,8 @@ class SampleSortingOfficeTest : public SampleOfficeFixture {
   }
 };
 
-// The sorting office, won by its script through the input system: each of the seven puzzles is
-// finished once and lights its lamp, in the order of the close-ups; the seventh lamp opens the door.
+// The sorting office, won by its script through the input system: each of the nine puzzles is
+// finished once and lights its lamp, in the order of the close-ups; the ninth lamp opens the door.
 TEST_F(SampleSortingOfficeTest, TheSortingOfficeIsWonByItsScriptPuzzleByPuzzle) {
   ReachTheOffice("Office_01_08");
   PlayScript("level8.txt");
@@ -69,7 +70,8 @@ TEST_F(SampleSortingOfficeTest, TheSortingOfficeIsWonByItsScriptPuzzleByPuzzle) 
   EXPECT_THAT(OfficeLines(), ElementsAre(kDone, "The mosaic lamp lights", kDone, "The ring lamp lights",     //
                                          kDone, "The figure lamp lights", kDone, "The safe lamp lights",     //
                                          kDone, "The card lamp lights", kDone, "The postcard lamp lights",  //
-                                         kDone, "The tube lamp lights", "KV: Finished counter on Sorting lock", kDone,
+                                         kDone, "The tube lamp lights", kDone, "The gem lamp lights",       //
+                                         kDone, "The grid lamp lights", "KV: Finished counter on Sorting lock", kDone,
                                          "The door swings open"))
       << log.Dump();
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
@@ -100,7 +102,7 @@ TEST_F(SampleSortingOfficeTest, TheHelpDialogSkipsThePuzzleOnShowInATwoPuzzleClo
   EXPECT_EQ(LitLamps(), (std::set<std::string>{"Mosaic lamp", "Ring lamp"})) << log.Dump();
   EXPECT_FALSE(CloseUpOpen());
   ASSERT_NE(Interactable("Sorting lock"), nullptr);
-  EXPECT_EQ(Interactable("Sorting lock")->GetComponent<KvCounter>()->counter.currentCounterValue, 5);
+  EXPECT_EQ(Interactable("Sorting lock")->GetComponent<KvCounter>()->counter.currentCounterValue, 7);
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
@@ -158,6 +160,21 @@ TEST_F(SampleSortingOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOneAndLi
         {"the red ball onto the reds, the blue one onto the blues",
          "+80 press 1176 497\n+2 release\n+40 press 960 497\n+2 release\n+80 press 1176 497\n+2 release\n+40 press 744 497\n+2 release\n",
          {"Tube lamp"}, ""}}},
+      {"the jewel case", "+60 press 647 637\n+2 release\n", "Gem ring",
+       {{"the right ring turned first", "+60 press 1030 562\n+2 release\n", {}, "Gem ring"},
+        {"the right ring turned on round to where it was, then the left one and the right one",
+         "+50 press 1030 562\n+2 release\n+50 press 1030 562\n+2 release\n+50 press 1030 562\n+2 release\n"
+         "+50 press 1030 562\n+2 release\n+50 press 1030 562\n+2 release\n"
+         "+50 press 890 562\n+2 release\n+50 press 1030 562\n+2 release\n",
+         {"Gem lamp"}, "Colour grid"},
+        {"a piece and a neighbour that shares nothing with it", "+90 press 830 670\n+2 release\n+20 press 830 540\n+2 release\n", {"Gem lamp"},
+         "Colour grid"},
+        {"two squares on a diagonal exchanged, and back", "+30 press 830 670\n+2 release\n+20 press 960 540\n+2 release\n"
+         "+30 press 830 670\n+2 release\n+20 press 960 540\n+2 release\n", {"Gem lamp"}, "Colour grid"},
+        {"the three right exchanges",
+         "+30 press 830 670\n+2 release\n+20 press 960 670\n+2 release\n+30 press 960 540\n+2 release\n+20 press 960 410\n+2 release\n"
+         "+30 press 1090 540\n+2 release\n+20 press 1090 410\n+2 release\n",
+         {"Gem lamp", "Grid lamp"}, ""}}},
   };
   ReachTheOffice("Office_01_08");
   for (const Case& c : cases) {
