@@ -94,8 +94,14 @@ TEST_F(SampleSortingOfficeTest, TheHelpDialogSkipsThePuzzleOnShowInATwoPuzzleClo
   EXPECT_EQ(LitLamps(), std::set<std::string>{"Mosaic lamp"}) << log.Dump();
   EXPECT_TRUE(CloseUpOpen());
   EXPECT_EQ(CurrentMinigame(), "Mosaic ring");
+  // The mosaic stays in view and takes no more taps; the hatch over the ring has opened.
   ASSERT_NE(Interactable("Mosaic tiles"), nullptr);
-  EXPECT_FALSE(Interactable("Mosaic tiles")->activeSelf());
+  EXPECT_TRUE(Interactable("Mosaic tiles")->activeInHierarchy());
+  for (const char* tap : {"Mosaic tile A tap", "Mosaic tile B tap", "Mosaic tile C tap", "Mosaic tile D tap"}) {
+    ASSERT_NE(Interactable(tap), nullptr) << tap;
+    EXPECT_FALSE(Interactable(tap)->activeSelf()) << tap;
+  }
+  EXPECT_EQ(scene().Find("Ring cover"), nullptr);  // hidden
   ASSERT_NE(Interactable("Mosaic ring"), nullptr);
   EXPECT_TRUE(Interactable("Mosaic ring")->activeInHierarchy());
   SkipThroughTheHelpDialog("the ring");
@@ -125,14 +131,14 @@ TEST_F(SampleSortingOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOneAndLi
   };
   const Case cases[] = {
       {"the mosaic panel", "+60 press 420 713\n+2 release\n", "Mosaic tiles",
-       {{"two tiles that do not belong in each other's places", "+60 press 868 632\n+2 release\n+20 press 868 448\n+2 release\n", {}, "Mosaic tiles"},
-        {"a tile tapped twice is let go", "+60 press 1052 632\n+2 release\n+20 press 1052 632\n+2 release\n", {}, "Mosaic tiles"},
+       {{"two tiles that do not belong in each other's places", "+60 press 631 632\n+2 release\n+20 press 631 448\n+2 release\n", {}, "Mosaic tiles"},
+        {"a tile tapped twice is let go", "+60 press 814 632\n+2 release\n+20 press 814 632\n+2 release\n", {}, "Mosaic tiles"},
         {"back, then the two right swaps",
-         "+60 press 868 632\n+2 release\n+20 press 868 448\n+2 release\n+50 press 868 632\n+2 release\n+20 press 1052 632\n+2 release\n"
-         "+50 press 868 448\n+2 release\n+20 press 1052 448\n+2 release\n",
+         "+60 press 631 632\n+2 release\n+20 press 631 448\n+2 release\n+50 press 631 632\n+2 release\n+20 press 814 632\n+2 release\n"
+         "+50 press 631 448\n+2 release\n+20 press 814 448\n+2 release\n",
          {"Mosaic lamp"}, "Mosaic ring"},
-        {"the ring's swap button alone", "+90 press 960 292\n+2 release\n", {"Mosaic lamp"}, "Mosaic ring"},
-        {"the turn button twice", "+40 press 960 524\n+2 release\n+40 press 960 524\n+2 release\n", {"Mosaic lamp", "Ring lamp"}, ""}}},
+        {"the ring's swap button alone", "+90 press 1187 292\n+2 release\n", {"Mosaic lamp"}, "Mosaic ring"},
+        {"the turn button twice", "+40 press 1187 524\n+2 release\n+40 press 1187 524\n+2 release\n", {"Mosaic lamp", "Ring lamp"}, ""}}},
       {"the figure shelf", "+60 press 1457 724\n+2 release\n", "Shelf figures",
        {{"the cube and the ball exchanged", "+60 press 960 578\n+2 release\n+20 press 1198 578\n+2 release\n", {}, "Shelf figures"},
         {"back, then the pyramid with the cube and with the ball",
