@@ -60,6 +60,8 @@ const std::vector<CloseUp>& CloseUps() {
        {"The receipt lamp lights", "The dial lamp lights"}},
       {"Control box", {"Control slider", "Control buttons", "Control dial"}, {"Slider lamp", "Button lamp", "Symbol dial lamp"},
        {"The slider lamp lights", "The button lamp lights", "The symbol dial lamp lights"}},
+      {"Arcade cabinet", {"Arcade marker", "Arcade pad", "Arcade letters"}, {"Marker lamp", "Pad lamp", "Letter lamp"},
+       {"The marker lamp lights", "The pad lamp lights", "The letter lamp lights"}},
   };
   return closeUps;
 }
@@ -138,6 +140,17 @@ TEST_F(SampleCodeLockOfficeTest, EachLockTakesAnotherAttemptAfterAWrongOneAndSho
         {// Control dial: the circle sent three times
          "+150 press 1176 680\n+2   release\n+25  press 1176 680\n+2   release\n+25  press 1176 680\n+2   release\n",
          "+60  press 798 637\n+2   release\n+25  press 798 637\n+2   release\n+25  press 1176 680\n+2   release\n+25  press 798 637\n+2   release\n+25  press 798 637\n+2   release\n+25  press 1176 680\n+2   release\n+25  press 798 637\n+2   release\n+25  press 798 637\n+2   release\n+25  press 798 637\n+2   release\n+25  press 1176 680\n+2   release\n"}}},
+      {"Arcade cabinet", "+60  press 647 648\n+2   release\n",
+       {
+        {// Arcade marker: the red circle picked, and back
+         "+60  press 1122 356\n+2   release\n+25  press 960 356\n+2   release\n+25  press 798 356\n+2   release\n",
+         "+40  press 1122 356\n+2   release\n+25  press 1122 356\n+2   release\n+25  press 1122 356\n+2   release\n+25  press 960 356\n+2   release\n"},
+        {// Arcade pad: up and right, then left and down
+         "+150 press 722 626\n+2   release\n+25  press 830 518\n+2   release\n+25  press 614 518\n+2   release\n+25  press 722 410\n+2   release\n",
+         "+90  press 722 626\n+2   release\n+25  press 614 518\n+2   release\n+25  press 830 518\n+2   release\n+25  press 722 410\n+2   release\n"},
+        {// Arcade letters: four lamps of the T, then out again
+         "+150 press 679 680\n+2   release\n+20  press 798 680\n+2   release\n+20  press 917 680\n+2   release\n+20  press 798 562\n+2   release\n+20  press 679 680\n+2   release\n+20  press 798 680\n+2   release\n+20  press 917 680\n+2   release\n+20  press 798 562\n+2   release\n",
+         "+30  press 679 680\n+2   release\n+20  press 679 562\n+2   release\n+20  press 679 443\n+2   release\n+20  press 798 443\n+2   release\n+20  press 917 443\n+2   release\n+40  press 679 680\n+2   release\n+20  press 798 680\n+2   release\n+20  press 917 680\n+2   release\n+20  press 798 562\n+2   release\n+20  press 798 443\n+2   release\n"}}},
   };
   ReachTheOffice("Office_01_15");
   for (const Case& c : cases) {
