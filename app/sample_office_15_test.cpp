@@ -62,6 +62,8 @@ const std::vector<CloseUp>& CloseUps() {
        {"The slider lamp lights", "The button lamp lights", "The symbol dial lamp lights"}},
       {"Arcade cabinet", {"Arcade marker", "Arcade pad", "Arcade letters"}, {"Marker lamp", "Pad lamp", "Letter lamp"},
        {"The marker lamp lights", "The pad lamp lights", "The letter lamp lights"}},
+      {"Fuse board", {"Fuse pairs", "Fuse energy", "Fuse hooks"}, {"Pair lamp", "Energy lamp", "Hook lamp"},
+       {"The pair lamp lights", "The energy lamp lights", "The hook lamp lights"}},
   };
   return closeUps;
 }
@@ -151,6 +153,17 @@ TEST_F(SampleCodeLockOfficeTest, EachLockTakesAnotherAttemptAfterAWrongOneAndSho
         {// Arcade letters: four lamps of the T, then out again
          "+150 press 679 680\n+2   release\n+20  press 798 680\n+2   release\n+20  press 917 680\n+2   release\n+20  press 798 562\n+2   release\n+20  press 679 680\n+2   release\n+20  press 798 680\n+2   release\n+20  press 917 680\n+2   release\n+20  press 798 562\n+2   release\n",
          "+30  press 679 680\n+2   release\n+20  press 679 562\n+2   release\n+20  press 679 443\n+2   release\n+20  press 798 443\n+2   release\n+20  press 917 443\n+2   release\n+40  press 679 680\n+2   release\n+20  press 798 680\n+2   release\n+20  press 917 680\n+2   release\n+20  press 798 562\n+2   release\n+20  press 798 443\n+2   release\n"}}},
+      {"Fuse board", "+60  press 1241 637\n+2   release\n",
+       {
+        {// Fuse pairs: two and six, eight and four, three and seven: it fades out
+         "+60  press 701 637\n+2   release\n+25  press 874 637\n+2   release\n+25  press 701 464\n+2   release\n+25  press 1046 464\n+2   release\n+25  press 1046 637\n+2   release\n+25  press 874 464\n+2   release\n",
+         "+100 press 701 637\n+2   release\n+25  press 701 464\n+2   release\n+25  press 1046 637\n+2   release\n+25  press 874 464\n+2   release\n+25  press 874 637\n+2   release\n+25  press 1046 464\n+2   release\n"},
+        {// Fuse energy: three pours, then filled again
+         "+150 press 679 292\n+2   release\n+30  press 863 292\n+2   release\n+30  press 679 292\n+2   release\n+30  press 1241 313\n+2   release\n",
+         "+60  press 679 292\n+2   release\n+30  press 863 292\n+2   release\n+30  press 1046 292\n+2   release\n+30  press 863 292\n+2   release\n+30  press 679 292\n+2   release\n+30  press 863 292\n+2   release\n+30  press 1046 292\n+2   release\n"},
+        {// Fuse hooks: the green hook while the blue one holds it: the red one goes back
+         "+150 press 852 637\n+2   release\n+30  press 895 497\n+2   release\n",
+         "+100 press 852 637\n+2   release\n+30  press 971 572\n+2   release\n+30  press 895 497\n+2   release\n+30  press 992 432\n+2   release\n"}}},
   };
   ReachTheOffice("Office_01_15");
   for (const Case& c : cases) {
