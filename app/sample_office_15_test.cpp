@@ -104,66 +104,114 @@ TEST_F(SampleCodeLockOfficeTest, EachLockTakesAnotherAttemptAfterAWrongOneAndSho
     std::vector<Lock> locks;
   };
   const std::vector<Case> cases = {
-      {"Wall safe", "+60  press 420 713\n+2   release\n",
+      {"Wall safe", "+60 press 420 713\n+2 release\n",
        {
         {// Safe symbols: merged before any turn
-         "+60  press 960 362\n+2   release\n",
-         "+90  press 701 362\n+2   release\n+20  press 701 362\n+2   release\n+20  press 830 362\n+2   release\n+20  press 830 362\n+2   release\n+20  press 1090 362\n+2   release\n+20  press 1090 362\n+2   release\n+20  press 1090 362\n+2   release\n+20  press 1219 362\n+2   release\n+20  press 960 362\n+2   release\n"},
+         "+60 press 960 362\n+2 release\n",
+         "+90 press 701 362\n+2 release\n+20 press 701 362\n+2 release\n+20 press 830 362\n+2 release\n"
+         "+20 press 830 362\n+2 release\n+20 press 1090 362\n+2 release\n+20 press 1090 362\n+2 release\n"
+         "+20 press 1090 362\n+2 release\n+20 press 1219 362\n+2 release\n+20 press 960 362\n+2 release\n"},
         {// Safe keypad: a wrong code
-         "+150 press 1084 697\n+2   release\n+20  press 1084 697\n+2   release\n+20  press 1084 697\n+2   release\n+20  press 1084 697\n+2   release\n",
-         "+90  press 1181 697\n+2   release\n+20  press 1084 502\n+2   release\n+20  press 1084 697\n+2   release\n+20  press 1279 502\n+2   release\n"},
+         "+150 press 1084 697\n+2 release\n+20 press 1084 697\n+2 release\n+20 press 1084 697\n+2 release\n"
+         "+20 press 1084 697\n+2 release\n",
+         "+90 press 1181 697\n+2 release\n+20 press 1084 502\n+2 release\n+20 press 1084 697\n+2 release\n"
+         "+20 press 1279 502\n+2 release\n"},
         {// Safe wheels: the wheels turned and back
-         "+150 press 798 729\n+2   release\n+20  press 798 729\n+2   release\n+20  press 798 729\n+2   release\n+20  press 798 729\n+2   release\n+20  press 960 729\n+2   release\n+20  press 960 481\n+2   release\n+20  press 798 481\n+2   release\n+20  press 798 481\n+2   release\n+20  press 798 481\n+2   release\n+20  press 798 481\n+2   release\n",
-         "+30  press 798 729\n+2   release\n+20  press 798 729\n+2   release\n+20  press 798 729\n+2   release\n+20  press 798 729\n+2   release\n+20  press 798 729\n+2   release\n+20  press 1122 481\n+2   release\n+20  press 1122 481\n+2   release\n"}}},
-      {"Filing cabinet", "+60  press 1500 292\n+2   release\n",
+         "+150 press 798 729\n+2 release\n+20 press 798 729\n+2 release\n+20 press 798 729\n+2 release\n"
+         "+20 press 798 729\n+2 release\n+20 press 960 729\n+2 release\n+20 press 960 481\n+2 release\n"
+         "+20 press 798 481\n+2 release\n+20 press 798 481\n+2 release\n+20 press 798 481\n+2 release\n"
+         "+20 press 798 481\n+2 release\n",
+         "+30 press 798 729\n+2 release\n+20 press 798 729\n+2 release\n+20 press 798 729\n+2 release\n"
+         "+20 press 798 729\n+2 release\n+20 press 798 729\n+2 release\n+20 press 1122 481\n+2 release\n"
+         "+20 press 1122 481\n+2 release\n"}}},
+      {"Filing cabinet", "+60 press 1500 292\n+2 release\n",
        {
         {// Cabinet digits: three fours dropped (a fourth drop refused), then reset
-         "+60  press 1100 605\n+2   release\n+40  press 1100 605\n+2   release\n+40  press 1100 605\n+2   release\n+60  press 1100 605\n+2   release\n+40  press 1219 605\n+2   release\n",
-         "+40  press 604 605\n+2   release\n+20  press 1100 605\n+2   release\n+40  press 604 605\n+2   release\n+40  press 604 605\n+2   release\n+20  press 1100 605\n+2   release\n+40  press 722 605\n+2   release\n+40  press 722 605\n+2   release\n+40  press 722 605\n+2   release\n+40  press 722 605\n+2   release\n+40  press 722 605\n+2   release\n+20  press 1100 605\n+2   release\n"},
+         "+60 press 1100 605\n+2 release\n+40 press 1100 605\n+2 release\n+40 press 1100 605\n+2 release\n"
+         "+60 press 1100 605\n+2 release\n+40 press 1219 605\n+2 release\n",
+         "+40 press 604 605\n+2 release\n+20 press 1100 605\n+2 release\n+40 press 604 605\n+2 release\n"
+         "+40 press 604 605\n+2 release\n+20 press 1100 605\n+2 release\n+40 press 722 605\n+2 release\n"
+         "+40 press 722 605\n+2 release\n+40 press 722 605\n+2 release\n+40 press 722 605\n+2 release\n"
+         "+40 press 722 605\n+2 release\n+20 press 1100 605\n+2 release\n"},
         {// Cabinet pattern: down the left side and along the bottom
-         "+150 press 722 691\n+2   release\n+20  press 722 551\n+2   release\n+20  press 722 410\n+2   release\n+20  press 863 410\n+2   release\n+20  press 1003 410\n+2   release\n",
-         "+90  press 722 691\n+2   release\n+20  press 863 691\n+2   release\n+20  press 863 551\n+2   release\n+20  press 863 410\n+2   release\n+20  press 1003 410\n+2   release\n"}}},
-      {"Desk drawer", "+60  press 398 259\n+2   release\n",
+         "+150 press 722 691\n+2 release\n+20 press 722 551\n+2 release\n+20 press 722 410\n+2 release\n"
+         "+20 press 863 410\n+2 release\n+20 press 1003 410\n+2 release\n",
+         "+90 press 722 691\n+2 release\n+20 press 863 691\n+2 release\n+20 press 863 551\n+2 release\n"
+         "+20 press 863 410\n+2 release\n+20 press 1003 410\n+2 release\n"}}},
+      {"Desk drawer", "+60 press 398 259\n+2 release\n",
        {
         {// Drawer wheels: one digit short, then turned back
-         "+60  press 701 697\n+2   release\n+20  press 701 697\n+2   release\n+20  press 701 697\n+2   release\n+20  press 701 697\n+2   release\n+20  press 820 448\n+2   release\n+20  press 820 448\n+2   release\n+20  press 820 448\n+2   release\n+20  press 938 697\n+2   release\n+20  press 938 448\n+2   release\n+20  press 701 448\n+2   release\n+20  press 701 448\n+2   release\n+20  press 701 448\n+2   release\n+20  press 701 448\n+2   release\n+20  press 820 697\n+2   release\n+20  press 820 697\n+2   release\n+20  press 820 697\n+2   release\n",
-         "+30  press 701 697\n+2   release\n+20  press 701 697\n+2   release\n+20  press 701 697\n+2   release\n+20  press 701 697\n+2   release\n+20  press 820 448\n+2   release\n+20  press 820 448\n+2   release\n+20  press 820 448\n+2   release\n+20  press 938 697\n+2   release\n+20  press 938 697\n+2   release\n"},
+         "+60 press 701 697\n+2 release\n+20 press 701 697\n+2 release\n+20 press 701 697\n+2 release\n"
+         "+20 press 701 697\n+2 release\n+20 press 820 448\n+2 release\n+20 press 820 448\n+2 release\n"
+         "+20 press 820 448\n+2 release\n+20 press 938 697\n+2 release\n+20 press 938 448\n+2 release\n"
+         "+20 press 701 448\n+2 release\n+20 press 701 448\n+2 release\n+20 press 701 448\n+2 release\n"
+         "+20 press 701 448\n+2 release\n+20 press 820 697\n+2 release\n+20 press 820 697\n+2 release\n"
+         "+20 press 820 697\n+2 release\n",
+         "+30 press 701 697\n+2 release\n+20 press 701 697\n+2 release\n+20 press 701 697\n+2 release\n"
+         "+20 press 701 697\n+2 release\n+20 press 820 448\n+2 release\n+20 press 820 448\n+2 release\n"
+         "+20 press 820 448\n+2 release\n+20 press 938 697\n+2 release\n+20 press 938 697\n+2 release\n"},
         {// Drawer dials: the right dial once round
-         "+150 press 1154 648\n+2   release\n+25  press 1154 648\n+2   release\n+25  press 1154 648\n+2   release\n+25  press 1154 648\n+2   release\n+25  press 1154 648\n+2   release\n+25  press 1154 648\n+2   release\n+25  press 1154 648\n+2   release\n+25  press 1154 648\n+2   release\n+25  press 1154 648\n+2   release\n+25  press 1154 648\n+2   release\n",
-         "+25  press 766 648\n+2   release\n+25  press 766 648\n+2   release\n+25  press 960 648\n+2   release\n+25  press 1154 648\n+2   release\n+25  press 1154 648\n+2   release\n+25  press 1154 648\n+2   release\n+25  press 1154 648\n+2   release\n+25  press 1154 648\n+2   release\n+25  press 1154 648\n+2   release\n"}}},
-      {"Control box", "+60  press 1457 724\n+2   release\n",
+         "+150 press 1154 648\n+2 release\n+25 press 1154 648\n+2 release\n+25 press 1154 648\n+2 release\n"
+         "+25 press 1154 648\n+2 release\n+25 press 1154 648\n+2 release\n+25 press 1154 648\n+2 release\n"
+         "+25 press 1154 648\n+2 release\n+25 press 1154 648\n+2 release\n+25 press 1154 648\n+2 release\n"
+         "+25 press 1154 648\n+2 release\n",
+         "+25 press 766 648\n+2 release\n+25 press 766 648\n+2 release\n+25 press 960 648\n+2 release\n"
+         "+25 press 1154 648\n+2 release\n+25 press 1154 648\n+2 release\n+25 press 1154 648\n+2 release\n"
+         "+25 press 1154 648\n+2 release\n+25 press 1154 648\n+2 release\n+25 press 1154 648\n+2 release\n"}}},
+      {"Control box", "+60 press 1457 724\n+2 release\n",
        {
         {// Control slider: stops 2 and 4: the handle glides back
-         "+60  press 636 518\n+3   move 717 518\n+3   move 798 518\n+3   move 879 518\n+3   move 960 518\n+20  release\n+30  press 960 518\n+3   move 1054 518\n+3   move 1149 518\n+3   move 1244 518\n+3   move 1338 518\n+20  release\n",
-         "+90  press 636 518\n+3   move 758 518\n+3   move 879 518\n+3   move 1000 518\n+3   move 1122 518\n+20  release\n+30  press 1122 518\n+3   move 1041 518\n+3   move 960 518\n+3   move 879 518\n+3   move 798 518\n+20  release\n"},
+         "+60 press 636 518\n+3 move 717 518\n+3 move 798 518\n+3 move 879 518\n+3 move 960 518\n+20 release\n"
+         "+30 press 960 518\n+3 move 1054 518\n+3 move 1149 518\n+3 move 1244 518\n+3 move 1338 518\n+20 release\n",
+         "+90 press 636 518\n+3 move 758 518\n+3 move 879 518\n+3 move 1000 518\n+3 move 1122 518\n+20 release\n"
+         "+30 press 1122 518\n+3 move 1041 518\n+3 move 960 518\n+3 move 879 518\n+3 move 798 518\n+20 release\n"},
         {// Control buttons: yellow pressed once too few
-         "+150 press 744 572\n+2   release\n+20  press 744 572\n+2   release\n+20  press 1176 572\n+2   release\n+20  press 1176 572\n+2   release\n+20  press 956 340\n+2   release\n",
-         "+40  press 744 572\n+2   release\n+20  press 744 572\n+2   release\n+20  press 1176 572\n+2   release\n+20  press 1176 572\n+2   release\n+20  press 1176 572\n+2   release\n+20  press 956 340\n+2   release\n"},
+         "+150 press 744 572\n+2 release\n+20 press 744 572\n+2 release\n+20 press 1176 572\n+2 release\n"
+         "+20 press 1176 572\n+2 release\n+20 press 956 340\n+2 release\n",
+         "+40 press 744 572\n+2 release\n+20 press 744 572\n+2 release\n+20 press 1176 572\n+2 release\n"
+         "+20 press 1176 572\n+2 release\n+20 press 1176 572\n+2 release\n+20 press 956 340\n+2 release\n"},
         {// Control dial: the circle sent three times
-         "+150 press 1176 680\n+2   release\n+25  press 1176 680\n+2   release\n+25  press 1176 680\n+2   release\n",
-         "+60  press 798 637\n+2   release\n+25  press 798 637\n+2   release\n+25  press 1176 680\n+2   release\n+25  press 798 637\n+2   release\n+25  press 798 637\n+2   release\n+25  press 1176 680\n+2   release\n+25  press 798 637\n+2   release\n+25  press 798 637\n+2   release\n+25  press 798 637\n+2   release\n+25  press 1176 680\n+2   release\n"}}},
-      {"Arcade cabinet", "+60  press 647 648\n+2   release\n",
+         "+150 press 1176 680\n+2 release\n+25 press 1176 680\n+2 release\n+25 press 1176 680\n+2 release\n",
+         "+60 press 798 637\n+2 release\n+25 press 798 637\n+2 release\n+25 press 1176 680\n+2 release\n"
+         "+25 press 798 637\n+2 release\n+25 press 798 637\n+2 release\n+25 press 1176 680\n+2 release\n"
+         "+25 press 798 637\n+2 release\n+25 press 798 637\n+2 release\n+25 press 798 637\n+2 release\n"
+         "+25 press 1176 680\n+2 release\n"}}},
+      {"Arcade cabinet", "+60 press 647 648\n+2 release\n",
        {
         {// Arcade marker: the red circle picked, and back
-         "+60  press 1122 356\n+2   release\n+25  press 960 356\n+2   release\n+25  press 798 356\n+2   release\n",
-         "+40  press 1122 356\n+2   release\n+25  press 1122 356\n+2   release\n+25  press 1122 356\n+2   release\n+25  press 960 356\n+2   release\n"},
+         "+60 press 1122 356\n+2 release\n+25 press 960 356\n+2 release\n+25 press 798 356\n+2 release\n",
+         "+40 press 1122 356\n+2 release\n+25 press 1122 356\n+2 release\n+25 press 1122 356\n+2 release\n"
+         "+25 press 960 356\n+2 release\n"},
         {// Arcade pad: up and right, then left and down
-         "+150 press 722 626\n+2   release\n+25  press 830 518\n+2   release\n+25  press 614 518\n+2   release\n+25  press 722 410\n+2   release\n",
-         "+90  press 722 626\n+2   release\n+25  press 614 518\n+2   release\n+25  press 830 518\n+2   release\n+25  press 722 410\n+2   release\n"},
+         "+150 press 722 626\n+2 release\n+25 press 830 518\n+2 release\n+25 press 614 518\n+2 release\n"
+         "+25 press 722 410\n+2 release\n",
+         "+90 press 722 626\n+2 release\n+25 press 614 518\n+2 release\n+25 press 830 518\n+2 release\n"
+         "+25 press 722 410\n+2 release\n"},
         {// Arcade letters: four lamps of the T, then out again
-         "+150 press 679 680\n+2   release\n+20  press 798 680\n+2   release\n+20  press 917 680\n+2   release\n+20  press 798 562\n+2   release\n+20  press 679 680\n+2   release\n+20  press 798 680\n+2   release\n+20  press 917 680\n+2   release\n+20  press 798 562\n+2   release\n",
-         "+30  press 679 680\n+2   release\n+20  press 679 562\n+2   release\n+20  press 679 443\n+2   release\n+20  press 798 443\n+2   release\n+20  press 917 443\n+2   release\n+40  press 679 680\n+2   release\n+20  press 798 680\n+2   release\n+20  press 917 680\n+2   release\n+20  press 798 562\n+2   release\n+20  press 798 443\n+2   release\n"}}},
-      {"Fuse board", "+60  press 1241 637\n+2   release\n",
+         "+150 press 679 680\n+2 release\n+20 press 798 680\n+2 release\n+20 press 917 680\n+2 release\n"
+         "+20 press 798 562\n+2 release\n+20 press 679 680\n+2 release\n+20 press 798 680\n+2 release\n"
+         "+20 press 917 680\n+2 release\n+20 press 798 562\n+2 release\n",
+         "+30 press 679 680\n+2 release\n+20 press 679 562\n+2 release\n+20 press 679 443\n+2 release\n"
+         "+20 press 798 443\n+2 release\n+20 press 917 443\n+2 release\n+40 press 679 680\n+2 release\n"
+         "+20 press 798 680\n+2 release\n+20 press 917 680\n+2 release\n+20 press 798 562\n+2 release\n"
+         "+20 press 798 443\n+2 release\n"}}},
+      {"Fuse board", "+60 press 1241 637\n+2 release\n",
        {
         {// Fuse pairs: two and six, eight and four, three and seven: it fades out
-         "+60  press 701 637\n+2   release\n+25  press 874 637\n+2   release\n+25  press 701 464\n+2   release\n+25  press 1046 464\n+2   release\n+25  press 1046 637\n+2   release\n+25  press 874 464\n+2   release\n",
-         "+100 press 701 637\n+2   release\n+25  press 701 464\n+2   release\n+25  press 1046 637\n+2   release\n+25  press 874 464\n+2   release\n+25  press 874 637\n+2   release\n+25  press 1046 464\n+2   release\n"},
+         "+60 press 701 637\n+2 release\n+25 press 874 637\n+2 release\n+25 press 701 464\n+2 release\n"
+         "+25 press 1046 464\n+2 release\n+25 press 1046 637\n+2 release\n+25 press 874 464\n+2 release\n",
+         "+100 press 701 637\n+2 release\n+25 press 701 464\n+2 release\n+25 press 1046 637\n+2 release\n"
+         "+25 press 874 464\n+2 release\n+25 press 874 637\n+2 release\n+25 press 1046 464\n+2 release\n"},
         {// Fuse energy: three pours, then filled again
-         "+150 press 679 292\n+2   release\n+30  press 863 292\n+2   release\n+30  press 679 292\n+2   release\n+30  press 1241 313\n+2   release\n",
-         "+60  press 679 292\n+2   release\n+30  press 863 292\n+2   release\n+30  press 1046 292\n+2   release\n+30  press 863 292\n+2   release\n+30  press 679 292\n+2   release\n+30  press 863 292\n+2   release\n+30  press 1046 292\n+2   release\n"},
+         "+150 press 679 292\n+2 release\n+30 press 863 292\n+2 release\n+30 press 679 292\n+2 release\n"
+         "+30 press 1241 313\n+2 release\n",
+         "+60 press 679 292\n+2 release\n+30 press 863 292\n+2 release\n+30 press 1046 292\n+2 release\n"
+         "+30 press 863 292\n+2 release\n+30 press 679 292\n+2 release\n+30 press 863 292\n+2 release\n"
+         "+30 press 1046 292\n+2 release\n"},
         {// Fuse hooks: the green hook while the blue one holds it: the red one goes back
-         "+150 press 852 637\n+2   release\n+30  press 895 497\n+2   release\n",
-         "+100 press 852 637\n+2   release\n+30  press 971 572\n+2   release\n+30  press 895 497\n+2   release\n+30  press 992 432\n+2   release\n"}}},
+         "+150 press 852 637\n+2 release\n+30 press 895 497\n+2 release\n",
+         "+100 press 852 637\n+2 release\n+30 press 971 572\n+2 release\n+30 press 895 497\n+2 release\n"
+         "+30 press 992 432\n+2 release\n"}}},
   };
   ReachTheOffice("Office_01_15");
   for (const Case& c : cases) {
@@ -201,7 +249,9 @@ TEST_F(SampleCodeLockOfficeTest, EachLockTakesAnotherAttemptAfterAWrongOneAndSho
 TEST_F(SampleCodeLockOfficeTest, TheSkipOfAChainSkipsTheLockShownAfterTheCloseUpIsOpenedAgain) {
   ReachTheOffice("Office_01_15");
   const CloseUp& safe = CloseUps().front();
-  Run("240 press 960 420\n+2 release\n" "+60  press 420 713\n+2   release\n" "+60  press 701 362\n+2   release\n+20  press 701 362\n+2   release\n+20  press 830 362\n+2   release\n+20  press 830 362\n+2   release\n+20  press 1090 362\n+2   release\n+20  press 1090 362\n+2   release\n+20  press 1090 362\n+2   release\n+20  press 1219 362\n+2   release\n+20  press 960 362\n+2   release\n" "+90 press 120 1005\n+2 release\n" "+60  press 420 713\n+2   release\n" "+90 hold 1\n", "reopen");
+  Run("240 press 960 420\n+2 release\n" "+60 press 420 713\n+2 release\n" "+60 press 701 362\n+2 release\n+20 press 701 362\n+2 release\n+20 press 830 362\n+2 release\n"
+         "+20 press 830 362\n+2 release\n+20 press 1090 362\n+2 release\n+20 press 1090 362\n+2 release\n"
+         "+20 press 1090 362\n+2 release\n+20 press 1219 362\n+2 release\n+20 press 960 362\n+2 release\n" "+90 press 120 1005\n+2 release\n" "+60 press 420 713\n+2 release\n" "+90 hold 1\n", "reopen");
   ASSERT_EQ(log.Count("Minigame condition completed"), 1) << log.Dump();
   ASSERT_FALSE(ZoomZoneController::instance->zoomZones.empty());
   EXPECT_FALSE(Interactable(safe.minigames[0])->activeInHierarchy());

@@ -287,21 +287,8 @@ void ZoomZoneController::FixZoomZonesZPosition(bool state) {
 void ZoomZoneController::CheckIfMinigame() {
   MinigameObject* found = nullptr;
   if (const ZoomZoneClickObject* top = Top()) {
-    if (const ZoomZoneClickObject* zone = GetZoomZone(top->zoomZoneId)) {
-      // A zone holding a chain of puzzles shows one at a time: the shown one is current, so a
-      // skip or a finish reaches the puzzle the player sees. With none shown, the first one.
-      const engine::SceneObject* content = ContentRoot(*zone);
-      const auto shown = [&](const MinigameObject& marker) {
-        for (const engine::SceneObject* o = &marker.gameObject(); o && o != content;
-             o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
-          if (!o->activeSelf()) return false;
-        return true;
-      };
-      const auto markers = zone->GetComponentsInChildren<MinigameObject>(true);
-      for (MinigameObject* marker : markers)
-        if (!found && shown(*marker)) found = marker;
-      if (!found && !markers.empty()) found = markers.front();
-    }
+    if (const ZoomZoneClickObject* zone = GetZoomZone(top->zoomZoneId))
+      found = zone->GetComponentInChildren<MinigameObject>(true);
     minigameObject = found;
   }
   if (MinigameController* host = MinigameController::instance.get()) host->currentMinigame = found;

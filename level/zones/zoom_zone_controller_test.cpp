@@ -126,34 +126,6 @@ TEST_F(ZoomZoneTest, TheBlockerTheCameraSwitchesAndTheCurrentMinigameFollowTheSt
   EXPECT_FALSE(closeButton->activeSelf());
 }
 
-// A zone holding a chain of puzzles shows one at a time: opening it makes the shown one current
-// (the hidden one before it, already solved, is passed over); with none shown, the first one.
-TEST_F(ZoomZoneTest, OpeningAZoneMakesItsShownPuzzleTheCurrentMinigame) {
-  engine::SceneObject* first = Create("First lock", q.content);
-  auto* firstMarker = first->AddComponent<MinigameObject>();
-  engine::SceneObject* second = Create("Second lock", q.content);
-  auto* secondMarker = second->AddComponent<MinigameObject>();
-  second->SetActive(false);
-
-  OpenNow("P");
-  OpenNow("Q");
-  EXPECT_EQ(host->currentMinigame.get(), firstMarker);
-  zones->CloseLastZoomZone(true);
-  Settle();
-
-  first->SetActive(false);
-  second->SetActive(true);
-  OpenNow("Q");
-  EXPECT_EQ(host->currentMinigame.get(), secondMarker);
-  EXPECT_EQ(zones->minigameObject.get(), secondMarker);
-  zones->CloseLastZoomZone(true);
-  Settle();
-
-  second->SetActive(false);
-  OpenNow("Q");
-  EXPECT_EQ(host->currentMinigame.get(), firstMarker);
-}
-
 TEST_F(ZoomZoneTest, OpeningAndClosingIsRefusedWhileAnAnimationRunsOrClosingIsBlocked) {
   zones->FindZoomZoneAndOpen("P", {}, false);
   Step();
