@@ -270,6 +270,7 @@ const std::vector<LaunchRun>& Launches() {
       {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level7.txt", {"Office_01_07"}, {"The signal lamp lights", "The mixer lamp lights", "The door swings open", KvStopwatch::kAllFinishedLog},
        {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
+      {"level15.txt", {"Office_01_15"}, {"The symbol lamp lights", "The wheel lamp lights", "The door swings open"}, {"song_002", "beep_01", "lamp_switch", "Level_Won"}},
   };
   return launches;
 }
@@ -842,6 +843,13 @@ TEST_F(SampleDownloadTest, AStalledDownloadEndsOnTheDialogsFailedFace) {
   server.Serve(std::string("/") + kRoom, {200, ReadFile(SourceFolder() / "content/remote" / kRoom), 0, true});
   timeOuts.lowSpeedSeconds = 1;
   Progress(Before("Office_01_06"));
+  // The wall stands while no more than one locked office after the archive is on the device:
+  // the offices past the first of them count as won here.
+  int after = -1;
+  for (const auto& [name, key] : PlayList()) {
+    if (after >= 0 && ++after > 1) Preferences::SetString(key, "Completed");
+    if (name == "Office_01_06") after = 0;
+  }
   Launch();
   // The launch check lists the archive; the office before it is the last one on the device, so
   // Play meets the wall.
