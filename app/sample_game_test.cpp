@@ -271,6 +271,7 @@ const std::vector<LaunchRun>& Launches() {
       {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level7.txt", {"Office_01_07"}, {"The signal lamp lights", "The mixer lamp lights", "The door swings open", KvStopwatch::kAllFinishedLog},
        {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
+      {"level15.txt", {"Office_01_15"}, {"The symbol lamp lights", "The wheel lamp lights", "The door swings open"}, {"song_002", "beep_01", "lamp_switch", "Level_Won"}},
       {"level8.txt", {"Office_01_08"}, {"The mosaic lamp lights", "The tube lamp lights", "The door swings open", KvSwapMinigame::kFinishedLog},
        {"song_001", "song_002", "beep_01", "mg_figures_swap", "lamp_switch", "Level_Won"}},
   };
@@ -845,13 +846,13 @@ TEST_F(SampleDownloadTest, AStalledDownloadEndsOnTheDialogsFailedFace) {
   server.Serve(std::string("/") + kRoom, {200, ReadFile(SourceFolder() / "content/remote" / kRoom), 0, true});
   timeOuts.lowSpeedSeconds = 1;
   Progress(Before("Office_01_06"));
-  // The wall stands while at most one office on the device is locked ahead of the player: of the
-  // offices after the archive, all but the first are marked won.
-  const auto order = PlayList();
-  const auto archive = std::find_if(order.begin(), order.end(), [](const auto& o) { return o.first == "Office_01_06"; });
-  ASSERT_NE(archive, order.end());
-  for (auto it = archive + 1; it < order.end(); ++it)
-    if (it > archive + 1) Preferences::SetString(it->second, "Completed");
+  // The wall stands while no more than one locked office after the archive is on the device:
+  // the offices past the first of them count as won here.
+  int after = -1;
+  for (const auto& [name, key] : PlayList()) {
+    if (after >= 0 && ++after > 1) Preferences::SetString(key, "Completed");
+    if (name == "Office_01_06") after = 0;
+  }
   Launch();
   // The launch check lists the archive; the office before it is the last one on the device, so
   // Play meets the wall.
