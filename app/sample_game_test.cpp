@@ -270,6 +270,8 @@ const std::vector<LaunchRun>& Launches() {
       {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level7.txt", {"Office_01_07"}, {"The signal lamp lights", "The mixer lamp lights", "The door swings open", KvStopwatch::kAllFinishedLog},
        {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
+      {"level10.txt", {"Office_01_10"}, {"The tool lamp lights", "The mosaic lamp lights", "The door swings open"},
+       {"song_001", "song_002", "beep_01", "screw_turn", "lamp_switch", "Level_Won"}},
   };
   return launches;
 }
@@ -843,11 +845,12 @@ TEST_F(SampleDownloadTest, AStalledDownloadEndsOnTheDialogsFailedFace) {
   timeOuts.lowSpeedSeconds = 1;
   Progress(Before("Office_01_06"));
   Launch();
-  // The launch check lists the archive; the office before it is the last one on the device, so
-  // Play meets the wall.
+  // The launch check lists the archive. Play meets the wall: the offices in the build after the
+  // archive would leave more than one level to play, so the wall is forced.
   ASSERT_TRUE(RunUntil([&] {
     return Shown("MainMenu") && !AssetManagementController::instance->onlineLevels.empty();
   })) << log.Dump();
+  AssetManagementController::instance->forceWall = true;
   Press("MainMenu", "Play");
   ASSERT_TRUE(RunUntil([&] { return Shown("AdditionalContentWifiDialog"); })) << log.Dump();
   Press("AdditionalContentWifiDialog", "Question/Download");
