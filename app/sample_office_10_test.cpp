@@ -52,7 +52,7 @@ class SamplePlacementOfficeTest : public SampleOfficeFixture {
     return collection ? collection->interactableName : "(none)";
   }
 
-  static constexpr const char* kLamps[] = {"Tool lamp", "Gear lamp", "Fuse lamp", "Switch lamp", "Mosaic lamp"};
+  static constexpr const char* kLamps[] = {"Tool lamp", "Gear lamp", "Fuse lamp", "Switch lamp", "Mosaic lamp", "Box lamp"};
 };
 
 // The moves of the script that win the fuses (the main switch shows after them).
@@ -70,7 +70,8 @@ TEST_F(SamplePlacementOfficeTest, TheWorkshopIsWonByItsScriptPuzzleByPuzzle) {
   const char* kDone = "Minigame condition completed";
   EXPECT_THAT(OfficeLines(), ElementsAre(kDone, "The tool lamp lights", kDone, "The gear lamp lights",      //
                                          kDone, "The fuse lamp lights", kDone, "The switch lamp lights",    //
-                                         kDone, "The mosaic lamp lights", "KV: Finished counter on Workshop lock",  //
+                                         kDone, "The mosaic lamp lights", kDone, "The box lamp lights",     //
+                                         "KV: Finished counter on Workshop lock",                           //
                                          kDone, "The door swings open"))
       << log.Dump();
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
@@ -115,6 +116,11 @@ TEST_F(SamplePlacementOfficeTest, TheWorkshopsPuzzlesTakeAnotherAttemptAfterAWro
        "+20 press 636 432\n+2 release\n+20 press 636 432\n+2 release\n+20 press 636 432\n+2 release\n"
        "+20 press 636 432\n+10 move 900 450\n+4 move 1230 464\n+4 release\n",
        "+30 press 1079 616\n+2 release\n"},
+      {"the moon token dropped on the sun face, then each token with its face in front", {}, "Box lamp", true,
+       "+60 press 647 648\n+2 release\n", "+60 press 960 302\n+4 move 960 450\n+4 move 960 616\n+4 release\n+40 hold 1\n",
+       "+30 press 787 302\n+4 move 850 450\n+4 move 960 616\n+4 release\n+40 press 604 616\n+2 release\n"
+       "+40 press 960 302\n+4 move 960 450\n+4 move 960 616\n+4 release\n+40 press 604 616\n+2 release\n"
+       "+40 press 1133 302\n+4 move 1050 450\n+4 move 960 616\n+4 release\n"},
   };
   ReachTheOffice("Office_01_10");
   for (const Case& c : cases) {
