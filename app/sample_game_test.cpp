@@ -270,7 +270,7 @@ const std::vector<LaunchRun>& Launches() {
       {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level7.txt", {"Office_01_07"}, {"The signal lamp lights", "The mixer lamp lights", "The door swings open", KvStopwatch::kAllFinishedLog},
        {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
-      {"level10.txt", {"Office_01_10"}, {"The tool lamp lights", "The mosaic lamp lights", "The door swings open"},
+      {"level10.txt", {"Office_01_10"}, {"The tool lamp lights", "The switch lamp lights", "The record lamp lights", "The door swings open"},
        {"song_001", "song_002", "beep_01", "screw_turn", "lamp_switch", "Level_Won"}},
   };
   return launches;

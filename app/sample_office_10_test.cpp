@@ -52,7 +52,7 @@ class SamplePlacementOfficeTest : public SampleOfficeFixture {
     return collection ? collection->interactableName : "(none)";
   }
 
-  static constexpr const char* kLamps[] = {"Tool lamp", "Gear lamp", "Fuse lamp", "Switch lamp", "Mosaic lamp", "Box lamp", "Cocktail lamp"};
+  static constexpr const char* kLamps[] = {"Tool lamp", "Gear lamp", "Fuse lamp", "Switch lamp", "Mosaic lamp", "Box lamp", "Cocktail lamp", "Record lamp"};
 };
 
 // The moves of the script that win the fuses (the main switch shows after them).
@@ -71,7 +71,7 @@ TEST_F(SamplePlacementOfficeTest, TheWorkshopIsWonByItsScriptPuzzleByPuzzle) {
   EXPECT_THAT(OfficeLines(), ElementsAre(kDone, "The tool lamp lights", kDone, "The gear lamp lights",      //
                                          kDone, "The fuse lamp lights", kDone, "The switch lamp lights",    //
                                          kDone, "The mosaic lamp lights", kDone, "The box lamp lights",     //
-                                         kDone, "The cocktail lamp lights",                                 //
+                                         kDone, "The cocktail lamp lights", kDone, "The record lamp lights",  //
                                          "KV: Finished counter on Workshop lock",                           //
                                          kDone, "The door swings open"))
       << log.Dump();
@@ -122,11 +122,16 @@ TEST_F(SamplePlacementOfficeTest, TheWorkshopsPuzzlesTakeAnotherAttemptAfterAWro
        "+30 press 787 302\n+4 move 850 450\n+4 move 960 616\n+4 release\n+40 press 604 616\n+2 release\n"
        "+40 press 960 302\n+4 move 960 450\n+4 move 960 616\n+4 release\n+40 press 604 616\n+2 release\n"
        "+40 press 1133 302\n+4 move 1050 450\n+4 move 960 616\n+4 release\n"},
-      {"the three bottles poured cherry first, then in the card's order", {}, "Cocktail lamp", true, "+60 press 1241 270\n+2 release\n",
+      {"the three bottles poured cherry first, then in the card's order", {}, "Cocktail lamp", false, "+60 press 1241 270\n+2 release\n",
        "+60 press 593 475\n+4 move 900 460\n+4 move 1198 443\n+4 release\n+50 press 712 475\n+4 move 900 460\n+4 move 1198 443\n+4 release\n"
        "+50 press 830 475\n+4 move 1000 460\n+4 move 1198 443\n+4 release\n+60 hold 1\n",
        "+30 press 712 475\n+4 move 900 460\n+4 move 1198 443\n+4 release\n+50 press 830 475\n+4 move 1000 460\n+4 move 1198 443\n+4 release\n"
        "+50 press 593 475\n+4 move 900 460\n+4 move 1198 443\n+4 release\n"},
+      {"the blue record played, then the teal one of the poster", {"Cocktail lamp"}, "Record lamp", true,
+       "+60 press 1241 270\n+2 release\n+60 press 712 475\n+4 move 900 460\n+4 move 1198 443\n+4 release\n"
+       "+50 press 830 475\n+4 move 1000 460\n+4 move 1198 443\n+4 release\n+50 press 593 475\n+4 move 900 460\n+4 move 1198 443\n+4 release\n",
+       "+90 press 571 729\n+4 move 800 680\n+4 move 1000 620\n+4 move 1176 562\n+4 release\n+60 hold 1\n",
+       "+30 press 701 729\n+4 move 800 680\n+4 move 1000 620\n+4 move 1176 562\n+4 release\n"},
   };
   ReachTheOffice("Office_01_10");
   for (const Case& c : cases) {
