@@ -130,8 +130,8 @@ TEST_F(SamplePlacementOfficeTest, TheWorkshopsPuzzlesTakeAnotherAttemptAfterAWro
       {"the blue record played, then the teal one of the poster", {"Cocktail lamp"}, "Record lamp", true,
        "+60 press 1241 270\n+2 release\n+60 press 712 475\n+4 move 900 460\n+4 move 1198 443\n+4 release\n"
        "+50 press 830 475\n+4 move 1000 460\n+4 move 1198 443\n+4 release\n+50 press 593 475\n+4 move 900 460\n+4 move 1198 443\n+4 release\n",
-       "+90 press 571 729\n+4 move 800 680\n+4 move 1000 620\n+4 move 1176 562\n+4 release\n+60 hold 1\n",
-       "+30 press 701 729\n+4 move 800 680\n+4 move 1000 620\n+4 move 1176 562\n+4 release\n"},
+       "+90 press 571 437\n+4 move 800 450\n+4 move 1000 470\n+4 move 1176 491\n+4 release\n+60 hold 1\n",
+       "+30 press 701 437\n+4 move 800 450\n+4 move 1000 470\n+4 move 1176 491\n+4 release\n"},
   };
   ReachTheOffice("Office_01_10");
   for (const Case& c : cases) {
