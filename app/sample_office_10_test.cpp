@@ -4,10 +4,12 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <set>
 
 #include "app/sample_office_fixture.h"
 #include "engine/core/time.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 
 namespace {
@@ -91,6 +93,13 @@ TEST_F(SamplePlacementOfficeTest, TheWorkshopsPuzzlesTakeAnotherAttemptAfterAWro
     std::string open;   // from the room, up to the puzzle
     std::string wrong;  // an attempt that wins nothing
     std::string right;  // the moves that win after it
+    std::function<void()> afterWrong = [] {};  // what the wrong attempt leaves
+  };
+  auto shown = [&](const char* name) { return scene().Find(name) && scene().Find(name)->activeInHierarchy(); };
+  auto drawn = [&](const char* name) {
+    engine::SceneObject* o = scene().Find(name);
+    auto* sprite = o ? o->GetComponent<engine::SpriteRenderer>() : nullptr;
+    return sprite && sprite->enabled();
   };
   const Case cases[] = {
       {"the hammer on the wrench's outline, then every tool on its own", {}, "Tool lamp", true, "+60 press 420 713\n+2 release\n",
@@ -126,12 +135,16 @@ TEST_F(SamplePlacementOfficeTest, TheWorkshopsPuzzlesTakeAnotherAttemptAfterAWro
        "+60 press 593 475\n+4 move 900 460\n+4 move 1198 443\n+4 release\n+50 press 712 475\n+4 move 900 460\n+4 move 1198 443\n+4 release\n"
        "+50 press 830 475\n+4 move 1000 460\n+4 move 1198 443\n+4 release\n+60 hold 1\n",
        "+30 press 712 475\n+4 move 900 460\n+4 move 1198 443\n+4 release\n+50 press 830 475\n+4 move 1000 460\n+4 move 1198 443\n+4 release\n"
-       "+50 press 593 475\n+4 move 900 460\n+4 move 1198 443\n+4 release\n"},
+       "+50 press 593 475\n+4 move 900 460\n+4 move 1198 443\n+4 release\n",
+       [&] {
+         for (const char* layer : {"Lemon layer", "Mint layer", "Cherry layer"}) EXPECT_FALSE(shown(layer)) << layer << " left in the glass";
+       }},
       {"the blue record played, then the teal one of the poster", {"Cocktail lamp"}, "Record lamp", true,
        "+60 press 1241 270\n+2 release\n+60 press 712 475\n+4 move 900 460\n+4 move 1198 443\n+4 release\n"
        "+50 press 830 475\n+4 move 1000 460\n+4 move 1198 443\n+4 release\n+50 press 593 475\n+4 move 900 460\n+4 move 1198 443\n+4 release\n",
        "+90 press 571 437\n+4 move 800 450\n+4 move 1000 470\n+4 move 1176 491\n+4 release\n+60 hold 1\n",
-       "+30 press 701 437\n+4 move 800 450\n+4 move 1000 470\n+4 move 1176 491\n+4 release\n"},
+       "+30 press 701 437\n+4 move 800 450\n+4 move 1000 470\n+4 move 1176 491\n+4 release\n",
+       [&] { EXPECT_FALSE(drawn("Blue record")) << "the blue record was not taken by the player"; }},
   };
   ReachTheOffice("Office_01_10");
   for (const Case& c : cases) {
@@ -141,6 +154,7 @@ TEST_F(SamplePlacementOfficeTest, TheWorkshopsPuzzlesTakeAnotherAttemptAfterAWro
     EXPECT_EQ(log.Count("Minigame condition completed"), int(c.before.size())) << log.Dump();
     EXPECT_EQ(LitLamps(), c.before);
     EXPECT_EQ(ZoomZoneController::instance->zoomZones.size(), 1u) << "the close-up closed";
+    c.afterWrong();
     Continue(c.right, c.name);
     RunFor(2, kScriptFrame);  // the lamp's reaction closes the close-up
     std::set<std::string> lit = c.before;
