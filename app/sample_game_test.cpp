@@ -270,6 +270,8 @@ const std::vector<LaunchRun>& Launches() {
       {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level7.txt", {"Office_01_07"}, {"The signal lamp lights", "The mixer lamp lights", "The door swings open", KvStopwatch::kAllFinishedLog},
        {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
+      {"level14.txt", {"Office_01_14"}, {"The mirror lamp lights", "The lantern lamp lights", "The door swings open"},
+       {"song_001", "song_002", "keypad_click", "lamp_switch", "beep_01", "Level_Won"}},
       {"level15.txt", {"Office_01_15"}, {"The symbol lamp lights", "The wheel lamp lights", "The door swings open"}, {"song_002", "beep_01", "lamp_switch", "Level_Won"}},
   };
   return launches;
@@ -842,14 +844,13 @@ TEST_F(SampleDownloadTest, AStalledDownloadEndsOnTheDialogsFailedFace) {
   // wait for ever.
   server.Serve(std::string("/") + kRoom, {200, ReadFile(SourceFolder() / "content/remote" / kRoom), 0, true});
   timeOuts.lowSpeedSeconds = 1;
+  // The wall stands where at most one office past the player's is on the device: the offices
+  // after the one that follows the archive are marked won.
+  const auto order = PlayList();
+  const auto archive = std::find_if(order.begin(), order.end(), [](const auto& o) { return o.first == "Office_01_06"; });
+  ASSERT_LT(archive + 1, order.end());
   Progress(Before("Office_01_06"));
-  // The wall stands while no more than one locked office after the archive is on the device:
-  // the offices past the first of them count as won here.
-  int after = -1;
-  for (const auto& [name, key] : PlayList()) {
-    if (after >= 0 && ++after > 1) Preferences::SetString(key, "Completed");
-    if (name == "Office_01_06") after = 0;
-  }
+  for (auto it = archive + 2; it < order.end(); ++it) Preferences::SetString(it->second, "Completed");
   Launch();
   // The launch check lists the archive; the office before it is the last one on the device, so
   // Play meets the wall.
