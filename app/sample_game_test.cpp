@@ -57,6 +57,7 @@
 #include "level/tasks/task_collection.h"
 #include "level/zones/zoom_zone_controller.h"
 #include "puzzles/timing/kv_stopwatch.h"
+#include "puzzles/tokens/kv_tokens_order_minigame.h"
 #include "shell/level_manager.h"
 #include "shell/level_order.h"
 #include "shell/shell_test_fixture.h"
@@ -270,6 +271,8 @@ const std::vector<LaunchRun>& Launches() {
       {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level7.txt", {"Office_01_07"}, {"The signal lamp lights", "The mixer lamp lights", "The door swings open", KvStopwatch::kAllFinishedLog},
        {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
+      {"level9.txt", {"Office_01_09"}, {"The counter lamp lights", "The ring lamp lights", "The door swings open", KvTokensOrderMinigame::kFinishedLog},
+       {"song_001", "song_002", "lamp_switch", "Level_Won"}},
   };
   return launches;
 }
@@ -842,6 +845,12 @@ TEST_F(SampleDownloadTest, AStalledDownloadEndsOnTheDialogsFailedFace) {
   server.Serve(std::string("/") + kRoom, {200, ReadFile(SourceFolder() / "content/remote" / kRoom), 0, true});
   timeOuts.lowSpeedSeconds = 1;
   Progress(Before("Office_01_06"));
+  // Past the archive only the seventh office is left to play (the later ones are marked won): one
+  // office on the device is no way round the archive.
+  const auto order = PlayList();
+  const auto seventh = std::find_if(order.begin(), order.end(), [](const auto& o) { return o.first == "Office_01_07"; });
+  ASSERT_NE(seventh, order.end());
+  for (auto it = seventh + 1; it != order.end(); ++it) Preferences::SetString(it->second, "Completed");
   Launch();
   // The launch check lists the archive; the office before it is the last one on the device, so
   // Play meets the wall.
