@@ -111,9 +111,9 @@ TEST_F(SampleTokensOfficeTest, EachPuzzleTakesTheRightPlayAfterAWrongOne) {
                 "+40 press 1074 383\n+2 release\n+40 press 1145 600\n+2 release\n+40 press 960 734\n+2 release\n"
                 "+40 press 960 540\n+2 release\n"},
       {"tilt table: up, right, down, then the rest of the tilts", {"Marble lamp"}, true, "",
-       "+150 press 1500 292\n+2 release\n+60 press 960 351\n+2 release\n+30 press 1068 292\n+2 release\n"
-       "+30 press 960 232\n+2 release\n+90 press 960 232\n+2 release\n+30 press 1068 292\n+2 release\n"
-       "+30 press 1068 292\n+2 release\n+30 press 960 351\n+2 release\n"},
+       "+150 press 1500 292\n+2 release\n+60 press 960 373\n+2 release\n+30 press 1068 313\n+2 release\n"
+       "+30 press 960 254\n+2 release\n+90 press 960 254\n+2 release\n+30 press 1068 313\n+2 release\n"
+       "+30 press 1068 313\n+2 release\n+30 press 960 373\n+2 release\n"},
       {"colour wheels: a swap and its undoing, then two turns and the swap", {"Ring lamp"}, true, "",
        "+150 press 647 648\n+2 release\n+60 press 1068 286\n+2 release\n+60 press 1068 286\n+2 release\n"
        "+60 press 852 286\n+2 release\n+60 press 852 286\n+2 release\n+60 press 1068 286\n+2 release\n"},
