@@ -1,5 +1,5 @@
-// The ninth office of the sample game (content/levels/office_01_09), the games room: five
-// close-ups holding seven token puzzles, two of the close-ups a chain of two. Played by its
+// The ninth office of the sample game (content/levels/office_01_09), the games room: six
+// close-ups holding eight token puzzles, two of the close-ups a chain of two. Played by its
 // script (content/scripts/level9.txt) and puzzle by puzzle.
 
 #include <gmock/gmock.h>
@@ -16,7 +16,7 @@ using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::Eq;
 
-const char* const kLamps[] = {"Counter lamp", "Flight lamp", "Picture lamp", "Bead lamp", "Rail lamp", "Marble lamp", "Ring lamp"};
+const char* const kLamps[] = {"Counter lamp", "Flight lamp", "Picture lamp", "Bead lamp", "Rail lamp", "Marble lamp", "Ring lamp", "Domino lamp"};
 
 // The right plays of each puzzle, from its close-up open.
 const char* const kShelfCounters =
@@ -57,8 +57,8 @@ class SampleTokensOfficeTest : public SampleOfficeFixture {
   }
 };
 
-// The games room is won by its script through the input system: each of the seven puzzles is
-// finished once and lights its own lamp, in the order played; the seventh lamp opens the door.
+// The games room is won by its script through the input system: each of the eight puzzles is
+// finished once and lights its own lamp, in the order played; the eighth lamp opens the door.
 TEST_F(SampleTokensOfficeTest, TheGamesRoomIsWonByItsScriptPuzzleByPuzzle) {
   ReachTheOffice("Office_01_09");
   PlayScript("level9.txt");
@@ -68,7 +68,8 @@ TEST_F(SampleTokensOfficeTest, TheGamesRoomIsWonByItsScriptPuzzleByPuzzle) {
   EXPECT_THAT(OfficeLines(), ElementsAre(kDone, "The counter lamp lights", kDone, "The flight lamp lights",  //
                                          kDone, "The picture lamp lights", kDone, "The bead lamp lights",   //
                                          kDone, "The rail lamp lights", kDone, "The marble lamp lights",    //
-                                         kDone, "The ring lamp lights", "KV: Finished counter on Token lock", kDone,
+                                         kDone, "The ring lamp lights", kDone, "The domino lamp lights",    //
+                                         "KV: Finished counter on Token lock", kDone,
                                          "The door swings open"))
       << log.Dump();
   EXPECT_EQ(log.Count(KvTokensOrderMinigame::kFinishedLog), 1) << log.Dump();
@@ -117,6 +118,10 @@ TEST_F(SampleTokensOfficeTest, EachPuzzleTakesTheRightPlayAfterAWrongOne) {
       {"colour wheels: a swap and its undoing, then two turns and the swap", {"Ring lamp"}, true, "",
        "+150 press 647 648\n+2 release\n+60 press 1068 286\n+2 release\n+60 press 1068 286\n+2 release\n"
        "+60 press 852 286\n+2 release\n+60 press 852 286\n+2 release\n+60 press 1068 286\n+2 release\n"},
+      {"domino box: a turn with no room, a pawn pushed into a domino, then the slides and the turn", {"Domino lamp"}, true, "",
+       "+150 press 1198 648\n+2 release\n+60 press 814 481\n+2 release\n+40 press 695 599\n+4 move 814 599\n+30 release\n"
+       "+20 press 814 718\n+4 move 933 718\n+30 release\n+20 press 695 718\n+4 move 814 718\n+30 release\n"
+       "+20 press 695 599\n+4 move 695 718\n+30 release\n+20 press 814 481\n+2 release\n"},
   };
   ReachTheOffice("Office_01_09");
   for (const Case& c : cases) {
