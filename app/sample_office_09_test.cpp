@@ -1,5 +1,5 @@
 // The ninth office of the sample game (content/levels/office_01_09), the games room: six
-// close-ups holding eight token puzzles, two of the close-ups a chain of two. Played by its
+// close-ups holding nine token puzzles, three of the close-ups a chain of two. Played by its
 // script (content/scripts/level9.txt) and puzzle by puzzle.
 
 #include <gmock/gmock.h>
@@ -16,7 +16,7 @@ using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::Eq;
 
-const char* const kLamps[] = {"Counter lamp", "Flight lamp", "Picture lamp", "Bead lamp", "Rail lamp", "Marble lamp", "Ring lamp", "Domino lamp"};
+const char* const kLamps[] = {"Counter lamp", "Flight lamp", "Picture lamp", "Bead lamp", "Rail lamp", "Marble lamp", "Maze lamp", "Ring lamp", "Domino lamp"};
 
 // The right plays of each puzzle, from its close-up open.
 const char* const kShelfCounters =
@@ -25,6 +25,11 @@ const char* const kShelfCounters =
 const char* const kBeadRing =
     "+30 press 1128 637\n+2 release\n+30 press 1128 443\n+2 release\n+30 press 960 346\n+2 release\n"
     "+30 press 792 443\n+2 release\n+30 press 792 637\n+2 release\n";
+
+const char* const kTiltMarbles =
+    "+30 press 960 373\n+2 release\n+30 press 1068 313\n+2 release\n+30 press 960 254\n+2 release\n"
+    "+30 press 960 254\n+2 release\n+30 press 1068 313\n+2 release\n+30 press 1068 313\n+2 release\n"
+    "+30 press 960 373\n+2 release\n";
 
 class SampleTokensOfficeTest : public SampleOfficeFixture {
  protected:
@@ -57,8 +62,8 @@ class SampleTokensOfficeTest : public SampleOfficeFixture {
   }
 };
 
-// The games room is won by its script through the input system: each of the eight puzzles is
-// finished once and lights its own lamp, in the order played; the eighth lamp opens the door.
+// The games room is won by its script through the input system: each of the nine puzzles is
+// finished once and lights its own lamp, in the order played; the ninth lamp opens the door.
 TEST_F(SampleTokensOfficeTest, TheGamesRoomIsWonByItsScriptPuzzleByPuzzle) {
   ReachTheOffice("Office_01_09");
   PlayScript("level9.txt");
@@ -68,7 +73,7 @@ TEST_F(SampleTokensOfficeTest, TheGamesRoomIsWonByItsScriptPuzzleByPuzzle) {
   EXPECT_THAT(OfficeLines(), ElementsAre(kDone, "The counter lamp lights", kDone, "The flight lamp lights",  //
                                          kDone, "The picture lamp lights", kDone, "The bead lamp lights",   //
                                          kDone, "The rail lamp lights", kDone, "The marble lamp lights",    //
-                                         kDone, "The ring lamp lights", kDone, "The domino lamp lights",    //
+                                         kDone, "The maze lamp lights", kDone, "The ring lamp lights", kDone, "The domino lamp lights",    //
                                          "KV: Finished counter on Token lock", kDone,
                                          "The door swings open"))
       << log.Dump();
@@ -90,6 +95,7 @@ TEST_F(SampleTokensOfficeTest, EachPuzzleTakesTheRightPlayAfterAWrongOne) {
   };
   const std::string shelf = std::string("+60 press 420 713\n+2 release\n") + kShelfCounters;
   const std::string abacus = std::string("+60 press 398 259\n+2 release\n") + kBeadRing;
+  const std::string tilt = std::string("+60 press 1500 292\n+2 release\n") + kTiltMarbles;
   const Case cases[] = {
       {"counters: a counter with no free place beside it, two slides, the reset, then the right play",
        {"Counter lamp"}, false, "Flying counters",
@@ -111,10 +117,15 @@ TEST_F(SampleTokensOfficeTest, EachPuzzleTakesTheRightPlayAfterAWrongOne) {
                 "+40 press 960 734\n+2 release\n+40 press 775 600\n+2 release\n+40 press 846 383\n+2 release\n"
                 "+40 press 1074 383\n+2 release\n+40 press 1145 600\n+2 release\n+40 press 960 734\n+2 release\n"
                 "+40 press 960 540\n+2 release\n"},
-      {"tilt table: up, right, down, then the rest of the tilts", {"Marble lamp"}, true, "",
+      {"tilt table: up, right, down, then the rest of the tilts", {"Marble lamp"}, false, "Dark maze",
        "+150 press 1500 292\n+2 release\n+60 press 960 373\n+2 release\n+30 press 1068 313\n+2 release\n"
        "+30 press 960 254\n+2 release\n+90 press 960 254\n+2 release\n+30 press 1068 313\n+2 release\n"
-       "+30 press 1068 313\n+2 release\n+30 press 960 373\n+2 release\n"},
+       "+30 press 1068 313\n+2 release\n+30 press 960 373\n+2 release\n+60 hold 1\n"},
+      {"dark maze: a tile past the start, the way out too soon, a step through a wall, then the way", {"Marble lamp", "Maze lamp"}, true, "",
+       tilt + "+120 press 831 346\n+2 release\n+50 press 1349 734\n+2 release\n+50 press 701 346\n+2 release\n"
+              "+50 press 701 475\n+2 release\n+50 press 831 346\n+2 release\n+50 press 831 475\n+2 release\n"
+              "+50 press 960 475\n+2 release\n+50 press 960 605\n+2 release\n+50 press 1090 605\n+2 release\n"
+              "+50 press 1090 734\n+2 release\n+50 press 1219 734\n+2 release\n+50 press 1349 734\n+2 release\n"},
       {"colour wheels: a swap and its undoing, then two turns and the swap", {"Ring lamp"}, true, "",
        "+150 press 647 648\n+2 release\n+60 press 1068 286\n+2 release\n+60 press 1068 286\n+2 release\n"
        "+60 press 852 286\n+2 release\n+60 press 852 286\n+2 release\n+60 press 1068 286\n+2 release\n"},
