@@ -16,16 +16,16 @@ using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::Eq;
 
-const char* const kLamps[] = {"Counter lamp", "Flight lamp", "Picture lamp", "Bead lamp", "Rail lamp", "Marble lamp", "Maze lamp", "Ring lamp", "Domino lamp"};
+const char* const kLamps[] = {"Counter lamp", "Flight lamp", "Picture lamp", "Bead lamp", "Rail lamp",
+                              "Marble lamp",  "Maze lamp",   "Ring lamp",    "Domino lamp"};
 
-// The right plays of each puzzle, from its close-up open.
+// The right plays of the first puzzles of the chains, from their close-up open.
 const char* const kShelfCounters =
     "+30 press 960 459\n+2 release\n+30 press 798 459\n+2 release\n+30 press 798 621\n+2 release\n"
     "+30 press 960 621\n+2 release\n+30 press 960 459\n+2 release\n+30 press 1122 459\n+2 release\n";
 const char* const kBeadRing =
     "+30 press 1128 637\n+2 release\n+30 press 1128 443\n+2 release\n+30 press 960 346\n+2 release\n"
     "+30 press 792 443\n+2 release\n+30 press 792 637\n+2 release\n";
-
 const char* const kTiltMarbles =
     "+30 press 960 373\n+2 release\n+30 press 1068 313\n+2 release\n+30 press 960 254\n+2 release\n"
     "+30 press 960 254\n+2 release\n+30 press 1068 313\n+2 release\n+30 press 1068 313\n+2 release\n"
@@ -47,11 +47,11 @@ class SampleTokensOfficeTest : public SampleOfficeFixture {
   void Continue(const std::string& play) {
     const uint64_t now = engine().time().frameCount;
     std::string error;
-    auto source = engine::ScriptedInputSource::Parse(std::to_string(now + 1) + " hold 1\n" + play + "", "more", &error);
+    auto source = engine::ScriptedInputSource::Parse(std::to_string(now + 1) + " hold 1\n" + play, "more", &error);
     ASSERT_TRUE(source) << error;
     const uint64_t last = source->lastFrame();
     engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
-    RunFrames(int(last - now) + 90, kScriptFrame);  // and 1.5 s for what the last action starts
+    RunFrames(int(last - now) + 90, kScriptFrame);
   }
   std::string CurrentMinigame() const {
     const MinigameController* host = MinigameController::instance.get();
