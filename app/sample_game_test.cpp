@@ -1125,6 +1125,38 @@ TEST_F(SampleGameTest, OfficesTwoToSixAreWonByHintsAloneForOneHintEach) {
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
+// The games room by hints alone: in each close-up the hint is the skip of the puzzle shown, the
+// second of a chain too, so the office is won with one skip a puzzle and no error.
+TEST_F(SampleGameTest, TheGamesRoomIsWonByHintsAloneWithOneSkipAPuzzle) {
+  Progress("Office_01_09");
+  Preferences::SetString("LocalUserInventory",
+                         R"({"coinsBalance":100,"hintsBalance":10,"skipsBalance":10,"adsAreRemoved":false,"freeHintsBalance":0})");
+  ResetStatics();
+  auto owned = std::make_unique<engine::ScriptedInputSource>();
+  engine::ScriptedInputSource& input = *owned;
+  engine().GetSystem<engine::InputSystem>().SetSource(std::move(owned));
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  const uint64_t start = engine().time().frameCount;
+  input.Press(start + 240, {960, 420}).Release(start + 242);  // Play
+  RunFrames(300, kScriptFrame);
+  ASSERT_EQ(Loaded(), "Office_01_09") << log.Dump();
+  using ItemType = Economy::Items::PurchasableItem::ItemType;
+  const int skips = Balance(ItemType::Skips);
+  HintPlayer player(*this, input);
+  for (int frames = 0; frames < 60 * 240 && Finished() == 0; ++frames) {
+    player.Watch(engine().time().frameCount + 1);
+    Step(kScriptFrame);
+  }
+  std::string trail;
+  for (const std::string& d : player.done) trail += d + "; ";
+  ASSERT_EQ(Finished(), 1) << trail << log.Dump();
+  EXPECT_EQ(Balance(ItemType::Skips), skips - 9) << trail;
+  for (const char* lamp : {"The counter lamp lights", "The flight lamp lights", "The bead lamp lights", "The rail lamp lights",
+                           "The marble lamp lights", "The maze lamp lights", "The domino lamp lights"})
+    EXPECT_EQ(log.Count(lamp), 1) << lamp << " " << trail;
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
 // Every condition of the sample offices names what a hint of its kind acts on (the moved item and
 // the target for the drag kinds): a hint never ends early on the bundled content.
 TEST_F(SampleGameTest, EveryConditionOfTheSampleOfficesNamesWhatItsHintNeeds) {
