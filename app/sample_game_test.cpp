@@ -270,6 +270,8 @@ const std::vector<LaunchRun>& Launches() {
       {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level7.txt", {"Office_01_07"}, {"The signal lamp lights", "The mixer lamp lights", "The door swings open", KvStopwatch::kAllFinishedLog},
        {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
+      {"level11.txt", {"Office_01_11"}, {"The dials lamp lights", "The valve lamp lights", "The door swings open"},
+       {"song_001", "song_002", "safe_rotate", "lever_change_value", "lamp_switch", "Level_Won"}},
   };
   return launches;
 }
@@ -841,7 +843,13 @@ TEST_F(SampleDownloadTest, AStalledDownloadEndsOnTheDialogsFailedFace) {
   // wait for ever.
   server.Serve(std::string("/") + kRoom, {200, ReadFile(SourceFolder() / "content/remote" / kRoom), 0, true});
   timeOuts.lowSpeedSeconds = 1;
+  const auto order = PlayList();
   Progress(Before("Office_01_06"));
+  // Play meets the wall only while at most one locked office after the archive is on the device:
+  // the offices between it and the last one count as won.
+  const auto archive = std::find_if(order.begin(), order.end(), [](const auto& o) { return o.first == "Office_01_06"; });
+  ASSERT_NE(archive, order.end());
+  for (auto it = archive + 1; it + 1 < order.end(); ++it) Preferences::SetString(it->second, "Completed");
   Launch();
   // The launch check lists the archive; the office before it is the last one on the device, so
   // Play meets the wall.
