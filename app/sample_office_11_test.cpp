@@ -21,7 +21,7 @@ using ::testing::Eq;
 constexpr const char* kOffice = "Office_01_11";
 constexpr const char* kDone = "Minigame condition completed";
 
-const char* const kLamps[] = {"Dials lamp", "Handle lamp", "Slider lamp", "Lever lamp", "Slide lamp", "Valve lamp"};
+const char* const kLamps[] = {"Dials lamp", "Handle lamp", "Slider lamp", "Lever lamp", "Slide lamp", "Reel lamp", "Valve lamp"};
 
 class SampleDialsOfficeTest : public SampleOfficeFixture {
  protected:
@@ -53,7 +53,8 @@ TEST_F(SampleDialsOfficeTest, TheDialsOfficeIsWonByItsScriptPuzzleByPuzzle) {
   EXPECT_THAT(Preferences::GetString("LevelStateOffice01Office_01_11"), AnyOf(Eq("Completed"), Eq("FinalFinished")));
   EXPECT_THAT(OfficeLines(), ElementsAreArray(std::vector<std::string>{kDone, "The dials lamp lights", kDone, "The handle lamp lights",  //
                                          kDone, "The slider lamp lights", kDone, "The lever lamp lights",  //
-                                         kDone, "The slide lamp lights", kDone, "The valve lamp lights",
+                                         kDone, "The slide lamp lights", kDone, "The reel lamp lights",  //
+                                         kDone, "The valve lamp lights",
                                          "KV: Finished counter on Dial lock", kDone, "The door swings open"}))
       << log.Dump();
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
@@ -94,13 +95,22 @@ TEST_F(SampleDialsOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOne) {
        "+20 press 1176 540\n+2 release\n+20 press 1176 540\n+2 release\n+20 press 1176 540\n+2 release\n"
        "+90 press 960 540\n+2 release\n+20 press 960 540\n+2 release\n+60 hold 1\n+20 press 744 540\n"
        "+2 release\n+20 press 744 540\n+2 release\n+20 press 1176 540\n+2 release\n"},
-      {"Lens slots", "+60 press 420 248", {"Slide lamp"}, nullptr,
+      {"Lens slots", "+60 press 420 248", {"Slide lamp"}, "Projector reels",
        "+60 press 960 648\n+3 move 960 578\n+3 move 960 508\n+3 move 960 437\n+3 move 960 367\n+20 release\n"
        "+60 hold 1\n+30 press 701 648\n+3 move 766 578\n+3 move 830 508\n+3 move 895 437\n+3 move 960 367\n"
        "+20 release\n+30 press 1284 356\n+2 release\n+30 press 1219 648\n+3 move 1154 578\n+3 move 1090 508\n"
        "+3 move 1025 437\n+3 move 960 367\n+20 release\n+30 press 636 356\n+2 release\n+30 press 636 356\n"
        "+2 release\n+30 press 960 648\n+3 move 960 578\n+3 move 960 508\n+3 move 960 437\n+3 move 960 367\n"
        "+20 release\n"},
+      {"Projector reels", "+60 press 420 248", {"Slide lamp", "Reel lamp"}, nullptr,
+       "+60 press 701 648\n+3 move 766 578\n+3 move 830 508\n+3 move 895 437\n+3 move 960 367\n+20 release\n"
+       "+30 press 1284 356\n+2 release\n+30 press 1219 648\n+3 move 1154 578\n+3 move 1090 508\n+3 move 1025 437\n"
+       "+3 move 960 367\n+20 release\n+30 press 636 356\n+2 release\n+30 press 636 356\n+2 release\n"
+       "+30 press 960 648\n+3 move 960 578\n+3 move 960 508\n+3 move 960 437\n+3 move 960 367\n+20 release\n"
+       "+90 press 701 637\n+2 move 688 636\n+2 move 675 633\n+2 move 663 627\n+2 move 652 620\n+10 release\n"
+       "+60 hold 1\n+30 press 701 637\n+2 move 714 636\n+2 move 727 633\n+2 move 739 627\n+2 move 749 620\n"
+       "+2 move 759 610\n+2 move 766 599\n+2 move 772 587\n+2 move 775 575\n+10 release\n+30 press 1219 637\n"
+       "+2 move 1206 636\n+2 move 1193 633\n+2 move 1181 627\n+2 move 1171 620\n+10 release\n"},
       {"Boiler valve", "+60 press 1500 281", {"Valve lamp"}, nullptr,
        "+60 press 960 605\n+3 move 923 598\n+3 move 891 580\n+3 move 866 551\n+3 move 854 516\n+20 release\n"
        "+30 press 960 605\n+3 move 997 598\n+3 move 1029 580\n+3 move 1054 551\n+20 release\n+60 hold 1\n"
@@ -145,7 +155,7 @@ TEST_F(SampleDialsOfficeTest, TheSkipSkipsThePuzzleShownAndTheNextOneTakesItsPla
   const Case cases[] = {
       {"press 420 713", {{"Safe dials", "Dials lamp"}, {"Safe handle", "Handle lamp"}}},
       {"press 1478 713", {{"Cabinet sliders", "Slider lamp"}, {"Cabinet levers", "Lever lamp"}}},
-      {"press 420 248", {{"Lens slots", "Slide lamp"}}},
+      {"press 420 248", {{"Lens slots", "Slide lamp"}, {"Projector reels", "Reel lamp"}}},
       {"press 1500 281", {{"Boiler valve", "Valve lamp"}}},
   };
   ReachTheOffice(kOffice);
