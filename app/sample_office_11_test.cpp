@@ -21,7 +21,7 @@ using ::testing::Eq;
 constexpr const char* kOffice = "Office_01_11";
 constexpr const char* kDone = "Minigame condition completed";
 
-const char* const kLamps[] = {"Dials lamp", "Handle lamp", "Slider lamp", "Lever lamp", "Slide lamp", "Reel lamp", "Valve lamp"};
+const char* const kLamps[] = {"Dials lamp", "Handle lamp", "Slider lamp", "Lever lamp", "Slide lamp", "Reel lamp", "Valve lamp", "Ring lamp"};
 
 class SampleDialsOfficeTest : public SampleOfficeFixture {
  protected:
@@ -54,7 +54,7 @@ TEST_F(SampleDialsOfficeTest, TheDialsOfficeIsWonByItsScriptPuzzleByPuzzle) {
   EXPECT_THAT(OfficeLines(), ElementsAreArray(std::vector<std::string>{kDone, "The dials lamp lights", kDone, "The handle lamp lights",  //
                                          kDone, "The slider lamp lights", kDone, "The lever lamp lights",  //
                                          kDone, "The slide lamp lights", kDone, "The reel lamp lights",  //
-                                         kDone, "The valve lamp lights",
+                                         kDone, "The valve lamp lights", kDone, "The ring lamp lights",
                                          "KV: Finished counter on Dial lock", kDone, "The door swings open"}))
       << log.Dump();
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
@@ -111,11 +111,16 @@ TEST_F(SampleDialsOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOne) {
        "+60 hold 1\n+30 press 701 637\n+2 move 714 636\n+2 move 727 633\n+2 move 739 627\n+2 move 749 620\n"
        "+2 move 759 610\n+2 move 766 599\n+2 move 772 587\n+2 move 775 575\n+10 release\n+30 press 1219 637\n"
        "+2 move 1206 636\n+2 move 1193 633\n+2 move 1181 627\n+2 move 1171 620\n+10 release\n"},
-      {"Boiler valve", "+60 press 1500 281", {"Valve lamp"}, nullptr,
+      {"Boiler valve", "+60 press 1500 281", {"Valve lamp"}, "Pipe rings",
        "+60 press 960 605\n+3 move 923 598\n+3 move 891 580\n+3 move 866 551\n+3 move 854 516\n+20 release\n"
        "+30 press 960 605\n+3 move 997 598\n+3 move 1029 580\n+3 move 1054 551\n+20 release\n+60 hold 1\n"
        "+30 press 1054 551\n+3 move 1066 516\n+3 move 1066 478\n+3 move 1054 443\n+3 move 1029 414\n"
        "+3 move 997 395\n+3 move 960 389\n+3 move 923 395\n+20 release\n"},
+      {"Pipe rings", "+60 press 1500 281", {"Valve lamp", "Ring lamp"}, nullptr,
+       "+60 press 960 605\n+3 move 997 598\n+3 move 1029 580\n+3 move 1054 551\n+3 move 1066 516\n+3 move 1066 478\n"
+       "+3 move 1054 443\n+3 move 1029 414\n+3 move 997 395\n+3 move 960 389\n+3 move 923 395\n+20 release\n"
+       "+90 press 960 551\n+2 release\n+60 hold 1\n+30 press 722 551\n+2 release\n+30 press 722 551\n"
+       "+2 release\n+30 press 1198 551\n+2 release\n"},
   };
   ReachTheOffice(kOffice);
   for (const Case& c : cases) {
@@ -156,7 +161,7 @@ TEST_F(SampleDialsOfficeTest, TheSkipSkipsThePuzzleShownAndTheNextOneTakesItsPla
       {"press 420 713", {{"Safe dials", "Dials lamp"}, {"Safe handle", "Handle lamp"}}},
       {"press 1478 713", {{"Cabinet sliders", "Slider lamp"}, {"Cabinet levers", "Lever lamp"}}},
       {"press 420 248", {{"Lens slots", "Slide lamp"}, {"Projector reels", "Reel lamp"}}},
-      {"press 1500 281", {{"Boiler valve", "Valve lamp"}}},
+      {"press 1500 281", {{"Boiler valve", "Valve lamp"}, {"Pipe rings", "Ring lamp"}}},
   };
   ReachTheOffice(kOffice);
   for (const Case& c : cases) {
