@@ -21,7 +21,7 @@ using ::testing::Eq;
 constexpr const char* kOffice = "Office_01_11";
 constexpr const char* kDone = "Minigame condition completed";
 
-const char* const kLamps[] = {"Dials lamp", "Handle lamp", "Slider lamp", "Lever lamp", "Slide lamp", "Reel lamp", "Valve lamp", "Ring lamp", "Bulb lamp"};
+const char* const kLamps[] = {"Dials lamp", "Handle lamp", "Slider lamp", "Lever lamp", "Slide lamp", "Reel lamp", "Valve lamp", "Ring lamp", "Bulb lamp", "Mosaic lamp"};
 
 class SampleDialsOfficeTest : public SampleOfficeFixture {
  protected:
@@ -55,7 +55,7 @@ TEST_F(SampleDialsOfficeTest, TheDialsOfficeIsWonByItsScriptPuzzleByPuzzle) {
                                          kDone, "The slider lamp lights", kDone, "The lever lamp lights",  //
                                          kDone, "The slide lamp lights", kDone, "The reel lamp lights",  //
                                          kDone, "The valve lamp lights", kDone, "The ring lamp lights",  //
-                                         kDone, "The bulb lamp lights",
+                                         kDone, "The bulb lamp lights", kDone, "The mosaic lamp lights",
                                          "KV: Finished counter on Dial lock", kDone, "The door swings open"}))
       << log.Dump();
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
@@ -122,11 +122,18 @@ TEST_F(SampleDialsOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOne) {
        "+3 move 1054 443\n+3 move 1029 414\n+3 move 997 395\n+3 move 960 389\n+3 move 923 395\n+20 release\n"
        "+90 press 960 551\n+2 release\n+60 hold 1\n+30 press 722 551\n+2 release\n+30 press 722 551\n"
        "+2 release\n+30 press 1198 551\n+2 release\n"},
-      {"Bulb row", "+60 press 647 605", {"Bulb lamp"}, nullptr,
+      {"Bulb row", "+60 press 647 605", {"Bulb lamp"}, "Mosaic tiles",
        "+60 press 722 486\n+2 release\n+20 press 722 486\n+2 release\n+20 press 722 486\n+2 release\n"
        "+20 press 960 486\n+2 release\n+20 press 960 486\n+2 release\n+20 press 1198 486\n+2 release\n"
        "+20 press 1198 486\n+2 release\n+60 hold 1\n+20 press 722 486\n+2 release\n+20 press 722 486\n"
        "+2 release\n+20 press 722 486\n+2 release\n"},
+      {"Mosaic tiles", "+60 press 647 605", {"Bulb lamp", "Mosaic lamp"}, nullptr,
+       "+60 press 722 486\n+2 release\n+20 press 722 486\n+2 release\n+20 press 960 486\n+2 release\n"
+       "+20 press 960 486\n+2 release\n+20 press 1198 486\n+2 release\n+20 press 1198 486\n+2 release\n"
+       "+90 press 879 599\n+2 release\n+30 press 879 599\n+2 release\n+30 press 879 599\n+2 release\n"
+       "+30 press 1041 599\n+2 release\n+30 press 1041 599\n+2 release\n+30 press 1041 437\n+2 release\n"
+       "+60 hold 1\n+30 press 1041 437\n+2 release\n+30 press 1041 437\n+2 release\n+30 press 879 437\n"
+       "+2 release\n+30 press 1041 437\n+2 release\n"},
   };
   ReachTheOffice(kOffice);
   for (const Case& c : cases) {
@@ -168,7 +175,7 @@ TEST_F(SampleDialsOfficeTest, TheSkipSkipsThePuzzleShownAndTheNextOneTakesItsPla
       {"press 1478 713", {{"Cabinet sliders", "Slider lamp"}, {"Cabinet levers", "Lever lamp"}}},
       {"press 420 248", {{"Lens slots", "Slide lamp"}, {"Projector reels", "Reel lamp"}}},
       {"press 1500 281", {{"Boiler valve", "Valve lamp"}, {"Pipe rings", "Ring lamp"}}},
-      {"press 647 605", {{"Bulb row", "Bulb lamp"}}},
+      {"press 647 605", {{"Bulb row", "Bulb lamp"}, {"Mosaic tiles", "Mosaic lamp"}}},
   };
   ReachTheOffice(kOffice);
   for (const Case& c : cases) {
