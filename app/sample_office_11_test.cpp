@@ -21,7 +21,7 @@ using ::testing::Eq;
 constexpr const char* kOffice = "Office_01_11";
 constexpr const char* kDone = "Minigame condition completed";
 
-const char* const kLamps[] = {"Dials lamp", "Handle lamp", "Slider lamp", "Lever lamp", "Slide lamp", "Reel lamp", "Valve lamp", "Ring lamp", "Bulb lamp", "Mosaic lamp"};
+const char* const kLamps[] = {"Dials lamp", "Handle lamp", "Slider lamp", "Lever lamp", "Slide lamp", "Reel lamp", "Valve lamp", "Ring lamp", "Bulb lamp", "Mosaic lamp", "Clock lamp"};
 
 class SampleDialsOfficeTest : public SampleOfficeFixture {
  protected:
@@ -55,7 +55,8 @@ TEST_F(SampleDialsOfficeTest, TheDialsOfficeIsWonByItsScriptPuzzleByPuzzle) {
                                          kDone, "The slider lamp lights", kDone, "The lever lamp lights",  //
                                          kDone, "The slide lamp lights", kDone, "The reel lamp lights",  //
                                          kDone, "The valve lamp lights", kDone, "The ring lamp lights",  //
-                                         kDone, "The bulb lamp lights", kDone, "The mosaic lamp lights",
+                                         kDone, "The bulb lamp lights", kDone, "The mosaic lamp lights",  //
+                                         kDone, "The clock lamp lights",
                                          "KV: Finished counter on Dial lock", kDone, "The door swings open"}))
       << log.Dump();
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
@@ -127,13 +128,20 @@ TEST_F(SampleDialsOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOne) {
        "+20 press 960 486\n+2 release\n+20 press 960 486\n+2 release\n+20 press 1198 486\n+2 release\n"
        "+20 press 1198 486\n+2 release\n+60 hold 1\n+20 press 722 486\n+2 release\n+20 press 722 486\n"
        "+2 release\n+20 press 722 486\n+2 release\n"},
-      {"Mosaic tiles", "+60 press 647 605", {"Bulb lamp", "Mosaic lamp"}, nullptr,
+      {"Mosaic tiles", "+60 press 647 605", {"Bulb lamp", "Mosaic lamp"}, "Clock hands",
        "+60 press 722 486\n+2 release\n+20 press 722 486\n+2 release\n+20 press 960 486\n+2 release\n"
        "+20 press 960 486\n+2 release\n+20 press 1198 486\n+2 release\n+20 press 1198 486\n+2 release\n"
        "+90 press 879 599\n+2 release\n+30 press 879 599\n+2 release\n+30 press 879 599\n+2 release\n"
        "+30 press 1041 599\n+2 release\n+30 press 1041 599\n+2 release\n+30 press 1041 437\n+2 release\n"
        "+60 hold 1\n+30 press 1041 437\n+2 release\n+30 press 1041 437\n+2 release\n+30 press 879 437\n"
        "+2 release\n+30 press 1041 437\n+2 release\n"},
+      {"Clock hands", "+60 press 647 605", {"Bulb lamp", "Mosaic lamp", "Clock lamp"}, nullptr,
+       "+60 press 722 486\n+2 release\n+20 press 722 486\n+2 release\n+20 press 960 486\n+2 release\n"
+       "+20 press 960 486\n+2 release\n+20 press 1198 486\n+2 release\n+20 press 1198 486\n+2 release\n"
+       "+90 press 879 599\n+2 release\n+30 press 879 599\n+2 release\n+30 press 879 599\n+2 release\n"
+       "+30 press 1041 599\n+2 release\n+30 press 1041 599\n+2 release\n+30 press 879 437\n+2 release\n"
+       "+90 press 874 497\n+2 release\n+30 press 960 556\n+2 release\n+30 press 1002 539\n+2 release\n"
+       "+60 hold 1\n+30 press 899 558\n+2 release\n"},
   };
   ReachTheOffice(kOffice);
   for (const Case& c : cases) {
@@ -175,7 +183,7 @@ TEST_F(SampleDialsOfficeTest, TheSkipSkipsThePuzzleShownAndTheNextOneTakesItsPla
       {"press 1478 713", {{"Cabinet sliders", "Slider lamp"}, {"Cabinet levers", "Lever lamp"}}},
       {"press 420 248", {{"Lens slots", "Slide lamp"}, {"Projector reels", "Reel lamp"}}},
       {"press 1500 281", {{"Boiler valve", "Valve lamp"}, {"Pipe rings", "Ring lamp"}}},
-      {"press 647 605", {{"Bulb row", "Bulb lamp"}, {"Mosaic tiles", "Mosaic lamp"}}},
+      {"press 647 605", {{"Bulb row", "Bulb lamp"}, {"Mosaic tiles", "Mosaic lamp"}, {"Clock hands", "Clock lamp"}}},
   };
   ReachTheOffice(kOffice);
   for (const Case& c : cases) {
