@@ -217,4 +217,20 @@ TEST_F(SampleDialsOfficeTest, TheSkipSkipsThePuzzleShownAndTheNextOneTakesItsPla
   }
 }
 
+// While a close-up is open the room behind it takes no tap, also where a room object shows beside
+// the close-up: no second close-up opens over the first.
+TEST_F(SampleDialsOfficeTest, AnOpenCloseUpKeepsTheRoomObjectsBesideItFromOpening) {
+  ReachTheOffice(kOffice);
+  PlayInTheOffice("+60 press 420 713\n+2 release\n"                   // the wall safe
+                  "+90 press 1532 713\n+2 release\n"                  // the fuse cabinet's right edge
+                  "+90 press 1543 281\n+2 release\n"                  // the boiler's right edge
+                  "+90 press 366 248\n+2 release\n"                   // the projector's left edge
+                  "+90 press 647 605\n+2 release\n+60 hold 1\n",     // where the bulb board hangs, under the close-up
+                  "beside");
+  ASSERT_EQ(ZoomZoneController::instance->zoomZones.size(), 1u);
+  EXPECT_EQ(ZoomZoneController::instance->GetOpenedZoomZoneId(), "Wall safe");
+  EXPECT_EQ(Current(), Marker("Safe dials"));
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
 }  // namespace
