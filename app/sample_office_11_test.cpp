@@ -21,7 +21,7 @@ using ::testing::Eq;
 constexpr const char* kOffice = "Office_01_11";
 constexpr const char* kDone = "Minigame condition completed";
 
-const char* const kLamps[] = {"Dials lamp", "Handle lamp", "Slider lamp", "Lever lamp", "Slide lamp", "Reel lamp", "Valve lamp", "Ring lamp", "Bulb lamp", "Mosaic lamp", "Clock lamp"};
+const char* const kLamps[] = {"Dials lamp", "Handle lamp", "Slider lamp", "Lever lamp", "Slide lamp", "Reel lamp", "Valve lamp", "Ring lamp", "Bulb lamp", "Mosaic lamp", "Clock lamp", "Wheel lamp"};
 
 class SampleDialsOfficeTest : public SampleOfficeFixture {
  protected:
@@ -56,7 +56,7 @@ TEST_F(SampleDialsOfficeTest, TheDialsOfficeIsWonByItsScriptPuzzleByPuzzle) {
                                          kDone, "The slide lamp lights", kDone, "The reel lamp lights",  //
                                          kDone, "The valve lamp lights", kDone, "The ring lamp lights",  //
                                          kDone, "The bulb lamp lights", kDone, "The mosaic lamp lights",  //
-                                         kDone, "The clock lamp lights",
+                                         kDone, "The clock lamp lights", kDone, "The wheel lamp lights",
                                          "KV: Finished counter on Dial lock", kDone, "The door swings open"}))
       << log.Dump();
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
@@ -142,6 +142,12 @@ TEST_F(SampleDialsOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOne) {
        "+30 press 1041 599\n+2 release\n+30 press 1041 599\n+2 release\n+30 press 879 437\n+2 release\n"
        "+90 press 874 497\n+2 release\n+30 press 960 556\n+2 release\n+30 press 1002 539\n+2 release\n"
        "+60 hold 1\n+30 press 899 558\n+2 release\n"},
+      {"Colour ring", "+60 press 1273 605", {"Wheel lamp"}, nullptr,
+       "+60 press 960 254\n+2 release\n+30 press 1316 281\n+2 release\n+30 press 1316 281\n+2 release\n"
+       "+30 press 960 254\n+2 release\n+60 hold 1\n+30 press 960 254\n+2 release\n+30 press 604 281\n"
+       "+2 release\n+30 press 960 254\n+2 release\n+30 press 604 281\n+2 release\n+30 press 960 254\n"
+       "+2 release\n+30 press 1316 281\n+2 release\n+30 press 1316 281\n+2 release\n+30 press 960 254\n"
+       "+2 release\n"},
   };
   ReachTheOffice(kOffice);
   for (const Case& c : cases) {
@@ -184,6 +190,7 @@ TEST_F(SampleDialsOfficeTest, TheSkipSkipsThePuzzleShownAndTheNextOneTakesItsPla
       {"press 420 248", {{"Lens slots", "Slide lamp"}, {"Projector reels", "Reel lamp"}}},
       {"press 1500 281", {{"Boiler valve", "Valve lamp"}, {"Pipe rings", "Ring lamp"}}},
       {"press 647 605", {{"Bulb row", "Bulb lamp"}, {"Mosaic tiles", "Mosaic lamp"}, {"Clock hands", "Clock lamp"}}},
+      {"press 1273 605", {{"Colour ring", "Wheel lamp"}}},
   };
   ReachTheOffice(kOffice);
   for (const Case& c : cases) {
