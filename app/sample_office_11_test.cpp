@@ -21,7 +21,7 @@ using ::testing::Eq;
 constexpr const char* kOffice = "Office_01_11";
 constexpr const char* kDone = "Minigame condition completed";
 
-const char* const kLamps[] = {"Dials lamp", "Handle lamp", "Slider lamp", "Lever lamp", "Slide lamp", "Reel lamp", "Valve lamp", "Ring lamp", "Bulb lamp", "Mosaic lamp", "Clock lamp", "Wheel lamp"};
+const char* const kLamps[] = {"Dials lamp", "Handle lamp", "Slider lamp", "Lever lamp", "Slide lamp", "Reel lamp", "Valve lamp", "Ring lamp", "Bulb lamp", "Mosaic lamp", "Clock lamp", "Wheel lamp", "Turntable lamp"};
 
 class SampleDialsOfficeTest : public SampleOfficeFixture {
  protected:
@@ -56,7 +56,8 @@ TEST_F(SampleDialsOfficeTest, TheDialsOfficeIsWonByItsScriptPuzzleByPuzzle) {
                                          kDone, "The slide lamp lights", kDone, "The reel lamp lights",  //
                                          kDone, "The valve lamp lights", kDone, "The ring lamp lights",  //
                                          kDone, "The bulb lamp lights", kDone, "The mosaic lamp lights",  //
-                                         kDone, "The clock lamp lights", kDone, "The wheel lamp lights",
+                                         kDone, "The clock lamp lights", kDone, "The wheel lamp lights",  //
+                                         kDone, "The turntable lamp lights",
                                          "KV: Finished counter on Dial lock", kDone, "The door swings open"}))
       << log.Dump();
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
@@ -142,12 +143,22 @@ TEST_F(SampleDialsOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOne) {
        "+30 press 1041 599\n+2 release\n+30 press 1041 599\n+2 release\n+30 press 879 437\n+2 release\n"
        "+90 press 874 497\n+2 release\n+30 press 960 556\n+2 release\n+30 press 1002 539\n+2 release\n"
        "+60 hold 1\n+30 press 899 558\n+2 release\n"},
-      {"Colour ring", "+60 press 1273 605", {"Wheel lamp"}, nullptr,
+      {"Colour ring", "+60 press 1273 605", {"Wheel lamp"}, "Turntable",
        "+60 press 960 254\n+2 release\n+30 press 1316 281\n+2 release\n+30 press 1316 281\n+2 release\n"
        "+30 press 960 254\n+2 release\n+60 hold 1\n+30 press 960 254\n+2 release\n+30 press 604 281\n"
        "+2 release\n+30 press 960 254\n+2 release\n+30 press 604 281\n+2 release\n+30 press 960 254\n"
        "+2 release\n+30 press 1316 281\n+2 release\n+30 press 1316 281\n+2 release\n+30 press 960 254\n"
        "+2 release\n"},
+      {"Turntable", "+60 press 1273 605", {"Wheel lamp", "Turntable lamp"}, nullptr,
+       "+60 press 960 254\n+2 release\n+30 press 1316 281\n+2 release\n+30 press 960 254\n+2 release\n"
+       "+30 press 604 281\n+2 release\n+30 press 960 254\n+2 release\n+30 press 1316 281\n+2 release\n"
+       "+30 press 1316 281\n+2 release\n+30 press 960 254\n+2 release\n+90 press 787 562\n+3 move 830 562\n"
+       "+3 move 874 562\n+3 move 917 562\n+3 move 960 562\n+20 release\n+30 press 960 664\n+3 move 925 658\n"
+       "+3 move 894 640\n+3 move 871 613\n+3 move 859 579\n+20 release\n+30 press 960 562\n+3 move 1003 562\n"
+       "+3 move 1046 562\n+3 move 1090 562\n+3 move 1133 562\n+20 release\n+60 hold 1\n+30 press 960 664\n"
+       "+3 move 925 658\n+3 move 894 640\n+3 move 871 613\n+3 move 859 579\n+20 release\n+30 press 636 562\n"
+       "+3 move 674 562\n+3 move 712 562\n+3 move 749 562\n+3 move 787 562\n+20 release\n+30 press 960 562\n"
+       "+3 move 1003 562\n+3 move 1046 562\n+3 move 1090 562\n+3 move 1133 562\n+20 release\n"},
   };
   ReachTheOffice(kOffice);
   for (const Case& c : cases) {
@@ -190,7 +201,7 @@ TEST_F(SampleDialsOfficeTest, TheSkipSkipsThePuzzleShownAndTheNextOneTakesItsPla
       {"press 420 248", {{"Lens slots", "Slide lamp"}, {"Projector reels", "Reel lamp"}}},
       {"press 1500 281", {{"Boiler valve", "Valve lamp"}, {"Pipe rings", "Ring lamp"}}},
       {"press 647 605", {{"Bulb row", "Bulb lamp"}, {"Mosaic tiles", "Mosaic lamp"}, {"Clock hands", "Clock lamp"}}},
-      {"press 1273 605", {{"Colour ring", "Wheel lamp"}}},
+      {"press 1273 605", {{"Colour ring", "Wheel lamp"}, {"Turntable", "Turntable lamp"}}},
   };
   ReachTheOffice(kOffice);
   for (const Case& c : cases) {
