@@ -21,7 +21,7 @@ using ::testing::Eq;
 constexpr const char* kOffice = "Office_01_11";
 constexpr const char* kDone = "Minigame condition completed";
 
-const char* const kLamps[] = {"Dials lamp", "Handle lamp", "Slider lamp", "Lever lamp", "Slide lamp", "Reel lamp", "Valve lamp", "Ring lamp", "Bulb lamp", "Mosaic lamp", "Clock lamp", "Wheel lamp", "Turntable lamp"};
+const char* const kLamps[] = {"Dials lamp", "Handle lamp", "Knob lamp", "Lever lamp", "Slide lamp", "Reel lamp", "Valve lamp", "Pipe lamp", "Globe lamp", "Mosaic lamp", "Clock lamp", "Colour lamp", "Turntable lamp"};
 
 class SampleDialsOfficeTest : public SampleOfficeFixture {
  protected:
@@ -52,11 +52,11 @@ TEST_F(SampleDialsOfficeTest, TheDialsOfficeIsWonByItsScriptPuzzleByPuzzle) {
   EXPECT_EQ(Finished(), 1) << log.Dump();
   EXPECT_THAT(Preferences::GetString("LevelStateOffice01Office_01_11"), AnyOf(Eq("Completed"), Eq("FinalFinished")));
   EXPECT_THAT(OfficeLines(), ElementsAreArray(std::vector<std::string>{kDone, "The dials lamp lights", kDone, "The handle lamp lights",  //
-                                         kDone, "The slider lamp lights", kDone, "The lever lamp lights",  //
+                                         kDone, "The knob lamp lights", kDone, "The lever lamp lights",  //
                                          kDone, "The slide lamp lights", kDone, "The reel lamp lights",  //
-                                         kDone, "The valve lamp lights", kDone, "The ring lamp lights",  //
-                                         kDone, "The bulb lamp lights", kDone, "The mosaic lamp lights",  //
-                                         kDone, "The clock lamp lights", kDone, "The wheel lamp lights",  //
+                                         kDone, "The valve lamp lights", kDone, "The pipe lamp lights",  //
+                                         kDone, "The globe lamp lights", kDone, "The mosaic lamp lights",  //
+                                         kDone, "The clock lamp lights", kDone, "The colour lamp lights",  //
                                          kDone, "The turntable lamp lights",
                                          "KV: Finished counter on Dial lock", kDone, "The door swings open"}))
       << log.Dump();
@@ -88,12 +88,12 @@ TEST_F(SampleDialsOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOne) {
        "+30 press 1068 616\n+3 move 1100 583\n+3 move 1133 551\n+1 release\n+60 hold 1\n+30 press 1068 616\n"
        "+3 move 1036 648\n+3 move 1003 680\n+1 release\n+30 press 1068 616\n+3 move 1036 648\n+3 move 1003 680\n"
        "+1 release\n+30 press 1068 616\n+3 move 1100 583\n+3 move 1133 551\n+1 release\n"},
-      {"Cabinet sliders", "+60 press 1478 713", {"Slider lamp"}, "Cabinet levers",
+      {"Cabinet sliders", "+60 press 1478 713", {"Knob lamp"}, "Cabinet levers",
        "+60 press 744 540\n+2 release\n+20 press 744 540\n+2 release\n+20 press 744 540\n+2 release\n"
        "+20 press 960 540\n+2 release\n+20 press 1176 540\n+2 release\n+20 press 1176 540\n+2 release\n"
        "+20 press 1176 540\n+2 release\n+60 hold 1\n+20 press 744 540\n+2 release\n+20 press 744 540\n"
        "+2 release\n+20 press 744 540\n+2 release\n"},
-      {"Cabinet levers", "+60 press 1478 713", {"Slider lamp", "Lever lamp"}, nullptr,
+      {"Cabinet levers", "+60 press 1478 713", {"Knob lamp", "Lever lamp"}, nullptr,
        "+60 press 744 540\n+2 release\n+20 press 744 540\n+2 release\n+20 press 960 540\n+2 release\n"
        "+20 press 1176 540\n+2 release\n+20 press 1176 540\n+2 release\n+20 press 1176 540\n+2 release\n"
        "+90 press 960 540\n+2 release\n+20 press 960 540\n+2 release\n+60 hold 1\n+20 press 744 540\n"
@@ -119,37 +119,37 @@ TEST_F(SampleDialsOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOne) {
        "+30 press 960 605\n+3 move 997 598\n+3 move 1029 580\n+3 move 1054 551\n+20 release\n+60 hold 1\n"
        "+30 press 1054 551\n+3 move 1066 516\n+3 move 1066 478\n+3 move 1054 443\n+3 move 1029 414\n"
        "+3 move 997 395\n+3 move 960 389\n+3 move 923 395\n+20 release\n"},
-      {"Pipe rings", "+60 press 1500 281", {"Valve lamp", "Ring lamp"}, nullptr,
+      {"Pipe rings", "+60 press 1500 281", {"Valve lamp", "Pipe lamp"}, nullptr,
        "+60 press 960 605\n+3 move 997 598\n+3 move 1029 580\n+3 move 1054 551\n+3 move 1066 516\n+3 move 1066 478\n"
        "+3 move 1054 443\n+3 move 1029 414\n+3 move 997 395\n+3 move 960 389\n+3 move 923 395\n+20 release\n"
        "+90 press 960 551\n+2 release\n+60 hold 1\n+30 press 722 551\n+2 release\n+30 press 722 551\n"
        "+2 release\n+30 press 1198 551\n+2 release\n"},
-      {"Bulb row", "+60 press 647 605", {"Bulb lamp"}, "Mosaic tiles",
+      {"Bulb row", "+60 press 647 605", {"Globe lamp"}, "Mosaic tiles",
        "+60 press 722 486\n+2 release\n+20 press 722 486\n+2 release\n+20 press 722 486\n+2 release\n"
        "+20 press 960 486\n+2 release\n+20 press 960 486\n+2 release\n+20 press 1198 486\n+2 release\n"
        "+20 press 1198 486\n+2 release\n+60 hold 1\n+20 press 722 486\n+2 release\n+20 press 722 486\n"
        "+2 release\n+20 press 722 486\n+2 release\n"},
-      {"Mosaic tiles", "+60 press 647 605", {"Bulb lamp", "Mosaic lamp"}, "Clock hands",
+      {"Mosaic tiles", "+60 press 647 605", {"Globe lamp", "Mosaic lamp"}, "Clock hands",
        "+60 press 722 486\n+2 release\n+20 press 722 486\n+2 release\n+20 press 960 486\n+2 release\n"
        "+20 press 960 486\n+2 release\n+20 press 1198 486\n+2 release\n+20 press 1198 486\n+2 release\n"
        "+90 press 879 599\n+2 release\n+30 press 879 599\n+2 release\n+30 press 879 599\n+2 release\n"
        "+30 press 1041 599\n+2 release\n+30 press 1041 599\n+2 release\n+30 press 1041 437\n+2 release\n"
        "+60 hold 1\n+30 press 1041 437\n+2 release\n+30 press 1041 437\n+2 release\n+30 press 879 437\n"
        "+2 release\n+30 press 1041 437\n+2 release\n"},
-      {"Clock hands", "+60 press 647 605", {"Bulb lamp", "Mosaic lamp", "Clock lamp"}, nullptr,
+      {"Clock hands", "+60 press 647 605", {"Globe lamp", "Mosaic lamp", "Clock lamp"}, nullptr,
        "+60 press 722 486\n+2 release\n+20 press 722 486\n+2 release\n+20 press 960 486\n+2 release\n"
        "+20 press 960 486\n+2 release\n+20 press 1198 486\n+2 release\n+20 press 1198 486\n+2 release\n"
        "+90 press 879 599\n+2 release\n+30 press 879 599\n+2 release\n+30 press 879 599\n+2 release\n"
        "+30 press 1041 599\n+2 release\n+30 press 1041 599\n+2 release\n+30 press 879 437\n+2 release\n"
        "+90 press 874 497\n+2 release\n+30 press 960 556\n+2 release\n+30 press 1002 539\n+2 release\n"
        "+60 hold 1\n+30 press 899 558\n+2 release\n"},
-      {"Colour ring", "+60 press 1273 605", {"Wheel lamp"}, "Turntable",
+      {"Colour ring", "+60 press 1273 605", {"Colour lamp"}, "Turntable",
        "+60 press 960 254\n+2 release\n+30 press 1316 281\n+2 release\n+30 press 1316 281\n+2 release\n"
        "+30 press 960 254\n+2 release\n+60 hold 1\n+30 press 960 254\n+2 release\n+30 press 604 281\n"
        "+2 release\n+30 press 960 254\n+2 release\n+30 press 604 281\n+2 release\n+30 press 960 254\n"
        "+2 release\n+30 press 1316 281\n+2 release\n+30 press 1316 281\n+2 release\n+30 press 960 254\n"
        "+2 release\n"},
-      {"Turntable", "+60 press 1273 605", {"Wheel lamp", "Turntable lamp"}, nullptr,
+      {"Turntable", "+60 press 1273 605", {"Colour lamp", "Turntable lamp"}, nullptr,
        "+60 press 960 254\n+2 release\n+30 press 1316 281\n+2 release\n+30 press 960 254\n+2 release\n"
        "+30 press 604 281\n+2 release\n+30 press 960 254\n+2 release\n+30 press 1316 281\n+2 release\n"
        "+30 press 1316 281\n+2 release\n+30 press 960 254\n+2 release\n+90 press 787 562\n+3 move 830 562\n"
@@ -197,11 +197,11 @@ TEST_F(SampleDialsOfficeTest, TheSkipSkipsThePuzzleShownAndTheNextOneTakesItsPla
   };
   const Case cases[] = {
       {"press 420 713", {{"Safe dials", "Dials lamp"}, {"Safe handle", "Handle lamp"}}},
-      {"press 1478 713", {{"Cabinet sliders", "Slider lamp"}, {"Cabinet levers", "Lever lamp"}}},
+      {"press 1478 713", {{"Cabinet sliders", "Knob lamp"}, {"Cabinet levers", "Lever lamp"}}},
       {"press 420 248", {{"Lens slots", "Slide lamp"}, {"Projector reels", "Reel lamp"}}},
-      {"press 1500 281", {{"Boiler valve", "Valve lamp"}, {"Pipe rings", "Ring lamp"}}},
-      {"press 647 605", {{"Bulb row", "Bulb lamp"}, {"Mosaic tiles", "Mosaic lamp"}, {"Clock hands", "Clock lamp"}}},
-      {"press 1273 605", {{"Colour ring", "Wheel lamp"}, {"Turntable", "Turntable lamp"}}},
+      {"press 1500 281", {{"Boiler valve", "Valve lamp"}, {"Pipe rings", "Pipe lamp"}}},
+      {"press 647 605", {{"Bulb row", "Globe lamp"}, {"Mosaic tiles", "Mosaic lamp"}, {"Clock hands", "Clock lamp"}}},
+      {"press 1273 605", {{"Colour ring", "Colour lamp"}, {"Turntable", "Turntable lamp"}}},
   };
   ReachTheOffice(kOffice);
   for (const Case& c : cases) {
