@@ -89,14 +89,14 @@ TEST_F(SampleSortingOfficeTest, TheHelpDialogSkipsThePuzzleOnShowInATwoPuzzleClo
   std::string error;
   Play(engine::ScriptedInputSource::Parse("240 press 960 420\n+2 release\n+60 press 420 713\n+2 release\n+60 hold 1\n", "skips", &error));
   ASSERT_TRUE(error.empty()) << error;
-  ASSERT_EQ(CurrentMinigame(), "Mosaic tiles");
+  ASSERT_EQ(CurrentMinigame(), "Sun mosaic");
   SkipThroughTheHelpDialog("the tiles");
   EXPECT_EQ(LitLamps(), std::set<std::string>{"Mosaic lamp"}) << log.Dump();
   EXPECT_TRUE(CloseUpOpen());
   EXPECT_EQ(CurrentMinigame(), "Mosaic ring");
   // The mosaic stays in view and takes no more taps; the hatch over the ring has opened.
-  ASSERT_NE(Interactable("Mosaic tiles"), nullptr);
-  EXPECT_TRUE(Interactable("Mosaic tiles")->activeInHierarchy());
+  ASSERT_NE(Interactable("Sun mosaic"), nullptr);
+  EXPECT_TRUE(Interactable("Sun mosaic")->activeInHierarchy());
   for (const char* tap : {"Mosaic tile A tap", "Mosaic tile B tap", "Mosaic tile C tap", "Mosaic tile D tap"}) {
     ASSERT_NE(Interactable(tap), nullptr) << tap;
     EXPECT_FALSE(Interactable(tap)->activeSelf()) << tap;
@@ -109,6 +109,21 @@ TEST_F(SampleSortingOfficeTest, TheHelpDialogSkipsThePuzzleOnShowInATwoPuzzleClo
   EXPECT_FALSE(CloseUpOpen());
   ASSERT_NE(Interactable("Sorting lock"), nullptr);
   EXPECT_EQ(Interactable("Sorting lock")->GetComponent<KvCounter>()->counter.currentCounterValue, 7);
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+// An open close-up keeps the room's other close-up objects shut, also where they show beside it:
+// taps on the parts of the number safe, the figure shelf and the card table outside the mosaic
+// panel's close-up open nothing, and the close-up stays the only one.
+TEST_F(SampleSortingOfficeTest, AnOpenCloseUpKeepsTheRoomObjectsBesideItShut) {
+  ReachTheOffice("Office_01_08");
+  std::string error;
+  Play(engine::ScriptedInputSource::Parse("240 press 960 420\n+2 release\n+60 press 420 713\n+2 release\n+60 hold 1\n", "beside", &error));
+  ASSERT_TRUE(error.empty()) << error;
+  ASSERT_EQ(ZoomZoneController::instance->zoomZones.size(), 1u);
+  Continue("+10 press 355 259\n+2 release\n+60 press 1550 724\n+2 release\n+60 press 1600 270\n+2 release\n+60 hold 1\n", "beside");
+  EXPECT_EQ(ZoomZoneController::instance->zoomZones.size(), 1u);
+  EXPECT_EQ(CurrentMinigame(), "Sun mosaic");
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
@@ -130,9 +145,9 @@ TEST_F(SampleSortingOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOneAndLi
     std::vector<Step> steps;
   };
   const Case cases[] = {
-      {"the mosaic panel", "+60 press 420 713\n+2 release\n", "Mosaic tiles",
-       {{"two tiles that do not belong in each other's places", "+60 press 631 632\n+2 release\n+20 press 631 448\n+2 release\n", {}, "Mosaic tiles"},
-        {"a tile tapped twice is let go", "+60 press 814 632\n+2 release\n+20 press 814 632\n+2 release\n", {}, "Mosaic tiles"},
+      {"the mosaic panel", "+60 press 420 713\n+2 release\n", "Sun mosaic",
+       {{"two tiles that do not belong in each other's places", "+60 press 631 632\n+2 release\n+20 press 631 448\n+2 release\n", {}, "Sun mosaic"},
+        {"a tile tapped twice is let go", "+60 press 814 632\n+2 release\n+20 press 814 632\n+2 release\n", {}, "Sun mosaic"},
         {"back, then the two right swaps",
          "+60 press 631 632\n+2 release\n+20 press 631 448\n+2 release\n+50 press 631 632\n+2 release\n+20 press 814 632\n+2 release\n"
          "+50 press 631 448\n+2 release\n+20 press 814 448\n+2 release\n",
