@@ -109,31 +109,31 @@ TEST_F(SampleBoardGamesOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOneAn
          "+50 press 1030 562\n+2 release\n+50 press 1030 562\n+2 release\n+50 press 890 562\n+2 release\n"
          "+50 press 1030 562\n+2 release\n"},
         {// Cabinet shape grid: a piece and a neighbour sharing nothing with it
-         "+90 press 830 670\n+2 release\n+20 press 830 540\n+2 release\n",
-         "+30 press 830 670\n+2 release\n+20 press 960 670\n+2 release\n+20 press 960 540\n+2 release\n"
-         "+20 press 960 410\n+2 release\n+20 press 1090 540\n+2 release\n+20 press 1090 410\n+2 release\n"}}},
+         "+90 press 1090 670\n+2 release\n+20 press 1090 540\n+2 release\n",
+         "+30 press 1090 670\n+2 release\n+20 press 960 670\n+2 release\n+20 press 960 540\n+2 release\n"
+         "+20 press 960 410\n+2 release\n+20 press 830 540\n+2 release\n+20 press 830 410\n+2 release\n"}}},
       {"Pipe chest", "+60 press 1457 724\n+2 release\n",
        {
-        {// Chest fitting pairs: an elbow and a tee are no pair
+        {// Chest fitting pairs: an elbow and a cross are no pair
          "+60 press 701 637\n+2 release\n+30 press 874 637\n+2 release\n",
-         "+60 press 701 637\n+2 release\n+30 press 874 443\n+2 release\n+30 press 874 637\n+2 release\n"
-         "+30 press 1219 443\n+2 release\n+30 press 1046 637\n+2 release\n+30 press 701 443\n+2 release\n"
-         "+30 press 1219 637\n+2 release\n+30 press 1046 443\n+2 release\n"},
-        {// Chest manhole walk: six steps off the route send the inspector back
-         "+90 press 679 362\n+2 release\n+30 press 798 362\n+2 release\n+30 press 798 481\n+2 release\n"
+         "+60 press 701 637\n+2 release\n+30 press 1219 637\n+2 release\n+30 press 874 637\n+2 release\n"
+         "+30 press 874 443\n+2 release\n+30 press 1046 637\n+2 release\n+30 press 701 443\n+2 release\n"
+         "+30 press 1046 443\n+2 release\n+30 press 1219 443\n+2 release\n"},
+        {// Chest manhole walk: six steps off the route (up first) send the inspector back
+         "+90 press 679 362\n+2 release\n+30 press 679 481\n+2 release\n+30 press 679 599\n+2 release\n"
          "+30 press 798 599\n+2 release\n+30 press 917 599\n+2 release\n+30 press 917 718\n+2 release\n"
          "+30 press 1036 718\n+2 release\n+60 hold 1\n",
-         "+30 press 679 362\n+2 release\n+30 press 679 481\n+2 release\n+30 press 679 599\n+2 release\n"
+         "+30 press 679 362\n+2 release\n+30 press 798 362\n+2 release\n+30 press 798 481\n+2 release\n"
          "+30 press 798 599\n+2 release\n+30 press 917 599\n+2 release\n+30 press 917 718\n+2 release\n"
          "+30 press 1036 718\n+2 release\n"}}},
       {"Game table", "+60 press 420 259\n+2 release\n",
        {
         {// Table dark maze: a tile past the start, the way out too soon, a step through a wall
-         "+60 press 831 346\n+2 release\n+50 press 1349 734\n+2 release\n+50 press 701 346\n+2 release\n"
-         "+50 press 701 475\n+2 release\n",
-         "+50 press 831 346\n+2 release\n+50 press 831 475\n+2 release\n+50 press 960 475\n+2 release\n"
-         "+50 press 960 605\n+2 release\n+50 press 1090 605\n+2 release\n+50 press 1090 734\n+2 release\n"
-         "+50 press 1219 734\n+2 release\n+50 press 1349 734\n+2 release\n"},
+         "+60 press 831 734\n+2 release\n+50 press 1349 346\n+2 release\n+50 press 701 734\n+2 release\n"
+         "+50 press 701 605\n+2 release\n",
+         "+50 press 831 734\n+2 release\n+50 press 831 605\n+2 release\n+50 press 960 605\n+2 release\n"
+         "+50 press 960 475\n+2 release\n+50 press 1090 475\n+2 release\n+50 press 1090 346\n+2 release\n"
+         "+50 press 1219 346\n+2 release\n+50 press 1349 346\n+2 release\n"},
         {// Table domino box: a turn with no room, a pawn pushed into a domino
          "+150 hold 1\n+10 press 814 481\n+2 release\n+40 press 695 599\n+4 move 814 599\n+30 release\n",
          "+20 press 814 718\n+4 move 933 718\n+30 release\n+20 press 695 718\n+4 move 814 718\n"
