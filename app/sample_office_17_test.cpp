@@ -140,12 +140,11 @@ TEST_F(SampleBoardGamesOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOneAn
          "+30 release\n+20 press 695 599\n+4 move 695 718\n+30 release\n+20 press 814 481\n+2 release\n"}}},
       {"Paint wheel", "+60 press 1500 292\n+2 release\n",
        {
-        {// Wheel paint tokens: two exchanges that leave the ring wrong
-         "+60 press 960 254\n+2 release\n+30 press 1316 281\n+2 release\n+30 press 1316 281\n+2 release\n"
-         "+30 press 960 254\n+2 release\n+60 hold 1\n",
-         "+60 press 960 254\n+2 release\n+30 press 604 281\n+2 release\n+30 press 960 254\n+2 release\n"
-         "+30 press 604 281\n+2 release\n+30 press 960 254\n+2 release\n+30 press 1316 281\n+2 release\n"
-         "+30 press 1316 281\n+2 release\n+30 press 960 254\n+2 release\n"},
+        {// Wheel paint tokens: the green token into the disc and back
+         "+60 press 960 254\n+2 release\n+30 press 960 254\n+2 release\n+60 hold 1\n",
+         "+30 press 1316 281\n+2 release\n+30 press 1316 281\n+2 release\n+30 press 960 254\n+2 release\n"
+         "+30 press 604 281\n+2 release\n+30 press 960 254\n+2 release\n+30 press 604 281\n+2 release\n"
+         "+30 press 960 254\n+2 release\n"},
         {// Wheel turntable: the red arrow off the disc turned only a quarter
          "+150 press 787 562\n+3 move 830 562\n+3 move 874 562\n+3 move 917 562\n+3 move 960 562\n"
          "+20 release\n+30 press 960 664\n+3 move 925 658\n+3 move 894 640\n+3 move 871 613\n"
