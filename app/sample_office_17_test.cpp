@@ -103,11 +103,11 @@ TEST_F(SampleBoardGamesOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOneAn
   const std::vector<Case> cases = {
       {"Gem cabinet", "+60 press 420 713\n+2 release\n",
        {
-        {// Cabinet gem rings: the right ring turned first; then on round to where it was, the left, the right
-         "+60 press 1030 562\n+2 release\n",
-         "+50 press 1030 562\n+2 release\n+50 press 1030 562\n+2 release\n+50 press 1030 562\n+2 release\n"
-         "+50 press 1030 562\n+2 release\n+50 press 1030 562\n+2 release\n+50 press 890 562\n+2 release\n"
-         "+50 press 1030 562\n+2 release\n"},
+        {// Cabinet gem rings: the left ring turned first; then on round to where it was, the right, the left twice
+         "+60 press 890 562\n+2 release\n",
+         "+50 press 890 562\n+2 release\n+50 press 890 562\n+2 release\n+50 press 890 562\n+2 release\n"
+         "+50 press 890 562\n+2 release\n+50 press 890 562\n+2 release\n+50 press 1030 562\n+2 release\n"
+         "+50 press 890 562\n+2 release\n+50 press 890 562\n+2 release\n"},
         {// Cabinet shape grid: a piece and a neighbour sharing nothing with it
          "+90 press 1090 670\n+2 release\n+20 press 1090 540\n+2 release\n",
          "+30 press 1090 670\n+2 release\n+20 press 960 670\n+2 release\n+20 press 960 540\n+2 release\n"
@@ -191,8 +191,8 @@ TEST_F(SampleBoardGamesOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOneAn
 TEST_F(SampleBoardGamesOfficeTest, TheSkipOfAChainSkipsThePuzzleShownAfterTheCloseUpIsOpenedAgain) {
   ReachTheOffice("Office_01_17");
   const CloseUp& cabinet = CloseUps().front();
-  Run("240 press 960 420\n+2 release\n" "+60 press 420 713\n+2 release\n" "+60 press 890 562\n+2 release\n"
-      "+50 press 1030 562\n+2 release\n" "+90 press 120 1005\n+2 release\n" "+60 press 420 713\n+2 release\n" "+90 hold 1\n",
+  Run("240 press 960 420\n+2 release\n" "+60 press 420 713\n+2 release\n" "+60 press 1030 562\n+2 release\n"
+      "+50 press 890 562\n+2 release\n+50 press 890 562\n+2 release\n" "+90 press 120 1005\n+2 release\n" "+60 press 420 713\n+2 release\n" "+90 hold 1\n",
       "reopen");
   ASSERT_EQ(log.Count("Minigame condition completed"), 1) << log.Dump();
   ASSERT_FALSE(ZoomZoneController::instance->zoomZones.empty());
