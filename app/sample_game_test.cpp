@@ -273,11 +273,13 @@ const std::vector<LaunchRun>& Launches() {
        {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
       {"level9.txt", {"Office_01_09"}, {"The counter lamp lights", "The ring lamp lights", "The door swings open", KvTokensOrderMinigame::kFinishedLog},
        {"song_001", "song_002", "lamp_switch", "Level_Won"}},
+      {"level10.txt", {"Office_01_10"}, {"The tool lamp lights", "The switch lamp lights", "The record lamp lights", "The door swings open"},
+       {"song_001", "song_002", "beep_01", "screw_turn", "lamp_switch", "Level_Won"}},
+      {"level11.txt", {"Office_01_11"}, {"The dials lamp lights", "The valve lamp lights", "The door swings open"},
+       {"song_001", "song_002", "safe_rotate", "lever_change_value", "lamp_switch", "Level_Won"}},
       {"level14.txt", {"Office_01_14"}, {"The mirror lamp lights", "The lantern lamp lights", "The door swings open"},
        {"song_001", "song_002", "keypad_click", "lamp_switch", "beep_01", "Level_Won"}},
       {"level15.txt", {"Office_01_15"}, {"The symbol lamp lights", "The wheel lamp lights", "The door swings open"}, {"song_002", "beep_01", "lamp_switch", "Level_Won"}},
-      {"level10.txt", {"Office_01_10"}, {"The tool lamp lights", "The switch lamp lights", "The record lamp lights", "The door swings open"},
-       {"song_001", "song_002", "beep_01", "screw_turn", "lamp_switch", "Level_Won"}},
       {"level17.txt", {"Office_01_17"}, {"The cabinet ring lamp lights", "The wheel turntable lamp lights", "The door swings open"}, {"song_002", "beep_01", "lamp_switch", "Level_Won"}},
   };
   return launches;
