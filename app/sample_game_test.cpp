@@ -283,6 +283,7 @@ const std::vector<LaunchRun>& Launches() {
       {"level14.txt", {"Office_01_14"}, {"The mirror lamp lights", "The lantern lamp lights", "The door swings open"},
        {"song_001", "song_002", "keypad_click", "lamp_switch", "beep_01", "Level_Won"}},
       {"level15.txt", {"Office_01_15"}, {"The symbol lamp lights", "The wheel lamp lights", "The door swings open"}, {"song_002", "beep_01", "lamp_switch", "Level_Won"}},
+      {"level17.txt", {"Office_01_17"}, {"The cabinet ring lamp lights", "The wheel turntable lamp lights", "The door swings open"}, {"song_002", "beep_01", "lamp_switch", "Level_Won"}},
   };
   return launches;
 }
