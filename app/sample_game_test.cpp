@@ -31,6 +31,7 @@
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/content/content_system.h"
 #include "engine/core/paths.h"
+#include "engine/core/random.h"
 #include "engine/data/preferences.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
@@ -57,6 +58,7 @@
 #include "level/tasks/task_collection.h"
 #include "level/zones/zoom_zone_controller.h"
 #include "puzzles/timing/kv_stopwatch.h"
+#include "puzzles/timing/kv_whac_mole.h"
 #include "shell/level_manager.h"
 #include "shell/level_order.h"
 #include "shell/shell_test_fixture.h"
@@ -104,6 +106,7 @@ class SampleGameTest : public ShellFixture {
   }
   void Play(std::unique_ptr<engine::ScriptedInputSource> source) {
     ResetStatics();
+    engine::Random::InitState(1);  // a scripted launch is seeded with 1
     const uint64_t last = source->lastFrame();
     engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
     ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
@@ -269,6 +272,8 @@ const std::vector<LaunchRun>& Launches() {
       {"level5.txt", {"Office_01_05"}, {"The crate lamp lights", "The frame lamp lights", "The door swings open"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level7.txt", {"Office_01_07"}, {"The signal lamp lights", "The mixer lamp lights", "The door swings open", KvStopwatch::kAllFinishedLog},
+       {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
+      {"level16.txt", {"Office_01_16"}, {"The bell lamp lights", "The meter lamp lights", "The door swings open", KvWhacMole::kStartLog},
        {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
   };
   return launches;
@@ -842,9 +847,15 @@ TEST_F(SampleDownloadTest, AStalledDownloadEndsOnTheDialogsFailedFace) {
   server.Serve(std::string("/") + kRoom, {200, ReadFile(SourceFolder() / "content/remote" / kRoom), 0, true});
   timeOuts.lowSpeedSeconds = 1;
   Progress(Before("Office_01_06"));
+  // The wall stands while at most one office on the device is left to play: those past the
+  // archive but the last are done.
+  const auto order = PlayList();
+  auto archive = std::find_if(order.begin(), order.end(), [](const auto& o) { return o.first == "Office_01_06"; });
+  ASSERT_NE(archive, order.end());
+  for (auto it = archive + 1; it + 1 < order.end(); ++it) Preferences::SetString(it->second, "Completed");
   Launch();
-  // The launch check lists the archive; the office before it is the last one on the device, so
-  // Play meets the wall.
+  // The launch check lists the archive; the office before it is the last one on the device left
+  // to play, so Play meets the wall.
   ASSERT_TRUE(RunUntil([&] {
     return Shown("MainMenu") && !AssetManagementController::instance->onlineLevels.empty();
   })) << log.Dump();
