@@ -273,7 +273,7 @@ const std::vector<LaunchRun>& Launches() {
       {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level7.txt", {"Office_01_07"}, {"The signal lamp lights", "The mixer lamp lights", "The door swings open", KvStopwatch::kAllFinishedLog},
        {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
-      {"level16.txt", {"Office_01_16"}, {"The bell lamp lights", "The meter lamp lights", "The door swings open", KvWhacMole::kStartLog},
+      {"level16.txt", {"Office_01_16"}, {"The bell lamp lights", "The dart lamp lights", "The door swings open", KvWhacMole::kStartLog},
        {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
   };
   return launches;

@@ -1,4 +1,4 @@
-// The sixteenth office of the sample game (content/levels/office_01_16): a fairground of four
+// The sixteenth office of the sample game (content/levels/office_01_16): a fairground of five
 // close-ups, each holding a chain of two sequence or timing puzzles, played by its script
 // (content/scripts/level16.txt) and puzzle by puzzle.
 
@@ -16,8 +16,8 @@ using ::testing::Eq;
 
 class SampleFairgroundOfficeTest : public SampleOfficeFixture {
  protected:
-  static constexpr const char* kLamps[] = {"Bell lamp",  "Chime lamp", "Pipe lamp",   "Drum lamp",
-                                           "Mole lamp",  "Hammer lamp", "Colour lamp", "Meter lamp"};
+  static constexpr const char* kLamps[] = {"Bell lamp",   "Chime lamp", "Pipe lamp", "Drum lamp", "Mole lamp",
+                                           "Hammer lamp", "Colour lamp", "Meter lamp", "Maze lamp", "Dart lamp"};
 
   // A launch of the office from the main menu playing `play` after Play.
   void PlayFromMenu(const std::string& play, const std::string& name) {
@@ -57,7 +57,7 @@ class SampleFairgroundOfficeTest : public SampleOfficeFixture {
 
 // The fairground office (content/levels/office_01_16) won by its script through the input system,
 // the timing puzzles by the script's frames. Each puzzle is finished once and lights its lamp; the
-// eighth lamp opens the door.
+// tenth lamp opens the door.
 TEST_F(SampleFairgroundOfficeTest, TheFairgroundOfficeIsWonByItsScriptPuzzleByPuzzle) {
   ReachTheOffice("Office_01_16");
   PlayScript("level16.txt");
@@ -67,7 +67,8 @@ TEST_F(SampleFairgroundOfficeTest, TheFairgroundOfficeIsWonByItsScriptPuzzleByPu
   EXPECT_THAT(OfficeLines(),
               ElementsAre(kDone, "The bell lamp lights", kDone, "The chime lamp lights", kDone, "The pipe lamp lights",  //
                           kDone, "The drum lamp lights", kDone, "The mole lamp lights", kDone, "The hammer lamp lights",  //
-                          "KV: Finished counter on Colour taps", kDone, "The colour lamp lights", kDone, "The meter lamp lights",
+                          "KV: Finished counter on Colour taps", kDone, "The colour lamp lights", kDone, "The meter lamp lights",  //
+                          kDone, "The maze lamp lights", kDone, "The dart lamp lights",  //
                           "KV: Finished counter on Lamp row lock", kDone, "The door swings open"))
       << log.Dump();
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
@@ -99,6 +100,9 @@ TEST_F(SampleFairgroundOfficeTest, EachFairgroundPuzzleTakesAnotherAttemptAfterA
   const std::string tester = "+150 press 1500 292\n+2 release\n";
   const std::string coloursSolved = tester + "+230 press 744 594\n+2 release\n+15 press 960 594\n+2 release\n"
                                              "+15 press 1176 594\n+2 release\n+15 press 744 421\n+2 release\n";
+  const std::string dartWall = "+150 press 647 637\n+2 release\n";
+  const std::string mazeSolved = dartWall + "+60 press 636 756\n+2 release\n+80 press 1284 756\n+2 release\n"
+                                            "+130 press 1284 324\n+2 release\n";
   const Case cases[] = {
       {"bells: the left one second, then in order", {},
        bells + "+60 press 960 508\n+2 release\n+20 press 1198 508\n+2 release\n+1 hold 1\n",
@@ -133,8 +137,17 @@ TEST_F(SampleFairgroundOfficeTest, EachFairgroundPuzzleTakesAnotherAttemptAfterA
       {"meter: let go low, then in the red band", {"Colour lamp"},
        coloursSolved + "+80 press 1176 367\n+30 release\n",
        "+90 press 1176 367\n+59 release\n", "Meter lamp", ""},
+      {"maze: the far magnet first (the ball hits the wall and starts again), then round the wall", {},
+       dartWall + "+60 press 1284 756\n+2 release\n+90 hold 1\n",
+       "+10 press 636 756\n+2 release\n+80 press 1284 756\n+2 release\n+130 press 1284 324\n+2 release\n",
+       "Maze lamp", "Running light"},
+      {"running light: a press on another light starts the stage again, then the three targets", {"Maze lamp"},
+       mazeSolved + "+210 press 960 778\n+2 release\n",
+       "+70 press 1087 387\n+2 release\n+124 press 1165 628\n+2 release\n+169 press 833 736\n+2 release\n",
+       "Dart lamp", ""},
   };
-  // The moles and the colours are drawn from the launch's seed (1): the frames above are that draw's.
+  // The moles and the colours are drawn from the launch's seed (1): the frames above are that
+  // draw's. The running light's stage 3 lights a target for three frames: its press is frame-exact.
   ReachTheOffice("Office_01_16");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,5 +198,5 @@ TEST_F(SampleFairgroundOfficeTest, TheChainsShownPuzzleIsTheOneASkipSkips) {
   EXPECT_TRUE(ZoomZoneController::instance->zoomZones.empty()) << "the close-up is still open";
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
-}  // namespace
 
+}  // namespace
