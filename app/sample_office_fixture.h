@@ -103,6 +103,7 @@ class SampleOfficeFixture : public shell_testing::ShellFixture {
   }
   void Launch(int frames = 180) {
     ResetStatics();
+    engine::Random::InitState(1);  // a scripted launch is seeded with 1
     ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
     RunFrames(frames, kScriptFrame);
   }
