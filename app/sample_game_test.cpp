@@ -270,6 +270,8 @@ const std::vector<LaunchRun>& Launches() {
       {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level7.txt", {"Office_01_07"}, {"The signal lamp lights", "The mixer lamp lights", "The door swings open", KvStopwatch::kAllFinishedLog},
        {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
+      {"level12.txt", {"Office_01_12"}, {"The map lamp lights", "The window lamp lights", "The door swings open"},
+       {"song_001", "song_002", "keypad_click", "screw_turn", "pour_water", "beep_01", "lamp_switch", "Level_Won"}},
   };
   return launches;
 }
@@ -841,7 +843,13 @@ TEST_F(SampleDownloadTest, AStalledDownloadEndsOnTheDialogsFailedFace) {
   // wait for ever.
   server.Serve(std::string("/") + kRoom, {200, ReadFile(SourceFolder() / "content/remote" / kRoom), 0, true});
   timeOuts.lowSpeedSeconds = 1;
+  // Past the archive, only the office right after it is left to play (the later ones were won
+  // through the level select): with a single office left on the device, Play meets the wall.
+  const auto order = PlayList();
   Progress(Before("Office_01_06"));
+  const auto archive = std::find_if(order.begin(), order.end(), [](const auto& o) { return o.first == "Office_01_06"; });
+  ASSERT_LT(archive + 1, order.end());
+  for (auto it = archive + 2; it < order.end(); ++it) Preferences::SetString(it->second, "Completed");
   Launch();
   // The launch check lists the archive; the office before it is the last one on the device, so
   // Play meets the wall.

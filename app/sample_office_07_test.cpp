@@ -9,9 +9,7 @@
 namespace {
 
 using namespace sample_office_testing;
-using ::testing::AnyOf;
 using ::testing::ElementsAre;
-using ::testing::Eq;
 
 class SampleTimingOfficeTest : public SampleOfficeFixture {};
 
@@ -19,17 +17,12 @@ class SampleTimingOfficeTest : public SampleOfficeFixture {};
 // puzzles, won by its script through the input system, the timing puzzles by the script's frames.
 // Each puzzle is finished once and lights its lamp; the fifth lamp opens the door.
 TEST_F(SampleTimingOfficeTest, TheTimingOfficeIsWonByItsScriptPuzzleByPuzzle) {
-  ReachTheOffice("Office_01_07");
-  PlayScript("level7.txt");
-  EXPECT_EQ(Finished(), 1) << log.Dump();
-  EXPECT_THAT(Preferences::GetString("LevelStateOffice01Office_01_07"), AnyOf(Eq("Completed"), Eq("FinalFinished")));
+  WinByScript("Office_01_07", "level7.txt");
   const char* kDone = "Minigame condition completed";
   EXPECT_THAT(OfficeLines(), ElementsAre(kDone, "The signal lamp lights", kDone, "The star lamp lights",  //
                                          kDone, "The watch lamp lights", kDone, "The gauge lamp lights",  //
                                          kDone, "The mixer lamp lights", "KV: Finished counter on Lamp lock", kDone, "The door swings open"))
       << log.Dump();
-  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
-  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
 }
 
 // A wrong attempt at each close-up of the timing office wins nothing, and the close-up can be

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "engine/content/content_system.h"
 #include "engine/core/paths.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/data/preferences.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
@@ -130,6 +132,34 @@ class SampleOfficeFixture : public shell_testing::ShellFixture {
       for (const auto& task : group->tasks)
         if (task.taskName.find(name) != std::string::npos) return &task;
     return nullptr;
+  }
+
+  // `office` reached and its script played: the office is won once, with no error or warning
+  // line. The office's own lines are then in OfficeLines().
+  void WinByScript(const std::string& office, const std::string& script) {
+    ReachTheOffice(office);
+    PlayScript(script);
+    EXPECT_EQ(Finished(), 1) << log.Dump();
+    EXPECT_THAT(Preferences::GetString("LevelStateOffice01" + office),
+                ::testing::AnyOf(::testing::Eq("Completed"), ::testing::Eq("FinalFinished")));
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+    EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+  }
+  // Plays `text` on in the running launch: its first line's frame counts from this frame.
+  void PlayOn(const std::string& text, const std::string& name) {
+    std::string error;
+    const uint64_t now = engine::Time::frameCount();
+    auto source = engine::ScriptedInputSource::Parse(std::to_string(now + 1) + " hold 1\n" + text, name, &error);
+    ASSERT_TRUE(source) << error;
+    const uint64_t end = source->endFrame();
+    engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
+    RunFrames(int(end - now) + 1, kScriptFrame);
+  }
+  // The marker of the minigame now current is the one on the interactable named `name`.
+  bool IsCurrentMinigame(const std::string& name) {
+    engine::SceneObject* o = Interactable(name);
+    const MinigameController* host = MinigameController::instance.get();
+    return o && host && host->currentMinigame && host->currentMinigame.get() == o->GetComponent<MinigameObject>();
   }
 
   engine::testing::TempFolder data;

@@ -1,0 +1,100 @@
+// The twelfth office of the sample game (content/levels/office_01_12): four close-ups holding
+// walk, stroke and pipe puzzles, played by its script (content/scripts/level12.txt) and puzzle by
+// puzzle.
+
+#include <gmock/gmock.h>
+
+#include "app/sample_office_fixture.h"
+
+namespace {
+
+using namespace sample_office_testing;
+using ::testing::ElementsAre;
+
+class SampleWalksAndPipesOfficeTest : public SampleOfficeFixture {};
+
+// The pipe office, won by its script through the input system: each puzzle is finished once and
+// lights its lamp; the fourth lamp opens the door.
+TEST_F(SampleWalksAndPipesOfficeTest, ThePipeOfficeIsWonByItsScriptPuzzleByPuzzle) {
+  WinByScript("Office_01_12", "level12.txt");
+  const char* kDone = "Minigame condition completed";
+  EXPECT_THAT(OfficeLines(), ElementsAre(kDone, "The map lamp lights", kDone, "The boiler lamp lights",      //
+                                         kDone, "The switchboard lamp lights", kDone, "The window lamp lights",  //
+                                         "KV: Finished counter on Valve lock", kDone, "The door swings open"))
+      << log.Dump();
+}
+
+// Per close-up: while it is open its puzzle is the current minigame; a wrong or unfinished
+// attempt wins nothing and leaves the close-up open; the right attempt after it (a restart first
+// where the puzzle needs one) lights only its lamp and closes the close-up.
+TEST_F(SampleWalksAndPipesOfficeTest, ThePipeOfficesPuzzlesTakeAnotherAttemptAfterAWrongOne) {
+  // Drags of the boiler: a pile to a cell.
+  auto drag = [](const char* from, const char* to) {
+    return std::string("+40 press ") + from + "\n+3 move 1050 540\n+3 move 900 540\n+3 move " + to + "\n+5 release\n";
+  };
+  const char* straight = "1165 670";
+  const char* bendDown = "1165 540";
+  const char* bendUp = "1165 410";
+  // Strokes of the switchboard: a press, a move over the plug between, a release on the last.
+  auto stroke = [](const char* from, const char* over, const char* to) {
+    return std::string("+20 press ") + from + "\n+3 move " + over + "\n+3 move " + to + "\n+10 release\n";
+  };
+  auto taps = [](std::initializer_list<const char*> points) {
+    std::string out;
+    for (const char* p : points) out += std::string("+30 press ") + p + "\n+2 release\n";
+    return out;
+  };
+  struct Case {
+    const char* name;
+    const char* zone;      // the room object that opens it
+    const char* minigame;  // its puzzle's interactable name
+    const char* lamp;
+    std::string wrong;
+    std::string right;
+  };
+  const Case cases[] = {
+      {"a walk that gets stuck on the bottom right stop, then every road once", "420 713", "Map walk", "Map lamp",
+       taps({"1133 378", "1133 605", "787 378", "787 605", "1133 378"}),
+       taps({"1133 378", "787 605", "787 378", "1133 605", "787 605", "960 756", "1133 605", "1133 378"})},
+      {"a bend in the hot row and a pipe dropped off the grid, a restart, then the right pipes", "398 281",
+       "Boiler pipes", "Boiler lamp",
+       drag(bendUp, "733 670") + drag(straight, "852 670") + drag(straight, "1300 560"),
+       "+20 press 1316 281\n+2 release\n" + drag(straight, "733 670") + drag(straight, "852 670") +
+           drag(straight, "733 551") + drag(bendDown, "852 551") + drag(bendUp, "852 432")},
+      {"the red row before the yellow column, a short red cord, a restart, then every plug", "1500 292",
+       "Switchboard plugs", "Switchboard lamp",
+       stroke("717 718", "955 718", "1073 718") + stroke("836 362", "836 599", "836 718") +
+           stroke("955 718", "1010 718", "1073 718"),
+       "+20 press 1273 302\n+2 release\n" + stroke("836 362", "836 599", "836 718") +
+           stroke("717 718", "955 718", "1073 718") + stroke("717 362", "955 362", "1073 362") +
+           stroke("717 481", "717 540", "717 599") + stroke("955 481", "1010 540", "1073 599") +
+           stroke("955 599", "1010 540", "1073 481")},
+      {"a walk that draws a pane's side too many, a reset, then the right walk", "1457 724", "Glass panes",
+       "Window lamp", taps({"895 400", "1025 680", "1284 680", "1154 400"}),
+       "+30 press 1360 270\n+2 release\n+30 hold 1\n" + taps({"766 680", "1025 680", "895 400", "1154 400", "1284 680"})},
+  };
+  const char* lamps[] = {"Map lamp", "Boiler lamp", "Switchboard lamp", "Window lamp"};
+  ReachTheOffice("Office_01_12");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RestartEngine();
+    log.Clear();
+    std::string error;
+    Play(engine::ScriptedInputSource::Parse(std::string("240 press 960 420\n+2 release\n+60 press ") + c.zone +
+                                                "\n+2 release\n+60 hold 1\n" + c.wrong + "+60 hold 1\n",
+                                            c.name, &error));
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(LevelManager::instance->singleLevel->levelName, "Office_01_12");
+    EXPECT_TRUE(IsCurrentMinigame(c.minigame)) << "the open close-up's puzzle is not the current minigame";
+    EXPECT_EQ(log.Count("Minigame condition completed"), 0) << log.Dump();
+    EXPECT_FALSE(ZoomZoneController::instance->zoomZones.empty()) << "the close-up closed";
+    PlayOn(c.right + "+120 hold 1\n", c.name);
+    RunFor(2, kScriptFrame);  // the lamp's reaction closes the close-up
+    EXPECT_EQ(log.Count("Minigame condition completed"), 1) << log.Dump();
+    for (const char* lamp : lamps) EXPECT_EQ(LampLit(lamp), std::string(lamp) == c.lamp) << lamp;
+    EXPECT_TRUE(ZoomZoneController::instance->zoomZones.empty()) << "the close-up is still open";
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  }
+}
+
+}  // namespace
