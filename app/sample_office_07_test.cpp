@@ -54,7 +54,7 @@ TEST_F(SampleTimingOfficeTest, TheTimingOfficesPuzzlesTakeAnotherAttemptAfterAWr
        "+30 press 744 657\n+3 move 744 620\n+3 move 744 579\n+30 release\n"
        "+30 press 1176 540\n+3 move 1176 500\n+3 move 1176 462\n+30 release\n"},
   };
-  const char* lamps[] = {"Signal lamp", "Star lamp", "Watch lamp", "Gauge lamp", "Mixer lamp"};
+  const std::vector<std::string> lamps = {"Signal lamp", "Star lamp", "Watch lamp", "Gauge lamp", "Mixer lamp"};
   ReachTheOffice("Office_01_07");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,11 +64,7 @@ TEST_F(SampleTimingOfficeTest, TheTimingOfficesPuzzlesTakeAnotherAttemptAfterAWr
     Play(engine::ScriptedInputSource::Parse("240 press 960 420\n+2 release\n" + c.play + "+120 hold 1\n", c.name, &error));
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(LevelManager::instance->singleLevel->levelName, "Office_01_07");
-    RunFor(2, kScriptFrame);  // the lamp's reaction closes the close-up
-    EXPECT_EQ(log.Count("Minigame condition completed"), 1) << log.Dump();
-    for (const char* lamp : lamps) EXPECT_EQ(LampLit(lamp), std::string(lamp) == c.lamp) << lamp;
-    EXPECT_TRUE(ZoomZoneController::instance->zoomZones.empty()) << "the close-up is still open";
-    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+    ExpectSolvedAlone(c.lamp, lamps);
   }
 }
 

@@ -73,27 +73,13 @@ TEST_F(SampleWalksAndPipesOfficeTest, ThePipeOfficesPuzzlesTakeAnotherAttemptAft
        "Window lamp", taps({"895 400", "1025 680", "1284 680", "1154 400"}),
        "+30 press 1360 270\n+2 release\n+30 hold 1\n" + taps({"766 680", "1025 680", "895 400", "1154 400", "1284 680"})},
   };
-  const char* lamps[] = {"Map lamp", "Boiler lamp", "Switchboard lamp", "Window lamp"};
+  const std::vector<std::string> lamps = {"Map lamp", "Boiler lamp", "Switchboard lamp", "Window lamp"};
   ReachTheOffice("Office_01_12");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RestartEngine();
-    log.Clear();
-    std::string error;
-    Play(engine::ScriptedInputSource::Parse(std::string("240 press 960 420\n+2 release\n+60 press ") + c.zone +
-                                                "\n+2 release\n+60 hold 1\n" + c.wrong + "+60 hold 1\n",
-                                            c.name, &error));
-    ASSERT_TRUE(error.empty()) << error;
-    ASSERT_EQ(LevelManager::instance->singleLevel->levelName, "Office_01_12");
-    EXPECT_TRUE(IsCurrentMinigame(c.minigame)) << "the open close-up's puzzle is not the current minigame";
-    EXPECT_EQ(log.Count("Minigame condition completed"), 0) << log.Dump();
-    EXPECT_FALSE(ZoomZoneController::instance->zoomZones.empty()) << "the close-up closed";
+    PlayUnwinningAttempt("Office_01_12", c.zone, c.minigame, c.wrong, c.name);
     PlayOn(c.right + "+120 hold 1\n", c.name);
-    RunFor(2, kScriptFrame);  // the lamp's reaction closes the close-up
-    EXPECT_EQ(log.Count("Minigame condition completed"), 1) << log.Dump();
-    for (const char* lamp : lamps) EXPECT_EQ(LampLit(lamp), std::string(lamp) == c.lamp) << lamp;
-    EXPECT_TRUE(ZoomZoneController::instance->zoomZones.empty()) << "the close-up is still open";
-    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+    ExpectSolvedAlone(c.lamp, lamps);
   }
 }
 

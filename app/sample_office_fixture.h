@@ -155,6 +155,32 @@ class SampleOfficeFixture : public shell_testing::ShellFixture {
     engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
     RunFrames(int(end - now) + 1, kScriptFrame);
   }
+  // A launch of its own from the main menu into `office`: the close-up opened by a tap at `zone`
+  // (screen pixels), then `attempt`, which must win nothing: the close-up stays open with its
+  // puzzle, `minigame`, as the current minigame.
+  void PlayUnwinningAttempt(const std::string& office, const std::string& zone, const std::string& minigame,
+                            const std::string& attempt, const std::string& name) {
+    RestartEngine();
+    log.Clear();
+    std::string error;
+    Play(engine::ScriptedInputSource::Parse(
+        "240 press 960 420\n+2 release\n+60 press " + zone + "\n+2 release\n+60 hold 1\n" + attempt + "+60 hold 1\n", name,
+        &error));
+    ASSERT_TRUE(error.empty()) << error;
+    ASSERT_EQ(LevelManager::instance->singleLevel->levelName, office);
+    EXPECT_TRUE(IsCurrentMinigame(minigame)) << "the open close-up's puzzle is not the current minigame";
+    EXPECT_EQ(log.Count("Minigame condition completed"), 0) << log.Dump();
+    EXPECT_FALSE(ZoomZoneController::instance->zoomZones.empty()) << "the close-up closed";
+  }
+  // After a close-up's puzzle was solved: one puzzle finished, `lamp` alone of `lamps` lit, the
+  // close-up closed by the lamp's reaction, no error.
+  void ExpectSolvedAlone(const std::string& lamp, const std::vector<std::string>& lamps) {
+    RunFor(2, kScriptFrame);
+    EXPECT_EQ(log.Count("Minigame condition completed"), 1) << log.Dump();
+    for (const std::string& other : lamps) EXPECT_EQ(LampLit(other), other == lamp) << other;
+    EXPECT_TRUE(ZoomZoneController::instance->zoomZones.empty()) << "the close-up is still open";
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  }
   // The marker of the minigame now current is the one on the interactable named `name`.
   bool IsCurrentMinigame(const std::string& name) {
     engine::SceneObject* o = Interactable(name);
