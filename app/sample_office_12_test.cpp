@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "app/sample_office_fixture.h"
+#include "engine/ui/button.h"
 
 namespace {
 
@@ -14,12 +15,13 @@ using ::testing::ElementsAre;
 class SampleWalksAndPipesOfficeTest : public SampleOfficeFixture {};
 
 // The pipe office, won by its script through the input system: each puzzle is finished once and
-// lights its lamp; the fourth lamp opens the door.
+// lights its lamp; the sixth lamp opens the door.
 TEST_F(SampleWalksAndPipesOfficeTest, ThePipeOfficeIsWonByItsScriptPuzzleByPuzzle) {
   WinByScript("Office_01_12", "level12.txt");
   const char* kDone = "Minigame condition completed";
   EXPECT_THAT(OfficeLines(), ElementsAre(kDone, "The map lamp lights", kDone, "The boiler lamp lights",      //
                                          kDone, "The switchboard lamp lights", kDone, "The window lamp lights",  //
+                                         kDone, "The fitting lamp lights", kDone, "The inspection lamp lights",  //
                                          "KV: Finished counter on Valve lock", kDone, "The door swings open"))
       << log.Dump();
 }
@@ -73,7 +75,8 @@ TEST_F(SampleWalksAndPipesOfficeTest, ThePipeOfficesPuzzlesTakeAnotherAttemptAft
        "Window lamp", taps({"895 400", "1025 680", "1284 680", "1154 400"}),
        "+30 press 1360 270\n+2 release\n+30 hold 1\n" + taps({"766 680", "1025 680", "895 400", "1154 400", "1284 680"})},
   };
-  const std::vector<std::string> lamps = {"Map lamp", "Boiler lamp", "Switchboard lamp", "Window lamp"};
+  const std::vector<std::string> lamps = {"Map lamp",    "Boiler lamp",  "Switchboard lamp",
+                                          "Window lamp", "Fitting lamp", "Inspection lamp"};
   ReachTheOffice("Office_01_12");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,6 +84,57 @@ TEST_F(SampleWalksAndPipesOfficeTest, ThePipeOfficesPuzzlesTakeAnotherAttemptAft
     PlayOn(c.right + "+120 hold 1\n", c.name);
     ExpectSolvedAlone(c.lamp, lamps);
   }
+}
+
+// The valve cabinet holds two puzzles one after the other: the fittings first, then the walk that
+// takes their place. The puzzle shown is the current minigame all along, also when the cabinet is
+// closed and opened again, so the help dialog's skip skips the walk and nothing else.
+TEST_F(SampleWalksAndPipesOfficeTest, TheValveCabinetShowsItsTwoPuzzlesOneAfterTheOther) {
+  const std::vector<std::string> lamps = {"Map lamp",    "Boiler lamp",  "Switchboard lamp",
+                                          "Window lamp", "Fitting lamp", "Inspection lamp"};
+  ReachTheOffice("Office_01_12");
+  // An elbow and a tee are no pair; the two elbows are.
+  PlayUnwinningAttempt("Office_01_12", "647 648", "Fitting pairs",
+                       "+30 press 701 637\n+2 release\n+30 press 874 637\n+2 release\n"
+                       "+30 press 701 637\n+2 release\n+30 press 874 443\n+2 release\n",
+                       "fittings");
+  EXPECT_TRUE(scene().Find("Fitting 1")->transform().Find("Tag")->gameObject().activeSelf());
+  EXPECT_FALSE(Interactable("Inspection walk")->activeInHierarchy());
+  PlayOn("+30 press 874 637\n+2 release\n+30 press 1219 443\n+2 release\n+30 press 1046 637\n+2 release\n"
+         "+30 press 701 443\n+2 release\n+30 press 1219 637\n+2 release\n+30 press 1046 443\n+2 release\n+90 hold 1\n",
+         "the other fittings");
+  EXPECT_EQ(log.Count("Minigame condition completed"), 1) << log.Dump();
+  EXPECT_TRUE(LampLit("Fitting lamp"));
+  EXPECT_FALSE(LampLit("Inspection lamp"));
+  EXPECT_FALSE(ZoomZoneController::instance->zoomZones.empty()) << "the cabinet closed after its first puzzle";
+  EXPECT_FALSE(Interactable("Fitting pairs")->activeInHierarchy());
+  EXPECT_TRUE(Interactable("Inspection walk")->activeInHierarchy());
+  EXPECT_TRUE(IsCurrentMinigame("Inspection walk"));
+
+  // Closed with the back key and opened again: the walk is still the one played.
+  PlayOn("+10 back\n+90 press 647 648\n+2 release\n+60 hold 1\n", "reopened");
+  EXPECT_FALSE(ZoomZoneController::instance->zoomZones.empty()) << log.Dump();
+  EXPECT_TRUE(IsCurrentMinigame("Inspection walk"));
+  // A walk off the route: after its six steps the inspector is back on his manhole, nothing won.
+  PlayOn("+30 press 679 362\n+2 release\n+30 press 798 362\n+2 release\n+30 press 798 481\n+2 release\n"
+         "+30 press 798 599\n+2 release\n+30 press 917 599\n+2 release\n+30 press 917 718\n+2 release\n"
+         "+30 press 1036 718\n+2 release\n+60 hold 1\n",
+         "off the route");
+  EXPECT_NE(Interactable("Inspection walk")->transform().Find("Manhole 3 0/Inspector"), nullptr);
+  EXPECT_FALSE(Task("Walk the inspector")->isCompleted);
+
+  // The help dialog's skip: the walk is skipped, its lamp lights and the cabinet closes.
+  PlayOn("+10 press 690 70\n+2 release\n+30 hold 1\n", "help");
+  engine::SceneObject* skip = &scene().Find("HelpDialog")->transform().Find("Frame/Content/Skip minigame")->gameObject();
+  ASSERT_TRUE(skip->activeInHierarchy()) << log.Dump();
+  skip->GetComponent<engine::Button>()->Press();
+  RunFor(2, kScriptFrame);
+  EXPECT_TRUE(Task("Walk the inspector")->isCompleted);
+  EXPECT_TRUE(Task("Pair the fittings")->isCompleted);
+  for (const std::string& lamp : lamps) EXPECT_EQ(LampLit(lamp), lamp == "Fitting lamp" || lamp == "Inspection lamp") << lamp;
+  EXPECT_TRUE(ZoomZoneController::instance->zoomZones.empty()) << "the cabinet is still open";
+  EXPECT_EQ(log.Count("Minigame condition completed"), 1) << log.Dump();
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
 }  // namespace

@@ -164,9 +164,9 @@ class SampleOfficeFixture : public shell_testing::ShellFixture {
     log.Clear();
     std::string error;
     Play(engine::ScriptedInputSource::Parse(
-        "240 press 960 420\n+2 release\n+60 press " + zone + "\n+2 release\n+60 hold 1\n" + attempt + "+60 hold 1\n", name,
-        &error));
+        "240 press 960 420\n+2 release\n+60 press " + zone + "\n+2 release\n+60 hold 1\n" + attempt, name, &error));
     ASSERT_TRUE(error.empty()) << error;
+    RunFor(1, kScriptFrame);  // the attempt's last moves and checks
     ASSERT_EQ(LevelManager::instance->singleLevel->levelName, office);
     EXPECT_TRUE(IsCurrentMinigame(minigame)) << "the open close-up's puzzle is not the current minigame";
     EXPECT_EQ(log.Count("Minigame condition completed"), 0) << log.Dump();
