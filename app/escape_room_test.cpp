@@ -29,6 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 fs::path SourceFolder() {
   const char* source = std::getenv("ESCAPE_ROOM_SOURCE_DIR");
@@ -357,6 +358,25 @@ TEST_F(EscapeRoomTest, AHeadlessRunPrintsOnlyWhatMattersAndEndsWithWhatItDid) {
   EXPECT_THAT(verbose.output, HasSubstr("[info] DialogShown: LevelDone\n"));
   EXPECT_THAT(verbose.output, ::testing::Not(HasSubstr("<color=")));
   EXPECT_THAT(verbose.output, ::testing::EndsWith("\nOffice_19_6 and Office_01_01 won, 50 coins; 150 coins in the wallet\n"));
+}
+
+// --level opens one office from the main menu's Play, on fresh saves too, and the saves then go
+// on from it; a name of no level is an error line and the saved progress is played.
+TEST_F(EscapeRoomTest, TheLevelFlagMakesPlayOpenThatOffice) {
+  const std::string play = scratch.Write("play.txt", "240 press 960 420\n+2 release\n+120 hold 1\n").string();
+  const GameRun run = RunGame(Args({"--level", "Office_01_05", "--script", play, "--verbose"}));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_THAT(run.output, HasSubstr("LevelOrder: playing Office_01_05 next, as asked at launch"));
+  EXPECT_THAT(run.output, HasSubstr("SpawnActiveLevel Office_01_05"));
+  EXPECT_THAT(run.output, Not(HasSubstr("[error]")));
+  // The next launch goes on from there without the flag.
+  const GameRun again = RunGame(Args({"--script", play, "--verbose"}));
+  EXPECT_THAT(again.output, HasSubstr("SpawnActiveLevel Office_01_05"));
+
+  const GameRun unknown = RunGame(Args({"--level", "Office_99", "--script", play, "--verbose"}));
+  EXPECT_EQ(unknown.status, 0) << unknown.output;
+  EXPECT_THAT(unknown.output, HasSubstr("no level named Office_99 in the play list; the saved progress is played"));
+  EXPECT_THAT(unknown.output, HasSubstr("SpawnActiveLevel Office_01_05"));
 }
 
 }  // namespace

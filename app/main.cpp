@@ -27,6 +27,7 @@
 #include "engine/data/preferences.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
+#include "shell/level_order.h"
 #include "shell/run_summary.h"
 
 namespace {
@@ -34,7 +35,7 @@ namespace {
 void Usage() {
   std::printf(
       "usage: escape-room [--headless] [--content DIR] [--data-dir DIR] [--seconds N] [--script FILE]\n"
-      "                   [--size WxH] [--screenshot FILE] [--seed N] [--verbose]\n"
+      "                   [--size WxH] [--screenshot FILE] [--seed N] [--level NAME] [--verbose]\n"
       "  --headless        run on the virtual clock with no window; it ends with a line saying\n"
       "                    what the run did (the offices won, the coins)\n"
       "  --content DIR     the content folder (default: content)\n"
@@ -45,6 +46,8 @@ void Usage() {
       "  --size WxH        the window's size in pixels (default 1280x720)\n"
       "  --screenshot FILE save the window's last frame as a PNG when the run ends\n"
       "  --seed N          seed the random source with N (default: from the clock; 1 for --script)\n"
+      "  --level NAME      play the level NAME (Office_01_05) next: the saves of the data folder are\n"
+      "                    set to have won the levels before it, so Play opens it\n"
       "  --verbose         print every log line on the terminal (else only warnings and errors;\n"
       "                    every line goes to escape-room.log in the data folder)\n"
       "Exits 0 after a run (also one ended by SIGTERM, SIGINT or SIGHUP, which saves first), 1 when\n"
@@ -187,6 +190,7 @@ int main(int argc, char** argv) {
       }
     }
     else if (a == "--script") scriptFile = next();
+    else if (a == "--level") LevelOrder::launchLevel = next();
     else if (a == "--screenshot") screenshot = next();
     else if (a == "--seed") {
       const std::string value = next();

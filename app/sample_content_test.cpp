@@ -2,8 +2,9 @@
 // every reference and address in it, every sprite's picture and every clip's sound is a file that
 // decodes (at the sprite's size, for the clip's length), every text has its line in every language
 // file and every text a player can see is bound to one, every task condition names an object of
-// its level, and each office's last step is its way out, which opens only after the others. A
-// broken copy of the content makes the check name the file and the place of the fault.
+// its level, no minigame is awaited by two offices, and each office's last step is its way out,
+// which opens only after the others. A broken copy of the content makes the check name the file
+// and the place of the fault.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -232,6 +233,7 @@ class SampleContentTest : public ShellFixture {
     for (const auto& [t, file] : templateFile) CheckShownTexts(t->transform(), file, "", faults);
     CheckConditions(fileOf, templatesOf, faults);
     CheckExits(fileOf, templatesOf, faults);
+    CheckMinigamesOnce(fileOf, faults);
     // Whatever else the loading refused, in its own words.
     for (const engine::LogLine& line : log.lines())
       if (line.level >= engine::LogLevel::Error) faults.push_back(line.text);
@@ -352,6 +354,29 @@ class SampleContentTest : public ShellFixture {
     for (const engine::SceneObject* child : t.children()) Activity(child->transform(), now, active);
   }
 
+  // A minigame id is awaited by one level only: the saves and the finish count know a minigame by
+  // its id, so two offices sharing one would read as one puzzle finished twice.
+  static void CheckMinigamesOnce(const std::map<const engine::Asset*, std::string>& fileOf, std::vector<std::string>& faults) {
+    const LevelOrder* order = LevelOrder::instance.get();
+    if (!order) return;
+    std::map<std::string, std::string> awaitedBy;  // minigame id -> the level that first awaits it
+    for (const auto& level : order->defaultLevels) {
+      if (!level) continue;
+      std::set<std::string> own;
+      for (const auto& group : level->taskCollection)
+        for (const auto& task : group->tasks)
+          for (const auto& condition : task.conditions)
+            if (condition.conditionEvent == Interfaces::Tasks::ConditionEvent::CompleteMiniGame)
+              for (const std::string& name : condition.interactableNames) own.insert(name);
+      auto file = fileOf.find(level.get());
+      const std::string where = (file == fileOf.end() ? std::string("?") : file->second) + ": " + level->levelName;
+      for (const std::string& name : own) {
+        auto [at, added] = awaitedBy.emplace(name, level->levelName);
+        if (!added) faults.push_back(where + ": the minigame \"" + name + "\" is awaited by " + at->second + " too");
+      }
+    }
+  }
+
   // Each condition of a level's tasks names an interactable or bar item of the level's content
   // (the locations carrying its name or its world's).
   static void CheckConditions(const std::map<const engine::Asset*, std::string>& fileOf,
@@ -422,6 +447,8 @@ TEST_F(SampleContentTest, ABrokenCopyIsReportedByFileAndPlace) {
        {"catalog.json", "Office_01_04/InteractableAssets", "Room 40"}},
       {"a condition naming no object of its level", "levels/levels.json", "[\"Doorway\"]", "[\"Trapdoor\"]",
        {"levels/levels.json: Office_01_02: task \"Leave\"", "no object \"Trapdoor\""}},
+      {"a minigame awaited by two offices", "levels/levels.json", "\"interactableNames\": [\"Lamp lock\"]",
+       "\"interactableNames\": [\"Door lock\"]", {"levels/levels.json: Office_01_07", "\"Door lock\"", "awaited by Office_01_05 too"}},
       {"a text shown in English in every language", "scene.json",
        "{\"type\": \"LocalizeMe\", \"fields\": {\"textContainer\": {\"address\": \"texts#Stuck\"}}}",
        "{\"type\": \"Image\", \"fields\": {\"raycastTarget\": false}}",

@@ -125,6 +125,7 @@ void LevelOrder::GenerateLevels(bool loadLevelAfterGenerate) {
     level->LoadDownloadState();
     if (unlockAllLevels) level->levelState = LevelState::Completed;
   }
+  if (!launchLevel.empty()) ApplyLaunchLevel(std::exchange(launchLevel, {}));
   std::vector<SingleLevel*> levels;
   for (const auto& level : defaultLevels)
     if (level) levels.push_back(level.get());
@@ -172,6 +173,24 @@ void LevelOrder::GenerateLevels(bool loadLevelAfterGenerate) {
   if (loadLevelAfterGenerate) {
     if (LoadingPanel* panel = LoadingPanel::instance.get()) panel->ShowLoading();
     ContinueLoading();
+  }
+}
+
+void LevelOrder::ApplyLaunchLevel(const std::string& name) {
+  size_t at = 0;
+  while (at < defaultLevels.size() && !(defaultLevels[at] && defaultLevels[at]->levelName == name)) ++at;
+  if (at == defaultLevels.size()) {
+    Debug::LogError("LevelOrder: no level named " + Debug::Excerpt(name) + " in the play list; the saved progress is played");
+    return;
+  }
+  Debug::Log("LevelOrder: playing " + name + " next, as asked at launch");
+  for (size_t i = 0; i < defaultLevels.size(); ++i) {
+    SingleLevel* level = defaultLevels[i].get();
+    if (!level) continue;
+    const LevelState state = level->levelState;
+    if (i < at && state != LevelState::Completed && state != LevelState::Skipped) level->SetLevelState(LevelState::Completed);
+    if (i == at) level->SetLevelState(LevelState::Active);
+    if (i > at && state == LevelState::Active) level->SetLevelState(LevelState::Locked);
   }
 }
 

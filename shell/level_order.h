@@ -53,6 +53,10 @@ class LevelOrder : public engine::Component {
   bool unlockAllLevels = false;
   // Development mode: load the level already set on the loader instead of the active one.
   bool loadFromScene = false;
+  // A level to play next whatever the saves say (the launch's --level): at the next build of the
+  // play list the levels before it are saved as won (those skipped stay skipped), it as the one
+  // to play, and an active level after it as locked. Used once; a name of no level logs an error.
+  static inline std::string launchLevel;
   engine::RoutineHandle _checkAllLevelsDownloadState;
   // The end of the current level has been handled; further end reactions are ignored until the
   // common exit.
@@ -71,6 +75,7 @@ class LevelOrder : public engine::Component {
   // ---- launch ----
   void SortLevelsByOrder(bool loadLevelAfterGenerate);
   void GenerateLevels(bool loadLevelAfterGenerate);
+  void ApplyLaunchLevel(const std::string& name);
   void ContinueLoading();
   void SpawnActiveLevel();
   void LoadLevelFromScene();

@@ -122,6 +122,12 @@ void InputManager::Relesed(engine::Vector3 position) {
 // ---- the input lock ----
 
 void InputManager::SetReaderActive(bool active) {
+  if (active) {
+    lockedSince_ = -1;
+  } else if (lockedSince_ < 0) {
+    lockedSince_ = engine::Time::time();
+    longLockReported_ = false;
+  }
   if (Controller* reader = controller.get()) {
     reader->gameObject().SetActive(active);
     return;
@@ -129,6 +135,13 @@ void InputManager::SetReaderActive(bool active) {
   pendingInputState_ = active;
   engine::Debug::LogWarning(std::string("InputManager: ") + (active ? "EnableInputs" : "DisableInputs") +
                             " before the touch reader exists; applied when it is created");
+}
+
+void InputManager::Update() {
+  if (lockedSince_ >= 0 && !longLockReported_ && engine::Time::time() - lockedSince_ > kLongLockSeconds) {
+    longLockReported_ = true;
+    engine::Debug::LogWarning(kLongLockWarning);
+  }
 }
 
 void InputManager::EnableInputs() {

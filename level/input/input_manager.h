@@ -55,8 +55,13 @@ class InputManager : public engine::Component {
   static inline bool isZooming = false;
   engine::Ref<Interfaces::Interactable::InteractableCollection> activeInteractableCollection;
 
+  // Input locked this long (game time) leaves the player nothing to do: it is logged as a fault.
+  static constexpr float kLongLockSeconds = 10;
+  static constexpr const char* kLongLockWarning = "InputManager: input has stayed locked for over 10 s";
+
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
   // From the touch reader; screen positions in pixels, z 0.
@@ -106,4 +111,8 @@ class InputManager : public engine::Component {
   std::optional<bool> pendingInputState_;
   // A press was delivered and its release has not been.
   bool pressOwed_ = false;
+  // Game time the current lock began at (below 0 while input is enabled), and whether it was
+  // reported as long.
+  float lockedSince_ = -1;
+  bool longLockReported_ = false;
 };

@@ -216,6 +216,27 @@ TEST_F(InputTest, TheLatestTimedDisableWins) {
   EXPECT_TRUE(input->isBlockerActive());  // the first call's re-enable was cancelled
 }
 
+// A lock that outlasts 10 s of game time is logged once; a lock broken by re-enabling starts over.
+TEST_F(InputTest, ALockOfOverTenSecondsIsLoggedOncePerLock) {
+  const auto warnings = [&] { return log.CountContaining(InputManager::kLongLockWarning, engine::LogLevel::Warning); };
+  input->DisableInputs();
+  RunFor(9.5);
+  input->DisableInputs();  // locking again does not restart the lock
+  RunFor(0.4);
+  EXPECT_EQ(warnings(), 0);
+  RunFor(0.2);
+  EXPECT_EQ(warnings(), 1);
+  RunFor(20);
+  EXPECT_EQ(warnings(), 1);
+  input->EnableInputs();
+  input->DisableInputsForDuration(9.9f);  // given back in time
+  RunFor(15);
+  EXPECT_EQ(warnings(), 1);
+  input->DisableInputs();
+  RunFor(10.1);
+  EXPECT_EQ(warnings(), 2);
+}
+
 TEST_F(InputTest, AnAnimationLocksInputForItsClipOverItsSpeed) {
   const struct {
     float length;
