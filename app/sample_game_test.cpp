@@ -57,6 +57,7 @@
 #include "level/tasks/task_collection.h"
 #include "level/zones/zoom_zone_controller.h"
 #include "puzzles/timing/kv_stopwatch.h"
+#include "puzzles/tokens/kv_tokens_order_minigame.h"
 #include "shell/level_manager.h"
 #include "shell/level_order.h"
 #include "shell/shell_test_fixture.h"
@@ -270,10 +271,15 @@ const std::vector<LaunchRun>& Launches() {
       {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level7.txt", {"Office_01_07"}, {"The signal lamp lights", "The mixer lamp lights", "The door swings open", KvStopwatch::kAllFinishedLog},
        {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
+      {"level9.txt", {"Office_01_09"}, {"The counter lamp lights", "The ring lamp lights", "The door swings open", KvTokensOrderMinigame::kFinishedLog},
+       {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level12.txt", {"Office_01_12"}, {"The map lamp lights", "The window lamp lights", "The door swings open"},
        {"song_001", "song_002", "keypad_click", "screw_turn", "pour_water", "beep_01", "lamp_switch", "Level_Won"}},
       {"level13.txt", {"Office_01_13"}, {"The pulley lamp lights", "The capstan lamp lights", "The door swings open"},
        {"song_001", "song_002", "keypad_click", "clock_correct", "lamp_switch", "Level_Won"}},
+      {"level14.txt", {"Office_01_14"}, {"The mirror lamp lights", "The lantern lamp lights", "The door swings open"},
+       {"song_001", "song_002", "keypad_click", "lamp_switch", "beep_01", "Level_Won"}},
+      {"level15.txt", {"Office_01_15"}, {"The symbol lamp lights", "The wheel lamp lights", "The door swings open"}, {"song_002", "beep_01", "lamp_switch", "Level_Won"}},
   };
   return launches;
 }
@@ -845,12 +851,12 @@ TEST_F(SampleDownloadTest, AStalledDownloadEndsOnTheDialogsFailedFace) {
   // wait for ever.
   server.Serve(std::string("/") + kRoom, {200, ReadFile(SourceFolder() / "content/remote" / kRoom), 0, true});
   timeOuts.lowSpeedSeconds = 1;
-  // Past the archive, only the office right after it is left to play (the later ones were won
-  // through the level select): with a single office left on the device, Play meets the wall.
+  // The wall stands where at most one office past the player's is on the device: the offices
+  // after the one that follows the archive are marked won.
   const auto order = PlayList();
-  Progress(Before("Office_01_06"));
   const auto archive = std::find_if(order.begin(), order.end(), [](const auto& o) { return o.first == "Office_01_06"; });
   ASSERT_LT(archive + 1, order.end());
+  Progress(Before("Office_01_06"));
   for (auto it = archive + 2; it < order.end(); ++it) Preferences::SetString(it->second, "Completed");
   Launch();
   // The launch check lists the archive; the office before it is the last one on the device, so
@@ -1123,6 +1129,38 @@ TEST_F(SampleGameTest, OfficesTwoToSixAreWonByHintsAloneForOneHintEach) {
   // On into the timing office, whose puzzles hints do not play.
   EXPECT_EQ(Loaded(), "Office_01_07");
   EXPECT_EQ(Preferences::GetString("LevelStateOffice01Office_01_06"), "Completed");
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
+// The games room by hints alone: in each close-up the hint is the skip of the puzzle shown, the
+// second of a chain too, so the office is won with one skip a puzzle and no error.
+TEST_F(SampleGameTest, TheGamesRoomIsWonByHintsAloneWithOneSkipAPuzzle) {
+  Progress("Office_01_09");
+  Preferences::SetString("LocalUserInventory",
+                         R"({"coinsBalance":100,"hintsBalance":10,"skipsBalance":10,"adsAreRemoved":false,"freeHintsBalance":0})");
+  ResetStatics();
+  auto owned = std::make_unique<engine::ScriptedInputSource>();
+  engine::ScriptedInputSource& input = *owned;
+  engine().GetSystem<engine::InputSystem>().SetSource(std::move(owned));
+  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
+  const uint64_t start = engine().time().frameCount;
+  input.Press(start + 240, {960, 420}).Release(start + 242);  // Play
+  RunFrames(300, kScriptFrame);
+  ASSERT_EQ(Loaded(), "Office_01_09") << log.Dump();
+  using ItemType = Economy::Items::PurchasableItem::ItemType;
+  const int skips = Balance(ItemType::Skips);
+  HintPlayer player(*this, input);
+  for (int frames = 0; frames < 60 * 240 && Finished() == 0; ++frames) {
+    player.Watch(engine().time().frameCount + 1);
+    Step(kScriptFrame);
+  }
+  std::string trail;
+  for (const std::string& d : player.done) trail += d + "; ";
+  ASSERT_EQ(Finished(), 1) << trail << log.Dump();
+  EXPECT_EQ(Balance(ItemType::Skips), skips - 9) << trail;
+  for (const char* lamp : {"The counter lamp lights", "The flight lamp lights", "The bead lamp lights", "The rail lamp lights",
+                           "The marble lamp lights", "The maze lamp lights", "The domino lamp lights"})
+    EXPECT_EQ(log.Count(lamp), 1) << lamp << " " << trail;
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
