@@ -287,8 +287,16 @@ void ZoomZoneController::FixZoomZonesZPosition(bool state) {
 void ZoomZoneController::CheckIfMinigame() {
   MinigameObject* found = nullptr;
   if (const ZoomZoneClickObject* top = Top()) {
-    if (const ZoomZoneClickObject* zone = GetZoomZone(top->zoomZoneId))
-      found = zone->GetComponentInChildren<MinigameObject>(true);
+    if (const ZoomZoneClickObject* zone = GetZoomZone(top->zoomZoneId)) {
+      // A close-up may hold a chain of puzzles, each shown when the one before is done: the
+      // current one is the first shown and unfinished, else the first of all.
+      for (MinigameObject* marker : zone->GetComponentsInChildren<MinigameObject>(true))
+        if (marker->isActive && marker->gameObject().activeSelf()) {
+          found = marker;
+          break;
+        }
+      if (!found) found = zone->GetComponentInChildren<MinigameObject>(true);
+    }
     minigameObject = found;
   }
   if (MinigameController* host = MinigameController::instance.get()) host->currentMinigame = found;

@@ -93,6 +93,35 @@ TEST_F(ZoomZoneTest, TappingNestedEntriesStacksZonesInDepthWithTheirLayersMateri
   EXPECT_FALSE(q.content->activeSelf());
 }
 
+// A close-up holding a chain of puzzles makes the one in play current: the first shown and
+// unfinished, not a finished one before it nor a hidden one after it.
+TEST_F(ZoomZoneTest, TheCurrentMinigameOfAChainIsTheOneShownAndUnfinished) {
+  auto* first = Create("Fuses", q.content)->AddComponent<MinigameObject>();
+  engine::SceneObject* second = Create("Switch", q.content);
+  auto* next = second->AddComponent<MinigameObject>();
+  second->SetActive(false);
+
+  OpenNow("P");
+  OpenNow("Q");
+  EXPECT_EQ(host->currentMinigame.get(), first);
+  zones->CloseLastZoomZone(true);
+  Settle();
+
+  // The first is won and put away, the second shown.
+  first->isActive = false;
+  first->gameObject().SetActive(false);
+  second->SetActive(true);
+  OpenNow("Q");
+  EXPECT_EQ(host->currentMinigame.get(), next);
+  zones->CloseLastZoomZone(true);
+  Settle();
+
+  // Both won: the first stays the zone's minigame.
+  next->isActive = false;
+  OpenNow("Q");
+  EXPECT_EQ(host->currentMinigame.get(), first);
+}
+
 TEST_F(ZoomZoneTest, TheBlockerTheCameraSwitchesAndTheCurrentMinigameFollowTheStack) {
   auto* marker = Create("Safe", q.content)->AddComponent<MinigameObject>();
   auto* blocker = zones->GetComponent<engine::BoxCollider2D>();
