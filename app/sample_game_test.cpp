@@ -275,6 +275,8 @@ const std::vector<LaunchRun>& Launches() {
        {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level10.txt", {"Office_01_10"}, {"The tool lamp lights", "The switch lamp lights", "The record lamp lights", "The door swings open"},
        {"song_001", "song_002", "beep_01", "screw_turn", "lamp_switch", "Level_Won"}},
+      {"level11.txt", {"Office_01_11"}, {"The dials lamp lights", "The valve lamp lights", "The door swings open"},
+       {"song_001", "song_002", "safe_rotate", "lever_change_value", "lamp_switch", "Level_Won"}},
       {"level12.txt", {"Office_01_12"}, {"The map lamp lights", "The window lamp lights", "The door swings open"},
        {"song_001", "song_002", "keypad_click", "screw_turn", "pour_water", "beep_01", "lamp_switch", "Level_Won"}},
       {"level13.txt", {"Office_01_13"}, {"The pulley lamp lights", "The capstan lamp lights", "The door swings open"},

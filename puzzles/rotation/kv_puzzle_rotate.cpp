@@ -66,6 +66,7 @@ engine::Routine KvPuzzleRotate::RotateAnimation(engine::Ref<engine::SceneObject>
 engine::Routine KvPuzzleRotate::Turn(engine::Ref<engine::SceneObject> obj, bool logStep) {
   if (logStep) engine::Debug::Log("2");
   blocking = true;
+  ++turning_;
   const engine::Vector3 start = obj ? obj->transform().eulerAngles() : engine::Vector3();
   const engine::Vector3 target{start.x, start.y, start.z + engine::mathf::Round(angle)};
   onSwap.InvokeEvents();
@@ -76,7 +77,14 @@ engine::Routine KvPuzzleRotate::Turn(engine::Ref<engine::SceneObject> obj, bool 
     co_await engine::WaitForFrame();
   }
   if (obj) obj->transform().SetEulerAngles(target);
+  --turning_;
   if (Won()) CompleteMinigame();
+  blocking = false;
+}
+
+void KvPuzzleRotate::ClearBusyLatches() {
+  if (turning_ == 0) return;
+  turning_ = 0;
   blocking = false;
 }
 

@@ -61,12 +61,13 @@ class KvPuzzleRotate : public MiniGameInputController {
   static int WholeDegrees(float degrees);
 
  protected:
-  // A turn cut short: taps are taken again.
-  void ClearBusyLatches() override { blocking = false; }
+  // A turn of this board cut short: taps are taken again. A block set by DisableMinigame stays.
+  void ClearBusyLatches() override;
 
  private:
   // One step of `obj` (`logStep`: the "2" line of a part's step); fires onSwap.
   engine::Routine Turn(engine::Ref<engine::SceneObject> obj, bool logStep);
 
   PartReactions reactions_;
+  int turning_ = 0;  // this board's turns under way
 };

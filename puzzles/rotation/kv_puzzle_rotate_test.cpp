@@ -207,5 +207,19 @@ TEST_F(PuzzleRotateTest, ABoardDeactivatedMidTurnClearsTheClassBlock) {
   EXPECT_EQ(Z(1), 135);
 }
 
+// A board that wiring disabled (a solved board handing its part reactions on to the next puzzle)
+// stays blocked when it is switched off afterwards: a later broadcast turns none of its parts and
+// starts no routine on the inactive object.
+TEST_F(PuzzleRotateTest, ADisabledBoardStaysBlockedWhenDeactivated) {
+  ASSERT_NE(Board({90, 90}), nullptr);
+  board->DisableMinigame();
+  board->gameObject().SetActive(false);
+  EXPECT_TRUE(KvPuzzleRotate::blocking);
+  Broadcast("part01");
+  RunFor(0.5);
+  EXPECT_EQ(Z(0), 90);
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+}
+
 }  // namespace
 }  // namespace minigame_testing
