@@ -31,6 +31,7 @@
 #include "engine/backend/headless/headless_runner.h"
 #include "engine/content/content_system.h"
 #include "engine/core/paths.h"
+#include "engine/core/random.h"
 #include "engine/data/preferences.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
@@ -58,6 +59,7 @@
 #include "level/zones/zoom_zone_controller.h"
 #include "puzzles/swap/kv_swap_minigame.h"
 #include "puzzles/timing/kv_stopwatch.h"
+#include "puzzles/timing/kv_whac_mole.h"
 #include "puzzles/tokens/kv_tokens_order_minigame.h"
 #include "shell/level_manager.h"
 #include "shell/level_order.h"
@@ -106,6 +108,7 @@ class SampleGameTest : public ShellFixture {
   }
   void Play(std::unique_ptr<engine::ScriptedInputSource> source) {
     ResetStatics();
+    engine::Random::InitState(1);  // a scripted launch is seeded with 1
     const uint64_t last = source->lastFrame();
     engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
     ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
@@ -280,9 +283,15 @@ const std::vector<LaunchRun>& Launches() {
        {"song_001", "song_002", "beep_01", "screw_turn", "lamp_switch", "Level_Won"}},
       {"level11.txt", {"Office_01_11"}, {"The dials lamp lights", "The valve lamp lights", "The door swings open"},
        {"song_001", "song_002", "safe_rotate", "lever_change_value", "lamp_switch", "Level_Won"}},
+      {"level12.txt", {"Office_01_12"}, {"The map lamp lights", "The window lamp lights", "The door swings open"},
+       {"song_001", "song_002", "keypad_click", "screw_turn", "pour_water", "beep_01", "lamp_switch", "Level_Won"}},
+      {"level13.txt", {"Office_01_13"}, {"The pulley lamp lights", "The capstan lamp lights", "The door swings open"},
+       {"song_001", "song_002", "keypad_click", "clock_correct", "lamp_switch", "Level_Won"}},
       {"level14.txt", {"Office_01_14"}, {"The mirror lamp lights", "The lantern lamp lights", "The door swings open"},
        {"song_001", "song_002", "keypad_click", "lamp_switch", "beep_01", "Level_Won"}},
       {"level15.txt", {"Office_01_15"}, {"The symbol lamp lights", "The wheel lamp lights", "The door swings open"}, {"song_002", "beep_01", "lamp_switch", "Level_Won"}},
+      {"level16.txt", {"Office_01_16"}, {"The bell lamp lights", "The dart lamp lights", "The door swings open", KvWhacMole::kStartLog},
+       {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
       {"level17.txt", {"Office_01_17"}, {"The cabinet ring lamp lights", "The wheel turntable lamp lights", "The door swings open"}, {"song_002", "beep_01", "lamp_switch", "Level_Won"}},
   };
   return launches;
@@ -863,8 +872,8 @@ TEST_F(SampleDownloadTest, AStalledDownloadEndsOnTheDialogsFailedFace) {
   Progress(Before("Office_01_06"));
   for (auto it = archive + 2; it < order.end(); ++it) Preferences::SetString(it->second, "Completed");
   Launch();
-  // The launch check lists the archive; the office before it is the last one on the device, so
-  // Play meets the wall.
+  // The launch check lists the archive; the office before it is the last one on the device left
+  // to play, so Play meets the wall.
   ASSERT_TRUE(RunUntil([&] {
     return Shown("MainMenu") && !AssetManagementController::instance->onlineLevels.empty();
   })) << log.Dump();

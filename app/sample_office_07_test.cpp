@@ -9,9 +9,7 @@
 namespace {
 
 using namespace sample_office_testing;
-using ::testing::AnyOf;
 using ::testing::ElementsAre;
-using ::testing::Eq;
 
 class SampleTimingOfficeTest : public SampleOfficeFixture {};
 
@@ -19,17 +17,12 @@ class SampleTimingOfficeTest : public SampleOfficeFixture {};
 // puzzles, won by its script through the input system, the timing puzzles by the script's frames.
 // Each puzzle is finished once and lights its lamp; the fifth lamp opens the door.
 TEST_F(SampleTimingOfficeTest, TheTimingOfficeIsWonByItsScriptPuzzleByPuzzle) {
-  ReachTheOffice("Office_01_07");
-  PlayScript("level7.txt");
-  EXPECT_EQ(Finished(), 1) << log.Dump();
-  EXPECT_THAT(Preferences::GetString("LevelStateOffice01Office_01_07"), AnyOf(Eq("Completed"), Eq("FinalFinished")));
+  WinByScript("Office_01_07", "level7.txt");
   const char* kDone = "Minigame condition completed";
   EXPECT_THAT(OfficeLines(), ElementsAre(kDone, "The signal lamp lights", kDone, "The star lamp lights",  //
                                          kDone, "The watch lamp lights", kDone, "The gauge lamp lights",  //
                                          kDone, "The mixer lamp lights", "KV: Finished counter on Lamp lock", kDone, "The door swings open"))
       << log.Dump();
-  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
-  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
 }
 
 // A wrong attempt at each close-up of the timing office wins nothing, and the close-up can be
@@ -61,7 +54,7 @@ TEST_F(SampleTimingOfficeTest, TheTimingOfficesPuzzlesTakeAnotherAttemptAfterAWr
        "+30 press 744 657\n+3 move 744 620\n+3 move 744 579\n+30 release\n"
        "+30 press 1176 540\n+3 move 1176 500\n+3 move 1176 462\n+30 release\n"},
   };
-  const char* lamps[] = {"Signal lamp", "Star lamp", "Watch lamp", "Gauge lamp", "Mixer lamp"};
+  const std::vector<std::string> lamps = {"Signal lamp", "Star lamp", "Watch lamp", "Gauge lamp", "Mixer lamp"};
   ReachTheOffice("Office_01_07");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,11 +64,7 @@ TEST_F(SampleTimingOfficeTest, TheTimingOfficesPuzzlesTakeAnotherAttemptAfterAWr
     Play(engine::ScriptedInputSource::Parse("240 press 960 420\n+2 release\n" + c.play + "+120 hold 1\n", c.name, &error));
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(LevelManager::instance->singleLevel->levelName, "Office_01_07");
-    RunFor(2, kScriptFrame);  // the lamp's reaction closes the close-up
-    EXPECT_EQ(log.Count("Minigame condition completed"), 1) << log.Dump();
-    for (const char* lamp : lamps) EXPECT_EQ(LampLit(lamp), std::string(lamp) == c.lamp) << lamp;
-    EXPECT_TRUE(ZoomZoneController::instance->zoomZones.empty()) << "the close-up is still open";
-    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+    ExpectSolvedAlone(c.lamp, lamps);
   }
 }
 

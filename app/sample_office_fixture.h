@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "engine/content/content_system.h"
 #include "engine/core/paths.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/data/preferences.h"
 #include "engine/input/input_system.h"
 #include "engine/input/scripted_input_source.h"
@@ -103,6 +105,7 @@ class SampleOfficeFixture : public shell_testing::ShellFixture {
   }
   void Launch(int frames = 180) {
     ResetStatics();
+    engine::Random::InitState(1);  // a scripted launch is seeded with 1
     ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
     RunFrames(frames, kScriptFrame);
   }
@@ -130,6 +133,60 @@ class SampleOfficeFixture : public shell_testing::ShellFixture {
       for (const auto& task : group->tasks)
         if (task.taskName.find(name) != std::string::npos) return &task;
     return nullptr;
+  }
+
+  // `office` reached and its script played: the office is won once, with no error or warning
+  // line. The office's own lines are then in OfficeLines().
+  void WinByScript(const std::string& office, const std::string& script) {
+    ReachTheOffice(office);
+    PlayScript(script);
+    EXPECT_EQ(Finished(), 1) << log.Dump();
+    EXPECT_THAT(Preferences::GetString("LevelStateOffice01" + office),
+                ::testing::AnyOf(::testing::Eq("Completed"), ::testing::Eq("FinalFinished")));
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+    EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+  }
+  // Plays `text` on in the running launch: its first line's frame counts from this frame.
+  void PlayOn(const std::string& text, const std::string& name) {
+    std::string error;
+    const uint64_t now = engine::Time::frameCount();
+    auto source = engine::ScriptedInputSource::Parse(std::to_string(now + 1) + " hold 1\n" + text, name, &error);
+    ASSERT_TRUE(source) << error;
+    const uint64_t end = source->endFrame();
+    engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
+    RunFrames(int(end - now) + 1, kScriptFrame);
+  }
+  // A launch of its own from the main menu into `office`: the close-up opened by a tap at `zone`
+  // (screen pixels), then `attempt`, which must win nothing: the close-up stays open with its
+  // puzzle, `minigame`, as the current minigame.
+  void PlayUnwinningAttempt(const std::string& office, const std::string& zone, const std::string& minigame,
+                            const std::string& attempt, const std::string& name) {
+    RestartEngine();
+    log.Clear();
+    std::string error;
+    Play(engine::ScriptedInputSource::Parse(
+        "240 press 960 420\n+2 release\n+60 press " + zone + "\n+2 release\n+60 hold 1\n" + attempt, name, &error));
+    ASSERT_TRUE(error.empty()) << error;
+    RunFor(1, kScriptFrame);  // the attempt's last moves and checks
+    ASSERT_EQ(LevelManager::instance->singleLevel->levelName, office);
+    EXPECT_TRUE(IsCurrentMinigame(minigame)) << "the open close-up's puzzle is not the current minigame";
+    EXPECT_EQ(log.Count("Minigame condition completed"), 0) << log.Dump();
+    EXPECT_FALSE(ZoomZoneController::instance->zoomZones.empty()) << "the close-up closed";
+  }
+  // After a close-up's puzzle was solved: one puzzle finished, `lamp` alone of `lamps` lit, the
+  // close-up closed by the lamp's reaction, no error.
+  void ExpectSolvedAlone(const std::string& lamp, const std::vector<std::string>& lamps) {
+    RunFor(2, kScriptFrame);
+    EXPECT_EQ(log.Count("Minigame condition completed"), 1) << log.Dump();
+    for (const std::string& other : lamps) EXPECT_EQ(LampLit(other), other == lamp) << other;
+    EXPECT_TRUE(ZoomZoneController::instance->zoomZones.empty()) << "the close-up is still open";
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
+  }
+  // The marker of the minigame now current is the one on the interactable named `name`.
+  bool IsCurrentMinigame(const std::string& name) {
+    engine::SceneObject* o = Interactable(name);
+    const MinigameController* host = MinigameController::instance.get();
+    return o && host && host->currentMinigame && host->currentMinigame.get() == o->GetComponent<MinigameObject>();
   }
 
   engine::testing::TempFolder data;

@@ -4,6 +4,11 @@
 #include "engine/core/registration.h"
 
 void KvPowerBar::Start() {
+  if (!counted_) CountSegments();
+}
+
+void KvPowerBar::CountSegments() {
+  counted_ = true;
   barObjectsAmount = barObjectsParent ? barObjectsParent->transform().childCount() : 0;
   if (barObjectsAmount <= 0) {
     engine::Debug::LogError("KvPowerBar '" + gameObject().name() + "': the bar has no segments");
@@ -22,6 +27,7 @@ engine::SceneObject* KvPowerBar::Segment(int index) const {
 }
 
 void KvPowerBar::StartMove() {
+  if (!counted_) CountSegments();  // called before the first frame, from an enable list
   if (barObjectsAmount <= 0) return;
   if (cycle_.running()) StopRoutine(cycle_);
   Fill();

@@ -52,6 +52,8 @@ class KvPowerBar : public MiniGameInputController {
 
  private:
   engine::SceneObject* Segment(int index) const;
+  // The segments and the step time, once: at Start, or at a StartMove that comes before it.
+  void CountSegments();
   void Fill();
   engine::Routine FillStep();
   engine::Routine EmptyStep();
@@ -59,4 +61,5 @@ class KvPowerBar : public MiniGameInputController {
   engine::Routine LockFor(float seconds);
 
   engine::RoutineHandle cycle_;
+  bool counted_ = false;
 };

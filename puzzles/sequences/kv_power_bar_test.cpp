@@ -111,6 +111,20 @@ TEST_F(KvPowerBarTest, TheBarFillsAStepAFifthOfASecondAndEmptiesAgainFromTheTop)
   EXPECT_TRUE(InputUnlocked());
 }
 
+// A StartMove from an enable list, when the bar first shows, comes before its first frame: the
+// bar fills all the same.
+TEST_F(KvPowerBarTest, AStartMoveBeforeTheFirstFrameFillsTheBar) {
+  board = AuthorComponent<KvPowerBar>(KvPowerBarBoard());
+  ASSERT_NE(board, nullptr);
+  AddMarker(&board->gameObject(), "Power");
+  Start();
+  EXPECT_EQ(Lit(), "#....");
+  Step();
+  RunTo(0.3);
+  EXPECT_EQ(Lit(), "##...");
+  EXPECT_EQ(board->barObjectsAmount, 5);
+}
+
 TEST_F(KvPowerBarTest, APressAtNineTenthsOfASecondHitsAndOneAtHalfASecondMisses) {
   struct Case {
     double at;
