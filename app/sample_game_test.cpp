@@ -57,6 +57,7 @@
 #include "level/camera/camera_move_controller.h"
 #include "level/tasks/task_collection.h"
 #include "level/zones/zoom_zone_controller.h"
+#include "puzzles/swap/kv_swap_minigame.h"
 #include "puzzles/timing/kv_stopwatch.h"
 #include "puzzles/timing/kv_whac_mole.h"
 #include "puzzles/tokens/kv_tokens_order_minigame.h"
@@ -274,6 +275,8 @@ const std::vector<LaunchRun>& Launches() {
       {"level6.txt", {"Office_01_06"}, {"The archive lights up"}, {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level7.txt", {"Office_01_07"}, {"The signal lamp lights", "The mixer lamp lights", "The door swings open", KvStopwatch::kAllFinishedLog},
        {"song_001", "song_002", "beep_01", "use_fire_extinguisher", "lamp_switch", "Level_Won"}},
+      {"level8.txt", {"Office_01_08"}, {"The mosaic lamp lights", "The tube lamp lights", "The door swings open", KvSwapMinigame::kFinishedLog},
+       {"song_001", "song_002", "beep_01", "mg_figures_swap", "lamp_switch", "Level_Won"}},
       {"level9.txt", {"Office_01_09"}, {"The counter lamp lights", "The ring lamp lights", "The door swings open", KvTokensOrderMinigame::kFinishedLog},
        {"song_001", "song_002", "lamp_switch", "Level_Won"}},
       {"level10.txt", {"Office_01_10"}, {"The tool lamp lights", "The switch lamp lights", "The record lamp lights", "The door swings open"},

@@ -83,8 +83,10 @@ bool KvMinigamePairs::IsPair(const engine::SceneObject* first, const engine::Sce
 void KvMinigamePairs::Check() {
   engine::SceneObject* first = firstClicked.get();
   engine::SceneObject* second = secondClicked.get();
-  engine::Debug::LogWarning("KV: First :" + (first ? first->name() : std::string()) +
-                            " second: " + (second ? second->name() : std::string()));
+  // A trace of every pick of two, found pair or not: an info line, so a played board leaves no
+  // warning.
+  engine::Debug::Log("KV: First :" + (first ? first->name() : std::string()) +
+                     " second: " + (second ? second->name() : std::string()));
   if (first && second && IsPair(first, second)) {
     StartRoutine(Removal(first, second));
     return;

@@ -111,6 +111,9 @@ TEST_F(MinigamePairsTest, EitherTapOrderRemovesAPairAndTheLastPairFinishesOnce) 
   RunFor(1);
   EXPECT_THAT(journal, IsEmpty());
   EXPECT_TRUE(InputUnlocked());
+  // Right pairs leave their trace as info lines: no warning.
+  EXPECT_EQ(log.CountContaining("KV: First :", engine::LogLevel::Info), 2);
+  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
 }
 
 TEST_F(MinigamePairsTest, NoPairOrTheSamePartAgainResetsThePicksAtTheEndOfTheFrame) {

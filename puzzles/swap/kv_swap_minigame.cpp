@@ -64,8 +64,10 @@ void KvSwapMinigame::SelectPart(int index) {
   const int place = GetIndex(index);
   if (place < 0) return;  // not on the board: it cannot be selected
   engine::SceneObject* tapped = &startPosition[size_t(place)]->gameObject();
+  // The selection and swap traces are the play's own course, written at the info level: a
+  // played board leaves no error line.
   if (selected == -1) {
-    engine::Debug::LogError("KV: SELECTED " + std::to_string(index));
+    engine::Debug::Log("KV: SELECTED " + std::to_string(index));
     selected = index;
     StartRoutine(SelectAnimation(tapped));
   } else if (index == selected) {
@@ -73,7 +75,7 @@ void KvSwapMinigame::SelectPart(int index) {
     tapped->transform().SetLocalScale({1, 1, 1});
     selected = -1;
   } else {
-    engine::Debug::LogError("KV: SWAP " + std::to_string(index));
+    engine::Debug::Log("KV: SWAP " + std::to_string(index));
     StartRoutine(SelectAnimation(tapped));
     StartRoutine(SwapCor(index));
   }

@@ -113,6 +113,9 @@ TEST_F(SwapMinigameTest, TwoTappedPartsGlideToEachOthersPlaceAfterTheDelayAndThe
   EXPECT_EQ(Count("complete Swap"), 0);
   EXPECT_TRUE(InputUnlocked());
   EXPECT_EQ(stray->presses, 1);
+  // The selection and swap traces are info lines: a played board writes no error.
+  EXPECT_EQ(log.CountContaining("KV: SELECTED", engine::LogLevel::Info), 3);
+  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 
 TEST_F(SwapMinigameTest, TappingTheSelectedPartAgainDeselectsIt) {

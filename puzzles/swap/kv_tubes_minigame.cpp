@@ -86,11 +86,14 @@ engine::Routine KvTubesMinigame::MoveToTube(engine::Ref<engine::SceneObject> tub
   canClick = false;
   LockInput();
   engine::Ref<engine::SceneObject> object = selectedObject;
-  auto above = [this, tube] {
-    const engine::Bounds b = tube ? SpriteBounds(*tube) : engine::Bounds();
-    return engine::Vector3(b.center.x, b.center.y + b.extents.y + objectMoveAboveDistance, 0);
-  };
   const engine::Vector3 s = object ? object->transform().position() : engine::Vector3();
+  // The move stays at the object's own depth: a board in front of the room (a close-up) keeps
+  // its objects in its plane, and the travel time counts the way across and down only.
+  const float depth = s.z;
+  auto above = [this, tube, depth] {
+    const engine::Bounds b = tube ? SpriteBounds(*tube) : engine::Bounds();
+    return engine::Vector3(b.center.x, b.center.y + b.extents.y + objectMoveAboveDistance, depth);
+  };
   engine::Vector3 a = above();
   engine::Routine up = MinigameHelpers::Blend(
       MinigameHelpers::TravelTime((a - s).magnitude(), moveSpeed), [&, object](float t) {
@@ -111,7 +114,7 @@ engine::Routine KvTubesMinigame::MoveToTube(engine::Ref<engine::SceneObject> tub
       engine::Debug::LogError("KvTubesMinigame " + gameObject().name() + ": no stored place " + std::to_string(k) +
                               " in objectsPositions; the object lands at the tube's corner");
     }
-    p = {b.center.x - b.extents.x + offset.x, b.center.y - b.extents.y + offset.y, 0};
+    p = {b.center.x - b.extents.x + offset.x, b.center.y - b.extents.y + offset.y, depth};
   }
   engine::Routine down = MinigameHelpers::Glide(object, a, p, MinigameHelpers::TravelTime((p - a).magnitude(), moveSpeed),
                                                 false);

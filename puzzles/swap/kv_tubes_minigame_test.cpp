@@ -127,6 +127,28 @@ TEST_F(TubesMinigameTest, APressLiftsTheTopObjectAndASecondLandsItOnTheLowestFre
   EXPECT_EQ(stray->presses, 3);  // every press reached the other puzzle as well
 }
 
+// A board in front of the room (a close-up at z -6) moves its objects in its own plane: the move
+// takes as long as the way across and down, and the object lands at its tube's depth.
+TEST_F(TubesMinigameTest, AMoveOnABoardAwayFromDepthZeroStaysInTheBoardsPlane) {
+  ASSERT_NE(Board({{"R", "B"}, {}, {}}), nullptr);
+  scene().Find("Tubes")->transform().SetPosition({-3, -2, -6});
+  engine::SceneObject* top = &Tube(0)->transform().GetChild(1)->gameObject();
+  TapAt(TubeAt(0));
+  Settle();
+  const double start = now();
+  TapAt(TubeAt(2));
+  float farthest = 0;
+  while (InputLocked() && now() < 10) {
+    farthest = std::max(farthest, std::abs(top->transform().position().z + 6));
+    Step();
+  }
+  EXPECT_LT(farthest, 1e-4f);
+  // 4 across and 3.125 down at 4 units a second, and a frame to give the lock back.
+  EXPECT_LT(now() - start, (4 + 3.125) / 4 + 0.1);
+  EXPECT_THAT(Stack(2), ElementsAre("B"));
+  ExpectNear(top->transform().position(), {1, -1.625f, -6});
+}
+
 TEST_F(TubesMinigameTest, FullAndEmptyTubesRefuseAndAPutBackNeverWins) {
   ASSERT_NE(Board({{"R", "R", "R", "R"}, {"B", "B", "B", "B"}, {}}), nullptr);
   TapAt(TubeAt(2));  // empty, nothing lifted
