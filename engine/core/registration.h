@@ -18,10 +18,23 @@ namespace engine {
 template <class T>
 concept HasSuper = requires { typename T::Super; };
 
+// A registration block waiting to run: each block links one at static initialisation (no
+// allocation), and the registry runs them, in the order linked, at its first use, so a launch
+// that never looks a type up (--help) builds none.
+struct PendingRegistration {
+  void (*run)(const char* qualifiedName);
+  const char* qualifiedName;
+  PendingRegistration* next;
+};
+void DeferRegistration(PendingRegistration* node);
+
 template <class T>
 class TypeRegistrar {
  public:
-  explicit TypeRegistrar(const char* qualifiedName) {
+  explicit TypeRegistrar(const char* qualifiedName) : node_{&Register, qualifiedName, nullptr} { DeferRegistration(&node_); }
+
+ private:
+  static void Register(const char* qualifiedName) {
     TypeKind kind = TypeKind::Record;
     if constexpr (std::is_base_of_v<Component, T>)
       kind = TypeKind::Component;
@@ -46,6 +59,8 @@ class TypeRegistrar {
     TypeBuilder<T> builder(registered);
     T::DescribeType(builder);
   }
+
+  PendingRegistration node_;
 };
 
 }  // namespace engine

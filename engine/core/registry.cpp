@@ -22,6 +22,27 @@ RegistryState& State() {
   return s;
 }
 
+// Registration blocks not run yet, in the order linked (static storage: set before any
+// constructor runs).
+PendingRegistration* pendingHead = nullptr;
+PendingRegistration** pendingTail = &pendingHead;
+
+// Runs the blocks still waiting. A block that looks another type up runs the rest from inside it,
+// so a lookup during registration finds every type, as after it.
+void RunPending() {
+  while (PendingRegistration* node = pendingHead) {
+    pendingHead = node->next;
+    if (!pendingHead) pendingTail = &pendingHead;
+    node->run(node->qualifiedName);
+  }
+}
+
+// The registry with every block run.
+RegistryState& Registered() {
+  if (pendingHead) RunPending();
+  return State();
+}
+
 std::string ShortName(std::string_view full) {
   auto p = full.rfind("::");
   return std::string(p == std::string_view::npos ? full : full.substr(p + 2));
@@ -112,21 +133,27 @@ TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
   return *raw;
 }
 
+void DeferRegistration(PendingRegistration* node) {
+  node->next = nullptr;
+  *pendingTail = node;
+  pendingTail = &node->next;
+}
+
 const TypeInfo* TypeRegistry::Find(std::type_index cpp) {
-  RegistryState& s = State();
+  RegistryState& s = Registered();
   auto it = s.byCpp.find(cpp);
   return it == s.byCpp.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
-  RegistryState& s = State();
+  RegistryState& s = Registered();
   auto it = s.byName.find(std::string(name));
   if (it == s.byName.end() || it->second.size() != 1) return nullptr;
   return it->second.front();
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name, TypeKind kind) {
-  RegistryState& s = State();
+  RegistryState& s = Registered();
   auto it = s.byName.find(std::string(name));
   if (it == s.byName.end()) return nullptr;
   const TypeInfo* found = nullptr;
@@ -140,7 +167,7 @@ const TypeInfo* TypeRegistry::Find(std::string_view name, TypeKind kind) {
 
 std::vector<const TypeInfo*> TypeRegistry::All() {
   std::vector<const TypeInfo*> out;
-  for (const auto& t : State().types) out.push_back(t.get());
+  for (const auto& t : Registered().types) out.push_back(t.get());
   return out;
 }
 
