@@ -30,6 +30,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/content/content_system.h"
 #include "engine/core/paths.h"
+#include "engine/core/registry.h"
+#include "engine/data/json_value.h"
 #include "engine/data/xml_document.h"
 #include "engine/render/sprite.h"
 #include "engine/testing/temp_folder.h"
@@ -38,6 +40,7 @@
 #include "engine/ui/text_mesh.h"
 #include "level/interactables/interactable_collection.h"
 #include "level/inventory/inventory_object_collection.h"
+#include "level/minigame/mini_game_input_controller.h"
 #include "level/tasks/task_collection.h"
 #include "shell/languages_so.h"
 #include "shell/level_order.h"
@@ -491,6 +494,61 @@ TEST_F(SampleContentTest, ABrokenCopyIsReportedByFileAndPlace) {
     }
     EXPECT_TRUE(found) << ::testing::PrintToString(faults);
   }
+}
+
+// The type names a content document uses: every "type" in it.
+void ContentTypes(const engine::Value& v, std::set<std::string>& types) {
+  if (v.kind() == engine::Value::Kind::Record) {
+    for (const auto& [key, value] : v.AsRecord()) {
+      if (key == "type" && value.kind() == engine::Value::Kind::String) types.insert(value.AsString());
+      ContentTypes(value, types);
+    }
+  } else if (v.kind() == engine::Value::Kind::Array) {
+    for (const engine::Value& item : v.AsArray()) ContentTypes(item, types);
+  }
+}
+
+// Every puzzle class of the code is named by the shipped content, but for those the README's
+// sentence "Puzzle classes no content file names: ..." lists (its first sentence, in backticks):
+// parts a board gives its pieces itself.
+TEST(SampleContentCoverage, EveryPuzzleClassIsInTheContentButThoseTheReadmeNames) {
+  std::set<std::string> used;
+  for (const auto& entry : fs::recursive_directory_iterator(SourceFolder() / "content")) {
+    if (entry.path().extension() != ".json") continue;
+    const std::optional<std::string> text = ReadFile(entry.path());
+    ASSERT_TRUE(text) << entry.path();
+    std::string error;
+    const std::optional<engine::Value> doc = engine::ParseJson(*text, &error);
+    ASSERT_TRUE(doc) << entry.path() << ": " << error;
+    ContentTypes(*doc, used);
+  }
+  const std::optional<std::string> readme = ReadFile(SourceFolder() / "README.md");
+  ASSERT_TRUE(readme);
+  const std::string kLine = "Puzzle classes no content file names:";
+  const size_t at = readme->find(kLine);
+  ASSERT_NE(at, std::string::npos) << "README.md has no sentence \"" << kLine << "\"";
+  const std::string sentence = readme->substr(at, readme->find(". ", at) - at);
+  std::set<std::string> named;
+  for (size_t open = sentence.find('`'); open != std::string::npos; open = sentence.find('`', open)) {
+    const size_t close = sentence.find('`', open + 1);
+    if (close == std::string::npos) break;
+    named.insert(sentence.substr(open + 1, close - open - 1));
+    open = close + 1;
+  }
+
+  const engine::TypeInfo& base = engine::TypeOf<MiniGameInputController>();
+  std::vector<std::string> unused, namedButUsed;
+  for (const engine::TypeInfo* t : engine::TypeRegistry::All()) {
+    if (t->kind() != engine::TypeKind::Component || !t->IsSubclassOf(base) || !t->canCreate()) continue;
+    if (t->fullName().rfind("minigame_testing::", 0) == 0) continue;
+    const bool inContent = used.count(t->name()) || used.count(t->fullName());
+    if (!inContent && !named.count(t->name())) unused.push_back(t->name());
+    if (inContent && named.count(t->name())) namedButUsed.push_back(t->name());
+  }
+  std::sort(unused.begin(), unused.end());
+  std::sort(namedButUsed.begin(), namedButUsed.end());
+  EXPECT_THAT(unused, IsEmpty()) << "puzzle classes no shipped content uses";
+  EXPECT_THAT(namedButUsed, IsEmpty()) << "named by the README, but the content names them";
 }
 
 }  // namespace
