@@ -45,9 +45,6 @@ class SamplePlacementOfficeTest : public SampleOfficeFixture {
       if (LampLit(lamp)) lit.insert(lamp);
     return lit;
   }
-  const MinigameObject* Current() const {
-    return MinigameController::instance ? MinigameController::instance->currentMinigame.get() : nullptr;
-  }
   std::string CurrentId() const {
     const MinigameObject* current = Current();
     auto* collection = current ? current->gameObject().GetComponent<Interfaces::Interactable::InteractableCollection>() : nullptr;

@@ -34,14 +34,6 @@ class SampleDialsOfficeTest : public SampleOfficeFixture {
     ASSERT_TRUE(error.empty()) << error;
     ASSERT_EQ(LevelManager::instance->singleLevel->levelName, kOffice);
   }
-  const MinigameObject* Current() const {
-    const MinigameController* host = MinigameController::instance.get();
-    return host ? host->currentMinigame.get() : nullptr;
-  }
-  const MinigameObject* Marker(const std::string& puzzle) {
-    engine::SceneObject* o = Interactable(puzzle);
-    return o ? o->GetComponent<MinigameObject>() : nullptr;
-  }
 };
 
 // The office is won by its script through the input system: each puzzle finished once, in the

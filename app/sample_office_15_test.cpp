@@ -17,20 +17,6 @@ using ::testing::Eq;
 
 class SampleCodeLockOfficeTest : public SampleOfficeFixture {
  protected:
-  MinigameObject* Marker(const std::string& minigame) {
-    engine::SceneObject* o = Interactable(minigame);
-    return o ? o->GetComponent<MinigameObject>() : nullptr;
-  }
-  const MinigameObject* Current() const {
-    const MinigameController* host = MinigameController::instance.get();
-    return host ? host->currentMinigame.get() : nullptr;
-  }
-  // A launch playing `script`.
-  void Run(const std::string& script, const std::string& name) {
-    std::string error;
-    Play(engine::ScriptedInputSource::Parse(script, name, &error));
-    ASSERT_TRUE(error.empty()) << error;
-  }
   // More input in the running launch, its frames counted from now, played to its end.
   void Continue(const std::string& script) {
     std::string error;

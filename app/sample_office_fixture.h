@@ -182,11 +182,25 @@ class SampleOfficeFixture : public shell_testing::ShellFixture {
     EXPECT_TRUE(ZoomZoneController::instance->zoomZones.empty()) << "the close-up is still open";
     EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
   }
+  // The minigame marker on the interactable named `minigame`, and the marker now current.
+  MinigameObject* Marker(const std::string& minigame) {
+    engine::SceneObject* o = Interactable(minigame);
+    return o ? o->GetComponent<MinigameObject>() : nullptr;
+  }
+  const MinigameObject* Current() const {
+    const MinigameController* host = MinigameController::instance.get();
+    return host ? host->currentMinigame.get() : nullptr;
+  }
   // The marker of the minigame now current is the one on the interactable named `name`.
   bool IsCurrentMinigame(const std::string& name) {
-    engine::SceneObject* o = Interactable(name);
-    const MinigameController* host = MinigameController::instance.get();
-    return o && host && host->currentMinigame && host->currentMinigame.get() == o->GetComponent<MinigameObject>();
+    const MinigameObject* marker = Marker(name);
+    return marker && Current() == marker;
+  }
+  // A launch playing `script`.
+  void Run(const std::string& script, const std::string& name) {
+    std::string error;
+    Play(engine::ScriptedInputSource::Parse(script, name, &error));
+    ASSERT_TRUE(error.empty()) << error;
   }
 
   engine::testing::TempFolder data;
