@@ -190,6 +190,22 @@ class SampleGameTest : public ShellFixture {
   }
   // Progress that places the player on the office `active` of the play list, on a later launch
   // (the main menu opens).
+  // A launch from the main menu's Play into `office`, with ten hints and ten skips and no free
+  // hint in the wallet; its input source, for a hint player to act on.
+  engine::ScriptedInputSource* LaunchForHintsInto(const std::string& office) {
+    Progress(office);
+    Preferences::SetString("LocalUserInventory",
+                           R"({"coinsBalance":100,"hintsBalance":10,"skipsBalance":10,"adsAreRemoved":false,"freeHintsBalance":0})");
+    ResetStatics();
+    auto owned = std::make_unique<engine::ScriptedInputSource>();
+    engine::ScriptedInputSource* input = owned.get();
+    engine().GetSystem<engine::InputSystem>().SetSource(std::move(owned));
+    EXPECT_TRUE(engine::ContentSystem::Get().LoadScene());
+    const uint64_t start = engine().time().frameCount;
+    input->Press(start + 240, {960, 420}).Release(start + 242);  // Play
+    RunFrames(300, kScriptFrame);
+    return input;
+  }
   void Progress(const std::string& active) {
     const auto order = PlayList();
     auto at = std::find_if(order.begin(), order.end(), [&](const auto& o) { return o.first == active; });
@@ -1104,18 +1120,10 @@ class HintPlayer {
 // Offices two to six of the sample game, one after another in one launch, played by hints alone:
 // each is won, and each costs exactly one hint (the steps after the first come free).
 TEST_F(SampleGameTest, OfficesTwoToSixAreWonByHintsAloneForOneHintEach) {
-  Progress("Office_01_02");
-  Preferences::SetString("LocalUserInventory",
-                         R"({"coinsBalance":100,"hintsBalance":10,"skipsBalance":10,"adsAreRemoved":false,"freeHintsBalance":0})");
-  ResetStatics();
-  auto owned = std::make_unique<engine::ScriptedInputSource>();
-  engine::ScriptedInputSource& input = *owned;
-  engine().GetSystem<engine::InputSystem>().SetSource(std::move(owned));
-  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
-  const uint64_t start = engine().time().frameCount;
-  input.Press(start + 240, {960, 420}).Release(start + 242);  // Play
-  RunFrames(300, kScriptFrame);
+  engine::ScriptedInputSource* source = nullptr;
+  ASSERT_NO_FATAL_FAILURE(source = LaunchForHintsInto("Office_01_02"));
   ASSERT_EQ(Loaded(), "Office_01_02") << log.Dump();
+  engine::ScriptedInputSource& input = *source;
 
   using ItemType = Economy::Items::PurchasableItem::ItemType;
   const std::vector<std::string> offices = {"Office_01_02", "Office_01_03", "Office_01_04", "Office_01_05",
@@ -1148,18 +1156,10 @@ TEST_F(SampleGameTest, OfficesTwoToSixAreWonByHintsAloneForOneHintEach) {
 // The games room by hints alone: in each close-up the hint is the skip of the puzzle shown, the
 // second of a chain too, so the office is won with one skip a puzzle and no error.
 TEST_F(SampleGameTest, TheGamesRoomIsWonByHintsAloneWithOneSkipAPuzzle) {
-  Progress("Office_01_09");
-  Preferences::SetString("LocalUserInventory",
-                         R"({"coinsBalance":100,"hintsBalance":10,"skipsBalance":10,"adsAreRemoved":false,"freeHintsBalance":0})");
-  ResetStatics();
-  auto owned = std::make_unique<engine::ScriptedInputSource>();
-  engine::ScriptedInputSource& input = *owned;
-  engine().GetSystem<engine::InputSystem>().SetSource(std::move(owned));
-  ASSERT_TRUE(engine::ContentSystem::Get().LoadScene());
-  const uint64_t start = engine().time().frameCount;
-  input.Press(start + 240, {960, 420}).Release(start + 242);  // Play
-  RunFrames(300, kScriptFrame);
+  engine::ScriptedInputSource* source = nullptr;
+  ASSERT_NO_FATAL_FAILURE(source = LaunchForHintsInto("Office_01_09"));
   ASSERT_EQ(Loaded(), "Office_01_09") << log.Dump();
+  engine::ScriptedInputSource& input = *source;
   using ItemType = Economy::Items::PurchasableItem::ItemType;
   const int skips = Balance(ItemType::Skips);
   HintPlayer player(*this, input);

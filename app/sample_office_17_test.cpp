@@ -11,9 +11,7 @@
 namespace {
 
 using namespace sample_office_testing;
-using ::testing::AnyOf;
 using ::testing::ElementsAreArray;
-using ::testing::Eq;
 
 class SampleBoardGamesOfficeTest : public SampleOfficeFixture {
  protected:
@@ -55,22 +53,10 @@ const std::vector<CloseUp>& CloseUps() {
 // once and lights its lamp, in the order of the close-ups and of the puzzles inside each; the last
 // lamp opens the door.
 TEST_F(SampleBoardGamesOfficeTest, TheBoardGamesOfficeIsWonByItsScriptPuzzleByPuzzle) {
-  ReachTheOffice("Office_01_17");
-  PlayScript("level17.txt");
-  EXPECT_EQ(Finished(), 1) << log.Dump();
-  EXPECT_THAT(Preferences::GetString("LevelStateOffice01Office_01_17"), AnyOf(Eq("Completed"), Eq("FinalFinished")));
-  std::vector<std::string> expected;
-  for (const CloseUp& c : CloseUps())
-    for (const std::string& line : c.lines) {
-      expected.push_back("Minigame condition completed");
-      expected.push_back(line);
-    }
-  expected.push_back("KV: Finished counter on Board office lock");
-  expected.push_back("Minigame condition completed");
-  expected.push_back("The door swings open");
-  EXPECT_THAT(OfficeLines(), ElementsAreArray(expected)) << log.Dump();
-  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
-  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+  WinByScript("Office_01_17", "level17.txt");
+  std::vector<std::string> lamps;
+  for (const CloseUp& c : CloseUps()) lamps.insert(lamps.end(), c.lines.begin(), c.lines.end());
+  EXPECT_THAT(OfficeLines(), ElementsAreArray(WinLines(lamps, "Board office lock"))) << log.Dump();
 }
 
 // Per close-up, a wrong or incomplete attempt at each puzzle wins nothing and leaves that puzzle

@@ -146,6 +146,19 @@ class SampleOfficeFixture : public shell_testing::ShellFixture {
     EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
     EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
   }
+  // The office lines of a win whose puzzles light `lamps` (their log lines, in play order) and
+  // whose door opens when the counter `lock` reaches zero.
+  static std::vector<std::string> WinLines(const std::vector<std::string>& lamps, const std::string& lock) {
+    std::vector<std::string> lines;
+    for (const std::string& lamp : lamps) {
+      lines.push_back("Minigame condition completed");
+      lines.push_back(lamp);
+    }
+    lines.push_back("KV: Finished counter on " + lock);
+    lines.push_back("Minigame condition completed");
+    lines.push_back("The door swings open");
+    return lines;
+  }
   // Plays `text` on in the running launch: its first line's frame counts from this frame.
   void PlayOn(const std::string& text, const std::string& name) {
     std::string error;
