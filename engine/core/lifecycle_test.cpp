@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,72 @@ TEST_F(LifecycleTest, ExactClassLookupIgnoresSubclasses) {
   EXPECT_NE(o->GetComponent<Base>(), nullptr);
   EXPECT_EQ(o->GetComponentExact<Base>(), nullptr);
   EXPECT_NE(o->GetComponentExact<Derived>(), nullptr);
+}
+
+// A component whose Component part is not its first base: a lookup must adjust the pointer.
+class Mark {
+ public:
+  virtual ~Mark() = default;
+  int mark = 7;
+};
+class MarkedDerived : public Mark, public Derived {};
+
+// Lookups remember per class whether it is the asked type: each answer must stay the one a
+// cast gives, whatever class was asked about before, on this object or another.
+TEST_F(LifecycleTest, TypeLookupsAnswerPerClassAlsoWhenAskedAgain) {
+  SceneObject* o = Create("O");
+  auto* passive = o->AddComponent<Passive>();
+  auto* derived = o->AddComponent<Derived>();
+  auto* marked = o->AddComponent<MarkedDerived>();
+  auto* base = o->AddComponent<Base>();
+  SceneObject* child = Create("Child", o);
+  auto* childMarked = child->AddComponent<MarkedDerived>();
+  child->SetActive(false);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(o->GetComponent<Passive>(), passive);
+    EXPECT_EQ(o->GetComponent<Base>(), derived);
+    EXPECT_EQ(o->GetComponent<Derived>(), derived);
+    EXPECT_EQ(o->GetComponent<MarkedDerived>(), marked);
+    EXPECT_EQ(o->GetComponent<Mark>(), static_cast<Mark*>(marked));
+    EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+    EXPECT_THAT(o->GetComponents<Base>(), ElementsAre(derived, marked, base));
+    EXPECT_THAT(o->GetComponents<Derived>(), ElementsAre(derived, marked));
+    EXPECT_THAT(o->GetComponentsInChildren<MarkedDerived>(true), ElementsAre(marked, childMarked));
+    EXPECT_THAT(o->GetComponentsInChildren<MarkedDerived>(), ElementsAre(marked));
+    EXPECT_EQ(child->GetComponentInParent<Derived>(), childMarked);
+    EXPECT_EQ(child->GetComponent<MarkedDerived>()->mark, 7);
+  }
+}
+
+// What a kept list of a search including inactive objects must hear of advances the membership
+// version; an active flag alone does not.
+TEST_F(LifecycleTest, MembershipVersionAdvancesWithWhatASearchFinds) {
+  SceneObject* a = Create("A");
+  SceneObject* b = Create("B");
+  SceneObject* c = Create("C", a);
+  SceneObject* plain = Create("Plain");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool advances;
+  };
+  const std::vector<Case> cases = {
+      {"an object comes", [&] { Create("D", a); }, true},
+      {"a component is added", [&] { b->AddComponent<Passive>(); }, true},
+      {"an object moves to another parent", [&] { c->transform().SetParent(&b->transform()); }, true},
+      {"an object becomes a root", [&] { c->transform().SetParent(nullptr, false); }, true},
+      {"a sibling place changes", [&] { c->transform().SetAsFirstSibling(); }, true},
+      {"a copy is made", [&] { scene().Instantiate(*plain, a); }, true},
+      {"an object is deactivated", [&] { b->SetActive(false); }, false},
+      {"an object is activated", [&] { b->SetActive(true); }, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const uint64_t before = scene().membershipVersion();
+    k.change();
+    EXPECT_EQ(scene().membershipVersion() != before, k.advances);
+  }
 }
 
 TEST_F(LifecycleTest, PassiveComponentsAreNotDispatched) {

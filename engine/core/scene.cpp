@@ -32,6 +32,7 @@ SceneObject* Scene::CreateInactiveObject(std::string name, SceneObject* parent) 
 
 void Scene::Link(SceneObject* o, SceneObject* parent, int index) {
   ++structureVersion_;
+  ++membershipVersion_;
   if (!parent) {
     if (index < 0 || size_t(index) >= roots_.size() - rootHoles_) {
       o->rootSlot_ = roots_.size();

@@ -62,6 +62,11 @@ class Scene {
   // Modules that cache what they found in the tree compare it with the value they saw.
   uint64_t structureVersion() const { return structureVersion_; }
   void StructureChanged() { ++structureVersion_; }
+  // Advances when an object comes, moves to another parent or sibling place, or a component is
+  // added (not when an active flag changes, nor when something is destroyed). A list of what a
+  // search that includes inactive objects found holds while this stays the same, less what was
+  // destroyed meanwhile (which its handles tell).
+  uint64_t membershipVersion() const { return membershipVersion_; }
   // Advances when a component that hears contacts (or a 2D body) comes or goes, or an object
   // moves to another parent: what the 2D physics keeps of who hears a collider holds until then.
   uint64_t receiverVersion() const { return receiverVersion_; }
@@ -175,6 +180,7 @@ class Scene {
 
   uint64_t nextOrder_ = 1;
   uint64_t structureVersion_ = 0;
+  uint64_t membershipVersion_ = 0;
   uint64_t receiverVersion_ = 0;
   std::vector<Transform*> watchedMoves_;
   int memoryHolds_ = 0;

@@ -267,6 +267,7 @@ void Transform::SetSiblingIndex(int index) {
   list.insert(list.begin() + index, &owner_);
   if (!parent_) scene.RenumberRoots(size_t(std::min(from, index)));
   scene.StructureChanged();
+  ++scene.membershipVersion_;
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
@@ -432,6 +433,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c, uint32_t hooks) {
   raw->hooks_ = hooks;
   components_.push_back(std::move(c));
   scene_.StructureChanged();
+  ++scene_.membershipVersion_;
   if (hooks & Scene::kReceiverBits) scene_.ReceiversChanged();
   if (!activeInHierarchy_) return;
   Ref<Component> ref(raw);

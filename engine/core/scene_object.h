@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -15,6 +17,37 @@ namespace engine {
 class Engine;
 class Scene;
 class SceneObject;
+
+namespace detail {
+// Whether components of a dynamic class are a T, remembered per class in a small table (a fact
+// of the program, never stale): a search over many components of a few classes pays one
+// dynamic_cast per class it meets instead of one per component. Ts outside the Component tree
+// (interfaces beside it) always go through dynamic_cast.
+template <class T>
+struct ComponentCastMemo {
+  static constexpr size_t kSlots = 16;
+  const std::type_info* type[kSlots] = {};
+  bool is[kSlots] = {};
+};
+
+template <class T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_same_v<T, Component>) {
+    return c;
+  } else if constexpr (!std::is_base_of_v<Component, T> || std::is_const_v<T>) {
+    return dynamic_cast<T*>(c);
+  } else {
+    thread_local ComponentCastMemo<T> memo;
+    const std::type_info& type = typeid(*c);
+    const size_t slot = (reinterpret_cast<uintptr_t>(&type) >> 4) % ComponentCastMemo<T>::kSlots;
+    if (memo.type[slot] == &type) return memo.is[slot] ? static_cast<T*>(c) : nullptr;
+    T* p = dynamic_cast<T*>(c);
+    memo.type[slot] = &type;
+    memo.is[slot] = p != nullptr;
+    return p;
+  }
+}
+}  // namespace detail
 
 // Placement of a scene object: local position, rotation and scale, with world values derived
 // through the parent chain. Children are kept in order (child order is layout order).
@@ -195,7 +228,7 @@ class SceneObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get())) return p;
+      if (T* p = detail::ComponentCast<T>(c.get())) return p;
     return nullptr;
   }
   // The first component whose class is exactly T (subclasses do not count).
@@ -211,7 +244,7 @@ class SceneObject final : public Object {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+      if (T* p = detail::ComponentCast<T>(c.get())) out.push_back(p);
     return out;
   }
   // This object and its descendants in hierarchy order; inactive ones only when asked.
@@ -229,7 +262,7 @@ class SceneObject final : public Object {
     std::vector<T*> out;
     VisitTree(includeInactive, [&](const SceneObject& o) {
       for (const auto& c : o.components_)
-        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        if (T* p = detail::ComponentCast<T>(c.get())) out.push_back(p);
       return true;
     });
     return out;

@@ -36,9 +36,24 @@ void ReactionController::InvokeReaction(std::string reactionId, ReactionObject::
   if (!reactionId.empty()) hint.Invoke(reactionId, completionType);
 }
 
+const std::vector<engine::Ref<ReactionObject>>& ReactionController::ReactionObjects() {
+  std::vector<Searched> now;
+  if (LevelManager* loader = LevelManager::instance.get())
+    for (const engine::Ref<AddressablesHolder>& holder : loader->holders)
+      now.push_back({holder.get(), holder ? holder->gameObject().scene().membershipVersion() : 0});
+  if (!foundValid_ || now != searched_) {
+    found_.clear();
+    ForEachReactionObject([&](ReactionObject& r) { found_.emplace_back(&r); });
+    searched_ = std::move(now);
+    foundValid_ = true;
+  }
+  return found_;
+}
+
 void ReactionController::RearmIdleHint(const std::string& reactionId) {
   float longest = 0;
-  ForEachReactionObject([&](const ReactionObject& r) { longest = std::max(longest, r.CalculateDelay(reactionId)); });
+  for (const engine::Ref<ReactionObject>& r : ReactionObjects())
+    if (r) longest = std::max(longest, r->CalculateDelay(reactionId));
   const float wait = longest + 1;
   const float due = engine::Time::realtimeSinceStartup() + wait;
   // The timer only ever moves later: a short reaction never brings the idle hint forward.

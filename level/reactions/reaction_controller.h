@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/event_list.h"
@@ -11,6 +13,8 @@
 // The reaction broadcast: announces a reaction id with a completion type to every listener, in
 // subscription order, and keeps the idle-hint timer: one second after the scene has finished
 // reacting, the hint service is asked for the next step of an already opened hint group.
+class AddressablesHolder;
+
 class ReactionController : public engine::Component {
   ENGINE_TYPE(ReactionController, engine::Component)
 
@@ -38,4 +42,17 @@ class ReactionController : public engine::Component {
 
  private:
   void RearmIdleHint(const std::string& reactionId);
+  // The reaction objects under the content holders, inactive ones included, in search order.
+  // Kept from the last search while the holders and their scenes' membership versions stay the
+  // same: nothing joined or moved since, and what was destroyed reads as gone.
+  const std::vector<engine::Ref<ReactionObject>>& ReactionObjects();
+
+  struct Searched {
+    const AddressablesHolder* holder;
+    uint64_t version;
+    bool operator==(const Searched&) const = default;
+  };
+  std::vector<Searched> searched_;
+  std::vector<engine::Ref<ReactionObject>> found_;
+  bool foundValid_ = false;
 };

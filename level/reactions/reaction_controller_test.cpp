@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,11 +28,15 @@ class IdleHints : public HintManager {
 
 // Reaction objects whose entries last a known time: "long" 5 s, "short" 0 s.
 class IdleHintTest : public LevelFixture {
- protected:
+ public:
+  using LevelFixture::Create;
+  using LevelFixture::CreateWith;
+  using LevelFixture::Step;
+
   IdleHintTest() {
     hints = CreateWith<IdleHints>("Hints");
-    auto* loader = CreateWith<LevelManager>("Loader");
-    auto* holder = CreateWith<AddressablesHolder>("Holder");
+    loader = CreateWith<LevelManager>("Loader");
+    holder = CreateWith<AddressablesHolder>("Holder");
     loader->holders.emplace_back(holder);
     auto* r = Create("Reactions", &holder->gameObject())->AddComponent<ReactionObject>();
     Entry longOne;
@@ -50,6 +57,8 @@ class IdleHintTest : public LevelFixture {
     return out;
   }
   IdleHints* hints;
+  LevelManager* loader;
+  AddressablesHolder* holder;
 };
 
 TEST_F(IdleHintTest, OnlyEverMovesLater) {
@@ -103,6 +112,89 @@ TEST_F(IdleHintTest, WithoutAHintServiceTheCallDoesNothing) {
   RunFor(2);
   EXPECT_EQ(log.ErrorCount(), 0);
 }
+
+// A reaction object whose "probe" entry waits 8 s (so the idle hint is due 9 s on).
+ReactionObject* AddProbe(engine::SceneObject& o) {
+  auto* r = o.AddComponent<ReactionObject>();
+  Entry probe;
+  probe.reactionId = "probe";
+  probe.reactionType = ReactionObject::ReactionType::Event;
+  probe.delay = 8;
+  r->reactionEvents = {probe};
+  return r;
+}
+
+struct SceneChange {
+  const char* what;
+  // Builds what the change needs (before the first reaction); returns the object it works on.
+  std::function<engine::SceneObject*(IdleHintTest&)> setUp;
+  std::function<void(IdleHintTest&, engine::SceneObject*)> change;
+  float wait;  // seconds to the idle hint after "probe" once changed
+};
+
+void PrintTo(const SceneChange& c, std::ostream* os) { *os << c.what; }
+
+class IdleHintSceneChangeTest : public IdleHintTest, public ::testing::WithParamInterface<SceneChange> {};
+
+engine::SceneObject* ProbeUnderHolder(IdleHintTest& f) { return &AddProbe(*f.Create("Probe", &f.holder->gameObject()))->gameObject(); }
+
+const SceneChange kSceneChanges[] = {
+    {"nothing", ProbeUnderHolder, [](IdleHintTest&, engine::SceneObject*) {}, 9},
+    {"an object made under a holder", nullptr,
+     [](IdleHintTest& f, engine::SceneObject*) { AddProbe(*f.Create("New", &f.holder->gameObject())); }, 9},
+    {"a component added under a holder", nullptr,
+     [](IdleHintTest& f, engine::SceneObject*) { AddProbe(f.holder->transform().GetChild(0)->gameObject()); }, 9},
+    {"a copy made under a holder",
+     [](IdleHintTest& f) {
+       engine::SceneObject* o = &AddProbe(*f.Create("Template"))->gameObject();
+       o->SetActive(false);
+       return o;
+     },
+     [](IdleHintTest& f, engine::SceneObject* o) { engine::Instantiate(*o, &f.holder->gameObject()); }, 9},
+    {"an object moved under a holder", [](IdleHintTest& f) { return &AddProbe(*f.Create("Outside"))->gameObject(); },
+     [](IdleHintTest& f, engine::SceneObject* o) { o->transform().SetParent(&f.holder->transform()); }, 9},
+    {"its parent moved under a holder",
+     [](IdleHintTest& f) { return &AddProbe(*f.Create("Inner", f.Create("Outer")))->gameObject(); },
+     [](IdleHintTest& f, engine::SceneObject* o) { o->transform().parent()->SetParent(&f.holder->transform()); }, 9},
+    {"a second holder", [](IdleHintTest& f) { return &AddProbe(f.CreateWith<AddressablesHolder>("Second")->gameObject())->gameObject(); },
+     [](IdleHintTest& f, engine::SceneObject* o) { f.loader->holders.emplace_back(o->GetComponent<AddressablesHolder>()); }, 9},
+    {"deactivated", ProbeUnderHolder, [](IdleHintTest&, engine::SceneObject* o) { o->SetActive(false); }, 9},
+    {"moved out of the holders", ProbeUnderHolder,
+     [](IdleHintTest&, engine::SceneObject* o) { o->transform().SetParent(nullptr); }, 1},
+    {"destroyed at once", ProbeUnderHolder, [](IdleHintTest&, engine::SceneObject* o) { engine::DestroyImmediate(o); }, 1},
+    {"destroyed at the end of the frame", ProbeUnderHolder,
+     [](IdleHintTest& f, engine::SceneObject* o) {
+       engine::Destroy(o);
+       f.Step();
+     },
+     1},
+    {"its component destroyed", ProbeUnderHolder,
+     [](IdleHintTest&, engine::SceneObject* o) { engine::DestroyImmediate(o->GetComponent<ReactionObject>()); }, 1},
+    {"the holder destroyed", ProbeUnderHolder,
+     [](IdleHintTest& f, engine::SceneObject*) { engine::DestroyImmediate(&f.holder->gameObject()); }, 1},
+};
+
+// The reaction objects the idle hint waits for follow the scene after a first reaction.
+TEST_P(IdleHintSceneChangeTest, WaitsForTheReactionObjectsUnderTheHoldersNow) {
+  const SceneChange& c = GetParam();
+  engine::SceneObject* o = c.setUp ? c.setUp(*this) : nullptr;
+  Step();
+  reactions->InvokeReaction("probe", CompletionType::Normal);
+  c.change(*this, o);
+  reactions->nextHintTime = 0;
+  const float at = engine::Time::realtimeSinceStartup();
+  reactions->InvokeReaction("probe", CompletionType::Normal);
+  EXPECT_NEAR(reactions->nextHintTime - at, c.wait, 1e-3);
+  EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, IdleHintSceneChangeTest, ::testing::ValuesIn(kSceneChanges),
+                         [](const ::testing::TestParamInfo<SceneChange>& info) {
+                           std::string name;
+                           for (const char* p = info.param.what; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           return name;
+                         });
 
 TEST_F(LevelFixture, SimulatorAnnouncesItsSessionsInALoop) {
   auto* simulator = CreateWith<ReactionSimulator>("Simulator");
