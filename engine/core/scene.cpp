@@ -145,6 +145,8 @@ Object* CloneMap::Find(const Object* original) const {
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.original < b.original; });
     sorted_ = true;
   }
+  // Most references a copy meets point outside the copied tree (assets, other objects).
+  if (entries_.empty() || original < entries_.front().original || original > entries_.back().original) return nullptr;
   auto it = std::lower_bound(entries_.begin(), entries_.end(), original,
                              [](const Entry& e, const Object* o) { return e.original < o; });
   return it != entries_.end() && it->original == original ? it->copy : nullptr;
@@ -194,6 +196,7 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
     dst->transform_.localScale_ = src.transform_.localScale_;
     dst->transform_.localEuler_ = src.transform_.localEuler_;
     dst->transform_.eulerValid_ = src.transform_.eulerValid_;
+    dst->components_.reserve(src.components_.size());
     for (const auto& c : src.components_) {
       const Component& original = *c;
       const TypeInfo& type = original.GetType();
