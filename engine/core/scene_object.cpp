@@ -431,6 +431,8 @@ void SceneObject::Attach(std::unique_ptr<Component> c, uint32_t hooks) {
   raw->object_ = this;
   raw->order_ = scene_.nextOrder_++;
   raw->hooks_ = hooks;
+  // Most objects carry a component or two: one allocation for both.
+  if (components_.capacity() == 0) components_.reserve(2);
   components_.push_back(std::move(c));
   scene_.StructureChanged();
   ++scene_.membershipVersion_;
