@@ -66,7 +66,9 @@ void ReactionController::RearmIdleHint(const std::string& reactionId) {
 
 void ReactionController::FindInInteractables() {
   try {
-    ForEachReactionObject([](ReactionObject& r) { r.InitializeListeners(); });
+    // A copy: a listener's subscription must not shift the list under the loop.
+    for (const engine::Ref<ReactionObject>& r : std::vector(ReactionObjects()))
+      if (r) r->InitializeListeners();
   } catch (const std::exception& e) {
     engine::Debug::Log(std::string("FindInInteractables: ") + e.what());
   } catch (...) {

@@ -196,6 +196,19 @@ INSTANTIATE_TEST_SUITE_P(Changes, IdleHintSceneChangeTest, ::testing::ValuesIn(k
                            return name;
                          });
 
+// Subscribing goes over the reaction objects under the holders as they are now, also when a
+// reaction has been announced since the last change.
+TEST_F(IdleHintTest, SubscribesTheReactionObjectsMadeAfterAReaction) {
+  reactions->FindInInteractables();
+  const size_t before = reactions->hint.listenerCount();
+  reactions->InvokeReaction("probe", CompletionType::Normal);
+  AddProbe(*Create("Late", &holder->gameObject()));
+  reactions->FindInInteractables();
+  EXPECT_EQ(reactions->hint.listenerCount(), before + 1);
+  reactions->FindInInteractables();  // once only
+  EXPECT_EQ(reactions->hint.listenerCount(), before + 1);
+}
+
 TEST_F(LevelFixture, SimulatorAnnouncesItsSessionsInALoop) {
   auto* simulator = CreateWith<ReactionSimulator>("Simulator");
   simulator->sessions = {{"first", 1, 1}, {"second", 0.5f, 0.5f}};
