@@ -17,8 +17,10 @@ struct RegistryState {
   std::unordered_map<std::type_index, EnumInfo> enums;
 };
 
+// Never destroyed: types are looked up until the process ends, and taking thousands of tables
+// apart at exit would only cost time.
 RegistryState& State() {
-  static RegistryState s;
+  static RegistryState& s = *new RegistryState;
   return s;
 }
 
