@@ -12,16 +12,28 @@ namespace {
 
 // Blocks not yet run, by the hash of their C++ type or of one of their names, sorted by hash and
 // then link order. Rebuilt when a block was linked since.
+struct PendingEntry {
+  size_t hash;
+  unsigned order;
+  PendingRegistration* node;
+  bool operator<(const PendingEntry& o) const { return hash != o.hash ? hash < o.hash : order < o.order; }
+};
 struct PendingIndex {
-  std::vector<std::pair<size_t, PendingRegistration*>> byCpp;
-  std::vector<std::pair<size_t, PendingRegistration*>> byName;
+  std::vector<PendingEntry> byCpp;
+  std::vector<PendingEntry> byName;
+};
+
+// Hashes names as strings and views alike, so a lookup by view makes no string.
+struct NameKeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
 };
 
 struct RegistryState {
   std::vector<std::unique_ptr<TypeInfo>> types;
   std::vector<unsigned> typeOrder;  // per type: 0 when added directly, else its block's place + 1
   std::unordered_map<std::type_index, TypeInfo*> byCpp;
-  std::unordered_map<std::string, std::vector<TypeInfo*>> byName;  // short and qualified names
+  std::unordered_map<std::string, std::vector<TypeInfo*>, NameKeyHash, std::equal_to<>> byName;  // short and qualified names
   std::unordered_map<std::type_index, EnumInfo> enums;
   PendingIndex pending;
   unsigned registering = 0;  // the order key of the block running now
@@ -47,6 +59,7 @@ std::string_view ShortView(std::string_view full) {
   return p == std::string_view::npos ? full : full.substr(p + 2);
 }
 
+void AppendDotted(std::string& out, std::string_view full);
 std::string Dotted(std::string_view full);
 
 size_t NameHash(std::string_view name) { return std::hash<std::string_view>()(name); }
@@ -65,22 +78,22 @@ void BuildPendingIndex(RegistryState& s) {
   index.byName.clear();
   index.byCpp.reserve(pendingLeft);
   index.byName.reserve(pendingLeft + pendingLeft / 2);
+  std::string dotted;
   for (PendingRegistration* node = pendingHead; node; node = node->next) {
     if (!node->run) continue;
-    index.byCpp.emplace_back(std::type_index(*node->cpp).hash_code(), node);
+    index.byCpp.push_back({std::type_index(*node->cpp).hash_code(), node->order, node});
     const std::string_view full = node->qualifiedName;
     const std::string_view shortName = ShortView(full);
-    index.byName.emplace_back(NameHash(shortName), node);
+    index.byName.push_back({NameHash(shortName), node->order, node});
     if (shortName.size() != full.size()) {
-      index.byName.emplace_back(NameHash(full), node);
-      index.byName.emplace_back(NameHash(Dotted(full)), node);
+      index.byName.push_back({NameHash(full), node->order, node});
+      dotted.clear();
+      AppendDotted(dotted, full);
+      index.byName.push_back({NameHash(dotted), node->order, node});
     }
   }
-  auto byHashThenOrder = [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : a.second->order < b.second->order;
-  };
-  std::sort(index.byCpp.begin(), index.byCpp.end(), byHashThenOrder);
-  std::sort(index.byName.begin(), index.byName.end(), byHashThenOrder);
+  std::sort(index.byCpp.begin(), index.byCpp.end());
+  std::sort(index.byName.begin(), index.byName.end());
   pendingIndexStale = false;
 }
 
@@ -98,16 +111,15 @@ void RunBlock(RegistryState& s, PendingRegistration& node) {
 // that looks another type up runs that type's blocks from inside it, so a lookup during
 // registration finds every type, as after it.
 template <class Match>
-void RunPendingFor(RegistryState& s, std::vector<std::pair<size_t, PendingRegistration*>> PendingIndex::*list,
-                   size_t hash, Match&& match) {
+void RunPendingFor(RegistryState& s, std::vector<PendingEntry> PendingIndex::*list, size_t hash, Match&& match) {
   if (pendingLeft == 0) return;
   if (pendingIndexStale) BuildPendingIndex(s);
   const auto& entries = s.pending.*list;
   auto it = std::lower_bound(entries.begin(), entries.end(), hash,
-                             [](const auto& e, size_t h) { return e.first < h; });
+                             [](const PendingEntry& e, size_t h) { return e.hash < h; });
   for (size_t i = size_t(it - entries.begin()); i < (s.pending.*list).size(); ++i) {
-    const auto& [h, node] = (s.pending.*list)[i];
-    if (h != hash) break;
+    PendingRegistration* node = (s.pending.*list)[i].node;
+    if ((s.pending.*list)[i].hash != hash) break;
     if (node->run && match(*node)) RunBlock(s, *node);
   }
 }
@@ -140,6 +152,11 @@ std::string ShortName(std::string_view full) { return std::string(ShortView(full
 
 std::string Dotted(std::string_view full) {
   std::string out;
+  AppendDotted(out, full);
+  return out;
+}
+
+void AppendDotted(std::string& out, std::string_view full) {
   for (size_t i = 0; i < full.size(); ++i) {
     if (full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') {
       out += '.';
@@ -148,7 +165,6 @@ std::string Dotted(std::string_view full) {
       out += full[i];
     }
   }
-  return out;
 }
 
 }  // namespace
@@ -241,14 +257,14 @@ const TypeInfo* TypeRegistry::Find(std::type_index cpp) {
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
   RegistryState& s = RegisteredFor(name);
-  auto it = s.byName.find(std::string(name));
+  auto it = s.byName.find(name);
   if (it == s.byName.end() || it->second.size() != 1) return nullptr;
   return it->second.front();
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name, TypeKind kind) {
   RegistryState& s = RegisteredFor(name);
-  auto it = s.byName.find(std::string(name));
+  auto it = s.byName.find(name);
   if (it == s.byName.end()) return nullptr;
   const TypeInfo* found = nullptr;
   for (const TypeInfo* t : it->second) {
