@@ -43,21 +43,6 @@ bool IsRefRecord(const Value& v, const char* key) {
          v.AsRecord()[0].second.kind() == Value::Kind::String;
 }
 
-// True when a value holds a reference or an authored call, which need resolving.
-bool NeedsResolving(const Value& v) {
-  switch (v.kind()) {
-    case Value::Kind::Array:
-      for (const Value& e : v.AsArray())
-        if (NeedsResolving(e)) return true;
-      return false;
-    case Value::Kind::Record:
-      for (const auto& [k, e] : v.AsRecord())
-        if (k == "ref" || k == "address" || k == "method" || NeedsResolving(e)) return true;
-      return false;
-    default: return false;
-  }
-}
-
 bool HasMethodOrField(Object& target, const std::string& name) {
   std::vector<Object*> candidates{&target};
   if (auto* so = dynamic_cast<SceneObject*>(&target))
@@ -71,22 +56,23 @@ class Builder {
  public:
   explicit Builder(const ContentTargets& targets) : t_(targets), settings_(targets.settings ? *targets.settings : ProjectSettings{}) {}
 
-  BuiltContent Run(const Value& doc) {
+  // Builds `doc`; the field records are resolved in place, so `doc` is spent.
+  BuiltContent Run(Value& doc) {
     if (doc.kind() != Value::Kind::Record) throw LoadError{"", "expected a content document (an object)"};
     Keys(doc, nullptr, {"objects", "assets", "templates", "tags", "layers", "sortingLayers"});
     Registries(doc);
-    if (const Value* assets = doc.Find("assets")) ForEach(*assets, nullptr, "assets", [&](const Value& v, const PathNode* at) { BuildAsset(v, at); });
-    if (const Value* templates = doc.Find("templates")) {
+    if (Value* assets = doc.Find("assets")) ForEach(*assets, nullptr, "assets", [&](Value& v, const PathNode* at) { BuildAsset(v, at); });
+    if (Value* templates = doc.Find("templates")) {
       if (!t_.templateScene || !t_.templateHolder) throw LoadError{"/templates", "templates cannot be loaded here"};
-      ForEach(*templates, nullptr, "templates", [&](const Value& v, const PathNode* at) {
+      ForEach(*templates, nullptr, "templates", [&](Value& v, const PathNode* at) {
         SceneObject* o = BuildObject(v, at, *t_.templateScene, t_.templateHolder);
         out_.templates.push_back(o);
         out_.entries.emplace_back(o->name(), o);
       });
     }
-    if (const Value* objects = doc.Find("objects")) {
+    if (Value* objects = doc.Find("objects")) {
       if (!t_.scene) throw LoadError{"/objects", "objects cannot be loaded here"};
-      ForEach(*objects, nullptr, "objects", [&](const Value& v, const PathNode* at) {
+      ForEach(*objects, nullptr, "objects", [&](Value& v, const PathNode* at) {
         bool active = true;
         SceneObject* o = BuildObject(v, at, *t_.scene, t_.parent, &active);
         out_.roots.emplace_back(o, active);
@@ -106,7 +92,7 @@ class Builder {
  private:
   struct Pending {
     Object* target;
-    const Value* fields;
+    Value* fields;  // a record of the document, resolved in place when its turn comes
     const PathNode* at;
   };
 
@@ -132,9 +118,9 @@ class Builder {
   }
 
   template <class F>
-  void ForEach(const Value& list, const PathNode* at, const char* key, F&& f) {
+  void ForEach(Value& list, const PathNode* at, const char* key, F&& f) {
     if (list.kind() != Value::Kind::Array) Fail(Node(at, key), detail::ExpectMessage("array", list));
-    const auto& a = list.AsArray();
+    auto& a = list.AsArray();
     for (size_t i = 0; i < a.size(); ++i) {
       const PathNode* item = Node(at, key, long(i));
       if (a[i].kind() != Value::Kind::Record) Fail(item, detail::ExpectMessage("object", a[i]));
@@ -215,14 +201,14 @@ class Builder {
     if (id.empty() || !ids_.emplace(id, o).second) Fail(Node(at, "id"), "local id \"" + Debug::Excerpt(id) + "\" is empty or used twice");
   }
 
-  void Fields(const Value& record, const PathNode* at, Object* o, const char* key = "fields") {
-    const Value* fields = record.Find(key);
+  void Fields(Value& record, const PathNode* at, Object* o, const char* key = "fields") {
+    Value* fields = record.Find(key);
     if (!fields) return;
     if (fields->kind() != Value::Kind::Record) Fail(Node(at, key), detail::ExpectMessage("object", *fields));
     pending_.push_back({o, fields, Node(at, key)});
   }
 
-  void BuildAsset(const Value& v, const PathNode* at) {
+  void BuildAsset(Value& v, const PathNode* at) {
     Keys(v, at, {"type", "id", "name", "fields"});
     const TypeInfo& type = TypeOfEntry(v, at, TypeKind::Asset, "asset");
     std::unique_ptr<Object> made = type.Create();
@@ -239,7 +225,7 @@ class Builder {
   // An object and its subtree. A root of the objects is built inactive (its own flag goes to
   // `rootActive`) so that nothing wakes before the whole document is in place; templates and
   // children keep their flags (their parents are inactive).
-  SceneObject* BuildObject(const Value& v, const PathNode* at, Scene& scene, SceneObject* parent,
+  SceneObject* BuildObject(Value& v, const PathNode* at, Scene& scene, SceneObject* parent,
                            bool* rootActive = nullptr) {
     Keys(v, at, {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "rect", "components", "children"});
     bool active = true;
@@ -267,11 +253,10 @@ class Builder {
         Fail(Node(at, "rect"), "rect values need the RectTransform component type");
       Fields(v, at, o->AddComponent(*rect), "rect");
     }
-    if (const Value* comps = v.Find("components"))
-      ForEach(*comps, at, "components", [&](const Value& cv, const PathNode* cat) { BuildComponent(cv, cat, *o); });
-    if (const Value* children = v.Find("children"))
-      ForEach(*children, at, "children",
-              [&](const Value& child, const PathNode* cat) { BuildObject(child, cat, scene, o); });
+    if (Value* comps = v.Find("components"))
+      ForEach(*comps, at, "components", [&](Value& cv, const PathNode* cat) { BuildComponent(cv, cat, *o); });
+    if (Value* children = v.Find("children"))
+      ForEach(*children, at, "children", [&](Value& child, const PathNode* cat) { BuildObject(child, cat, scene, o); });
     return o;
   }
 
@@ -293,7 +278,7 @@ class Builder {
     return s;
   }
 
-  void BuildComponent(const Value& v, const PathNode* at, SceneObject& o) {
+  void BuildComponent(Value& v, const PathNode* at, SceneObject& o) {
     Keys(v, at, {"type", "id", "enabled", "fields"});
     const TypeInfo& type = TypeOfEntry(v, at, TypeKind::Component, "component");
     Component* c = o.AddComponent(type);
@@ -308,25 +293,34 @@ class Builder {
   void SetFields(const Pending& p) {
     ConvertContext strict;
     strict.strictFields = true;
-    ConvertResult err;
-    if (NeedsResolving(*p.fields)) {
-      Value resolved = *p.fields;
-      std::string path;
-      Resolve(resolved, path, p.at);
-      err = ObjectFieldsFromValue(*p.target, resolved, strict);
-    } else {
-      err = ObjectFieldsFromValue(*p.target, *p.fields, strict);
+    path_.clear();
+    Resolve(*p.fields, p.at);
+    if (ConvertResult err = ObjectFieldsFromValue(*p.target, *p.fields, strict)) Fail(p.at, err->message, err->path);
+  }
+
+  // One step of the path inside a field record: a key, or an index when `key` is null.
+  struct Step {
+    const std::string* key;
+    size_t index;
+  };
+
+  // "/key/3" for the steps taken so far, formatted only for an error.
+  std::string FieldPath() const {
+    std::string out;
+    for (const Step& s : path_) {
+      out += '/';
+      out += s.key ? *s.key : std::to_string(s.index);
     }
-    if (err) Fail(p.at, err->message, err->path);
+    return out;
   }
 
   // Replaces {"ref": id} and {"address": a} with links, and checks the method of every authored
   // call ({"target": ..., "method": ...}) exists on its target.
-  void Resolve(Value& v, std::string& path, const PathNode* at) {
+  void Resolve(Value& v, const PathNode* at) {
     if (IsRefRecord(v, "ref")) {
       const std::string id = v.AsRecord()[0].second.AsString();
       auto it = ids_.find(id);
-      if (it == ids_.end()) Fail(at, "unknown local id \"" + Debug::Excerpt(id) + "\"", path);
+      if (it == ids_.end()) Fail(at, "unknown local id \"" + Debug::Excerpt(id) + "\"", FieldPath());
       v = Value::FromObject(it->second);
       return;
     }
@@ -334,31 +328,28 @@ class Builder {
       const std::string address = v.AsRecord()[0].second.AsString();
       std::string why = "no content resolver";
       Object* o = t_.resolver ? t_.resolver->ResolveAddress(address, why) : nullptr;
-      if (!o) Fail(at, "address \"" + Debug::Excerpt(address) + "\": " + why, path);
+      if (!o) Fail(at, "address \"" + Debug::Excerpt(address) + "\": " + why, FieldPath());
       v = Value::FromObject(o);
       return;
     }
-    const size_t mark = path.size();
     if (v.kind() == Value::Kind::Array) {
       auto& a = v.AsArray();
       for (size_t i = 0; i < a.size(); ++i) {
-        path += '/';
-        path += std::to_string(i);
-        Resolve(a[i], path, at);
-        path.resize(mark);
+        path_.push_back({nullptr, i});
+        Resolve(a[i], at);
+        path_.pop_back();
       }
     } else if (v.kind() == Value::Kind::Record) {
       for (auto& [k, e] : v.AsRecord()) {
-        path += '/';
-        path += k;
-        Resolve(e, path, at);
-        path.resize(mark);
+        path_.push_back({&k, 0});
+        Resolve(e, at);
+        path_.pop_back();
       }
-      CheckCall(v, path, at);
+      CheckCall(v, at);
     }
   }
 
-  void CheckCall(const Value& v, const std::string& path, const PathNode* at) {
+  void CheckCall(const Value& v, const PathNode* at) {
     const Value* method = v.Find("method");
     const Value* target = v.Find("target");
     if (!method || !target || method->kind() != Value::Kind::String || target->kind() != Value::Kind::Object) return;
@@ -366,7 +357,7 @@ class Builder {
       if (k != "target" && k != "method" && k != "arg") return;
     Object* o = target->AsObject();
     if (o && !HasMethodOrField(*o, method->AsString()))
-      Fail(at, "no method or field \"" + Debug::Excerpt(method->AsString()) + "\" on '" + Debug::Excerpt(o->name(), 40) + "'", path);
+      Fail(at, "no method or field \"" + Debug::Excerpt(method->AsString()) + "\" on '" + Debug::Excerpt(o->name(), 40) + "'", FieldPath());
   }
 
   const ContentTargets& t_;
@@ -376,6 +367,7 @@ class Builder {
   std::vector<Ref<SceneObject>> created_;  // roots built so far, for the rollback
   std::unordered_map<std::string, Object*> ids_;
   std::deque<PathNode> nodes_;
+  std::vector<Step> path_;  // where Resolve is inside the field record it walks
 };
 
 }  // namespace

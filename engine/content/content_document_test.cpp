@@ -112,6 +112,41 @@ TEST_F(ContentDocumentTest, ASceneWithEveryKindOfFieldLoads) {
   EXPECT_EQ(copy->GetComponent<Probe>()->target.get(), &copy->transform().GetChild(0)->gameObject());
 }
 
+// References are resolved inside each loaded document: a file loaded twice, a template copied
+// twice and an id named by several records each get links of their own.
+TEST_F(ContentDocumentTest, EachLoadAndEachCopyResolvesItsOwnReferences) {
+  WriteLibrary(folder);
+  folder.Write("levels/pair.json", R"({"objects": [
+    {"id": "a", "name": "A", "components": [
+      {"type": "Probe", "fields": {"target": {"ref": "b"}, "parts": [{"ref": "a"}, {"ref": "b"}], "list": [1, 2]}},
+      {"type": "Probe", "fields": {"target": {"ref": "b"}, "prefab": {"address": "crate"}}}]},
+    {"id": "b", "name": "B"}]})");
+  std::vector<SceneObject*> first, second;
+  ASSERT_TRUE(content().LoadObjects("levels/pair.json", nullptr, &first)) << log.Dump();
+  ASSERT_TRUE(content().LoadObjects("levels/pair.json", nullptr, &second)) << log.Dump();
+  for (const auto* roots : {&first, &second}) {
+    ASSERT_EQ(roots->size(), 2u);
+    const auto probes = (*roots)[0]->GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 2u);
+    for (Probe* p : probes) EXPECT_EQ(p->target.get(), (*roots)[1]);
+    ASSERT_EQ(probes[0]->parts.size(), 2u);
+    EXPECT_EQ(probes[0]->parts[0].get(), (*roots)[0]);
+    EXPECT_EQ(probes[0]->parts[1].get(), (*roots)[1]);
+    EXPECT_EQ(probes[0]->list, (std::vector<int>{1, 2}));
+  }
+  SceneObject* prefab = first[0]->GetComponents<Probe>()[1]->prefab.get();
+  ASSERT_NE(prefab, nullptr);
+  EXPECT_EQ(second[0]->GetComponents<Probe>()[1]->prefab.get(), prefab);  // one template, loaded once
+  SceneObject* lid = &prefab->transform().GetChild(0)->gameObject();
+  EXPECT_EQ(prefab->GetComponent<Probe>()->target.get(), lid);
+  for (int i = 0; i < 2; ++i) {
+    SceneObject* copy = scene().Instantiate(*prefab);
+    EXPECT_EQ(copy->GetComponent<Probe>()->target.get(), &copy->transform().GetChild(0)->gameObject());
+    EXPECT_EQ(copy->GetComponent<Probe>()->amount, 3);
+  }
+  EXPECT_EQ(prefab->GetComponent<Probe>()->target.get(), lid);
+}
+
 TEST_F(ContentDocumentTest, NothingWakesBeforeTheWholeDocumentIsSet) {
   WriteLibrary(folder);
   folder.Write("scene.json", kScene);

@@ -19,11 +19,14 @@ template <class T>
 concept HasSuper = requires { typename T::Super; };
 
 // A registration block waiting to run: each block links one at static initialisation (no
-// allocation), and the registry runs them, in the order linked, at its first use, so a launch
-// that never looks a type up (--help) builds none.
+// allocation), and the registry runs a block when a lookup first asks for its type (by C++ type
+// or by one of its names) or when every type is listed, so a launch builds only the types it
+// uses, and --help none.
 struct PendingRegistration {
-  void (*run)(const char* qualifiedName);
+  void (*run)(const char* qualifiedName);  // cleared once the block has run
   const char* qualifiedName;
+  const std::type_info* cpp;
+  unsigned order;  // place in the link order
   PendingRegistration* next;
 };
 void DeferRegistration(PendingRegistration* node);
@@ -31,7 +34,9 @@ void DeferRegistration(PendingRegistration* node);
 template <class T>
 class TypeRegistrar {
  public:
-  explicit TypeRegistrar(const char* qualifiedName) : node_{&Register, qualifiedName, nullptr} { DeferRegistration(&node_); }
+  explicit TypeRegistrar(const char* qualifiedName) : node_{&Register, qualifiedName, &typeid(T), 0, nullptr} {
+    DeferRegistration(&node_);
+  }
 
  private:
   static void Register(const char* qualifiedName) {

@@ -10,46 +10,153 @@ namespace engine {
 
 namespace {
 
-struct RegistryState {
-  std::vector<std::unique_ptr<TypeInfo>> types;
-  std::unordered_map<std::type_index, TypeInfo*> byCpp;
-  std::unordered_map<std::string, std::vector<TypeInfo*>> byName;  // short and qualified names
-  std::unordered_map<std::type_index, EnumInfo> enums;
+// Blocks not yet run, by the hash of their C++ type or of one of their names, sorted by hash and
+// then link order. Rebuilt when a block was linked since.
+struct PendingEntry {
+  size_t hash;
+  unsigned order;
+  PendingRegistration* node;
+  bool operator<(const PendingEntry& o) const { return hash != o.hash ? hash < o.hash : order < o.order; }
+};
+struct PendingIndex {
+  std::vector<PendingEntry> byCpp;
+  std::vector<PendingEntry> byName;
 };
 
+// Hashes names as strings and views alike, so a lookup by view makes no string.
+struct NameKeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+
+struct RegistryState {
+  std::vector<std::unique_ptr<TypeInfo>> types;
+  std::vector<unsigned> typeOrder;  // per type: 0 when added directly, else its block's place + 1
+  std::unordered_map<std::type_index, TypeInfo*> byCpp;
+  std::unordered_map<std::string, std::vector<TypeInfo*>, NameKeyHash, std::equal_to<>> byName;  // short and qualified names
+  std::unordered_map<std::type_index, EnumInfo> enums;
+  PendingIndex pending;
+  unsigned registering = 0;  // the order key of the block running now
+};
+
+// Never destroyed: types are looked up until the process ends, and taking thousands of tables
+// apart at exit would only cost time.
 RegistryState& State() {
-  static RegistryState s;
+  static RegistryState& s = *new RegistryState;
   return s;
 }
 
-// Registration blocks not run yet, in the order linked (static storage: set before any
-// constructor runs).
+// Every registration block, in the order linked (static storage: set before any constructor
+// runs).
 PendingRegistration* pendingHead = nullptr;
 PendingRegistration** pendingTail = &pendingHead;
+unsigned pendingLinked = 0;
+unsigned pendingLeft = 0;
+bool pendingIndexStale = false;  // a block linked since the index was built
 
-// Runs the blocks still waiting. A block that looks another type up runs the rest from inside it,
-// so a lookup during registration finds every type, as after it.
-void RunPending() {
-  while (PendingRegistration* node = pendingHead) {
-    pendingHead = node->next;
-    if (!pendingHead) pendingTail = &pendingHead;
-    node->run(node->qualifiedName);
+std::string_view ShortView(std::string_view full) {
+  auto p = full.rfind("::");
+  return p == std::string_view::npos ? full : full.substr(p + 2);
+}
+
+void AppendDotted(std::string& out, std::string_view full);
+std::string Dotted(std::string_view full);
+
+size_t NameHash(std::string_view name) { return std::hash<std::string_view>()(name); }
+
+// Whether the block's type answers to `name` as TypeRegistry::Add files it.
+bool AnswersTo(const PendingRegistration& node, std::string_view name) {
+  const std::string_view full = node.qualifiedName;
+  const std::string_view shortName = ShortView(full);
+  if (name == shortName) return true;
+  return shortName.size() != full.size() && (name == full || name == Dotted(full));
+}
+
+void BuildPendingIndex(RegistryState& s) {
+  PendingIndex& index = s.pending;
+  index.byCpp.clear();
+  index.byName.clear();
+  index.byCpp.reserve(pendingLeft);
+  index.byName.reserve(pendingLeft + pendingLeft / 2);
+  std::string dotted;
+  for (PendingRegistration* node = pendingHead; node; node = node->next) {
+    if (!node->run) continue;
+    index.byCpp.push_back({std::type_index(*node->cpp).hash_code(), node->order, node});
+    const std::string_view full = node->qualifiedName;
+    const std::string_view shortName = ShortView(full);
+    index.byName.push_back({NameHash(shortName), node->order, node});
+    if (shortName.size() != full.size()) {
+      index.byName.push_back({NameHash(full), node->order, node});
+      dotted.clear();
+      AppendDotted(dotted, full);
+      index.byName.push_back({NameHash(dotted), node->order, node});
+    }
+  }
+  std::sort(index.byCpp.begin(), index.byCpp.end());
+  std::sort(index.byName.begin(), index.byName.end());
+  pendingIndexStale = false;
+}
+
+void RunBlock(RegistryState& s, PendingRegistration& node) {
+  auto* run = node.run;
+  node.run = nullptr;
+  --pendingLeft;
+  const unsigned outer = s.registering;
+  s.registering = node.order + 1;
+  run(node.qualifiedName);
+  s.registering = outer;
+}
+
+// Runs the blocks still waiting among `list` whose entry has `hash` and passes `match`. A block
+// that looks another type up runs that type's blocks from inside it, so a lookup during
+// registration finds every type, as after it.
+template <class Match>
+void RunPendingFor(RegistryState& s, std::vector<PendingEntry> PendingIndex::*list, size_t hash, Match&& match) {
+  if (pendingLeft == 0) return;
+  if (pendingIndexStale) BuildPendingIndex(s);
+  const auto& entries = s.pending.*list;
+  auto it = std::lower_bound(entries.begin(), entries.end(), hash,
+                             [](const PendingEntry& e, size_t h) { return e.hash < h; });
+  for (size_t i = size_t(it - entries.begin()); i < (s.pending.*list).size(); ++i) {
+    PendingRegistration* node = (s.pending.*list)[i].node;
+    if ((s.pending.*list)[i].hash != hash) break;
+    if (node->run && match(*node)) RunBlock(s, *node);
   }
 }
 
-// The registry with every block run.
-RegistryState& Registered() {
-  if (pendingHead) RunPending();
-  return State();
+// The registry with the blocks of the C++ type `cpp` run.
+RegistryState& RegisteredFor(std::type_index cpp) {
+  RegistryState& s = State();
+  RunPendingFor(s, &PendingIndex::byCpp, cpp.hash_code(),
+                [cpp](const PendingRegistration& node) { return std::type_index(*node.cpp) == cpp; });
+  return s;
 }
 
-std::string ShortName(std::string_view full) {
-  auto p = full.rfind("::");
-  return std::string(p == std::string_view::npos ? full : full.substr(p + 2));
+// The registry with the blocks of every type that answers to `name` run.
+RegistryState& RegisteredFor(std::string_view name) {
+  RegistryState& s = State();
+  RunPendingFor(s, &PendingIndex::byName, NameHash(name),
+                [name](const PendingRegistration& node) { return AnswersTo(node, name); });
+  return s;
 }
+
+// The registry with every block run, in link order.
+RegistryState& RegisteredAll() {
+  RegistryState& s = State();
+  for (PendingRegistration* node = pendingHead; node && pendingLeft > 0; node = node->next)
+    if (node->run) RunBlock(s, *node);
+  return s;
+}
+
+std::string ShortName(std::string_view full) { return std::string(ShortView(full)); }
 
 std::string Dotted(std::string_view full) {
   std::string out;
+  AppendDotted(out, full);
+  return out;
+}
+
+void AppendDotted(std::string& out, std::string_view full) {
   for (size_t i = 0; i < full.size(); ++i) {
     if (full[i] == ':' && i + 1 < full.size() && full[i + 1] == ':') {
       out += '.';
@@ -58,7 +165,6 @@ std::string Dotted(std::string_view full) {
       out += full[i];
     }
   }
-  return out;
 }
 
 }  // namespace
@@ -124,6 +230,7 @@ TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
     return *s.byCpp[raw->cppType()];
   }
   s.types.push_back(std::move(info));
+  s.typeOrder.push_back(s.registering);
   s.byCpp[raw->cppType()] = raw;
   s.byName[raw->name()].push_back(raw);
   if (raw->fullName() != raw->name()) {
@@ -135,26 +242,29 @@ TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
 
 void DeferRegistration(PendingRegistration* node) {
   node->next = nullptr;
+  node->order = pendingLinked++;
+  ++pendingLeft;
+  pendingIndexStale = true;
   *pendingTail = node;
   pendingTail = &node->next;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index cpp) {
-  RegistryState& s = Registered();
+  RegistryState& s = RegisteredFor(cpp);
   auto it = s.byCpp.find(cpp);
   return it == s.byCpp.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
-  RegistryState& s = Registered();
-  auto it = s.byName.find(std::string(name));
+  RegistryState& s = RegisteredFor(name);
+  auto it = s.byName.find(name);
   if (it == s.byName.end() || it->second.size() != 1) return nullptr;
   return it->second.front();
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name, TypeKind kind) {
-  RegistryState& s = Registered();
-  auto it = s.byName.find(std::string(name));
+  RegistryState& s = RegisteredFor(name);
+  auto it = s.byName.find(name);
   if (it == s.byName.end()) return nullptr;
   const TypeInfo* found = nullptr;
   for (const TypeInfo* t : it->second) {
@@ -165,9 +275,16 @@ const TypeInfo* TypeRegistry::Find(std::string_view name, TypeKind kind) {
   return found;
 }
 
+// The types added directly first, then those of the registration blocks in link order (as if
+// every block had run at once), whatever order lookups ran them in.
 std::vector<const TypeInfo*> TypeRegistry::All() {
+  RegistryState& s = RegisteredAll();
+  std::vector<size_t> at(s.types.size());
+  for (size_t i = 0; i < at.size(); ++i) at[i] = i;
+  std::stable_sort(at.begin(), at.end(), [&s](size_t a, size_t b) { return s.typeOrder[a] < s.typeOrder[b]; });
   std::vector<const TypeInfo*> out;
-  for (const auto& t : Registered().types) out.push_back(t.get());
+  out.reserve(at.size());
+  for (size_t i : at) out.push_back(s.types[i].get());
   return out;
 }
 

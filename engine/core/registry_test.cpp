@@ -103,6 +103,31 @@ ENGINE_REGISTER_TYPE(Gauge) {
 
 using RegistryTest = testing::EngineFixture;
 
+// A type registers when a lookup first needs it, by any of its names or its C++ type; the list
+// of every type keeps the order the blocks were linked in, whatever order lookups ran them.
+TEST_F(RegistryTest, TypesRegisterAtTheirFirstLookupAndListInLinkOrder) {
+  const TypeInfo* special = TypeRegistry::Find("SpecialHolder");
+  ASSERT_NE(special, nullptr);
+  ASSERT_NE(special->base(), nullptr);
+  EXPECT_EQ(special->base()->name(), "Holder");
+  EXPECT_NE(special->FindField("special"), nullptr);
+  const TypeInfo* qualified = TypeRegistry::Find("shadow::Dial");
+  ASSERT_NE(qualified, nullptr);
+  EXPECT_EQ(TypeRegistry::Find("shadow.Dial"), qualified);
+  EXPECT_EQ(TypeRegistry::Find("Dial"), nullptr);  // the component of that short name registered too
+  EXPECT_EQ(TypeRegistry::Find(std::type_index(typeid(Sheet))), &TypeOf<Sheet>());
+  EXPECT_EQ(TypeRegistry::Find(std::type_index(typeid(Mood))), nullptr);
+
+  const std::vector<const TypeInfo*> all = TypeRegistry::All();
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.front()->name(), "Object");
+  std::vector<std::string> ours;
+  for (const TypeInfo* t : all)
+    for (const char* name : {"Entry", "Sheet", "Holder", "SpecialHolder", "Dial", "shadow::Dial", "Gauge"})
+      if (t->fullName() == name) ours.push_back(name);
+  EXPECT_EQ(ours, (std::vector<std::string>{"Entry", "Sheet", "Holder", "SpecialHolder", "Dial", "shadow::Dial", "Gauge"}));
+}
+
 TEST_F(RegistryTest, AShortNameSharedByTwoKindsIsFoundWithinEachKind) {
   EXPECT_EQ(TypeRegistry::Find("Dial"), nullptr);
   EXPECT_EQ(TypeRegistry::Find("Dial", TypeKind::Component), &TypeOf<Dial>());

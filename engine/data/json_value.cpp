@@ -18,7 +18,10 @@ namespace {
 // Records up to this size find a repeated key by scanning; larger ones keep an index.
 constexpr size_t kScanLimit = 16;
 
-// Builds a Value straight from the parser's events (no intermediate document).
+// Builds a Value straight from the parser's events (no intermediate document). The members of
+// each open array or object wait in one scratch list and move into a vector of their exact size
+// when it closes, so no container grows by doubling. Strings are copied out of the parser's
+// buffer rather than moved, so the buffer keeps its capacity for the next token.
 class ValueBuilder {
  public:
   using json = nlohmann::json;
@@ -34,24 +37,30 @@ class ValueBuilder {
     return Add(double(u));
   }
   bool number_float(json::number_float_t f, const std::string&) { return Add(double(f)); }
-  bool string(std::string& s) { return Add(std::move(s)); }
+  bool string(std::string& s) { return Add(std::string(s)); }
   bool binary(json::binary_t&) {
     error = "binary values are not supported";
     return false;
   }
-  bool start_object(std::size_t) { return Open(Value::Record{}); }
+  bool start_object(std::size_t) { return Open(true); }
   bool key(std::string& k) {
-    key_ = std::move(k);
+    key_ = k;
     return true;
   }
   bool end_object() {
-    stack_.pop_back();
-    return true;
+    Level& top = stack_.back();
+    Value::Record rec;
+    rec.reserve(items_.size() - top.start);
+    for (size_t i = top.start; i < items_.size(); ++i) rec.emplace_back(std::move(items_[i]));
+    return Close(Value(std::move(rec)));
   }
-  bool start_array(std::size_t) { return Open(Value::Array{}); }
+  bool start_array(std::size_t) { return Open(false); }
   bool end_array() {
-    stack_.pop_back();
-    return true;
+    Level& top = stack_.back();
+    Value::Array a;
+    a.reserve(items_.size() - top.start);
+    for (size_t i = top.start; i < items_.size(); ++i) a.emplace_back(std::move(items_[i].second));
+    return Close(Value(std::move(a)));
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
     std::string what = ex.what();
@@ -75,47 +84,66 @@ class ValueBuilder {
   }
 
  private:
+  static constexpr size_t kRoot = SIZE_MAX;
+
+  // An open array or object: its members are items_[start..], and it goes to items_[slot] of the
+  // level around it (a place made when it opened), or to the root.
   struct Level {
-    Value* container;
-    std::unique_ptr<std::unordered_map<std::string, size_t>> index;  // key -> position, big records only
+    bool record;
+    size_t slot;
+    size_t start;
+    std::unique_ptr<std::unordered_map<std::string, size_t>> index;  // key -> member, big records only
   };
 
-  template <class T>
-  bool Open(T&& container) {
+  bool Open(bool record) {
     if (stack_.size() >= kMaxNestingDepth) {
       error = "nested deeper than " + std::to_string(kMaxNestingDepth) + " levels";
       return false;
     }
-    Value* p = Place(std::forward<T>(container));
-    stack_.push_back({p, nullptr});
+    const size_t slot = stack_.empty() ? kRoot : Slot();
+    stack_.push_back({record, slot, items_.size(), nullptr});
+    return true;
+  }
+
+  bool Close(Value&& v) {
+    const size_t slot = stack_.back().slot;
+    items_.resize(stack_.back().start);
+    stack_.pop_back();
+    if (slot == kRoot)
+      root.emplace(std::move(v));
+    else
+      items_[slot].second = std::move(v);
     return true;
   }
 
   template <class T>
   bool Add(T&& x) {
-    Place(std::forward<T>(x));
+    if (stack_.empty())
+      root.emplace(std::forward<T>(x));
+    else
+      items_[Slot()].second = Value(std::forward<T>(x));
     return true;
   }
 
-  // Makes the value in its place (the root, the end of the open array, or the open object's key).
-  template <class T>
-  Value* Place(T&& x) {
-    if (stack_.empty()) return &root.emplace(std::forward<T>(x));
+  // The place of the next member of the open level: a new one at the end, or, for a key the
+  // object already holds, that key's first place (the last value wins).
+  size_t Slot() {
     Level& top = stack_.back();
-    if (top.container->kind() == Value::Kind::Array) return &top.container->AsArray().emplace_back(std::forward<T>(x));
-    auto& rec = top.container->AsRecord();
-    if (size_t* at = FindKey(top, rec)) {
-      rec[*at].second = Value(std::forward<T>(x));
-      return &rec[*at].second;
+    if (top.record) {
+      if (const size_t* at = FindKey(top)) return top.start + *at;
+      if (top.index) top.index->emplace(key_, items_.size() - top.start);
+      items_.emplace_back(key_, Value());
+    } else {
+      items_.emplace_back();
     }
-    if (top.index) top.index->emplace(key_, rec.size());
-    return &rec.emplace_back(std::move(key_), std::forward<T>(x)).second;
+    return items_.size() - 1;
   }
 
-  size_t* FindKey(Level& level, const Value::Record& rec) {
-    if (!level.index && rec.size() < kScanLimit) {
-      for (size_t i = 0; i < rec.size(); ++i)
-        if (rec[i].first == key_) {
+  const size_t* FindKey(Level& level) {
+    const size_t count = items_.size() - level.start;
+    if (!level.index && count < kScanLimit) {
+      for (size_t i = 0; i < count; ++i)
+        if (items_[level.start + i].first == key_) {
           found_ = i;
           return &found_;
         }
@@ -123,13 +151,14 @@ class ValueBuilder {
     }
     if (!level.index) {
       level.index = std::make_unique<std::unordered_map<std::string, size_t>>();
-      for (size_t i = 0; i < rec.size(); ++i) level.index->emplace(rec[i].first, i);
+      for (size_t i = 0; i < count; ++i) level.index->emplace(items_[level.start + i].first, i);
     }
     auto it = level.index->find(key_);
     return it == level.index->end() ? nullptr : &it->second;
   }
 
   std::vector<Level> stack_;
+  std::vector<std::pair<std::string, Value>> items_;  // members of the open levels, outermost first
   std::string key_;
   size_t found_ = 0;
 };

@@ -89,6 +89,39 @@ TEST_F(JsonValueTest, RepeatedKeysInLargeRecordsTakeTheLastValue) {
   EXPECT_EQ(v->AsRecord()[3].first, "k3");
 }
 
+// Nested containers close into the place their key or index took when they opened.
+TEST_F(JsonValueTest, NestedValuesLandInTheirPlaces) {
+  std::string big = "{";
+  for (int i = 0; i < 20; ++i) big += "\"k" + std::to_string(i) + "\":[" + std::to_string(i) + "],";
+  big += "\"k2\":{\"x\":[{\"y\":1,\"y\":{}}]},\"k19\":\"last\"}";
+  std::string bigOut = "{";
+  for (int i = 0; i < 20; ++i)
+    bigOut += "\"k" + std::to_string(i) + "\":" +
+              (i == 2 ? std::string("{\"x\":[{\"y\":{}}]}") : i == 19 ? std::string("\"last\"") : "[" + std::to_string(i) + "]") +
+              (i < 19 ? "," : "}");
+  const std::string longText(40, 'w');
+  const std::pair<std::string, std::string> cases[] = {
+      {"[]", "[]"},
+      {"{}", "{}"},
+      {"[[],{},[[]],{\"a\":{}}]", "[[],{},[[]],{\"a\":{}}]"},
+      {R"({"a":[1,{"b":[2,3]}],"c":{"d":{"e":[]}},"f":4})", R"({"a":[1,{"b":[2,3]}],"c":{"d":{"e":[]}},"f":4})"},
+      // A repeated key keeps its first place whether its values are containers or not.
+      {R"({"a":{"x":1},"b":2,"a":[3,{"y":4}]})", R"({"a":[3,{"y":4}],"b":2})"},
+      {R"({"a":[1],"a":5,"c":{"a":6,"a":{}}})", R"({"a":5,"c":{"a":{}}})"},
+      {R"([{"k":1,"k":2},{"k":3}])", R"([{"k":2},{"k":3}])"},
+      {big, bigOut},
+      // Long strings and keys, one after another, each whole.
+      {"{\"" + longText + "1\":\"" + longText + "a\",\"" + longText + "2\":[\"" + longText + "b\",\"c\"]}",
+       "{\"" + longText + "1\":\"" + longText + "a\",\"" + longText + "2\":[\"" + longText + "b\",\"c\"]}"},
+  };
+  for (const auto& [text, written] : cases) {
+    std::string error;
+    auto v = ParseJson(text, &error);
+    ASSERT_TRUE(v) << text << ": " << error;
+    EXPECT_EQ(WriteJson(*v), written);
+  }
+}
+
 TEST_F(JsonValueTest, ErrorsAreOneLineWithThePlace) {
   struct Case {
     std::string text;
