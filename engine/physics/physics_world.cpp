@@ -568,14 +568,33 @@ void PhysicsWorld::OnFixedStep() {
   for (const uint32_t index : started_) report(index, Phase::Enter);
   // The stays: while the flags hold, only the pairs someone hears (listed in order); once a
   // callback changed a scene, every later pair goes through each side's look.
-  constexpr size_t kAhead = 8;  // receivers lie apart: the ones a few pairs ahead are fetched meanwhile
+  // What a report reads lies apart: the pairs a few places ahead are fetched meanwhile, in three
+  // waves (the pair; then its receivers, or for a collision its colliders and kept reports; then
+  // the objects whose names a collision report tells).
+  constexpr size_t kAhead = 8;
   size_t lookedFrom = 0;
   bool lookAtAll = !ListenersCurrent();
   for (size_t k = 0, n = listened_.size(); k < n && !lookAtAll; ++k) {
+    if (k + 2 * kAhead < n) __builtin_prefetch(&contacts_[listened_[k + 2 * kAhead]]);
     if (k + kAhead < n) {
       const Contact& ahead = contacts_[listened_[k + kAhead]];
-      if (ahead.aHears) __builtin_prefetch(ahead.aHears);
-      if (ahead.bHears) __builtin_prefetch(ahead.bHears);
+      if (ahead.trigger) {
+        if (ahead.aHears) __builtin_prefetch(ahead.aHears);
+        if (ahead.bHears) __builtin_prefetch(ahead.bHears);
+      } else {
+        __builtin_prefetch(ahead.a);
+        __builtin_prefetch(&ahead.a->shape_);
+        __builtin_prefetch(ahead.b);
+        __builtin_prefetch(&ahead.b->shape_);
+        if (ahead.reports) __builtin_prefetch(ahead.reports);
+      }
+    }
+    if (k + kAhead / 2 < n) {
+      const Contact& near = contacts_[listened_[k + kAhead / 2]];
+      if (!near.trigger) {
+        if (near.aListens) __builtin_prefetch(&near.b->gameObject());
+        if (near.bListens) __builtin_prefetch(&near.a->gameObject());
+      }
     }
     const uint32_t index = listened_[k];
     const Contact& c = contacts_[index];
@@ -778,8 +797,11 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
   // a field is set only where it changed.
   if (!kept && size_t(reportDepth_) >= reports_.size()) reports_.push_back(std::make_unique<Collision2D>());
   Collision2D& report = kept ? *kept : *reports_[size_t(reportDepth_)];
+  // A handle already on the target (the same pointer and the same shared block, which a live
+  // target keeps set) is left alone; told without reading the shared block, which lies apart.
   auto set = [](auto& ref, auto* target) {
-    if (ref.get() != target) ref = target;
+    const detail::LifeBlock* life = target ? static_cast<const Object*>(target)->life().get() : nullptr;
+    if (ref.raw() != target || ref.lifeBlock().get() != life) ref = target;
   };
   set(report.collider, &other);
   set(report.gameObject, &other.gameObject());
