@@ -161,17 +161,16 @@ void PhysicsWorld::Detach(Collider2D& c, bool report) {
     return;
   }
 
-  std::vector<Contact> ended;
+  // In the kept room, unless an exit callback detaches another collider meanwhile.
+  std::vector<Contact> ended = std::move(detachRoom_);
+  ended.clear();
   TakeContactsOf(c, ended);
-  if (!report) {
-    CountScene(scene, -1);
-    return;
-  }
-  {
+  if (report) {
     ReportHold hold(scenes_);
     for (const Contact& contact : ended) ReportExit(contact);
   }
   CountScene(scene, -1);
+  if (detachRoom_.capacity() < ended.capacity()) detachRoom_ = std::move(ended);
 }
 
 void PhysicsWorld::TakeContactsOf(Collider2D& c, std::vector<Contact>& ended) {

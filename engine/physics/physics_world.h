@@ -193,6 +193,7 @@ class PhysicsWorld : public System {
   std::vector<std::pair<const Scene*, uint64_t>> listenersSeen_;  // scene receiver versions
   // Scratch of a step, kept for their capacity.
   std::vector<Contact> fresh_, next_, ended_;
+  std::vector<Contact> detachRoom_;  // Detach's list of the pairs taken out
   std::vector<uint32_t> started_;
   // Collision reports by nesting depth (a callback may cause reports inside reports).
   std::vector<std::unique_ptr<Collision2D>> reports_;
