@@ -211,8 +211,7 @@ bool PhysicsWorld::UseIndex() {
   byHi_.clear();
   byHi_.reserve(contacts_.size());
   for (size_t i = 0; i < contacts_.size(); ++i) byHi_.push_back({contacts_[i].hi, uint32_t(i)});
-  std::sort(byHi_.begin(), byHi_.end(),
-            [](const ByHi& x, const ByHi& y) { return x.hi != y.hi ? x.hi < y.hi : x.index < y.index; });
+  std::sort(byHi_.begin(), byHi_.end(), ByHiLess);
   return true;
 }
 
@@ -232,16 +231,42 @@ void PhysicsWorld::ForEachEarlierSide(uint64_t order, F&& f) {
 
 void PhysicsWorld::CloseContactGaps() {
   if (!goneCount_) return;
+  const bool carry = byHiVersion_ == contactsVersion_;
+  if (carry) remap_.resize(contacts_.size());
   listened_.clear();
   size_t w = 0;
   for (size_t i = 0; i < contacts_.size(); ++i) {
-    if (contacts_[i].gone) continue;
+    if (contacts_[i].gone) {
+      if (carry) remap_[i] = kNoPlace;
+      continue;
+    }
+    if (carry) remap_[i] = uint32_t(w);
     if (contacts_[i].aListens || contacts_[i].bListens) listened_.push_back(uint32_t(w));
     contacts_[w++] = contacts_[i];
   }
   contacts_.resize(w);
   goneCount_ = 0;
   ++contactsVersion_;
+  if (carry) CarryIndex(nullptr);
+}
+
+void PhysicsWorld::CarryIndex(const std::vector<uint32_t>* added) {
+  // The new places keep the order of the old, so the kept entries stay sorted.
+  size_t w = 0;
+  for (const ByHi& e : byHi_)
+    if (const uint32_t to = remap_[e.index]; to != kNoPlace) byHi_[w++] = {e.hi, to};
+  byHi_.resize(w);
+  if (added && !added->empty()) {
+    const size_t need = w + added->size();
+    if (need > byHi_.capacity()) byHi_.reserve(need + need / 2 + 64);
+    for (const uint32_t index : *added) byHi_.push_back({contacts_[index].hi, index});
+    std::sort(byHi_.begin() + long(w), byHi_.end(), ByHiLess);
+    if (byHiNext_.capacity() < byHi_.capacity()) byHiNext_.reserve(byHi_.capacity());
+    byHiNext_.resize(byHi_.size());
+    std::merge(byHi_.begin(), byHi_.begin() + long(w), byHi_.begin() + long(w), byHi_.end(), byHiNext_.begin(), ByHiLess);
+    byHi_.swap(byHiNext_);
+  }
+  byHiVersion_ = contactsVersion_;
 }
 
 void PhysicsWorld::MarkDirty(Collider2D& c) {
@@ -499,31 +524,38 @@ void PhysicsWorld::Repair() {
   }
   Contact* out = next_.data();
   listened_.clear();
+  // While the index of later sides serves, it is carried over to the new places.
+  const bool carry = byHiVersion_ == contactsVersion_;
+  if (carry) remap_.assign(old, kNoPlace);
   size_t w = 0, i = 0;
   auto keep = [&](const Contact& c) {
     if (c.aListens || c.bListens) listened_.push_back(uint32_t(w));
     out[w++] = c;
+  };
+  auto keepStanding = [&](size_t at) {
+    if (contacts_[at].gone) return;
+    if (carry) remap_[at] = uint32_t(w);
+    keep(contacts_[at]);
   };
   for (size_t j = 0; j < found; ++j) {
     Contact c = fresh_[j];
     if (c.started) continue;  // standing
     // The standing ones before it, as runs.
     const size_t to = size_t(std::lower_bound(contacts_.begin() + long(i), contacts_.end(), c, KeyLess) - contacts_.begin());
-    for (; i < to; ++i)
-      if (!contacts_[i].gone) keep(contacts_[i]);
+    for (; i < to; ++i) keepStanding(i);
     ++c.a->contactCount_;
     ++c.b->contactCount_;
     c.started = true;
     started_.push_back(uint32_t(w));
     keep(c);
   }
-  for (; i < old; ++i)
-    if (!contacts_[i].gone) keep(contacts_[i]);
+  for (; i < old; ++i) keepStanding(i);
   contacts_.swap(next_);
   contacts_.resize(w);
   if (next_.capacity() < contacts_.capacity()) next_.reserve(contacts_.capacity());  // with the first
   goneCount_ = 0;
   ++contactsVersion_;
+  if (carry) CarryIndex(&started_);
 }
 
 void PhysicsWorld::OnFixedStep() {
