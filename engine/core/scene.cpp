@@ -334,8 +334,16 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   // What the hooks below destroy keeps its memory until this ends, so the lists hold plain
   // pointers and ask alive() (no handle per object or component).
   MemoryHold hold(*this);
-  // The subtree in hierarchy order.
-  std::vector<SceneObject*> subtree;
+  // The subtree in hierarchy order (in the kept room, unless a hook destroys more meanwhile).
+  std::vector<SceneObject*> subtree = std::move(subtreeRoom_);
+  subtree.clear();
+  struct GiveBack {
+    std::vector<SceneObject*>& list;
+    std::vector<SceneObject*>& room;
+    ~GiveBack() {
+      if (room.capacity() < list.capacity()) room = std::move(list);
+    }
+  } giveBack{subtree, subtreeRoom_};
   o->VisitTree(true, [&](const SceneObject& x) {
     subtree.push_back(const_cast<SceneObject*>(&x));
     return true;
@@ -369,9 +377,12 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   }
   if (!o->alive()) return;
 
-  // What went meanwhile is out of the list (destroyed with its own subtree).
-  std::erase_if(subtree, [](const SceneObject* x) { return !x->alive(); });
+  // What went meanwhile leaves the list (destroyed with its own subtree); one pass over what
+  // stays, which the passes below walk again (each pass over a large subtree goes to memory).
+  size_t kept = 0;
   for (SceneObject* x : subtree) {
+    if (!x->alive()) continue;
+    subtree[kept++] = x;
     for (auto& c : x->components_) {
       if (c->hooks_ & kReceiverBits) ++receiverVersion_;
       c->destroyed_ = true;
@@ -380,13 +391,14 @@ void Scene::DestroyObjectNow(SceneObject* o) {
       engine_.ForgetComponent(*c);
     }
   }
+  subtree.resize(kept);
   Unlink(o);
-  // Mark everything dead first, so destructors see dead handles, then free deepest first.
-  for (SceneObject* x : subtree)
-    for (auto& c : x->components_) c->MarkDead();
-  for (SceneObject* x : subtree) x->MarkDead();
+  // Everything is marked dead before any memory goes (destructors run when the hold ends, so they
+  // see dead handles); freed deepest first. No hook runs in this pass.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     SceneObject* x = *it;
+    for (auto& c : x->components_) c->MarkDead();
+    x->MarkDead();
     const size_t idx = x->storageIndex_;
     std::unique_ptr<SceneObject> owned = std::move(storage_[idx]);
     if (idx != storage_.size() - 1) {

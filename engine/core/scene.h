@@ -186,6 +186,7 @@ class Scene {
   int memoryHolds_ = 0;
   std::vector<std::unique_ptr<SceneObject>> heldObjects_;
   std::vector<std::unique_ptr<Component>> heldComponents_;
+  std::vector<SceneObject*> subtreeRoom_;  // DestroyObjectNow's list, kept for its capacity
 };
 
 }  // namespace engine

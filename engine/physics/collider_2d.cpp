@@ -35,7 +35,7 @@ void Collider2D::ShapeChanged() {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-  const uint64_t version = gameObject().scene().receiverVersion();
+  const uint64_t version = (scene_ ? *scene_ : gameObject().scene()).receiverVersion();
   if (bodySeen_ != version) {
     bodySeen_ = version;
     body_ = nullptr;

@@ -109,6 +109,54 @@ TEST_F(ContactsTest, TriggerDraggedAcrossABoxEntersOnceStaysEachStepExitsOnce) {
   EXPECT_NEAR(Count("item TriggerStay wall"), 23, 2);
 }
 
+// Keeps what the last stay report said, as handles of its own.
+class StayWitness : public Component {
+ public:
+  Ref<Collider2D> collider, ownCollider;
+  Ref<SceneObject> object;
+  std::string name;
+  int stays = 0;
+  void OnCollisionStay2D(const Collision2D& c) override {
+    collider = c.collider;
+    ownCollider = c.ownCollider;
+    object = c.gameObject;
+    name = c.name;
+    ++stays;
+  }
+};
+
+// A standing pair's report is kept from step to step and refilled only where it changed: it must
+// follow a rename, and a report reused by a new pair (whose other side may sit where a destroyed
+// one was) must name the new side with live handles.
+TEST_F(ContactsTest, KeptStayReportsFollowRenamesAndNewPairs) {
+  BoxCollider2D* a = Box("a", {0, 0, 0}, {2, 2});
+  auto* witness = a->gameObject().AddComponent<StayWitness>();
+  BoxCollider2D* b = Box("b", {1.5f, 0, 0}, {2, 2});
+  NextFixedStep();
+  NextFixedStep();
+  ASSERT_EQ(witness->stays, 1);
+  EXPECT_EQ(witness->collider.get(), b);
+  EXPECT_EQ(witness->name, "b");
+  b->gameObject().SetName("b renamed");
+  NextFixedStep();
+  EXPECT_EQ(witness->name, "b renamed");
+
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    DestroyImmediate(&b->gameObject());
+    NextFixedStep();
+    b = Box("c" + std::to_string(round), {1.5f, 0, 0}, {2, 2});
+    NextFixedStep();  // enter
+    const int before = witness->stays;
+    NextFixedStep();  // stay
+    ASSERT_EQ(witness->stays, before + 1);
+    EXPECT_EQ(witness->collider.get(), b);
+    EXPECT_EQ(witness->object.get(), &b->gameObject());
+    EXPECT_EQ(witness->ownCollider.get(), a);
+    EXPECT_EQ(witness->name, "c" + std::to_string(round));
+  }
+}
+
 TEST_F(ContactsTest, SolidPairsCollideAndAChangedTriggerFlagSwitchesTheKind) {
   BoxCollider2D* a = Box("a", {0, 0, 0}, {2, 2});
   BoxCollider2D* b = Box("b", {1.5f, 0.5f, 0}, {2, 2});

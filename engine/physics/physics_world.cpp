@@ -161,17 +161,16 @@ void PhysicsWorld::Detach(Collider2D& c, bool report) {
     return;
   }
 
-  std::vector<Contact> ended;
+  // In the kept room, unless an exit callback detaches another collider meanwhile.
+  std::vector<Contact> ended = std::move(detachRoom_);
+  ended.clear();
   TakeContactsOf(c, ended);
-  if (!report) {
-    CountScene(scene, -1);
-    return;
-  }
-  {
+  if (report) {
     ReportHold hold(scenes_);
     for (const Contact& contact : ended) ReportExit(contact);
   }
   CountScene(scene, -1);
+  if (detachRoom_.capacity() < ended.capacity()) detachRoom_ = std::move(ended);
 }
 
 void PhysicsWorld::TakeContactsOf(Collider2D& c, std::vector<Contact>& ended) {
@@ -212,8 +211,7 @@ bool PhysicsWorld::UseIndex() {
   byHi_.clear();
   byHi_.reserve(contacts_.size());
   for (size_t i = 0; i < contacts_.size(); ++i) byHi_.push_back({contacts_[i].hi, uint32_t(i)});
-  std::sort(byHi_.begin(), byHi_.end(),
-            [](const ByHi& x, const ByHi& y) { return x.hi != y.hi ? x.hi < y.hi : x.index < y.index; });
+  std::sort(byHi_.begin(), byHi_.end(), ByHiLess);
   return true;
 }
 
@@ -233,16 +231,42 @@ void PhysicsWorld::ForEachEarlierSide(uint64_t order, F&& f) {
 
 void PhysicsWorld::CloseContactGaps() {
   if (!goneCount_) return;
+  const bool carry = byHiVersion_ == contactsVersion_;
+  if (carry) remap_.resize(contacts_.size());
   listened_.clear();
   size_t w = 0;
   for (size_t i = 0; i < contacts_.size(); ++i) {
-    if (contacts_[i].gone) continue;
+    if (contacts_[i].gone) {
+      if (carry) remap_[i] = kNoPlace;
+      continue;
+    }
+    if (carry) remap_[i] = uint32_t(w);
     if (contacts_[i].aListens || contacts_[i].bListens) listened_.push_back(uint32_t(w));
     contacts_[w++] = contacts_[i];
   }
   contacts_.resize(w);
   goneCount_ = 0;
   ++contactsVersion_;
+  if (carry) CarryIndex(nullptr);
+}
+
+void PhysicsWorld::CarryIndex(const std::vector<uint32_t>* added) {
+  // The new places keep the order of the old, so the kept entries stay sorted.
+  size_t w = 0;
+  for (const ByHi& e : byHi_)
+    if (const uint32_t to = remap_[e.index]; to != kNoPlace) byHi_[w++] = {e.hi, to};
+  byHi_.resize(w);
+  if (added && !added->empty()) {
+    const size_t need = w + added->size();
+    if (need > byHi_.capacity()) byHi_.reserve(need + need / 2 + 64);
+    for (const uint32_t index : *added) byHi_.push_back({contacts_[index].hi, index});
+    std::sort(byHi_.begin() + long(w), byHi_.end(), ByHiLess);
+    if (byHiNext_.capacity() < byHi_.capacity()) byHiNext_.reserve(byHi_.capacity());
+    byHiNext_.resize(byHi_.size());
+    std::merge(byHi_.begin(), byHi_.begin() + long(w), byHi_.begin() + long(w), byHi_.end(), byHiNext_.begin(), ByHiLess);
+    byHi_.swap(byHiNext_);
+  }
+  byHiVersion_ = contactsVersion_;
 }
 
 void PhysicsWorld::MarkDirty(Collider2D& c) {
@@ -500,31 +524,38 @@ void PhysicsWorld::Repair() {
   }
   Contact* out = next_.data();
   listened_.clear();
+  // While the index of later sides serves, it is carried over to the new places.
+  const bool carry = byHiVersion_ == contactsVersion_;
+  if (carry) remap_.assign(old, kNoPlace);
   size_t w = 0, i = 0;
   auto keep = [&](const Contact& c) {
     if (c.aListens || c.bListens) listened_.push_back(uint32_t(w));
     out[w++] = c;
+  };
+  auto keepStanding = [&](size_t at) {
+    if (contacts_[at].gone) return;
+    if (carry) remap_[at] = uint32_t(w);
+    keep(contacts_[at]);
   };
   for (size_t j = 0; j < found; ++j) {
     Contact c = fresh_[j];
     if (c.started) continue;  // standing
     // The standing ones before it, as runs.
     const size_t to = size_t(std::lower_bound(contacts_.begin() + long(i), contacts_.end(), c, KeyLess) - contacts_.begin());
-    for (; i < to; ++i)
-      if (!contacts_[i].gone) keep(contacts_[i]);
+    for (; i < to; ++i) keepStanding(i);
     ++c.a->contactCount_;
     ++c.b->contactCount_;
     c.started = true;
     started_.push_back(uint32_t(w));
     keep(c);
   }
-  for (; i < old; ++i)
-    if (!contacts_[i].gone) keep(contacts_[i]);
+  for (; i < old; ++i) keepStanding(i);
   contacts_.swap(next_);
   contacts_.resize(w);
   if (next_.capacity() < contacts_.capacity()) next_.reserve(contacts_.capacity());  // with the first
   goneCount_ = 0;
   ++contactsVersion_;
+  if (carry) CarryIndex(&started_);
 }
 
 void PhysicsWorld::OnFixedStep() {
@@ -568,14 +599,33 @@ void PhysicsWorld::OnFixedStep() {
   for (const uint32_t index : started_) report(index, Phase::Enter);
   // The stays: while the flags hold, only the pairs someone hears (listed in order); once a
   // callback changed a scene, every later pair goes through each side's look.
-  constexpr size_t kAhead = 8;  // receivers lie apart: the ones a few pairs ahead are fetched meanwhile
+  // What a report reads lies apart: the pairs a few places ahead are fetched meanwhile, in three
+  // waves (the pair; then its receivers, or for a collision its colliders and kept reports; then
+  // the objects whose names a collision report tells).
+  constexpr size_t kAhead = 8;
   size_t lookedFrom = 0;
   bool lookAtAll = !ListenersCurrent();
   for (size_t k = 0, n = listened_.size(); k < n && !lookAtAll; ++k) {
+    if (k + 2 * kAhead < n) __builtin_prefetch(&contacts_[listened_[k + 2 * kAhead]]);
     if (k + kAhead < n) {
       const Contact& ahead = contacts_[listened_[k + kAhead]];
-      if (ahead.aHears) __builtin_prefetch(ahead.aHears);
-      if (ahead.bHears) __builtin_prefetch(ahead.bHears);
+      if (ahead.trigger) {
+        if (ahead.aHears) __builtin_prefetch(ahead.aHears);
+        if (ahead.bHears) __builtin_prefetch(ahead.bHears);
+      } else {
+        __builtin_prefetch(ahead.a);
+        __builtin_prefetch(&ahead.a->shape_);
+        __builtin_prefetch(ahead.b);
+        __builtin_prefetch(&ahead.b->shape_);
+        if (ahead.reports) __builtin_prefetch(ahead.reports);
+      }
+    }
+    if (k + kAhead / 2 < n) {
+      const Contact& near = contacts_[listened_[k + kAhead / 2]];
+      if (!near.trigger) {
+        if (near.aListens) __builtin_prefetch(&near.b->gameObject());
+        if (near.bListens) __builtin_prefetch(&near.a->gameObject());
+      }
     }
     const uint32_t index = listened_[k];
     const Contact& c = contacts_[index];
@@ -778,8 +828,11 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
   // a field is set only where it changed.
   if (!kept && size_t(reportDepth_) >= reports_.size()) reports_.push_back(std::make_unique<Collision2D>());
   Collision2D& report = kept ? *kept : *reports_[size_t(reportDepth_)];
+  // A handle already on the target (the same pointer and the same shared block, which a live
+  // target keeps set) is left alone; told without reading the shared block, which lies apart.
   auto set = [](auto& ref, auto* target) {
-    if (ref.get() != target) ref = target;
+    const detail::LifeBlock* life = target ? static_cast<const Object*>(target)->life().get() : nullptr;
+    if (ref.raw() != target || ref.lifeBlock().get() != life) ref = target;
   };
   set(report.collider, &other);
   set(report.gameObject, &other.gameObject());

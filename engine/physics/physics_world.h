@@ -182,7 +182,13 @@ class PhysicsWorld : public System {
     uint64_t hi;
     uint32_t index;
   };
-  std::vector<ByHi> byHi_;
+  static bool ByHiLess(const ByHi& x, const ByHi& y) { return x.hi != y.hi ? x.hi < y.hi : x.index < y.index; }
+  // Once made, byHi_ follows the places as they change: `remap_` holds each old place's new one
+  // (kNoPlace for a pair that left), `added` the places of the pairs that came in.
+  static constexpr uint32_t kNoPlace = ~uint32_t(0);
+  void CarryIndex(const std::vector<uint32_t>* added);
+  std::vector<ByHi> byHi_, byHiNext_;
+  std::vector<uint32_t> remap_;
   uint64_t byHiVersion_ = ~uint64_t(0);
   uint64_t scanVersion_ = ~uint64_t(0);  // contacts scanned without the index,
   int scans_ = 0;                        // so many times
@@ -193,6 +199,7 @@ class PhysicsWorld : public System {
   std::vector<std::pair<const Scene*, uint64_t>> listenersSeen_;  // scene receiver versions
   // Scratch of a step, kept for their capacity.
   std::vector<Contact> fresh_, next_, ended_;
+  std::vector<Contact> detachRoom_;  // Detach's list of the pairs taken out
   std::vector<uint32_t> started_;
   // Collision reports by nesting depth (a callback may cause reports inside reports).
   std::vector<std::unique_ptr<Collision2D>> reports_;
