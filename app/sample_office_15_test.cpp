@@ -13,27 +13,10 @@ namespace {
 using namespace sample_office_testing;
 using ::testing::ElementsAreArray;
 
-class SampleCodeLockOfficeTest : public SampleOfficeFixture {
- protected:
-  // More input in the running launch, its frames counted from now, played to its end.
-  void Continue(const std::string& script) {
-    std::string error;
-    const uint64_t now = engine::Time::frameCount();
-    auto source = engine::ScriptedInputSource::Parse(std::to_string(now) + " hold 1\n" + script, "more", &error);
-    ASSERT_TRUE(source) << error;
-    const uint64_t last = source->lastFrame();
-    engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
-    RunFrames(int(last - now) + 1, kScriptFrame);
-  }
-};
+class SampleCodeLockOfficeTest : public SampleOfficeFixture {};
 
 // The close-ups of the office, each with its locks in the order they show and their lamps.
-struct CloseUp {
-  const char* name;
-  std::vector<std::string> minigames;
-  std::vector<std::string> lamps;
-  std::vector<std::string> lines;  // what each lamp logs as it lights
-};
+using CloseUp = ChainCloseUp;
 const std::vector<CloseUp>& CloseUps() {
   static const std::vector<CloseUp> closeUps = {
       {"Wall safe", {"Safe symbols", "Safe keypad", "Safe wheels"}, {"Symbol lamp", "Keypad lamp", "Wheel lamp"},
@@ -67,13 +50,10 @@ TEST_F(SampleCodeLockOfficeTest, TheCodeLockOfficeIsWonByItsScriptLockByLock) {
 // lock, which becomes the current minigame (the one a skip skips); after the last the close-up
 // closes.
 TEST_F(SampleCodeLockOfficeTest, EachLockTakesAnotherAttemptAfterAWrongOneAndShowsTheNext) {
-  struct Lock {
-    std::string wrong, right;
-  };
   struct Case {
     const char* closeUp;
     std::string open;  // from the room
-    std::vector<Lock> locks;
+    std::vector<ChainAttempt> locks;
   };
   const std::vector<Case> cases = {
       {"Wall safe", "+60 press 420 713\n+2 release\n",
@@ -186,33 +166,7 @@ TEST_F(SampleCodeLockOfficeTest, EachLockTakesAnotherAttemptAfterAWrongOneAndSho
          "+30 press 992 432\n+2 release\n"}}},
   };
   ReachTheOffice("Office_01_15");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.closeUp);
-    const CloseUp* closeUp = nullptr;
-    for (const CloseUp& u : CloseUps())
-      if (u.name == std::string(c.closeUp)) closeUp = &u;
-    ASSERT_NE(closeUp, nullptr);
-    ASSERT_EQ(closeUp->minigames.size(), c.locks.size());
-    RestartEngine();
-    log.Clear();
-    Run("240 press 960 420\n+2 release\n" + c.open + c.locks[0].wrong + "+90 hold 1\n", c.closeUp);
-    ASSERT_EQ(LevelManager::instance->singleLevel->levelName, "Office_01_15");
-    for (size_t i = 0; i < c.locks.size(); ++i) {
-      SCOPED_TRACE(closeUp->minigames[i]);
-      EXPECT_EQ(log.Count("Minigame condition completed"), int(i)) << log.Dump();
-      EXPECT_FALSE(LampLit(closeUp->lamps[i]));
-      EXPECT_EQ(Current(), Marker(closeUp->minigames[i])) << "the lock shown is not the current minigame";
-      const std::string next = i + 1 < c.locks.size() ? c.locks[i + 1].wrong : "";
-      Continue(c.locks[i].right + next + "+90 hold 1\n");
-      EXPECT_TRUE(LampLit(closeUp->lamps[i])) << log.Dump();
-    }
-    RunFor(1, kScriptFrame);  // the last lamp's reaction closes the close-up
-    EXPECT_EQ(log.Count("Minigame condition completed"), int(c.locks.size())) << log.Dump();
-    for (const CloseUp& u : CloseUps())
-      for (const std::string& lamp : u.lamps) EXPECT_EQ(LampLit(lamp), &u == closeUp) << lamp;
-    EXPECT_TRUE(ZoomZoneController::instance->zoomZones.empty()) << "the close-up is still open";
-    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
-  }
+  for (const Case& c : cases) WalkChain("Office_01_15", CloseUps(), c.closeUp, c.open, c.locks, "");
 }
 
 // A close-up left halfway through its chain and opened again shows the lock the player got to,

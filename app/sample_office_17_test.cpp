@@ -13,28 +13,10 @@ namespace {
 using namespace sample_office_testing;
 using ::testing::ElementsAreArray;
 
-class SampleBoardGamesOfficeTest : public SampleOfficeFixture {
- protected:
-  // More input in the running launch, its frames counted from now, played to its end (its last
-  // hold included).
-  void Continue(const std::string& script) {
-    std::string error;
-    const uint64_t now = engine::Time::frameCount();
-    auto source = engine::ScriptedInputSource::Parse(std::to_string(now) + " hold 1\n" + script, "more", &error);
-    ASSERT_TRUE(source) << error;
-    const uint64_t last = source->endFrame();  // a trailing hold counts
-    engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
-    RunFrames(int(last - now) + 1, kScriptFrame);
-  }
-};
+class SampleBoardGamesOfficeTest : public SampleOfficeFixture {};
 
 // The close-ups of the office, each with its puzzles in the order they show and their lamps.
-struct CloseUp {
-  const char* name;
-  std::vector<std::string> minigames;
-  std::vector<std::string> lamps;
-  std::vector<std::string> lines;  // what each lamp logs as it lights
-};
+using CloseUp = ChainCloseUp;
 const std::vector<CloseUp>& CloseUps() {
   static const std::vector<CloseUp> closeUps = {
       {"Gem cabinet", {"Cabinet gem rings", "Cabinet shape grid"}, {"Cabinet ring lamp", "Cabinet grid lamp"},
@@ -64,13 +46,10 @@ TEST_F(SampleBoardGamesOfficeTest, TheBoardGamesOfficeIsWonByItsScriptPuzzleByPu
 // next one, which becomes the current minigame (the one a skip skips); after the last the
 // close-up closes.
 TEST_F(SampleBoardGamesOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOneAndShowsTheNext) {
-  struct Attempt {
-    std::string wrong, right;
-  };
   struct Case {
     const char* closeUp;
     std::string open;  // from the room
-    std::vector<Attempt> puzzles;
+    std::vector<ChainAttempt> puzzles;
   };
   const std::vector<Case> cases = {
       {"Gem cabinet", "+60 press 420 713\n+2 release\n",
@@ -128,33 +107,7 @@ TEST_F(SampleBoardGamesOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOneAn
          "+3 move 1090 562\n+3 move 1133 562\n+20 release\n"}}},
   };
   ReachTheOffice("Office_01_17");
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.closeUp);
-    const CloseUp* closeUp = nullptr;
-    for (const CloseUp& u : CloseUps())
-      if (u.name == std::string(c.closeUp)) closeUp = &u;
-    ASSERT_NE(closeUp, nullptr);
-    ASSERT_EQ(closeUp->minigames.size(), c.puzzles.size());
-    RestartEngine();
-    log.Clear();
-    Run("240 press 960 420\n+2 release\n" + c.open + c.puzzles[0].wrong + "+90 hold 1\n", c.closeUp);
-    ASSERT_EQ(LevelManager::instance->singleLevel->levelName, "Office_01_17");
-    for (size_t i = 0; i < c.puzzles.size(); ++i) {
-      SCOPED_TRACE(closeUp->minigames[i]);
-      EXPECT_EQ(log.Count("Minigame condition completed"), int(i)) << log.Dump();
-      EXPECT_FALSE(LampLit(closeUp->lamps[i]));
-      EXPECT_EQ(Current(), Marker(closeUp->minigames[i])) << "the puzzle shown is not the current minigame";
-      const std::string next = i + 1 < c.puzzles.size() ? c.puzzles[i + 1].wrong : "";
-      Continue(c.puzzles[i].right + "+60 hold 1\n" + next + "+90 hold 1\n");
-      EXPECT_TRUE(LampLit(closeUp->lamps[i])) << log.Dump();
-    }
-    RunFor(1, kScriptFrame);  // the last lamp's reaction closes the close-up
-    EXPECT_EQ(log.Count("Minigame condition completed"), int(c.puzzles.size())) << log.Dump();
-    for (const CloseUp& u : CloseUps())
-      for (const std::string& lamp : u.lamps) EXPECT_EQ(LampLit(lamp), &u == closeUp) << lamp;
-    EXPECT_TRUE(ZoomZoneController::instance->zoomZones.empty()) << "the close-up is still open";
-    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
-  }
+  for (const Case& c : cases) WalkChain("Office_01_17", CloseUps(), c.closeUp, c.open, c.puzzles, "+60 hold 1\n");
 }
 
 // A close-up left halfway through its chain and opened again shows the puzzle the player got to,

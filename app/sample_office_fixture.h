@@ -56,6 +56,18 @@ inline bool IsOfficeLine(const std::string& line) {
   return false;
 }
 
+// A close-up of an office of chains: its puzzles in the order they show, their lamps, and what
+// each lamp logs as it lights.
+struct ChainCloseUp {
+  const char* name;
+  std::vector<std::string> minigames;
+  std::vector<std::string> lamps;
+  std::vector<std::string> lines;
+};
+struct ChainAttempt {
+  std::string wrong, right;
+};
+
 class SampleOfficeFixture : public shell_testing::ShellFixture {
  protected:
   SampleOfficeFixture() {
@@ -168,6 +180,49 @@ class SampleOfficeFixture : public shell_testing::ShellFixture {
     const uint64_t end = source->endFrame();
     engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
     RunFrames(int(end - now) + 1, kScriptFrame);
+  }
+  // More input in the running launch, its frames counted from now, played to its end (a final
+  // hold included).
+  void Continue(const std::string& script) {
+    std::string error;
+    const uint64_t now = engine::Time::frameCount();
+    auto source = engine::ScriptedInputSource::Parse(std::to_string(now) + " hold 1\n" + script, "more", &error);
+    ASSERT_TRUE(source) << error;
+    const uint64_t last = source->endFrame();
+    engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
+    RunFrames(int(last - now) + 1, kScriptFrame);
+  }
+  // A launch of its own into `office`, the close-up `name` of `closeUps` opened by `open` (from
+  // the room), its chain walked: per puzzle, the wrong attempt wins nothing and leaves that puzzle
+  // the current minigame; the right one (then `between`) lights its lamp and shows the next. After
+  // the last the close-up closes, with only its own lamps lit and no error.
+  void WalkChain(const std::string& office, const std::vector<ChainCloseUp>& closeUps, const char* name,
+                 const std::string& open, const std::vector<ChainAttempt>& attempts, const std::string& between) {
+    SCOPED_TRACE(name);
+    const ChainCloseUp* closeUp = nullptr;
+    for (const ChainCloseUp& u : closeUps)
+      if (u.name == std::string(name)) closeUp = &u;
+    ASSERT_NE(closeUp, nullptr);
+    ASSERT_EQ(closeUp->minigames.size(), attempts.size());
+    RestartEngine();
+    log.Clear();
+    Run("240 press 960 420\n+2 release\n" + open + attempts[0].wrong + "+90 hold 1\n", name);
+    ASSERT_EQ(LevelManager::instance->singleLevel->levelName, office);
+    for (size_t i = 0; i < attempts.size(); ++i) {
+      SCOPED_TRACE(closeUp->minigames[i]);
+      EXPECT_EQ(log.Count("Minigame condition completed"), int(i)) << log.Dump();
+      EXPECT_FALSE(LampLit(closeUp->lamps[i]));
+      EXPECT_EQ(Current(), Marker(closeUp->minigames[i])) << "the puzzle shown is not the current minigame";
+      const std::string next = i + 1 < attempts.size() ? attempts[i + 1].wrong : "";
+      Continue(attempts[i].right + between + next + "+90 hold 1\n");
+      EXPECT_TRUE(LampLit(closeUp->lamps[i])) << log.Dump();
+    }
+    RunFor(1, kScriptFrame);  // the last lamp's reaction closes the close-up
+    EXPECT_EQ(log.Count("Minigame condition completed"), int(attempts.size())) << log.Dump();
+    for (const ChainCloseUp& u : closeUps)
+      for (const std::string& lamp : u.lamps) EXPECT_EQ(LampLit(lamp), &u == closeUp) << lamp;
+    EXPECT_TRUE(ZoomZoneController::instance->zoomZones.empty()) << "the close-up is still open";
+    EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
   }
   // A launch of its own from the main menu into `office`: the close-up opened by a tap at `zone`
   // (screen pixels), then `attempt`, which must win nothing: the close-up stays open with its
