@@ -21,17 +21,6 @@ const char* const kLamps[] = {"Mosaic lamp", "Ring lamp",     "Figure lamp", "Sa
 
 class SampleSortingOfficeTest : public SampleOfficeFixture {
  protected:
-  // Plays `text` (lines after the first relative, "+N ...") from the next frame on, in the
-  // running launch.
-  void Continue(const std::string& text, const std::string& name) {
-    std::string error;
-    const uint64_t now = engine::Time::frameCount();
-    auto source = engine::ScriptedInputSource::Parse(std::to_string(now + 1) + " hold 1\n" + text, name, &error);
-    ASSERT_TRUE(source) << error;
-    const uint64_t end = source->endFrame();
-    engine().GetSystem<engine::InputSystem>().SetSource(std::move(source));
-    RunFrames(int(end - now) + 1, kScriptFrame);
-  }
   std::set<std::string> LitLamps() {
     std::set<std::string> lit;
     for (const char* lamp : kLamps)
@@ -48,14 +37,14 @@ class SampleSortingOfficeTest : public SampleOfficeFixture {
   bool CloseUpOpen() const { return !ZoomZoneController::instance->zoomZones.empty(); }
   // A tap on the help button, then on the help dialog's "Skip this puzzle", where the player sees it.
   void SkipThroughTheHelpDialog(const std::string& name) {
-    Continue("+10 press 690 70\n+2 release\n+30 hold 1\n", name + ": help");
+    PlayOn("+10 press 690 70\n+2 release\n+30 hold 1\n", name + ": help");
     engine::SceneObject* dialog = scene().Find("HelpDialog");
     ASSERT_NE(dialog, nullptr);
     engine::Transform* skip = dialog->transform().Find("Frame/Content/Skip minigame");
     ASSERT_NE(skip, nullptr);
     ASSERT_TRUE(skip->gameObject().activeInHierarchy()) << name << ": the help dialog offers no skip";
     const engine::Vector2 at = engine::RectTransform::Of(skip->gameObject()).worldRect().center();
-    Continue("+10 press " + std::to_string(int(at.x)) + " " + std::to_string(int(at.y)) + "\n+2 release\n+90 hold 1\n", name + ": skip");
+    PlayOn("+10 press " + std::to_string(int(at.x)) + " " + std::to_string(int(at.y)) + "\n+2 release\n+90 hold 1\n", name + ": skip");
   }
 };
 
@@ -121,7 +110,7 @@ TEST_F(SampleSortingOfficeTest, AnOpenCloseUpKeepsTheRoomObjectsBesideItShut) {
   Play(engine::ScriptedInputSource::Parse("240 press 960 420\n+2 release\n+60 press 420 713\n+2 release\n+60 hold 1\n", "beside", &error));
   ASSERT_TRUE(error.empty()) << error;
   ASSERT_EQ(ZoomZoneController::instance->zoomZones.size(), 1u);
-  Continue("+10 press 355 259\n+2 release\n+60 press 1550 724\n+2 release\n+60 press 1600 270\n+2 release\n+60 hold 1\n", "beside");
+  PlayOn("+10 press 355 259\n+2 release\n+60 press 1550 724\n+2 release\n+60 press 1600 270\n+2 release\n+60 hold 1\n", "beside");
   EXPECT_EQ(ZoomZoneController::instance->zoomZones.size(), 1u);
   EXPECT_EQ(CurrentMinigame(), "Sun mosaic");
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
@@ -211,13 +200,15 @@ TEST_F(SampleSortingOfficeTest, EachPuzzleTakesAnotherAttemptAfterAWrongOneAndLi
     int solved = 0;
     for (const Step& step : c.steps) {
       SCOPED_TRACE(step.what);
-      Continue(step.play + "+90 hold 1\n", step.what);
+      PlayOn(step.play + "+90 hold 1\n", step.what);
       RunFor(1, kScriptFrame);  // a solve's lamp, its next puzzle or the close-up's closing
       solved = int(step.lit.size());
       EXPECT_EQ(LitLamps(), step.lit) << log.Dump();
       EXPECT_EQ(log.Count("Minigame condition completed"), solved);
       EXPECT_EQ(CloseUpOpen(), *step.current != '\0');
-      if (*step.current) EXPECT_EQ(CurrentMinigame(), step.current);
+      if (*step.current) {
+        EXPECT_EQ(CurrentMinigame(), step.current);
+      }
     }
     EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
   }

@@ -14,9 +14,7 @@
 namespace {
 
 using namespace sample_office_testing;
-using ::testing::AnyOf;
 using ::testing::ElementsAreArray;
-using ::testing::Eq;
 
 constexpr const char* kOffice = "Office_01_11";
 constexpr const char* kDone = "Minigame condition completed";
@@ -39,21 +37,12 @@ class SampleDialsOfficeTest : public SampleOfficeFixture {
 // The office is won by its script through the input system: each puzzle finished once, in the
 // order of the close-ups, each lighting its lamp; the last lamp opens the door.
 TEST_F(SampleDialsOfficeTest, TheDialsOfficeIsWonByItsScriptPuzzleByPuzzle) {
-  ReachTheOffice(kOffice);
-  PlayScript("level11.txt");
-  EXPECT_EQ(Finished(), 1) << log.Dump();
-  EXPECT_THAT(Preferences::GetString("LevelStateOffice01Office_01_11"), AnyOf(Eq("Completed"), Eq("FinalFinished")));
-  EXPECT_THAT(OfficeLines(), ElementsAreArray(std::vector<std::string>{kDone, "The dials lamp lights", kDone, "The handle lamp lights",  //
-                                         kDone, "The knob lamp lights", kDone, "The lever lamp lights",  //
-                                         kDone, "The slide lamp lights", kDone, "The reel lamp lights",  //
-                                         kDone, "The valve lamp lights", kDone, "The pipe lamp lights",  //
-                                         kDone, "The globe lamp lights", kDone, "The mosaic lamp lights",  //
-                                         kDone, "The clock lamp lights", kDone, "The colour lamp lights",  //
-                                         kDone, "The turntable lamp lights",
-                                         "KV: Finished counter on Dial lock", kDone, "The door swings open"}))
-      << log.Dump();
-  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
-  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
+  WinByScript(kOffice, "level11.txt");
+  std::vector<std::string> lamps;
+  for (const char* lamp : {"dials", "handle", "knob", "lever", "slide", "reel", "valve", "pipe", "globe", "mosaic",
+                           "clock", "colour", "turntable"})
+    lamps.push_back(std::string("The ") + lamp + " lamp lights");
+  EXPECT_THAT(OfficeLines(), ElementsAreArray(WinLines(lamps, "Dial lock"))) << log.Dump();
 }
 
 // Per puzzle, a wrong or incomplete attempt wins nothing and the right one after it lights only

@@ -9,9 +9,7 @@
 namespace {
 
 using namespace sample_office_testing;
-using ::testing::AnyOf;
-using ::testing::ElementsAre;
-using ::testing::Eq;
+using ::testing::ElementsAreArray;
 
 constexpr const char* kOffice = "Office_01_14";
 
@@ -33,18 +31,12 @@ class SampleLightsOfficeTest : public SampleOfficeFixture {
 // The whole office won by its script through the input system: each puzzle is finished once and
 // lights its own lamp, in the order of the close-ups; the fifth lamp opens the door.
 TEST_F(SampleLightsOfficeTest, TheLightsOfficeIsWonByItsScriptPuzzleByPuzzle) {
-  ReachTheOffice(kOffice);
-  PlayScript("level14.txt");
-  EXPECT_EQ(Finished(), 1) << log.Dump();
-  EXPECT_THAT(Preferences::GetString("LevelStateOffice01Office_01_14"), AnyOf(Eq("Completed"), Eq("FinalFinished")));
-  const char* kDone = "Minigame condition completed";
-  EXPECT_THAT(OfficeLines(), ElementsAre(kDone, "The mirror lamp lights", kDone, "The bulb lamp lights",  //
-                                         kDone, "The pane lamp lights", kDone, "The prism lamp lights",  //
-                                         kDone, "The lantern lamp lights", "KV: Finished counter on Beam lock", kDone,
-                                         "The door swings open"))
+  WinByScript(kOffice, "level14.txt");
+  EXPECT_THAT(OfficeLines(), ElementsAreArray(WinLines({"The mirror lamp lights", "The bulb lamp lights",
+                                                        "The pane lamp lights", "The prism lamp lights",
+                                                        "The lantern lamp lights"},
+                                                       "Beam lock")))
       << log.Dump();
-  EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
-  EXPECT_EQ(log.CountContaining("", engine::LogLevel::Warning), 0) << log.Dump();
 }
 
 // A wrong or unfinished attempt at each close-up wins nothing; the close-up plays on, and the
