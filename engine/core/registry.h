@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <limits>
@@ -77,15 +78,57 @@ namespace detail {
 Object* CloneOf(const CloneMap& map, const Object* original);
 }  // namespace detail
 
+namespace detail {
+// What a field is reached through, as bytes: a data member pointer, or a getter and a setter.
+struct FieldPointers {
+  alignas(8) unsigned char bytes[32] = {};
+
+  template <class P>
+  static FieldPointers Of(const P& p) {
+    static_assert(sizeof(P) <= sizeof(bytes) && std::is_trivially_copyable_v<P>);
+    FieldPointers f;
+    std::memcpy(f.bytes, &p, sizeof p);
+    return f;
+  }
+  template <class P>
+  P As() const {
+    P p;
+    std::memcpy(&p, bytes, sizeof p);
+    return p;
+  }
+};
+}  // namespace detail
+
+// One accessor of a field: a plain function of the field's class and type, and the pointers it
+// works through. A std::function per field would make a closure class for each, with its type
+// information, its manager and their relocations in the binary, and cost more to build at
+// registration; this is a function pointer and 32 bytes.
+template <class Sig>
+class FieldAccess;
+template <class R, class... A>
+class FieldAccess<R(A...)> {
+ public:
+  using Fn = R (*)(const detail::FieldPointers&, A...);
+  FieldAccess() = default;
+  FieldAccess(Fn fn, const detail::FieldPointers& pointers) : fn_(fn), pointers_(pointers) {}
+
+  R operator()(A... a) const { return fn_(pointers_, a...); }
+  explicit operator bool() const { return fn_ != nullptr; }
+
+ private:
+  Fn fn_ = nullptr;
+  detail::FieldPointers pointers_;
+};
+
 struct FieldInfo {
   std::string name;
   std::string typeName;
-  std::function<Value(const void* self)> get;
-  std::function<ConvertResult(void* self, const Value& v, const ConvertContext& ctx)> set;
+  FieldAccess<Value(const void* self)> get;
+  FieldAccess<ConvertResult(void* self, const Value& v, const ConvertContext& ctx)> set;
   // Copies the field of one object onto another of the same type, as get then set would with
   // references into the copied tree moved to their copies; missing for fields whose values go
   // through the value conversions (records, lists of references, events, turns).
-  std::function<void(const void* from, void* to, const CloneMap& map)> copy;
+  FieldAccess<void(const void* from, void* to, const CloneMap& map)> copy;
 };
 
 struct MethodResult {
@@ -602,17 +645,13 @@ class TypeBuilder {
   template <class M>
   TypeBuilder& Field(std::string name, M T::*member) {
     static_assert(Convertible<M>, "field type has no value conversion");
+    const auto pointers = detail::FieldPointers::Of(member);
     FieldInfo f;
     f.name = std::move(name);
     f.typeName = TypeNameOf<M>();
-    f.get = [member](const void* self) { return ValueTraits<M>::To(detail::SelfCast<T>(self)->*member); };
-    f.set = [member](void* self, const Value& v, const ConvertContext& ctx) {
-      return ValueTraits<M>::From(v, detail::SelfCast<T>(self)->*member, ctx);
-    };
-    if constexpr (detail::kCopies<M>)
-      f.copy = [member](const void* from, void* to, const CloneMap& map) {
-        detail::CopyValue(detail::CopySelf<T>(from)->*member, detail::CopySelf<T>(to)->*member, map);
-      };
+    f.get = {&GetMember<M>, pointers};
+    f.set = {&SetMember<M>, pointers};
+    if constexpr (detail::kCopies<M>) f.copy = {&CopyMember<M>, pointers};
     info_.AddField(std::move(f));
     return *this;
   }
@@ -621,22 +660,13 @@ class TypeBuilder {
   template <class V>
   TypeBuilder& Property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
     using D = std::remove_cvref_t<V>;
+    const auto pointers = detail::FieldPointers::Of(Accessors<V>{getter, setter});
     FieldInfo f;
     f.name = std::move(name);
     f.typeName = TypeNameOf<D>();
-    f.get = [getter](const void* self) { return ValueTraits<D>::To((detail::SelfCast<T>(self)->*getter)()); };
-    f.set = [setter](void* self, const Value& v, const ConvertContext& ctx) -> ConvertResult {
-      D d{};
-      if (auto err = ValueTraits<D>::From(v, d, ctx)) return err;
-      (detail::SelfCast<T>(self)->*setter)(d);
-      return {};
-    };
-    if constexpr (detail::kCopies<D>)
-      f.copy = [getter, setter](const void* from, void* to, const CloneMap& map) {
-        D d{};
-        detail::CopyValue(D((detail::CopySelf<T>(from)->*getter)()), d, map);
-        (detail::CopySelf<T>(to)->*setter)(d);
-      };
+    f.get = {&GetProperty<V>, pointers};
+    f.set = {&SetProperty<V>, pointers};
+    if constexpr (detail::kCopies<D>) f.copy = {&CopyProperty<V>, pointers};
     info_.AddField(std::move(f));
     return *this;
   }
@@ -673,6 +703,49 @@ class TypeBuilder {
   template <class M>
   static std::string TypeNameOf() {
     return std::string(ValueTraits<M>::Name());
+  }
+
+  // The accessors of fields, one per class and field type; the member or the accessors they go
+  // through come as FieldPointers.
+  template <class V>
+  struct Accessors {
+    V (T::*getter)() const;
+    void (T::*setter)(V);
+  };
+
+  template <class M>
+  static Value GetMember(const detail::FieldPointers& p, const void* self) {
+    return ValueTraits<M>::To(detail::SelfCast<T>(self)->*p.As<M T::*>());
+  }
+  template <class M>
+  static ConvertResult SetMember(const detail::FieldPointers& p, void* self, const Value& v, const ConvertContext& ctx) {
+    return ValueTraits<M>::From(v, detail::SelfCast<T>(self)->*p.As<M T::*>(), ctx);
+  }
+  template <class M>
+  static void CopyMember(const detail::FieldPointers& p, const void* from, void* to, const CloneMap& map) {
+    const auto member = p.As<M T::*>();
+    detail::CopyValue(detail::CopySelf<T>(from)->*member, detail::CopySelf<T>(to)->*member, map);
+  }
+
+  template <class V>
+  static Value GetProperty(const detail::FieldPointers& p, const void* self) {
+    return ValueTraits<std::remove_cvref_t<V>>::To((detail::SelfCast<T>(self)->*p.As<Accessors<V>>().getter)());
+  }
+  template <class V>
+  static ConvertResult SetProperty(const detail::FieldPointers& p, void* self, const Value& v, const ConvertContext& ctx) {
+    using D = std::remove_cvref_t<V>;
+    D d{};
+    if (auto err = ValueTraits<D>::From(v, d, ctx)) return err;
+    (detail::SelfCast<T>(self)->*p.As<Accessors<V>>().setter)(d);
+    return {};
+  }
+  template <class V>
+  static void CopyProperty(const detail::FieldPointers& p, const void* from, void* to, const CloneMap& map) {
+    using D = std::remove_cvref_t<V>;
+    const Accessors<V> a = p.As<Accessors<V>>();
+    D d{};
+    detail::CopyValue(D((detail::CopySelf<T>(from)->*a.getter)()), d, map);
+    (detail::CopySelf<T>(to)->*a.setter)(d);
   }
 
   template <bool Static, class R, class... A, class F>
