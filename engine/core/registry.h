@@ -170,6 +170,27 @@ ParamType ParamTypeOf() {
     return ParamType{std::type_index(typeid(std::remove_cv_t<L>)), true};
 }
 
+// How a method is called by name: a plain function of the method's class and signature and the
+// function pointer it calls through, or, for a callable registered whole (TypeBuilder::Action),
+// the callable it holds. As with FieldAccess, no closure class per method.
+class MethodCall {
+ public:
+  using Fn = MethodResult (*)(const MethodCall& call, Object* self, std::span<const Value> args);
+  MethodCall() = default;
+  MethodCall(Fn fn, const detail::FieldPointers& pointers, std::shared_ptr<const void> held = nullptr)
+      : fn_(fn), pointers_(pointers), held_(std::move(held)) {}
+
+  MethodResult operator()(Object* self, std::span<const Value> args) const { return fn_(*this, self, args); }
+  explicit operator bool() const { return fn_ != nullptr; }
+  const detail::FieldPointers& pointers() const { return pointers_; }
+  const void* held() const { return held_.get(); }
+
+ private:
+  Fn fn_ = nullptr;
+  detail::FieldPointers pointers_;
+  std::shared_ptr<const void> held_;
+};
+
 struct MethodInfo {
   std::string name;
   std::vector<std::string> argTypes;  // value-conversion names ("float", "reference", ...)
@@ -178,7 +199,7 @@ struct MethodInfo {
   // A static method takes no receiver: `call` ignores `self` (which may be null). A static method
   // whose first parameter links to a class serves as an extension method of that class.
   bool isStatic = false;
-  std::function<MethodResult(Object* self, std::span<const Value> args)> call;
+  MethodCall call;
   int argCount() const { return int(argTypes.size()); }
 };
 
@@ -673,14 +694,12 @@ class TypeBuilder {
 
   template <class R, class... A>
   TypeBuilder& Method(std::string name, R (T::*fn)(A...)) {
-    AddMethod<false, R, A...>(std::move(name),
-                              [fn](T* self, std::remove_cvref_t<A>&... a) -> R { return (self->*fn)(a...); });
+    AddMethod<false, R, A...>(std::move(name), {&CallMember<decltype(fn), R, A...>, detail::FieldPointers::Of(fn)});
     return *this;
   }
   template <class R, class... A>
   TypeBuilder& Method(std::string name, R (T::*fn)(A...) const) {
-    AddMethod<false, R, A...>(std::move(name),
-                              [fn](T* self, std::remove_cvref_t<A>&... a) -> R { return (self->*fn)(a...); });
+    AddMethod<false, R, A...>(std::move(name), {&CallMember<decltype(fn), R, A...>, detail::FieldPointers::Of(fn)});
     return *this;
   }
   // A method given as a callable on the object, for classes that register many entries from a
@@ -688,14 +707,14 @@ class TypeBuilder {
   template <class... A>
   TypeBuilder& Action(std::string name, std::type_identity_t<std::function<void(T&, A...)>> fn) {
     AddMethod<false, void, A...>(std::move(name),
-                                 [fn = std::move(fn)](T* self, std::remove_cvref_t<A>&... a) { fn(*self, a...); });
+                                 {&CallAction<A...>, {}, std::make_shared<const std::function<void(T&, A...)>>(std::move(fn))});
     return *this;
   }
   // A static method of the class (also the form of extension methods: a first parameter that
   // links to the class they extend).
   template <class R, class... A>
   TypeBuilder& StaticMethod(std::string name, R (*fn)(A...)) {
-    AddMethod<true, R, A...>(std::move(name), [fn](T*, std::remove_cvref_t<A>&... a) -> R { return fn(a...); });
+    AddMethod<true, R, A...>(std::move(name), {&CallStatic<R, A...>, detail::FieldPointers::Of(fn)});
     return *this;
   }
 
@@ -748,8 +767,8 @@ class TypeBuilder {
     (detail::CopySelf<T>(to)->*a.setter)(d);
   }
 
-  template <bool Static, class R, class... A, class F>
-  void AddMethod(std::string name, F f) {
+  template <bool Static, class R, class... A>
+  void AddMethod(std::string name, MethodCall call) {
     static_assert((Convertible<std::remove_cvref_t<A>> && ...), "method parameter has no value conversion");
     MethodInfo m;
     m.name = std::move(name);
@@ -757,50 +776,71 @@ class TypeBuilder {
     (m.params.push_back(ParamTypeOf<A>()), ...);
     m.returnsRoutine = std::is_same_v<R, Routine>;
     m.isStatic = Static;
-    m.call = [f](Object* self, std::span<const Value> args) -> MethodResult {
-      MethodResult res;
-      T* typed = nullptr;
-      if constexpr (!Static) {
-        typed = dynamic_cast<T*>(self);
-        if (!typed) {
-          res.error = ConvertFail("target has the wrong type");
-          return res;
-        }
-      }
-      if (args.size() != sizeof...(A)) {
-        res.error = ConvertFail("expected " + std::to_string(sizeof...(A)) + " arguments");
-        return res;
-      }
-      std::tuple<std::remove_cvref_t<A>...> values{};
-      ConvertResult err;
-      ConvertContext ctx;
-      size_t i = 0;
-      std::apply(
-          [&](auto&... v) {
-            ((err ? void() : void(err = ValueTraits<std::remove_cvref_t<decltype(v)>>::From(args[i], v, ctx)), ++i),
-             ...);
-          },
-          values);
-      if (err) {
-        res.error = std::move(err);
-        return res;
-      }
-      std::apply(
-          [&](auto&... v) {
-            if constexpr (std::is_same_v<R, void>) {
-              f(typed, v...);
-            } else if constexpr (std::is_same_v<R, Routine>) {
-              res.routine.emplace(f(typed, v...));
-            } else if constexpr (Convertible<std::remove_cvref_t<R>>) {
-              res.value = ValueTraits<std::remove_cvref_t<R>>::To(f(typed, v...));
-            } else {
-              (void)f(typed, v...);
-            }
-          },
-          values);
-      return res;
-    };
+    m.call = std::move(call);
     info_.AddMethod(std::move(m));
+  }
+
+  // The callers of MethodCall: the function pointer (or the callable) back from the call, then
+  // Invoke converts the arguments and the result.
+  template <class P, class R, class... A>
+  static MethodResult CallMember(const MethodCall& call, Object* self, std::span<const Value> args) {
+    const P fn = call.pointers().As<P>();
+    return Invoke<false, R, A...>(self, args, [fn](T* typed, std::remove_cvref_t<A>&... a) -> R { return (typed->*fn)(a...); });
+  }
+  template <class R, class... A>
+  static MethodResult CallStatic(const MethodCall& call, Object* self, std::span<const Value> args) {
+    const auto fn = call.pointers().As<R (*)(A...)>();
+    return Invoke<true, R, A...>(self, args, [fn](T*, std::remove_cvref_t<A>&... a) -> R { return fn(a...); });
+  }
+  template <class... A>
+  static MethodResult CallAction(const MethodCall& call, Object* self, std::span<const Value> args) {
+    const auto& fn = *static_cast<const std::function<void(T&, A...)>*>(call.held());
+    return Invoke<false, void, A...>(self, args, [&fn](T* typed, std::remove_cvref_t<A>&... a) { fn(*typed, a...); });
+  }
+
+  template <bool Static, class R, class... A, class F>
+  static MethodResult Invoke(Object* self, std::span<const Value> args, const F& f) {
+    MethodResult res;
+    T* typed = nullptr;
+    if constexpr (!Static) {
+      typed = dynamic_cast<T*>(self);
+      if (!typed) {
+        res.error = ConvertFail("target has the wrong type");
+        return res;
+      }
+    }
+    if (args.size() != sizeof...(A)) {
+      res.error = ConvertFail("expected " + std::to_string(sizeof...(A)) + " arguments");
+      return res;
+    }
+    std::tuple<std::remove_cvref_t<A>...> values{};
+    ConvertResult err;
+    ConvertContext ctx;
+    size_t i = 0;
+    std::apply(
+        [&](auto&... v) {
+          ((err ? void() : void(err = ValueTraits<std::remove_cvref_t<decltype(v)>>::From(args[i], v, ctx)), ++i),
+           ...);
+        },
+        values);
+    if (err) {
+      res.error = std::move(err);
+      return res;
+    }
+    std::apply(
+        [&](auto&... v) {
+          if constexpr (std::is_same_v<R, void>) {
+            f(typed, v...);
+          } else if constexpr (std::is_same_v<R, Routine>) {
+            res.routine.emplace(f(typed, v...));
+          } else if constexpr (Convertible<std::remove_cvref_t<R>>) {
+            res.value = ValueTraits<std::remove_cvref_t<R>>::To(f(typed, v...));
+          } else {
+            (void)f(typed, v...);
+          }
+        },
+        values);
+    return res;
   }
 
   TypeInfo& info_;
