@@ -275,10 +275,14 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
       continue;
     }
     ASSERT_TRUE(full) << fullError;
-    if (c.take == Fast) EXPECT_TRUE(fast);
+    if (c.take == Fast) {
+      EXPECT_TRUE(fast);
+    }
     ASSERT_TRUE(read) << error;
     // The written text tells integers from floats, -0.0 from 0.0 and every float from another.
-    if (fast) EXPECT_EQ(WriteJson(*fast), WriteJson(*full));
+    if (fast) {
+      EXPECT_EQ(WriteJson(*fast), WriteJson(*full));
+    }
     EXPECT_EQ(WriteJson(*read), WriteJson(*full));
   }
 }
