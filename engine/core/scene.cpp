@@ -89,6 +89,17 @@ void Scene::RenumberRoots(size_t from) const {
   for (size_t i = from; i < roots_.size(); ++i) roots_[i]->rootSlot_ = i;
 }
 
+void Scene::ReceiversChanged(SceneObject& o) {
+  ++receiverVersion_;
+  if (receiverChangesLost_) return;
+  if (receiverChanges_.size() == kKeptReceiverChanges) {
+    receiverChanges_.clear();
+    receiverChangesLost_ = true;
+    return;
+  }
+  receiverChanges_.emplace_back(&o);
+}
+
 void Scene::ReleaseHeldMemory() {
   // Destructors may destroy more; what they destroy is released at once (no hold is left).
   std::vector<std::unique_ptr<Component>> components;
@@ -324,7 +335,7 @@ void Scene::DestroyComponentNow(Component* c) {
   std::unique_ptr<Component> owned = std::move(*it);
   o->components_.erase(it);
   ++structureVersion_;
-  if (owned->hooks_ & kReceiverBits) ++receiverVersion_;
+  if (owned->hooks_ & kReceiverBits) ReceiversChanged(*o);
   owned->MarkDead();
   if (memoryHolds_) heldComponents_.push_back(std::move(owned));
   owned.reset();

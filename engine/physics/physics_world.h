@@ -133,9 +133,6 @@ class PhysicsWorld : public System {
   void ReportExit(const Contact& contact);
   // Reports to both sides of the contact at `index`, while it stays listed.
   void ReportCurrent(size_t index, Phase phase);
-  // A filter of collider orders (Repair tells most unchanged pairs by it).
-  static constexpr size_t kFilterWords = 16;
-  static uint32_t FilterBit(uint64_t order) { return uint32_t((order * 0x9E3779B97F4A7C15ull) >> 54); }
   // `kept` is the pair's own collision report for the side (used outside nested reports).
   void ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase, Collision2D* kept = nullptr);
   // Whether a component of the collider's object or of its body's object hears the kind.
@@ -153,7 +150,14 @@ class PhysicsWorld : public System {
     return AllListenersCurrent();
   }
   bool AllListenersCurrent() const;
+  // Takes the listener flags again where a scene changed who hears what: the pairs of the
+  // colliders on or under the objects the scenes noted (Scene::TakeReceiverChanges), or every
+  // pair when a scene lost count or the scenes are others than when the flags were last taken.
   void TakeListeners();
+  void TakeListenersOfChanged();
+  // The colliders of this world on the transform's object and under it.
+  template <class F>
+  void ForEachWatchedCollider(const Transform& t, F&& f);
   bool SideListens(const Contact& contact, bool sideA) const {
     // A report may have changed a scene since the flags were taken: then each side is asked.
     if (!ListenersCurrent()) return Listens(sideA ? *contact.a : *contact.b, contact.trigger);
@@ -201,6 +205,10 @@ class PhysicsWorld : public System {
   std::vector<Contact> fresh_, next_, ended_;
   std::vector<Contact> detachRoom_;  // Detach's list of the pairs taken out
   std::vector<uint32_t> started_;
+  // TakeListenersOfChanged's colliders (each marked retakeListed_) and pairs whose heard state
+  // flipped, and a list of heard places being made.
+  std::vector<Collider2D*> retake_;
+  std::vector<uint32_t> flipped_, listenedNext_;
   // Collision reports by nesting depth (a callback may cause reports inside reports).
   std::vector<std::unique_ptr<Collision2D>> reports_;
   int reportDepth_ = 0;
