@@ -15,7 +15,8 @@ namespace engine {
 class Engine;
 
 // The objects of a copied tree (its objects and components) and their copies, in the order they
-// were copied; looked up once the copy is complete.
+// were copied; looked up once the copy is complete (sorted by the originals' addresses at the
+// first look).
 class CloneMap {
  public:
   void Add(const Object* original, Object* copy) {
@@ -30,6 +31,7 @@ class CloneMap {
     const Object* original;
     Object* copy;
   };
+  void Sort() const;
   mutable std::vector<Entry> entries_;
   mutable bool sorted_ = true;
 };
