@@ -34,20 +34,20 @@ b2AABB ToB2(const physics::Aabb2& a) {
   return out;
 }
 
-// Adapts a callable to the tree's query callback.
+// Adapts a callable to the tree's query callback; proxies that left (null owners) are passed over.
 template <class F>
 struct TreeQuery {
-  const b2DynamicTree& tree;
+  const std::vector<Collider2D*>& owners;
   F f;
   bool QueryCallback(int32 proxy) {
-    f(static_cast<Collider2D*>(tree.GetUserData(proxy)));
+    if (Collider2D* c = owners[size_t(proxy)]) f(c);
     return true;
   }
 };
 
 template <class F>
-void QueryTree(const b2DynamicTree& tree, const physics::Aabb2& box, F&& f) {
-  TreeQuery<F&> q{tree, f};
+void QueryTree(const b2DynamicTree& tree, const std::vector<Collider2D*>& owners, const physics::Aabb2& box, F&& f) {
+  TreeQuery<F&> q{owners, f};
   tree.Query(&q, ToB2(box));
 }
 
@@ -137,7 +137,9 @@ void PhysicsWorld::Attach(Collider2D& c) {
 
 void PhysicsWorld::RemoveFromTrees(Collider2D& c) {
   if (c.proxy_ >= 0) {
-    tree_->tree.DestroyProxy(c.proxy_);
+    // Taken out of the tree at the next sync (see DropLeftProxies).
+    proxyOwners_[size_t(c.proxy_)] = nullptr;
+    leftProxies_.push_back(c.proxy_);
     c.proxy_ = -1;
     Collider2D* last = moving_.back();
     moving_[c.movingSlot_] = last;
@@ -318,13 +320,12 @@ void PhysicsWorld::Refresh(Collider2D& c) {
     RemoveFromTrees(c);
     return;
   }
-  const b2AABB box = ToB2(c.shape_.bounds().Grown(physics::kTouchSlop));
   if (c.proxy_ < 0) {
-    c.proxy_ = tree_->tree.CreateProxy(box, &c);
+    AddProxy(c);
     c.movingSlot_ = uint32_t(moving_.size());
     moving_.push_back(&c);
   } else {
-    tree_->tree.MoveProxy(c.proxy_, box, b2Vec2(0, 0));
+    tree_->tree.MoveProxy(c.proxy_, ToB2(c.shape_.bounds().Grown(physics::kTouchSlop)), b2Vec2(0, 0));
   }
 }
 
@@ -382,6 +383,26 @@ void PhysicsWorld::MarkMoved(Transform& t) {
   ForEachWatchedCollider(t, [this](Collider2D& c) { MarkDirty(c); });
 }
 
+void PhysicsWorld::AddProxy(Collider2D& c) {
+  c.proxy_ = tree_->tree.CreateProxy(ToB2(c.shape_.bounds().Grown(physics::kTouchSlop)), &c);
+  if (proxyOwners_.size() <= size_t(c.proxy_)) proxyOwners_.resize(size_t(c.proxy_) + 1);
+  proxyOwners_[size_t(c.proxy_)] = &c;
+}
+
+void PhysicsWorld::DropLeftProxies() {
+  if (leftProxies_.empty()) return;
+  if (leftProxies_.size() < moving_.size()) {
+    for (const int32_t proxy : leftProxies_) tree_->tree.DestroyProxy(proxy);
+  } else {
+    // Most of the tree left (a room unloaded): a new tree of those that stay costs less than
+    // taking the others out one by one.
+    tree_ = std::make_unique<Tree>();
+    proxyOwners_.clear();
+    for (Collider2D* c : moving_) AddProxy(*c);
+  }
+  leftProxies_.clear();
+}
+
 void PhysicsWorld::Sync() {
   ++syncs_;
   for (const auto& entry : scenes_) entry.first->TakeWatchedMoves([this](Transform& t) { MarkMoved(t); });
@@ -393,12 +414,13 @@ void PhysicsWorld::Sync() {
   }
   dirty_.clear();
   MaybeSettle();
+  DropLeftProxies();
 }
 
 template <class F>
 void PhysicsWorld::QueryTrees(const physics::Aabb2& box, F&& f) {
   still_.Query(box, f);
-  if (!moving_.empty()) QueryTree(tree_->tree, box, f);
+  if (!moving_.empty()) QueryTree(tree_->tree, proxyOwners_, box, f);
 }
 
 template <class F>

@@ -127,6 +127,10 @@ class PhysicsWorld : public System {
   // Moves the colliders that stood still long enough into a new static tree.
   void MaybeSettle();
   void RemoveFromTrees(Collider2D& c);
+  // Puts the collider into the dynamic tree, by its cached shape.
+  void AddProxy(Collider2D& c);
+  // Takes the proxies of the colliders that left the dynamic tree out of it.
+  void DropLeftProxies();
   // The listed contact with that key, or null (a callback may have ended it).
   Contact* FindContact(const Contact& key);
   // Reports an ended contact to the sides that heard its enter.
@@ -168,6 +172,11 @@ class PhysicsWorld : public System {
   std::unique_ptr<Tree> tree_;
   physics::StaticTree<Collider2D> still_;
   std::vector<Collider2D*> moving_;  // those in the dynamic tree
+  // The collider of each proxy of the dynamic tree, null for one whose collider left: such
+  // proxies stay in the tree until the end of the next sync (leftProxies_), and queries pass
+  // over them.
+  std::vector<Collider2D*> proxyOwners_;
+  std::vector<int32_t> leftProxies_;
   uint64_t syncs_ = 0, nextSettle_ = 0;
   std::vector<physics::StaticTree<Collider2D>::Item> settleScratch_;
   std::vector<Collider2D*> live_;
