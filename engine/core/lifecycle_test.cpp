@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,20 @@ ENGINE_REGISTER_TYPE(Recorder) {}
 
 // A component with no per-frame hooks: it must never be dispatched to.
 class Passive : public Component {};
+
+// References to copy: to an object and to a component of its kind.
+class Links : public Component {
+  ENGINE_TYPE(Links, Component)
+
+ public:
+  Ref<SceneObject> object;
+  Ref<Links> peer;
+};
+
+ENGINE_REGISTER_TYPE(Links) {
+  t.Field("object", &Links::object);
+  t.Field("peer", &Links::peer);
+}
 
 class LifecycleTest : public testing::EngineFixture {
  protected:
@@ -324,6 +339,44 @@ TEST_F(LifecycleTest, MembershipVersionAdvancesWithWhatASearchFinds) {
     const uint64_t before = scene().membershipVersion();
     k.change();
     EXPECT_EQ(scene().membershipVersion() != before, k.advances);
+  }
+}
+
+// The references of a copy into the copied tree lead to the copies, however large the tree (the
+// map of originals to their copies grows as it fills); those outside the tree are kept.
+TEST_F(LifecycleTest, CopiesOfLargeTreesLeadInnerReferencesToTheCopies) {
+  SceneObject* outside = Create("outside");
+  std::vector<SceneObject*> parts{Create("root")};
+  for (int i = 1; i < 700; ++i) parts.push_back(Create("p" + std::to_string(i), parts[size_t(i - 1) / 2]));
+  std::vector<Links*> links;
+  for (SceneObject* o : parts) links.push_back(o->AddComponent<Links>());
+  auto target = [](size_t i) { return (i * 7 + 3) % 700; };
+  for (size_t i = 0; i < parts.size(); ++i) {
+    links[i]->object = i % 5 == 0 ? outside : parts[target(i)];
+    links[i]->peer = i % 5 == 1 ? nullptr : links[target(i + 1)];
+  }
+  auto inOrder = [](SceneObject* root) {
+    std::vector<SceneObject*> out;
+    root->VisitTree(true, [&](const SceneObject& o) {
+      out.push_back(const_cast<SceneObject*>(&o));
+      return true;
+    });
+    return out;
+  };
+  const std::vector<SceneObject*> originals = inOrder(parts[0]);
+  const std::vector<SceneObject*> copies = inOrder(scene().Instantiate(*parts[0]));
+  ASSERT_EQ(copies.size(), originals.size());
+  auto copyOf = [&](const SceneObject* original) {
+    const size_t at = size_t(std::find(originals.begin(), originals.end(), original) - originals.begin());
+    return at < copies.size() ? copies[at] : nullptr;
+  };
+  for (size_t k = 0; k < originals.size(); ++k) {
+    const Links* from = originals[k]->GetComponent<Links>();
+    const Links* to = copies[k]->GetComponent<Links>();
+    ASSERT_NE(to, nullptr);
+    SCOPED_TRACE(from->name());
+    EXPECT_EQ(to->object.get(), from->object.get() == outside ? outside : copyOf(from->object.get()));
+    EXPECT_EQ(to->peer.get(), from->peer ? copyOf(&from->peer->gameObject())->GetComponent<Links>() : nullptr);
   }
 }
 

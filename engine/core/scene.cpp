@@ -89,6 +89,17 @@ void Scene::RenumberRoots(size_t from) const {
   for (size_t i = from; i < roots_.size(); ++i) roots_[i]->rootSlot_ = i;
 }
 
+void Scene::ReceiversChanged(SceneObject& o) {
+  ++receiverVersion_;
+  if (receiverChangesLost_) return;
+  if (receiverChanges_.size() == kKeptReceiverChanges) {
+    receiverChanges_.clear();
+    receiverChangesLost_ = true;
+    return;
+  }
+  receiverChanges_.emplace_back(&o);
+}
+
 void Scene::ReleaseHeldMemory() {
   // Destructors may destroy more; what they destroy is released at once (no hold is left).
   std::vector<std::unique_ptr<Component>> components;
@@ -140,11 +151,35 @@ void Scene::ForEachObject(bool includeInactive, const std::function<void(SceneOb
     });
 }
 
-Object* CloneMap::Find(const Object* original) const {
-  if (!sorted_) {
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.original < b.original; });
-    sorted_ = true;
+void CloneMap::Sort() const {
+  sorted_ = true;
+  auto key = [](const Entry& e) { return reinterpret_cast<uintptr_t>(e.original); };
+  constexpr size_t kFewEntries = 256;
+  if (entries_.size() <= kFewEntries) {
+    std::stable_sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) { return key(a) < key(b); });
+    return;
   }
+  // A large tree: by the bytes of the address, lowest first (each pass keeps the order of the
+  // last), over the bytes in which the addresses differ at all.
+  uintptr_t all = ~uintptr_t(0), any = 0;
+  for (const Entry& e : entries_) {
+    all &= key(e);
+    any |= key(e);
+  }
+  const uintptr_t differ = all ^ any;
+  std::vector<Entry> other(entries_.size());
+  for (unsigned shift = 0; shift < 8 * sizeof(uintptr_t); shift += 8) {
+    if (!((differ >> shift) & 0xFF)) continue;
+    size_t start[257] = {};
+    for (const Entry& e : entries_) ++start[((key(e) >> shift) & 0xFF) + 1];
+    for (size_t b = 1; b < 257; ++b) start[b] += start[b - 1];
+    for (const Entry& e : entries_) other[start[(key(e) >> shift) & 0xFF]++] = e;
+    entries_.swap(other);
+  }
+}
+
+Object* CloneMap::Find(const Object* original) const {
+  if (!sorted_) Sort();
   // Most references a copy meets point outside the copied tree (assets, other objects).
   if (entries_.empty() || original < entries_.front().original || original > entries_.back().original) return nullptr;
   auto it = std::lower_bound(entries_.begin(), entries_.end(), original,
@@ -324,7 +359,7 @@ void Scene::DestroyComponentNow(Component* c) {
   std::unique_ptr<Component> owned = std::move(*it);
   o->components_.erase(it);
   ++structureVersion_;
-  if (owned->hooks_ & kReceiverBits) ++receiverVersion_;
+  if (owned->hooks_ & kReceiverBits) ReceiversChanged(*o);
   owned->MarkDead();
   if (memoryHolds_) heldComponents_.push_back(std::move(owned));
   owned.reset();

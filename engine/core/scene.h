@@ -15,7 +15,8 @@ namespace engine {
 class Engine;
 
 // The objects of a copied tree (its objects and components) and their copies, in the order they
-// were copied; looked up once the copy is complete.
+// were copied; looked up once the copy is complete (sorted by the originals' addresses at the
+// first look).
 class CloneMap {
  public:
   void Add(const Object* original, Object* copy) {
@@ -30,6 +31,7 @@ class CloneMap {
     const Object* original;
     Object* copy;
   };
+  void Sort() const;
   mutable std::vector<Entry> entries_;
   mutable bool sorted_ = true;
 };
@@ -70,7 +72,23 @@ class Scene {
   // Advances when a component that hears contacts (or a 2D body) comes or goes, or an object
   // moves to another parent: what the 2D physics keeps of who hears a collider holds until then.
   uint64_t receiverVersion() const { return receiverVersion_; }
-  void ReceiversChanged() { ++receiverVersion_; }
+  // Who hears the contacts of the colliders on `o` or under it may have changed (a receiver or a
+  // body came or went on it, or it moved to another parent): advances the version and notes `o`.
+  void ReceiversChanged(SceneObject& o);
+  // Calls `f` with each object noted since the last call (the 2D physics of the scene's engine is
+  // the one reader), skipping those destroyed since; the list empties. `f` must not change the
+  // scene. False when more were noted than the list keeps: anything may have changed then. A
+  // destruction advances the version without a note: the colliders it concerns (on or under what
+  // is destroyed) have left the physics before.
+  template <class F>
+  bool TakeReceiverChanges(F&& f) {
+    for (const Ref<SceneObject>& o : receiverChanges_)
+      if (SceneObject* live = o.get()) f(*live);
+    receiverChanges_.clear();
+    const bool kept = !receiverChangesLost_;
+    receiverChangesLost_ = false;
+    return kept;
+  }
   static constexpr uint32_t kReceiverBits = kHookTrigger | kHookCollision | kKindRigidbody2D;
 
   // The transforms with watches on or under them whose placement changed since the last call
@@ -182,6 +200,11 @@ class Scene {
   uint64_t structureVersion_ = 0;
   uint64_t membershipVersion_ = 0;
   uint64_t receiverVersion_ = 0;
+  // The objects noted by ReceiversChanged since the last TakeReceiverChanges, at most
+  // kKeptReceiverChanges (beyond, only that some were lost).
+  static constexpr size_t kKeptReceiverChanges = 256;
+  std::vector<Ref<SceneObject>> receiverChanges_;
+  bool receiverChangesLost_ = false;
   std::vector<Transform*> watchedMoves_;
   int memoryHolds_ = 0;
   std::vector<std::unique_ptr<SceneObject>> heldObjects_;

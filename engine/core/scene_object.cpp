@@ -200,7 +200,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     return;
   }
   Scene& scene = owner_.scene_;
-  scene.ReceiversChanged();  // a body above may be another now
+  scene.ReceiversChanged(owner_);  // a body above may be another now
   if (!worldPositionStays) {
     scene.Unlink(&owner_);
     scene.Link(&owner_, np);
@@ -436,7 +436,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c, uint32_t hooks) {
   components_.push_back(std::move(c));
   scene_.StructureChanged();
   ++scene_.membershipVersion_;
-  if (hooks & Scene::kReceiverBits) scene_.ReceiversChanged();
+  if (hooks & Scene::kReceiverBits) scene_.ReceiversChanged(*this);
   if (!activeInHierarchy_) return;
   Ref<Component> ref(raw);
   raw->awoken_ = true;

@@ -88,6 +88,7 @@ class Collider2D : public Component {
   uint32_t contactCount_ = 0;  // pairs listed with it
   bool queuedDirty_ = false;
   bool movedListed_ = false;  // refreshed since the last contact step
+  bool retakeListed_ = false;  // listed for its pairs' listener flags to be taken again
   bool warnedNonFinite_ = false;
   Vector2 offset_{};
   bool isTrigger_ = false;

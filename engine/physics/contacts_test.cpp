@@ -394,6 +394,112 @@ TEST_F(ContactsTest, AListenerAddedByAReportHearsTheLaterReportsOfThatStep) {
   EXPECT_THAT(Take(), ElementsAre("x TriggerStay y", "q TriggerStay p"));
 }
 
+// Who hears a standing pair is kept with the pair, and taken again only for the colliders on or
+// under what changed. A row of quiet triggers under four holders (each collider touches only its
+// neighbours, which sit under holders of the other parity, so a body on a holder ends no pair)
+// meets changes of who hears, one or a few at a step, or very many: after each step the stays
+// must be those a fresh look at every pair tells, in the pairs' order.
+TEST_F(ContactsTest, StandingPairsReportToWhoHearsThemNowAfterEachChange) {
+  std::vector<SceneObject*> holders;
+  for (const char* name : {"A", "B", "C", "D"}) holders.push_back(Create(name));
+  std::vector<Collider2D*> row;
+  for (int i = 0; i < 160; ++i)
+    row.push_back(Quiet(Create("c" + std::to_string(i), holders[size_t(i % 4)]), {0.9f * float(i), 0, 0}));
+  for (Collider2D* c : row) c->GetComponent<BoxCollider2D>()->SetSize({1, 1});
+  NextFixedStep();
+  NextFixedStep();
+  ASSERT_EQ(Physics2D::world().contactCount(), row.size() - 1);
+  Take();
+
+  // The stays of a step as a fresh look tells them: the pairs in their colliders' order, the
+  // earlier side first; a side's receivers are its object's listeners, then its body's object's.
+  auto expectedStays = [&] {
+    std::vector<std::string> out;
+    auto side = [&](Collider2D& self, Collider2D& other) {
+      auto heardOn = [&](const SceneObject& o) {
+        for (Component* c : o.components())
+          if (dynamic_cast<ContactLog*>(c)) out.push_back(o.name() + " TriggerStay " + other.name());
+      };
+      heardOn(self.gameObject());
+      if (Rigidbody2D* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
+        heardOn(body->gameObject());
+    };
+    for (size_t i = 0; i + 1 < row.size(); ++i) {
+      side(*row[i], *row[i + 1]);
+      side(*row[i + 1], *row[i]);
+    }
+    return out;
+  };
+  auto heardStays = [&] {
+    std::vector<std::string> out;
+    for (std::string& line : Take())
+      if (line.find(" TriggerStay ") != std::string::npos) out.push_back(line);
+    return out;
+  };
+
+  auto change = [&](int kind) {
+    const int i = Random::Range(0, int(row.size()));
+    SceneObject& collider = row[size_t(i)]->gameObject();
+    SceneObject* holder = holders[size_t(Random::Range(0, 4))];
+    switch (kind) {
+      case 0: collider.AddComponent<ContactLog>(); break;
+      case 1:
+        if (auto* log = collider.GetComponent<ContactLog>()) DestroyImmediate(log);
+        break;
+      case 2: holder->AddComponent<ContactLog>(); break;
+      case 3:
+        if (auto* log = holder->GetComponent<ContactLog>()) DestroyImmediate(log);
+        break;
+      case 4:
+        if (auto* body = holder->GetComponent<Rigidbody2D>()) DestroyImmediate(body);
+        else holder->AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic;
+        break;
+      case 5:
+        // To a holder of its neighbours' other parity: its pairs stay.
+        collider.transform().SetParent(&holders[size_t(i % 2 + 2 * Random::Range(0, 2))]->transform());
+        break;
+      case 6:
+        // A listener below a collider, on an object of its own: it hears nothing.
+        Create("tip", &collider)->AddComponent<ContactLog>();
+        break;
+      default:
+        // Switched off, a listener still hears.
+        if (auto* log = collider.GetComponent<ContactLog>()) log->SetEnabled(!log->enabled());
+        break;
+    }
+  };
+  for (int step = 0; step < 60; ++step) {
+    SCOPED_TRACE(step);
+    // Mostly one or two changes at a step, now and then a dozen, once more than a scene keeps
+    // count of.
+    const int changes = step == 41 ? 600 : step % 9 == 8 ? 12 : 1 + step % 2;
+    for (int k = 0; k < changes; ++k) change(Random::Range(0, 8));
+    Take();
+    NextFixedStep();
+    ASSERT_EQ(heardStays(), expectedStays());
+    ASSERT_EQ(Physics2D::world().contactCount(), row.size() - 1);
+  }
+}
+
+// A pair that ended stays in its place, marked, until the gaps are closed; its colliders may be
+// freed meanwhile. Taking every pair's listeners again (the scene lost count of its changes) must
+// pass over it.
+TEST_F(ContactsTest, ListenersTakenAgainPassOverPairsWhoseColliderIsGone) {
+  std::vector<Collider2D*> row;
+  for (int i = 0; i < 40; ++i) row.push_back(Quiet(Create("c" + std::to_string(i)), {1.5f * float(i), 0, 0}));
+  row[20]->gameObject().AddComponent<ContactLog>();
+  row[30]->gameObject().AddComponent<ContactLog>();
+  NextFixedStep();
+  NextFixedStep();
+  Take();
+  DestroyImmediate(&row[20]->gameObject());
+  EXPECT_THAT(Take(), ElementsAre("c20 TriggerExit c19", "c20 TriggerExit c21", "c20 OnDisable"));
+  SceneObject* elsewhere = Create("elsewhere");
+  for (int k = 0; k < 300; ++k) elsewhere->AddComponent<ContactLog>();
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("c30 TriggerStay c29", "c30 TriggerStay c31"));
+}
+
 // Pairs carried over from step to step must match a full test of every pair after each step,
 // whatever moved, switched kind, switched off or joined a body.
 TEST_F(ContactsTest, TheContactSetMatchesAFullTestOfEveryPair) {

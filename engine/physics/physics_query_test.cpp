@@ -277,6 +277,29 @@ TEST_F(PhysicsQueryTest, AnswersStayExactWhileCollidersSettleAndMoveAgain) {
   check("switched on again");
   RunFrames(3);
   check("in the end");
+
+  // Colliders that have not settled yet leave: a few, most of them, then all.
+  std::vector<size_t> fresh;
+  for (int i = 340; i < 400; ++i) {
+    add(i);
+    fresh.push_back(all.size() - 1);
+  }
+  Step();
+  check("new ones, not settled");
+  for (size_t k = 1; k < fresh.size(); k += 6) all[fresh[k]]->SetEnabled(false);
+  check("a few new ones switched off");
+  for (size_t k = 0; k < fresh.size(); ++k)
+    if (k % 4) all[fresh[k]]->SetEnabled(false);
+  check("most new ones switched off");
+  for (size_t k = 0; k < fresh.size(); k += 4) {
+    DestroyImmediate(&all[fresh[k]]->gameObject());
+    all[fresh[k]] = nullptr;
+  }
+  check("the others destroyed");
+  for (size_t k = 1; k < fresh.size(); k += 2) all[fresh[k]]->SetEnabled(true);
+  check("half of them back");
+  RunFrames(3);
+  check("settled at last");
 }
 
 TEST_F(PhysicsQueryTest, CollidersRegisterTheirFieldsForContent) {

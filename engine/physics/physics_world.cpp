@@ -34,20 +34,20 @@ b2AABB ToB2(const physics::Aabb2& a) {
   return out;
 }
 
-// Adapts a callable to the tree's query callback.
+// Adapts a callable to the tree's query callback; proxies that left (null owners) are passed over.
 template <class F>
 struct TreeQuery {
-  const b2DynamicTree& tree;
+  const std::vector<Collider2D*>& owners;
   F f;
   bool QueryCallback(int32 proxy) {
-    f(static_cast<Collider2D*>(tree.GetUserData(proxy)));
+    if (Collider2D* c = owners[size_t(proxy)]) f(c);
     return true;
   }
 };
 
 template <class F>
-void QueryTree(const b2DynamicTree& tree, const physics::Aabb2& box, F&& f) {
-  TreeQuery<F&> q{tree, f};
+void QueryTree(const b2DynamicTree& tree, const std::vector<Collider2D*>& owners, const physics::Aabb2& box, F&& f) {
+  TreeQuery<F&> q{owners, f};
   tree.Query(&q, ToB2(box));
 }
 
@@ -73,6 +73,19 @@ const Object* Owner(const Collider2D& c) {
   if (const Rigidbody2D* body = c.attachedRigidbody()) return body;
   return &c.gameObject();
 }
+
+// A filter of collider orders: MayHold is true for every order added, and for few others (the
+// pairs of a few colliders are told from the keys alone).
+class OrderFilter {
+ public:
+  void Add(uint64_t order) { words_[Bit(order) >> 6] |= uint64_t(1) << (Bit(order) & 63); }
+  bool MayHold(uint64_t order) const { return (words_[Bit(order) >> 6] >> (Bit(order) & 63)) & 1; }
+
+ private:
+  static constexpr size_t kWords = 16;
+  static uint32_t Bit(uint64_t order) { return uint32_t((order * 0x9E3779B97F4A7C15ull) >> 54); }
+  uint64_t words_[kWords] = {};
+};
 
 // Holds the memory of everything destroyed in the scenes of the world's colliders while reports
 // go out (see Scene::MemoryHold), so the raw pointers of the contact lists can be asked alive().
@@ -124,7 +137,9 @@ void PhysicsWorld::Attach(Collider2D& c) {
 
 void PhysicsWorld::RemoveFromTrees(Collider2D& c) {
   if (c.proxy_ >= 0) {
-    tree_->tree.DestroyProxy(c.proxy_);
+    // Taken out of the tree at the next sync (see DropLeftProxies).
+    proxyOwners_[size_t(c.proxy_)] = nullptr;
+    leftProxies_.push_back(c.proxy_);
     c.proxy_ = -1;
     Collider2D* last = moving_.back();
     moving_[c.movingSlot_] = last;
@@ -305,13 +320,12 @@ void PhysicsWorld::Refresh(Collider2D& c) {
     RemoveFromTrees(c);
     return;
   }
-  const b2AABB box = ToB2(c.shape_.bounds().Grown(physics::kTouchSlop));
   if (c.proxy_ < 0) {
-    c.proxy_ = tree_->tree.CreateProxy(box, &c);
+    AddProxy(c);
     c.movingSlot_ = uint32_t(moving_.size());
     moving_.push_back(&c);
   } else {
-    tree_->tree.MoveProxy(c.proxy_, box, b2Vec2(0, 0));
+    tree_->tree.MoveProxy(c.proxy_, ToB2(c.shape_.bounds().Grown(physics::kTouchSlop)), b2Vec2(0, 0));
   }
 }
 
@@ -348,8 +362,9 @@ void PhysicsWorld::MaybeSettle() {
   items.clear();
 }
 
-// Lists the colliders of this world on a moved transform and under it.
-void PhysicsWorld::MarkMoved(Transform& t) {
+template <class F>
+void PhysicsWorld::ForEachWatchedCollider(const Transform& t, F&& f) {
+  // A collider in a world watches its transform: subtrees without watches hold none.
   if (!t.watchCountBelow()) return;
   if (t.watchCount()) {
     const SceneObject& o = t.gameObject();
@@ -357,10 +372,35 @@ void PhysicsWorld::MarkMoved(Transform& t) {
       Component* component = o.GetComponentAtIndex(i);
       if (!(component->hookBits() & kKindCollider2D)) continue;
       auto* c = static_cast<Collider2D*>(component);
-      if (c->world_ == this) MarkDirty(*c);
+      if (c->world_ == this) f(*c);
     }
   }
-  for (SceneObject* child : t.children()) MarkMoved(child->transform());
+  for (SceneObject* child : t.children()) ForEachWatchedCollider(child->transform(), f);
+}
+
+// Lists the colliders of this world on a moved transform and under it.
+void PhysicsWorld::MarkMoved(Transform& t) {
+  ForEachWatchedCollider(t, [this](Collider2D& c) { MarkDirty(c); });
+}
+
+void PhysicsWorld::AddProxy(Collider2D& c) {
+  c.proxy_ = tree_->tree.CreateProxy(ToB2(c.shape_.bounds().Grown(physics::kTouchSlop)), &c);
+  if (proxyOwners_.size() <= size_t(c.proxy_)) proxyOwners_.resize(size_t(c.proxy_) + 1);
+  proxyOwners_[size_t(c.proxy_)] = &c;
+}
+
+void PhysicsWorld::DropLeftProxies() {
+  if (leftProxies_.empty()) return;
+  if (leftProxies_.size() < moving_.size()) {
+    for (const int32_t proxy : leftProxies_) tree_->tree.DestroyProxy(proxy);
+  } else {
+    // Most of the tree left (a room unloaded): a new tree of those that stay costs less than
+    // taking the others out one by one.
+    tree_ = std::make_unique<Tree>();
+    proxyOwners_.clear();
+    for (Collider2D* c : moving_) AddProxy(*c);
+  }
+  leftProxies_.clear();
 }
 
 void PhysicsWorld::Sync() {
@@ -374,12 +414,13 @@ void PhysicsWorld::Sync() {
   }
   dirty_.clear();
   MaybeSettle();
+  DropLeftProxies();
 }
 
 template <class F>
 void PhysicsWorld::QueryTrees(const physics::Aabb2& box, F&& f) {
   still_.Query(box, f);
-  if (!moving_.empty()) QueryTree(tree_->tree, box, f);
+  if (!moving_.empty()) QueryTree(tree_->tree, proxyOwners_, box, f);
 }
 
 template <class F>
@@ -469,14 +510,11 @@ void PhysicsWorld::Repair() {
   // the others stand as they were. Most pairs involve no changed collider, which a filter of the
   // changed ones' orders tells from the keys alone. The standing pairs keep their places (a pair
   // that ended is marked gone); only when pairs start is the list merged anew.
-  uint64_t filter[kFilterWords] = {};
+  OrderFilter changedOrders;
   if (!regroup_)
     for (const Collider2D* c : moved_)
-      if (c) filter[FilterBit(c->order()) >> 6] |= uint64_t(1) << (FilterBit(c->order()) & 63);
-  auto mayHaveChanged = [&](uint64_t order) {
-    const uint32_t bit = FilterBit(order);
-    return (filter[bit >> 6] >> (bit & 63)) & 1;
-  };
+      if (c) changedOrders.Add(c->order());
+  auto mayHaveChanged = [&](uint64_t order) { return changedOrders.MayHold(order); };
   // fresh_ entries found standing are marked (started doubles as the mark here).
   auto look = [&](Contact& c) {
     if (c.gone) return;
@@ -706,14 +744,77 @@ bool PhysicsWorld::AllListenersCurrent() const {
 }
 
 void PhysicsWorld::TakeListeners() {
-  listened_.clear();
-  for (size_t i = 0; i < contacts_.size(); ++i) {
-    Contact& c = contacts_[i];
-    TakeListenersOf(c);
-    if (c.aListens || c.bListens) listened_.push_back(uint32_t(i));
+  // Since the flags were last taken, each scene noted the objects under which who hears what may
+  // have changed; the pairs made meanwhile took theirs as they came. Every scene's list is
+  // emptied, whichever way the flags are taken.
+  bool noted = listenersSeen_.size() == scenes_.size();
+  for (size_t i = 0; noted && i < scenes_.size(); ++i) noted = listenersSeen_[i].first == scenes_[i].first;
+  for (const auto& entry : scenes_) {
+    const bool kept = entry.first->TakeReceiverChanges([&](const SceneObject& o) {
+      if (!noted) return;
+      ForEachWatchedCollider(o.transform(), [&](Collider2D& c) {
+        if (c.retakeListed_ || c.contactCount_ == 0) return;
+        c.retakeListed_ = true;
+        retake_.push_back(&c);
+      });
+    });
+    noted = noted && kept;
   }
+  if (noted) {
+    TakeListenersOfChanged();
+  } else {
+    listened_.clear();
+    for (size_t i = 0; i < contacts_.size(); ++i) {
+      Contact& c = contacts_[i];
+      if (c.gone) continue;  // its colliders may be gone too
+      TakeListenersOf(c);
+      if (c.aListens || c.bListens) listened_.push_back(uint32_t(i));
+    }
+  }
+  for (Collider2D* c : retake_) c->retakeListed_ = false;
+  retake_.clear();
   listenersSeen_.clear();
   for (const auto& entry : scenes_) listenersSeen_.emplace_back(entry.first, entry.first->receiverVersion());
+}
+
+void PhysicsWorld::TakeListenersOfChanged() {
+  if (retake_.empty()) return;
+  // The pairs of the listed colliders: by their places when they are few (while the index
+  // serves), otherwise in one pass over the keys with a filter of their orders.
+  flipped_.clear();
+  auto retake = [&](Contact& contact) {
+    if (contact.gone) return;  // its colliders may be gone too
+    const bool heard = contact.aListens || contact.bListens;
+    TakeListenersOf(contact);
+    if ((contact.aListens || contact.bListens) != heard) flipped_.push_back(uint32_t(&contact - contacts_.data()));
+  };
+  if (retake_.size() * 64 < contacts_.size() && UseIndex()) {
+    for (const Collider2D* c : retake_) {
+      ForEachLaterSide(c->order(), retake);
+      ForEachEarlierSide(c->order(), retake);
+    }
+    // A pair of two listed colliders is taken twice, and flips at most at the first.
+    std::sort(flipped_.begin(), flipped_.end());
+  } else {
+    OrderFilter listed;
+    for (const Collider2D* c : retake_) listed.Add(c->order());
+    for (Contact& contact : contacts_)
+      if (!contact.gone && ((listed.MayHold(contact.lo) && contact.a->retakeListed_) ||
+                            (listed.MayHold(contact.hi) && contact.b->retakeListed_)))
+        retake(contact);
+  }
+  if (flipped_.empty()) return;
+  // listened_ holds the places of the heard pairs in order: the flipped ones go in or out.
+  listenedNext_.clear();
+  size_t i = 0;
+  for (const uint32_t place : flipped_) {
+    for (; i < listened_.size() && listened_[i] < place; ++i) listenedNext_.push_back(listened_[i]);
+    if (i < listened_.size() && listened_[i] == place) ++i;
+    const Contact& c = contacts_[place];
+    if (c.aListens || c.bListens) listenedNext_.push_back(place);
+  }
+  listenedNext_.insert(listenedNext_.end(), listened_.begin() + long(i), listened_.end());
+  listened_.swap(listenedNext_);
 }
 
 

@@ -127,15 +127,16 @@ class PhysicsWorld : public System {
   // Moves the colliders that stood still long enough into a new static tree.
   void MaybeSettle();
   void RemoveFromTrees(Collider2D& c);
+  // Puts the collider into the dynamic tree, by its cached shape.
+  void AddProxy(Collider2D& c);
+  // Takes the proxies of the colliders that left the dynamic tree out of it.
+  void DropLeftProxies();
   // The listed contact with that key, or null (a callback may have ended it).
   Contact* FindContact(const Contact& key);
   // Reports an ended contact to the sides that heard its enter.
   void ReportExit(const Contact& contact);
   // Reports to both sides of the contact at `index`, while it stays listed.
   void ReportCurrent(size_t index, Phase phase);
-  // A filter of collider orders (Repair tells most unchanged pairs by it).
-  static constexpr size_t kFilterWords = 16;
-  static uint32_t FilterBit(uint64_t order) { return uint32_t((order * 0x9E3779B97F4A7C15ull) >> 54); }
   // `kept` is the pair's own collision report for the side (used outside nested reports).
   void ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase, Collision2D* kept = nullptr);
   // Whether a component of the collider's object or of its body's object hears the kind.
@@ -153,7 +154,14 @@ class PhysicsWorld : public System {
     return AllListenersCurrent();
   }
   bool AllListenersCurrent() const;
+  // Takes the listener flags again where a scene changed who hears what: the pairs of the
+  // colliders on or under the objects the scenes noted (Scene::TakeReceiverChanges), or every
+  // pair when a scene lost count or the scenes are others than when the flags were last taken.
   void TakeListeners();
+  void TakeListenersOfChanged();
+  // The colliders of this world on the transform's object and under it.
+  template <class F>
+  void ForEachWatchedCollider(const Transform& t, F&& f);
   bool SideListens(const Contact& contact, bool sideA) const {
     // A report may have changed a scene since the flags were taken: then each side is asked.
     if (!ListenersCurrent()) return Listens(sideA ? *contact.a : *contact.b, contact.trigger);
@@ -164,6 +172,11 @@ class PhysicsWorld : public System {
   std::unique_ptr<Tree> tree_;
   physics::StaticTree<Collider2D> still_;
   std::vector<Collider2D*> moving_;  // those in the dynamic tree
+  // The collider of each proxy of the dynamic tree, null for one whose collider left: such
+  // proxies stay in the tree until the end of the next sync (leftProxies_), and queries pass
+  // over them.
+  std::vector<Collider2D*> proxyOwners_;
+  std::vector<int32_t> leftProxies_;
   uint64_t syncs_ = 0, nextSettle_ = 0;
   std::vector<physics::StaticTree<Collider2D>::Item> settleScratch_;
   std::vector<Collider2D*> live_;
@@ -201,6 +214,10 @@ class PhysicsWorld : public System {
   std::vector<Contact> fresh_, next_, ended_;
   std::vector<Contact> detachRoom_;  // Detach's list of the pairs taken out
   std::vector<uint32_t> started_;
+  // TakeListenersOfChanged's colliders (each marked retakeListed_) and pairs whose heard state
+  // flipped, and a list of heard places being made.
+  std::vector<Collider2D*> retake_;
+  std::vector<uint32_t> flipped_, listenedNext_;
   // Collision reports by nesting depth (a callback may cause reports inside reports).
   std::vector<std::unique_ptr<Collision2D>> reports_;
   int reportDepth_ = 0;
