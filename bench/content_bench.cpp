@@ -1,10 +1,12 @@
-// Loading a content file of 5,000 objects against parsing the same file with nlohmann-json alone.
+// Loading a content file of 5,000 objects against parsing the same file with nlohmann-json alone
+// (and with the engine's own reader).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/core/paths.h"
 #include "engine/core/registration.h"
 #include "engine/data/atomic_file.h"
+#include "engine/data/json_value.h"
 
 namespace bench {
 
@@ -80,6 +83,18 @@ void BM_ParseWithNlohmann(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 5000);
 }
 BENCHMARK(BM_ParseWithNlohmann)->Unit(benchmark::kMillisecond);
+
+// The engine's own reader on the same file: text to Value, and the tree freed.
+void BM_ParseJson(benchmark::State& state) {
+  const fs::path path = File().folder / "room.json";
+  for (auto _ : state) {
+    std::string text = *engine::ReadWholeFile(path);
+    std::optional<engine::Value> doc = engine::ParseJson(text);
+    benchmark::DoNotOptimize(doc);
+  }
+  state.SetItemsProcessed(state.iterations() * 5000);
+}
+BENCHMARK(BM_ParseJson)->Unit(benchmark::kMillisecond);
 
 void BM_LoadContentFile(benchmark::State& state) {
   engine::Debug::SetStderr(true, engine::LogLevel::Warning);

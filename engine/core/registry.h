@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <limits>
@@ -77,15 +78,57 @@ namespace detail {
 Object* CloneOf(const CloneMap& map, const Object* original);
 }  // namespace detail
 
+namespace detail {
+// What a field is reached through, as bytes: a data member pointer, or a getter and a setter.
+struct FieldPointers {
+  alignas(8) unsigned char bytes[32] = {};
+
+  template <class P>
+  static FieldPointers Of(const P& p) {
+    static_assert(sizeof(P) <= sizeof(bytes) && std::is_trivially_copyable_v<P>);
+    FieldPointers f;
+    std::memcpy(f.bytes, &p, sizeof p);
+    return f;
+  }
+  template <class P>
+  P As() const {
+    P p;
+    std::memcpy(&p, bytes, sizeof p);
+    return p;
+  }
+};
+}  // namespace detail
+
+// One accessor of a field: a plain function of the field's class and type, and the pointers it
+// works through. A std::function per field would make a closure class for each, with its type
+// information, its manager and their relocations in the binary, and cost more to build at
+// registration; this is a function pointer and 32 bytes.
+template <class Sig>
+class FieldAccess;
+template <class R, class... A>
+class FieldAccess<R(A...)> {
+ public:
+  using Fn = R (*)(const detail::FieldPointers&, A...);
+  FieldAccess() = default;
+  FieldAccess(Fn fn, const detail::FieldPointers& pointers) : fn_(fn), pointers_(pointers) {}
+
+  R operator()(A... a) const { return fn_(pointers_, a...); }
+  explicit operator bool() const { return fn_ != nullptr; }
+
+ private:
+  Fn fn_ = nullptr;
+  detail::FieldPointers pointers_;
+};
+
 struct FieldInfo {
   std::string name;
   std::string typeName;
-  std::function<Value(const void* self)> get;
-  std::function<ConvertResult(void* self, const Value& v, const ConvertContext& ctx)> set;
+  FieldAccess<Value(const void* self)> get;
+  FieldAccess<ConvertResult(void* self, const Value& v, const ConvertContext& ctx)> set;
   // Copies the field of one object onto another of the same type, as get then set would with
   // references into the copied tree moved to their copies; missing for fields whose values go
   // through the value conversions (records, lists of references, events, turns).
-  std::function<void(const void* from, void* to, const CloneMap& map)> copy;
+  FieldAccess<void(const void* from, void* to, const CloneMap& map)> copy;
 };
 
 struct MethodResult {
@@ -127,6 +170,27 @@ ParamType ParamTypeOf() {
     return ParamType{std::type_index(typeid(std::remove_cv_t<L>)), true};
 }
 
+// How a method is called by name: a plain function of the method's class and signature and the
+// function pointer it calls through, or, for a callable registered whole (TypeBuilder::Action),
+// the callable it holds. As with FieldAccess, no closure class per method.
+class MethodCall {
+ public:
+  using Fn = MethodResult (*)(const MethodCall& call, Object* self, std::span<const Value> args);
+  MethodCall() = default;
+  MethodCall(Fn fn, const detail::FieldPointers& pointers, std::shared_ptr<const void> held = nullptr)
+      : fn_(fn), pointers_(pointers), held_(std::move(held)) {}
+
+  MethodResult operator()(Object* self, std::span<const Value> args) const { return fn_(*this, self, args); }
+  explicit operator bool() const { return fn_ != nullptr; }
+  const detail::FieldPointers& pointers() const { return pointers_; }
+  const void* held() const { return held_.get(); }
+
+ private:
+  Fn fn_ = nullptr;
+  detail::FieldPointers pointers_;
+  std::shared_ptr<const void> held_;
+};
+
 struct MethodInfo {
   std::string name;
   std::vector<std::string> argTypes;  // value-conversion names ("float", "reference", ...)
@@ -135,7 +199,7 @@ struct MethodInfo {
   // A static method takes no receiver: `call` ignores `self` (which may be null). A static method
   // whose first parameter links to a class serves as an extension method of that class.
   bool isStatic = false;
-  std::function<MethodResult(Object* self, std::span<const Value> args)> call;
+  MethodCall call;
   int argCount() const { return int(argTypes.size()); }
 };
 
@@ -602,17 +666,13 @@ class TypeBuilder {
   template <class M>
   TypeBuilder& Field(std::string name, M T::*member) {
     static_assert(Convertible<M>, "field type has no value conversion");
+    const auto pointers = detail::FieldPointers::Of(member);
     FieldInfo f;
     f.name = std::move(name);
     f.typeName = TypeNameOf<M>();
-    f.get = [member](const void* self) { return ValueTraits<M>::To(detail::SelfCast<T>(self)->*member); };
-    f.set = [member](void* self, const Value& v, const ConvertContext& ctx) {
-      return ValueTraits<M>::From(v, detail::SelfCast<T>(self)->*member, ctx);
-    };
-    if constexpr (detail::kCopies<M>)
-      f.copy = [member](const void* from, void* to, const CloneMap& map) {
-        detail::CopyValue(detail::CopySelf<T>(from)->*member, detail::CopySelf<T>(to)->*member, map);
-      };
+    f.get = {&GetMember<M>, pointers};
+    f.set = {&SetMember<M>, pointers};
+    if constexpr (detail::kCopies<M>) f.copy = {&CopyMember<M>, pointers};
     info_.AddField(std::move(f));
     return *this;
   }
@@ -621,36 +681,25 @@ class TypeBuilder {
   template <class V>
   TypeBuilder& Property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
     using D = std::remove_cvref_t<V>;
+    const auto pointers = detail::FieldPointers::Of(Accessors<V>{getter, setter});
     FieldInfo f;
     f.name = std::move(name);
     f.typeName = TypeNameOf<D>();
-    f.get = [getter](const void* self) { return ValueTraits<D>::To((detail::SelfCast<T>(self)->*getter)()); };
-    f.set = [setter](void* self, const Value& v, const ConvertContext& ctx) -> ConvertResult {
-      D d{};
-      if (auto err = ValueTraits<D>::From(v, d, ctx)) return err;
-      (detail::SelfCast<T>(self)->*setter)(d);
-      return {};
-    };
-    if constexpr (detail::kCopies<D>)
-      f.copy = [getter, setter](const void* from, void* to, const CloneMap& map) {
-        D d{};
-        detail::CopyValue(D((detail::CopySelf<T>(from)->*getter)()), d, map);
-        (detail::CopySelf<T>(to)->*setter)(d);
-      };
+    f.get = {&GetProperty<V>, pointers};
+    f.set = {&SetProperty<V>, pointers};
+    if constexpr (detail::kCopies<D>) f.copy = {&CopyProperty<V>, pointers};
     info_.AddField(std::move(f));
     return *this;
   }
 
   template <class R, class... A>
   TypeBuilder& Method(std::string name, R (T::*fn)(A...)) {
-    AddMethod<false, R, A...>(std::move(name),
-                              [fn](T* self, std::remove_cvref_t<A>&... a) -> R { return (self->*fn)(a...); });
+    AddMethod<false, R, A...>(std::move(name), {&CallMember<decltype(fn), R, A...>, detail::FieldPointers::Of(fn)});
     return *this;
   }
   template <class R, class... A>
   TypeBuilder& Method(std::string name, R (T::*fn)(A...) const) {
-    AddMethod<false, R, A...>(std::move(name),
-                              [fn](T* self, std::remove_cvref_t<A>&... a) -> R { return (self->*fn)(a...); });
+    AddMethod<false, R, A...>(std::move(name), {&CallMember<decltype(fn), R, A...>, detail::FieldPointers::Of(fn)});
     return *this;
   }
   // A method given as a callable on the object, for classes that register many entries from a
@@ -658,14 +707,14 @@ class TypeBuilder {
   template <class... A>
   TypeBuilder& Action(std::string name, std::type_identity_t<std::function<void(T&, A...)>> fn) {
     AddMethod<false, void, A...>(std::move(name),
-                                 [fn = std::move(fn)](T* self, std::remove_cvref_t<A>&... a) { fn(*self, a...); });
+                                 {&CallAction<A...>, {}, std::make_shared<const std::function<void(T&, A...)>>(std::move(fn))});
     return *this;
   }
   // A static method of the class (also the form of extension methods: a first parameter that
   // links to the class they extend).
   template <class R, class... A>
   TypeBuilder& StaticMethod(std::string name, R (*fn)(A...)) {
-    AddMethod<true, R, A...>(std::move(name), [fn](T*, std::remove_cvref_t<A>&... a) -> R { return fn(a...); });
+    AddMethod<true, R, A...>(std::move(name), {&CallStatic<R, A...>, detail::FieldPointers::Of(fn)});
     return *this;
   }
 
@@ -675,8 +724,51 @@ class TypeBuilder {
     return std::string(ValueTraits<M>::Name());
   }
 
-  template <bool Static, class R, class... A, class F>
-  void AddMethod(std::string name, F f) {
+  // The accessors of fields, one per class and field type; the member or the accessors they go
+  // through come as FieldPointers.
+  template <class V>
+  struct Accessors {
+    V (T::*getter)() const;
+    void (T::*setter)(V);
+  };
+
+  template <class M>
+  static Value GetMember(const detail::FieldPointers& p, const void* self) {
+    return ValueTraits<M>::To(detail::SelfCast<T>(self)->*p.As<M T::*>());
+  }
+  template <class M>
+  static ConvertResult SetMember(const detail::FieldPointers& p, void* self, const Value& v, const ConvertContext& ctx) {
+    return ValueTraits<M>::From(v, detail::SelfCast<T>(self)->*p.As<M T::*>(), ctx);
+  }
+  template <class M>
+  static void CopyMember(const detail::FieldPointers& p, const void* from, void* to, const CloneMap& map) {
+    const auto member = p.As<M T::*>();
+    detail::CopyValue(detail::CopySelf<T>(from)->*member, detail::CopySelf<T>(to)->*member, map);
+  }
+
+  template <class V>
+  static Value GetProperty(const detail::FieldPointers& p, const void* self) {
+    return ValueTraits<std::remove_cvref_t<V>>::To((detail::SelfCast<T>(self)->*p.As<Accessors<V>>().getter)());
+  }
+  template <class V>
+  static ConvertResult SetProperty(const detail::FieldPointers& p, void* self, const Value& v, const ConvertContext& ctx) {
+    using D = std::remove_cvref_t<V>;
+    D d{};
+    if (auto err = ValueTraits<D>::From(v, d, ctx)) return err;
+    (detail::SelfCast<T>(self)->*p.As<Accessors<V>>().setter)(d);
+    return {};
+  }
+  template <class V>
+  static void CopyProperty(const detail::FieldPointers& p, const void* from, void* to, const CloneMap& map) {
+    using D = std::remove_cvref_t<V>;
+    const Accessors<V> a = p.As<Accessors<V>>();
+    D d{};
+    detail::CopyValue(D((detail::CopySelf<T>(from)->*a.getter)()), d, map);
+    (detail::CopySelf<T>(to)->*a.setter)(d);
+  }
+
+  template <bool Static, class R, class... A>
+  void AddMethod(std::string name, MethodCall call) {
     static_assert((Convertible<std::remove_cvref_t<A>> && ...), "method parameter has no value conversion");
     MethodInfo m;
     m.name = std::move(name);
@@ -684,50 +776,71 @@ class TypeBuilder {
     (m.params.push_back(ParamTypeOf<A>()), ...);
     m.returnsRoutine = std::is_same_v<R, Routine>;
     m.isStatic = Static;
-    m.call = [f](Object* self, std::span<const Value> args) -> MethodResult {
-      MethodResult res;
-      T* typed = nullptr;
-      if constexpr (!Static) {
-        typed = dynamic_cast<T*>(self);
-        if (!typed) {
-          res.error = ConvertFail("target has the wrong type");
-          return res;
-        }
-      }
-      if (args.size() != sizeof...(A)) {
-        res.error = ConvertFail("expected " + std::to_string(sizeof...(A)) + " arguments");
-        return res;
-      }
-      std::tuple<std::remove_cvref_t<A>...> values{};
-      ConvertResult err;
-      ConvertContext ctx;
-      size_t i = 0;
-      std::apply(
-          [&](auto&... v) {
-            ((err ? void() : void(err = ValueTraits<std::remove_cvref_t<decltype(v)>>::From(args[i], v, ctx)), ++i),
-             ...);
-          },
-          values);
-      if (err) {
-        res.error = std::move(err);
-        return res;
-      }
-      std::apply(
-          [&](auto&... v) {
-            if constexpr (std::is_same_v<R, void>) {
-              f(typed, v...);
-            } else if constexpr (std::is_same_v<R, Routine>) {
-              res.routine.emplace(f(typed, v...));
-            } else if constexpr (Convertible<std::remove_cvref_t<R>>) {
-              res.value = ValueTraits<std::remove_cvref_t<R>>::To(f(typed, v...));
-            } else {
-              (void)f(typed, v...);
-            }
-          },
-          values);
-      return res;
-    };
+    m.call = std::move(call);
     info_.AddMethod(std::move(m));
+  }
+
+  // The callers of MethodCall: the function pointer (or the callable) back from the call, then
+  // Invoke converts the arguments and the result.
+  template <class P, class R, class... A>
+  static MethodResult CallMember(const MethodCall& call, Object* self, std::span<const Value> args) {
+    const P fn = call.pointers().As<P>();
+    return Invoke<false, R, A...>(self, args, [fn](T* typed, std::remove_cvref_t<A>&... a) -> R { return (typed->*fn)(a...); });
+  }
+  template <class R, class... A>
+  static MethodResult CallStatic(const MethodCall& call, Object* self, std::span<const Value> args) {
+    const auto fn = call.pointers().As<R (*)(A...)>();
+    return Invoke<true, R, A...>(self, args, [fn](T*, std::remove_cvref_t<A>&... a) -> R { return fn(a...); });
+  }
+  template <class... A>
+  static MethodResult CallAction(const MethodCall& call, Object* self, std::span<const Value> args) {
+    const auto& fn = *static_cast<const std::function<void(T&, A...)>*>(call.held());
+    return Invoke<false, void, A...>(self, args, [&fn](T* typed, std::remove_cvref_t<A>&... a) { fn(*typed, a...); });
+  }
+
+  template <bool Static, class R, class... A, class F>
+  static MethodResult Invoke(Object* self, std::span<const Value> args, const F& f) {
+    MethodResult res;
+    T* typed = nullptr;
+    if constexpr (!Static) {
+      typed = dynamic_cast<T*>(self);
+      if (!typed) {
+        res.error = ConvertFail("target has the wrong type");
+        return res;
+      }
+    }
+    if (args.size() != sizeof...(A)) {
+      res.error = ConvertFail("expected " + std::to_string(sizeof...(A)) + " arguments");
+      return res;
+    }
+    std::tuple<std::remove_cvref_t<A>...> values{};
+    ConvertResult err;
+    ConvertContext ctx;
+    size_t i = 0;
+    std::apply(
+        [&](auto&... v) {
+          ((err ? void() : void(err = ValueTraits<std::remove_cvref_t<decltype(v)>>::From(args[i], v, ctx)), ++i),
+           ...);
+        },
+        values);
+    if (err) {
+      res.error = std::move(err);
+      return res;
+    }
+    std::apply(
+        [&](auto&... v) {
+          if constexpr (std::is_same_v<R, void>) {
+            f(typed, v...);
+          } else if constexpr (std::is_same_v<R, Routine>) {
+            res.routine.emplace(f(typed, v...));
+          } else if constexpr (Convertible<std::remove_cvref_t<R>>) {
+            res.value = ValueTraits<std::remove_cvref_t<R>>::To(f(typed, v...));
+          } else {
+            (void)f(typed, v...);
+          }
+        },
+        values);
+    return res;
   }
 
   TypeInfo& info_;

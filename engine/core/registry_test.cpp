@@ -101,7 +101,77 @@ ENGINE_REGISTER_TYPE(Gauge) {
   t.StaticMethod("Label", &Gauge::Label);
 }
 
+// Fields read and written through accessors, which count their calls.
+class Dimmer : public Component {
+  ENGINE_TYPE(Dimmer, Component)
+
+ public:
+  float level() const { return level_; }
+  void SetLevel(float v) {
+    level_ = v;
+    ++sets;
+  }
+  Ref<SceneObject> lamp() const { return lamp_; }
+  void SetLamp(Ref<SceneObject> v) {
+    lamp_ = v;
+    ++sets;
+  }
+  int step = 0;
+  int sets = 0;
+
+ private:
+  float level_ = 0.25f;
+  Ref<SceneObject> lamp_;
+};
+ENGINE_REGISTER_TYPE(Dimmer) {
+  t.Field("step", &Dimmer::step);
+  t.Property("level", &Dimmer::level, &Dimmer::SetLevel);
+  t.Property("lamp", &Dimmer::lamp, &Dimmer::SetLamp);
+}
+
 using RegistryTest = testing::EngineFixture;
+
+// Each field reaches its own member or accessors, for reading, writing and copying.
+TEST_F(RegistryTest, FieldsAndAccessorPropertiesReadWriteAndCopyTheirOwnMembers) {
+  SceneObject* tmpl = Create("Room");
+  SceneObject* lamp = Create("Lamp", tmpl);
+  auto* d = tmpl->AddComponent<Dimmer>();
+  const TypeInfo& type = TypeOf<Dimmer>();
+  const FieldInfo* step = type.FindField("step");
+  const FieldInfo* level = type.FindField("level");
+  const FieldInfo* lampField = type.FindField("lamp");
+  ASSERT_TRUE(step && level && lampField);
+  EXPECT_EQ(level->typeName, "float");
+  EXPECT_EQ(lampField->typeName, "reference");
+  EXPECT_TRUE(step->copy && level->copy && lampField->copy);
+
+  ConvertContext ctx;
+  EXPECT_FALSE(step->set(d, Value(3), ctx));
+  EXPECT_FALSE(level->set(d, Value(0.75), ctx));
+  EXPECT_FALSE(lampField->set(d, Value::FromObject(lamp), ctx));
+  EXPECT_EQ(d->step, 3);
+  EXPECT_FLOAT_EQ(d->level(), 0.75f);
+  EXPECT_EQ(d->lamp().get(), lamp);
+  EXPECT_EQ(d->sets, 2);
+  EXPECT_EQ(step->get(d).AsInt(), 3);
+  EXPECT_FLOAT_EQ(float(level->get(d).AsFloat()), 0.75f);
+  EXPECT_EQ(lampField->get(d).AsObject(), lamp);
+  // A value that does not convert reaches no setter.
+  EXPECT_TRUE(level->set(d, Value("bright"), ctx));
+  EXPECT_EQ(d->sets, 2);
+  EXPECT_FLOAT_EQ(d->level(), 0.75f);
+
+  // A copy goes through the setters, its reference moved to the copied lamp.
+  SceneObject* copy = scene().Instantiate(*tmpl, nullptr);
+  auto* c = copy->GetComponent<Dimmer>();
+  ASSERT_NE(c, nullptr);
+  SceneObject* copiedLamp = &copy->transform().GetChild(0)->gameObject();
+  EXPECT_EQ(c->step, 3);
+  EXPECT_FLOAT_EQ(c->level(), 0.75f);
+  EXPECT_EQ(c->lamp().get(), copiedLamp);
+  EXPECT_EQ(c->sets, 2);
+  EXPECT_EQ(d->lamp().get(), lamp);
+}
 
 // A type registers when a lookup first needs it, by any of its names or its C++ type; the list
 // of every type keeps the order the blocks were linked in, whatever order lookups ran them.

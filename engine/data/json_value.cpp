@@ -1,9 +1,15 @@
 #include "engine/data/json_value.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +23,19 @@ namespace {
 
 // Records up to this size find a repeated key by scanning; larger ones keep an index.
 constexpr size_t kScanLimit = 16;
+
+// The value of the four hex digits at `i`, or -1.
+int Hex4(std::string_view text, size_t i) {
+  if (i + 4 > text.size()) return -1;
+  int v = 0;
+  for (size_t k = i; k < i + 4; ++k) {
+    const char c = text[k];
+    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (d < 0) return -1;
+    v = v * 16 + d;
+  }
+  return v;
+}
 
 // Builds a Value straight from the parser's events (no intermediate document). The members of
 // each open array or object wait in one scratch list and move into a vector of their exact size
@@ -163,6 +182,337 @@ class ValueBuilder {
   size_t found_ = 0;
 };
 
+
+// Reads the documents it is sure of straight into a Value, much faster than the SAX path: JSON
+// in valid UTF-8 (an optional BOM first) whose numbers convert exactly, nested no deeper than
+// kMaxNestingDepth. On anything else (a syntax error above all) it gives up, and the nlohmann
+// path reads the text again, so what is accepted, every value and every error message are the
+// nlohmann path's. Records keep the builder's order (a repeated key keeps its first place and
+// takes the last value). The members of open containers wait in scratch lists and move into
+// containers of their exact size when they close; each value is made in its place (a `put`
+// callback), not made and then moved.
+class FastReader {
+ public:
+  explicit FastReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  std::optional<Value> Read() {
+    if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
+    SkipSpace();
+    std::optional<Value> root;
+    if (!ReadValue(0, [&](auto&& x) { root.emplace(std::forward<decltype(x)>(x)); })) return std::nullopt;
+    SkipSpace();
+    if (p_ != end_) return std::nullopt;
+    return root;
+  }
+
+ private:
+  static constexpr size_t kNew = SIZE_MAX;
+
+  static constexpr std::array<bool, 256> kSpace = [] {
+    std::array<bool, 256> t{};
+    for (const char c : {' ', '\t', '\n', '\r'}) t[size_t(c)] = true;
+    return t;
+  }();
+  // String bytes taken as they are: printable ASCII and DEL but the quote and the backslash.
+  static constexpr std::array<bool, 256> kStringPlain = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x80; ++c) t[size_t(c)] = c != '"' && c != '\\';
+    return t;
+  }();
+
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+  void SkipSpace() {
+    const char* p = p_;
+    while (p != end_ && kSpace[uint8_t(*p)]) ++p;
+    p_ = p;
+  }
+
+  // The first byte at or after `p` that is not kStringPlain, or `end`. Eight bytes at a time: a
+  // byte's high bit is set in `flags` when the byte is a quote or a backslash (it xors to zero
+  // and wraps), below 0x20 (it wraps), or 0x80 and above (the terms' other high bits come from
+  // such bytes too). A borrow only flags bytes above a flagged one, so the lowest flag marks the
+  // first byte that is not plain.
+  static const char* SkipPlain(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr uint64_t kOnes = 0x0101010101010101ull;
+      constexpr uint64_t kHigh = 0x8080808080808080ull;
+      while (end - p >= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        const uint64_t quote = w ^ (kOnes * '"');
+        const uint64_t backslash = w ^ (kOnes * '\\');
+        const uint64_t flags = ((quote - kOnes) | (backslash - kOnes) | (w - kOnes * 0x20) | w) & kHigh;
+        if (flags) return p + (std::countr_zero(flags) >> 3);
+        p += 8;
+      }
+    }
+    while (p != end && kStringPlain[uint8_t(*p)]) ++p;
+    return p;
+  }
+
+  // At the first byte of a value (spaces skipped); `depth` containers are open. Hands the value
+  // to put(x), which makes a Value of x in its place.
+  template <class Put>
+  bool ReadValue(size_t depth, Put&& put) {
+    if (p_ == end_) return false;
+    switch (*p_) {
+      case '{': {
+        Value::Record r;
+        if (!ReadRecord(r, depth)) return false;
+        put(std::move(r));
+        return true;
+      }
+      case '[': {
+        Value::Array a;
+        if (!ReadArray(a, depth)) return false;
+        put(std::move(a));
+        return true;
+      }
+      case '"': {
+        std::string s;
+        if (!ReadString(s)) return false;
+        put(std::move(s));
+        return true;
+      }
+      case 't':
+        if (!Word("true")) return false;
+        put(true);
+        return true;
+      case 'f':
+        if (!Word("false")) return false;
+        put(false);
+        return true;
+      case 'n':
+        if (!Word("null")) return false;
+        put(nullptr);
+        return true;
+      default: return ReadNumber(put);
+    }
+  }
+
+  bool Word(std::string_view word) {
+    if (size_t(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+    p_ += word.size();
+    return true;
+  }
+
+  bool ReadArray(Value::Array& out, size_t depth) {
+    if (depth >= kMaxNestingDepth) return false;
+    ++p_;
+    SkipSpace();
+    if (p_ != end_ && *p_ == ']') {
+      ++p_;
+      return true;
+    }
+    const size_t start = items_.size();
+    for (;;) {
+      if (!ReadValue(depth + 1, [&](auto&& x) { items_.emplace_back(std::forward<decltype(x)>(x)); })) return false;
+      SkipSpace();
+      if (p_ == end_) return false;
+      if (*p_ == ']') break;
+      if (*p_ != ',') return false;
+      ++p_;
+      SkipSpace();
+    }
+    ++p_;
+    out.assign(std::make_move_iterator(items_.begin() + std::ptrdiff_t(start)), std::make_move_iterator(items_.end()));
+    items_.resize(start);
+    return true;
+  }
+
+  bool ReadRecord(Value::Record& out, size_t depth) {
+    if (depth >= kMaxNestingDepth) return false;
+    ++p_;
+    SkipSpace();
+    if (p_ != end_ && *p_ == '}') {
+      ++p_;
+      return true;
+    }
+    const size_t start = members_.size();
+    std::unique_ptr<std::unordered_map<std::string, size_t>> index;  // key -> member, big records only
+    for (;;) {
+      if (p_ == end_ || *p_ != '"') return false;
+      std::string key;
+      if (!ReadString(key)) return false;
+      SkipSpace();
+      if (p_ == end_ || *p_ != ':') return false;
+      ++p_;
+      SkipSpace();
+      // Nested records add members past this one's and take them away again before `put`, so
+      // the member made here lands at the end, and a held one keeps its place.
+      if (const size_t held = Held(start, key, index); held != kNew) {
+        if (!ReadValue(depth + 1, [&](auto&& x) { members_[held].second = Value(std::forward<decltype(x)>(x)); }))
+          return false;
+      } else {
+        if (!ReadValue(depth + 1, [&](auto&& x) {
+              members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+                                    std::forward_as_tuple(std::forward<decltype(x)>(x)));
+            }))
+          return false;
+        if (index) index->emplace(members_.back().first, members_.size() - 1);
+      }
+      SkipSpace();
+      if (p_ == end_) return false;
+      if (*p_ == '}') break;
+      if (*p_ != ',') return false;
+      ++p_;
+      SkipSpace();
+    }
+    ++p_;
+    out.assign(std::make_move_iterator(members_.begin() + std::ptrdiff_t(start)), std::make_move_iterator(members_.end()));
+    members_.resize(start);
+    return true;
+  }
+
+  // The place in members_ of the open record's (members from `start`) member `key`, or kNew.
+  size_t Held(size_t start, const std::string& key, std::unique_ptr<std::unordered_map<std::string, size_t>>& index) {
+    if (!index && members_.size() - start < kScanLimit) {
+      for (size_t i = start; i < members_.size(); ++i)
+        if (members_[i].first == key) return i;
+      return kNew;
+    }
+    if (!index) {
+      index = std::make_unique<std::unordered_map<std::string, size_t>>();
+      for (size_t i = start; i < members_.size(); ++i) index->emplace(members_[i].first, i);
+    }
+    const auto it = index->find(key);
+    return it == index->end() ? kNew : it->second;
+  }
+
+  // The four hex digits at p_ + `offset`, or -1.
+  int HexAt(size_t offset) const { return Hex4(std::string_view(p_, size_t(end_ - p_)), offset); }
+
+  // At the opening quote; leaves p_ past the closing one.
+  bool ReadString(std::string& out) {
+    const char* p = p_ + 1;
+    const char* run = p;  // bytes taken as they are, appended in one go
+    for (;;) {
+      p = SkipPlain(p, end_);
+      if (p == end_) return false;
+      const auto c = uint8_t(*p);
+      if (c == '"') {
+        out.append(run, size_t(p - run));
+        p_ = p + 1;
+        return true;
+      }
+      if (c == '\\') {
+        out.append(run, size_t(p - run));
+        p_ = p;
+        if (!ReadEscape(out)) return false;
+        run = p = p_;
+        continue;
+      }
+      if (c < 0x20) return false;
+      const size_t n = utf8::SequenceLength(std::string_view(p, size_t(end_ - p)), 0);
+      if (n == 0) return false;
+      p += n;
+    }
+  }
+
+  // At a backslash: appends the character it stands for. An escape of a lone surrogate reads as
+  // U+FFFD, as the nlohmann path reads it.
+  bool ReadEscape(std::string& out) {
+    if (end_ - p_ < 2) return false;
+    const char e = p_[1];
+    p_ += 2;
+    switch (e) {
+      case '"': out += '"'; return true;
+      case '\\': out += '\\'; return true;
+      case '/': out += '/'; return true;
+      case 'b': out += '\b'; return true;
+      case 'f': out += '\f'; return true;
+      case 'n': out += '\n'; return true;
+      case 'r': out += '\r'; return true;
+      case 't': out += '\t'; return true;
+      case 'u': break;
+      default: return false;
+    }
+    const int unit = HexAt(0);
+    if (unit < 0) return false;
+    p_ += 4;
+    char32_t code = char32_t(unit);
+    if (unit >= 0xD800 && unit <= 0xDFFF) {
+      code = 0xFFFD;
+      if (unit <= 0xDBFF && end_ - p_ >= 6 && p_[0] == '\\' && p_[1] == 'u') {
+        const int low = HexAt(2);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+          code = 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(low) - 0xDC00);
+          p_ += 6;
+        }
+      }
+    }
+    utf8::Append(out, code);
+    return true;
+  }
+
+  // Integers stay integers (those past the 64-bit range, and positive ones past INT64_MAX, read
+  // as floats), as the nlohmann path reads them; floats convert exactly, or the reader gives up.
+  template <class Put>
+  bool ReadNumber(Put&& put) {
+    const char* p = p_;
+    const char* start = p;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    if (p == end_ || !IsDigit(*p)) return false;
+    uint64_t magnitude = 0;
+    if (*p == '0') {
+      ++p;
+    } else {
+      while (p != end_ && IsDigit(*p)) magnitude = magnitude * 10 + uint64_t(*p++ - '0');
+    }
+    const char* digitsEnd = p;
+    bool integer = true;
+    if (p != end_ && *p == '.') {
+      ++p;
+      if (p == end_ || !IsDigit(*p)) return false;
+      while (p != end_ && IsDigit(*p)) ++p;
+      integer = false;
+    }
+    if (p != end_ && (*p == 'e' || *p == 'E')) {
+      ++p;
+      if (p != end_ && (*p == '+' || *p == '-')) ++p;
+      if (p == end_ || !IsDigit(*p)) return false;
+      while (p != end_ && IsDigit(*p)) ++p;
+      integer = false;
+    }
+    p_ = p;
+    if (integer) {
+      // Up to 18 digits cannot overflow the sum above; longer ones convert again.
+      if (digitsEnd - start - (negative ? 1 : 0) <= 18) {
+        put(negative ? -int64_t(magnitude) : int64_t(magnitude));
+        return true;
+      }
+      if (negative) {
+        int64_t i = 0;
+        if (std::from_chars(start, p, i).ec == std::errc()) {
+          put(i);
+          return true;
+        }
+      } else {
+        uint64_t u = 0;
+        if (std::from_chars(start, p, u).ec == std::errc()) {
+          if (u <= uint64_t(INT64_MAX))
+            put(int64_t(u));
+          else
+            put(double(u));
+          return true;
+        }
+      }
+    }
+    double f = 0;
+    const auto r = std::from_chars(start, p, f);
+    if (r.ec != std::errc() || r.ptr != p) return false;
+    put(f);
+    return true;
+  }
+
+  const char* p_;
+  const char* end_;
+  std::vector<Value> items_;                           // members of the open arrays, outermost first
+  std::vector<std::pair<std::string, Value>> members_;  // members of the open records, outermost first
+};
+
 }  // namespace
 
 // Bytes written as they are: printable ASCII but the quote and the backslash.
@@ -271,18 +621,6 @@ void Append(std::string& out, const Value& v, int indent, int depth) {
 
 namespace {
 
-// The value of the four hex digits at `i`, or -1.
-int Hex4(std::string_view text, size_t i) {
-  if (i + 4 > text.size()) return -1;
-  int v = 0;
-  for (size_t k = i; k < i + 4; ++k) {
-    const char c = text[k];
-    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    if (d < 0) return -1;
-    v = v * 16 + d;
-  }
-  return v;
-}
 
 // The text with each escape of a lone surrogate (a low half, or a high half not followed by a
 // low one) written as "\ufffd", which is as long, so the places of later errors stay right;
@@ -317,7 +655,11 @@ std::optional<std::string> WithoutLoneSurrogates(std::string_view text) {
 
 }  // namespace
 
-std::optional<Value> ParseJson(std::string_view text, std::string* error) {
+namespace detail {
+
+std::optional<Value> ReadJsonFast(std::string_view text) { return FastReader(text).Read(); }
+
+std::optional<Value> ReadJsonFull(std::string_view text, std::string* error) {
   ValueBuilder b;
   const std::optional<std::string> mended = WithoutLoneSurrogates(text);
   const bool ok = nlohmann::json::sax_parse(mended ? std::string_view(*mended) : text, &b);
@@ -326,6 +668,13 @@ std::optional<Value> ParseJson(std::string_view text, std::string* error) {
     return std::nullopt;
   }
   return std::move(b.root);
+}
+
+}  // namespace detail
+
+std::optional<Value> ParseJson(std::string_view text, std::string* error) {
+  if (std::optional<Value> v = detail::ReadJsonFast(text)) return v;
+  return detail::ReadJsonFull(text, error);
 }
 
 std::string WriteJson(const Value& value, int indent) {

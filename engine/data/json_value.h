@@ -1,8 +1,9 @@
 #pragma once
 
-// JSON text <-> engine::Value, on nlohmann-json. Objects keep their keys in document order (a
-// repeated key keeps its first place and takes the last value); integers stay integers, numbers
-// with a fraction or an exponent are floats.
+// JSON text <-> engine::Value. Objects keep their keys in document order (a repeated key keeps
+// its first place and takes the last value); integers stay integers, numbers with a fraction or an
+// exponent are floats. Well-formed documents are read by a fast reader of our own; any other text
+// (and with it every error) by nlohmann-json, which decides what is accepted.
 
 #include <cstddef>
 #include <optional>
@@ -20,6 +21,15 @@ inline constexpr size_t kMaxNestingDepth = 512;
 // column 1: ..."). Documents nested deeper than kMaxNestingDepth levels are refused. An escape
 // of a lone surrogate ("\udc00"), which no UTF-8 text can hold, reads as U+FFFD.
 std::optional<Value> ParseJson(std::string_view text, std::string* error = nullptr);
+
+namespace detail {
+// The two readers behind ParseJson, apart for tests. ReadJsonFast reads the documents it is sure
+// of (well-formed, valid UTF-8, numbers that convert exactly, nested within the limit) and gives
+// nullopt on anything else; ReadJsonFull reads any text with nlohmann-json and reports its
+// errors. Where the fast reader gives a value, the full one gives the same value.
+std::optional<Value> ReadJsonFast(std::string_view text);
+std::optional<Value> ReadJsonFull(std::string_view text, std::string* error);
+}  // namespace detail
 
 // JSON text of a value: compact when `indent` < 0, else pretty with that many spaces per level.
 // Floats are written in the shortest form that reads back to the same float (with a ".0" when

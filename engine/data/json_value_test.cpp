@@ -146,6 +146,147 @@ TEST_F(JsonValueTest, ErrorsAreOneLineWithThePlace) {
   }
 }
 
+// ParseJson reads most documents with a fast reader of its own and the rest with nlohmann-json;
+// both must read a text alike. Each case says whether the fast reader must take it, may decline
+// it (the full reader then reads it), or must decline it (the text is refused, with the full
+// reader's error).
+TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
+  enum Take { Fast, Either, Refused };
+  struct Case {
+    std::string text;
+    Take take;
+  };
+  const std::string deep512 = std::string(512, '[') + std::string(512, ']');
+  const std::string deep513 = std::string(513, '[') + std::string(513, ']');
+  const std::string deepRecords = [] {
+    std::string t;
+    for (int i = 0; i < 511; ++i) t += "{\"a\":";
+    t += "[]";
+    for (int i = 0; i < 511; ++i) t += "}";
+    return t;
+  }();
+  std::string bigRecord = "{";
+  for (int i = 0; i < 30; ++i) bigRecord += "\"k" + std::to_string(i) + "\":{\"n\":" + std::to_string(i) + "},";
+  bigRecord += "\"k7\":[7],\"k29\":{},\"k30\":null}";
+  const Case cases[] = {
+      // Kinds, spaces, a BOM, empty containers and keys.
+      {R"({"a":1,"b":[true,false,null],"c":"x","d":{}})", Fast},
+      {" \t\r\n{ \"a\" :\n[ 1 ,\t2 ] , \"\" : { } }\r\n ", Fast},
+      {"\xEF\xBB\xBF[1]", Fast},
+      {"[[],{},[{}],{\"\":[]}]", Fast},
+      {"\"top\"", Fast},
+      {"7", Fast},
+      {"null", Fast},
+      // Repeated keys keep their first place and take the last value, containers or not.
+      {R"({"a":{"x":1},"b":2,"a":[3,{"y":4,"y":[]}],"c":{"a":6,"a":{}}})", Fast},
+      {bigRecord, Fast},
+      // Escapes and UTF-8, at the edges of each sequence length.
+      {R"(["\"\\\/\b\f\n\r\t", "\u0041\u00e9\u20AC\uFFFF", "a\u0000b", "\u007f\u0080\u07ff\u0800"])", Fast},
+      {R"(["\ud83d\ude00", "\uD83D\uDE00", "\udbff\udfff", "\ud800\udc00"])", Fast},
+      {R"(["\udc00", "a\ud800b", "\ud800\ud800", "\ud800\u0041", "\\udc00", "\"\udc00", "\ud800"])", Fast},
+      {R"({"\udfff":1,"\ud800\udc00":2})", Fast},
+      {"[\"\x7f\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\"]", Fast},
+      {"\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\"", Fast},
+      // Integers, the limits of the 64-bit kinds, and floats.
+      {"[0,-0,1,-1,123456789012345678,-123456789012345678,1234567890123456789,-1234567890123456789]", Fast},
+      {"[9223372036854775807,9223372036854775808,18446744073709551615,18446744073709551616]", Fast},
+      {"[-9223372036854775808,-9223372036854775809,99999999999999999999999,-99999999999999999999999]", Fast},
+      {"[0.0,-0.0,0.1,-1.5e-3,1e5,1E+5,1e-5,2.5E-3,1e0,-0e0,1.0e+308,1.7976931348623157e308]", Fast},
+      {"[2.2250738585072011e-308,2.2250738585072014e-308,9007199254740993.0,9007199254740993e0]", Fast},
+      {"[0.1000000000000000055511151231257827021181583404541015625,1.00000000000000011102230246251565404236316680908203125]",
+       Fast},
+      {"[123456789012345678901234567890e-10,0.30000000000000004,5e-300]", Fast},
+      {"1" + std::string(300, '0'), Fast},
+      {"[4.9e-324,1e-400,-1e-400,2.4703282292062327e-324]", Either},
+      // Nesting up to the limit, and one past it.
+      {deep512, Fast},
+      {deepRecords, Fast},
+      {deep513, Refused},
+      {std::string(600, '[') + std::string(600, ']'), Refused},
+      // Not JSON, or not as nlohmann reads it.
+      {"", Refused},
+      {" \n ", Refused},
+      {"[1,]", Refused},
+      {R"({"a":1,})", Refused},
+      {"[1 2]", Refused},
+      {"{1:2}", Refused},
+      {R"({"a" 1})", Refused},
+      {R"({"a":1 "b":2})", Refused},
+      {"01", Refused},
+      {"[-01]", Refused},
+      {"1.", Refused},
+      {".5", Refused},
+      {"-", Refused},
+      {"+1", Refused},
+      {"1e", Refused},
+      {"1e+", Refused},
+      {"[1.e5]", Refused},
+      {"tru", Refused},
+      {"truex", Refused},
+      {"nul", Refused},
+      {"NaN", Refused},
+      {"[Infinity]", Refused},
+      {"[1]x", Refused},
+      {"[1] [2]", Refused},
+      {"/* note */ 1", Refused},
+      {"[1] // note", Refused},
+      // nlohmann stops reading at a NUL byte: the full reader takes what stands before one.
+      {std::string("[1]\0", 4), Either},
+      {std::string("[1]\0x", 5), Either},
+      {std::string("[1,\0]", 5), Refused},
+      {"\xEF\xBB\xBF", Refused},
+      {"\xEF\xBB[1]", Refused},
+      {" \xEF\xBB\xBF[1]", Refused},
+      {"\"abc", Refused},
+      {"[\"a\tb\"]", Refused},
+      {"\"\x01\"", Refused},
+      {"\"\\x\"", Refused},
+      {"\"\\u12\"", Refused},
+      {"\"\\u12G4\"", Refused},
+      {"[\"\\ud800\\u12\"]", Refused},
+      {"[\"\\\"]", Refused},
+      {"\"\xC0\x80\"", Refused},          // an overlong form
+      {"\"\xC1\xBF\"", Refused},
+      {"\"\xE0\x9F\xBF\"", Refused},
+      {"\"\xED\xA0\x80\"", Refused},      // a surrogate in UTF-8
+      {"\"\xF0\x8F\xBF\xBF\"", Refused},
+      {"\"\xF4\x90\x80\x80\"", Refused},  // past U+10FFFF
+      {"\"\xF5\x80\x80\x80\"", Refused},
+      {"\"\x80\"", Refused},
+      {"\"\xE2\x82\"", Refused},          // cut short
+      {"\"\xE2\x82", Refused},
+      {"[1e400]", Refused},
+      {"[-1e400]", Refused},
+      {"[1" + std::string(400, '0') + "]", Refused},
+      {"{\"a\":[1,{\"b\":2]}", Refused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Debug::Excerpt(c.text, 60));
+    std::string fullError;
+    const std::optional<Value> full = detail::ReadJsonFull(c.text, &fullError);
+    const std::optional<Value> fast = detail::ReadJsonFast(c.text);
+    std::string error;
+    const std::optional<Value> read = ParseJson(c.text, &error);
+    if (c.take == Refused) {
+      EXPECT_FALSE(full);
+      EXPECT_FALSE(fast);
+      EXPECT_FALSE(read);
+      EXPECT_EQ(error, fullError);
+      continue;
+    }
+    ASSERT_TRUE(full) << fullError;
+    if (c.take == Fast) {
+      EXPECT_TRUE(fast);
+    }
+    ASSERT_TRUE(read) << error;
+    // The written text tells integers from floats, -0.0 from 0.0 and every float from another.
+    if (fast) {
+      EXPECT_EQ(WriteJson(*fast), WriteJson(*full));
+    }
+    EXPECT_EQ(WriteJson(*read), WriteJson(*full));
+  }
+}
+
 TEST_F(JsonValueTest, FloatsUseTheShortestFormThatReadsBack) {
   struct Case {
     double value;
