@@ -5,6 +5,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace engine::detail {
 
 // Blocks of a few sizes (multiples of Grain, up to Grain * Classes) carved in address order from
@@ -12,8 +16,10 @@ namespace engine::detail {
 // ones in address order; a chunk that empties is rewound, so blocks made one after another lie
 // one after another, also after everything was freed. Chunks are aligned to their size (a block
 // finds its chunk's header by masking its address) and never given back. Blocks are aligned to
-// min(Grain, 64). Single-threaded. Other sizes, and every size in sanitizer builds (which check
-// each block), use the global operator new.
+// min(Grain, 64). Chunks are cut from 2 MiB slabs; all but the first ask for transparent huge
+// pages, so that a pass over many blocks takes few address translations. Single-threaded.
+// Other sizes, and every size in sanitizer builds (which check each block), use the global
+// operator new.
 template <std::size_t Grain, std::size_t Classes>
 class BlockPool {
  public:
@@ -88,7 +94,7 @@ class BlockPool {
       if (h->HasRoom()) return h;
       h->listed = false;
     }
-    auto* h = static_cast<Chunk*>(::operator new(kChunk, std::align_val_t(kChunk)));
+    auto* h = static_cast<Chunk*>(NewChunk());
     h->block = c * Grain;
     h->live = 0;
     h->free = nullptr;
@@ -97,6 +103,25 @@ class BlockPool {
     return h;
   }
 
+  static constexpr std::size_t kSlab = 2 * 1024 * 1024;
+  void* NewChunk() {
+    if (slabNext_ == slabEnd_) {
+      auto* slab = static_cast<std::byte*>(::operator new(kSlab, std::align_val_t(kSlab)));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+      // From the second slab on (a small program keeps to plain pages); advice only.
+      if (++slabs_ > 1) madvise(slab, kSlab, MADV_HUGEPAGE);
+#endif
+      slabNext_ = slab;
+      slabEnd_ = slab + kSlab;
+    }
+    void* chunk = slabNext_;
+    slabNext_ += kChunk;
+    return chunk;
+  }
+
+  std::byte* slabNext_ = nullptr;  // the part of the current slab not yet cut into chunks
+  std::byte* slabEnd_ = nullptr;
+  std::size_t slabs_ = 0;
   Chunk* current_[Classes] = {};
   std::vector<Chunk*> open_[Classes];
 };

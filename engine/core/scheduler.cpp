@@ -57,6 +57,10 @@ Routine::~Routine() {
 Routine::NestedAwaiter Routine::promise_type::await_transform(Routine&& nested) { return NestedAwaiter{nested.release()}; }
 Routine::NestedAwaiter Routine::promise_type::await_transform(Routine& nested) { return NestedAwaiter{nested.release()}; }
 
+Object* RoutineRecord::liveOwner() const {
+  return ownership->life && ownership->life->target ? ownership->owner : nullptr;
+}
+
 const std::string& RoutineRecord::name() const {
   static const std::string none;
   return more ? more->name : none;
@@ -249,16 +253,13 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine, std::string na
   Routine::Handle h = routine.release();
   if (!h) return {};
   RoutinePtr rec(new RoutineRecord);
-  rec->scheduler = this;
   rec->seq = nextSeq_++;
-  rec->owner = owner;
-  rec->ownerLife = owner->life();
+  rec->ownership.reset(new RoutineRecord::Ownership{owner, owner->life(), nullptr, owner->routines_});
   if (!name.empty()) rec->extra().name = std::move(name);
   h.promise().state = rec.get();
   rec->top = h;
   ++running_;
-  rec->nextOfOwner = owner->routines_;
-  if (owner->routines_) owner->routines_->prevOfOwner = rec.get();
+  if (owner->routines_) owner->routines_->ownership->prev = rec.get();
   owner->routines_ = rec.get();
   Resume(*rec, false);
   return RoutineHandle(std::move(rec));
@@ -270,7 +271,7 @@ WaitKind TakeStatedWait() { return std::exchange(detail::statedWait, WaitKind::R
 // Off the path of a plain resume: an error escaped the step.
 [[gnu::cold, gnu::noinline]] void LogRoutineError(RoutineRecord& r, Routine::Handle h) {
   std::exception_ptr e = std::exchange(h.promise().error, nullptr);
-  Object* owner = r.ownerLife && r.ownerLife->target ? r.owner : nullptr;
+  Object* owner = r.liveOwner();
   const std::string what = r.name().empty() ? std::string("routine") : "routine " + r.name();
   LogException(owner, what.c_str(), e);
   r.stopRequested = true;
@@ -358,10 +359,11 @@ void Scheduler::Destroy(RoutineRecord& r) {
 }
 
 void Scheduler::Unlink(RoutineRecord& r) {
-  if (r.prevOfOwner) r.prevOfOwner->nextOfOwner = r.nextOfOwner;
-  else if (r.ownerLife && r.ownerLife->target && r.owner->routines_ == &r) r.owner->routines_ = r.nextOfOwner;
-  if (r.nextOfOwner) r.nextOfOwner->prevOfOwner = r.prevOfOwner;
-  r.prevOfOwner = r.nextOfOwner = nullptr;
+  RoutineRecord::Ownership& o = *r.ownership;
+  if (o.prev) o.prev->ownership->next = o.next;
+  else if (o.life && o.life->target && o.owner->routines_ == &r) o.owner->routines_ = o.next;
+  if (o.next) o.next->ownership->prev = o.prev;
+  o.prev = o.next = nullptr;
 }
 
 void Scheduler::Stop(const RoutineHandle& h) {
@@ -374,7 +376,7 @@ void Scheduler::Stop(const RoutineHandle& h) {
 void Scheduler::StopNamed(const Component* owner, std::string_view name) {
   if (!owner) return;
   for (RoutineRecord* r = owner->routines_; r;) {
-    RoutineRecord* next = r->nextOfOwner;
+    RoutineRecord* next = r->nextOfOwner();
     if (!r->finished && r->name() == name) {
       r->stopRequested = true;
       if (r->executing == 0) Destroy(*r);
@@ -386,7 +388,7 @@ void Scheduler::StopNamed(const Component* owner, std::string_view name) {
 void Scheduler::StopAll(const Component* owner) {
   if (!owner) return;
   for (RoutineRecord* r = owner->routines_; r;) {
-    RoutineRecord* next = r->nextOfOwner;
+    RoutineRecord* next = r->nextOfOwner();
     if (!r->finished) {
       r->stopRequested = true;
       if (r->executing == 0) Destroy(*r);
@@ -410,7 +412,7 @@ bool Scheduler::Ready(RoutineRecord& r, int phase) {
     case WaitKind::While: {
       if (phase != kPhaseFrame || !later) return false;
       bool value = false;
-      Object* owner = r.ownerLife && r.ownerLife->target ? r.owner : nullptr;
+      Object* owner = r.liveOwner();
       if (!Guarded(owner, "routine condition", [&] { value = r.more->predicate(); })) {
         r.stopRequested = true;
         Destroy(r);

@@ -71,26 +71,37 @@ class PodList {
 };
 }  // namespace detail
 
-// One started routine: its owner, its coroutine frames (the running one and those awaiting it)
-// and what it waits for. The fields a frame looks at come first (the state, then these), on one
-// cache line (records are allocated on cache-line boundaries).
+// One started routine: its coroutine frames (the running one and those awaiting it), what it
+// waits for, and apart from these its owner. A record is one cache line (records are allocated
+// on cache-line boundaries), and a frame wait reads only its first half.
 struct RoutineRecord : detail::RoutineState {
   static void* operator new(std::size_t size) { return detail::AllocateRoutineBlock(size); }
   static void operator delete(void* block, std::size_t size) noexcept { detail::FreeRoutineBlock(block, size); }
 
-  Routine::Handle top;  // the frame that runs next
-  Scheduler* scheduler = nullptr;
+  uint32_t refs = 0;        // holders (see RoutinePtr)
+  Routine::Handle top;      // the frame that runs next
   uint64_t seq = 0;         // start order
   uint64_t startFrame = 0;  // frame the current wait began in
-  double until = 0;         // Seconds and RealSeconds (the length asked for, until filed)
-  uint64_t target = 0;      // end-of-frame frame or fixed-step count to reach
-  uint32_t refs = 0;        // holders (see RoutinePtr)
+  union {
+    double until = 0;  // Seconds and RealSeconds (the length asked for, until filed)
+    uint64_t target;   // EndOfFrame and FixedStep: the frame or fixed-step count to reach
+  };
 
-  Component* owner = nullptr;
-  std::shared_ptr<detail::LifeBlock> ownerLife;
-  // The owner's running routines, as an intrusive list.
-  RoutineRecord* prevOfOwner = nullptr;
-  RoutineRecord* nextOfOwner = nullptr;
+  // The owner and the routine's place among the owner's running routines (an intrusive list):
+  // looked at when a routine starts, ends or fails, never by a frame's waits, so it lies apart.
+  struct Ownership {
+    static void* operator new(std::size_t size) { return detail::AllocateRoutineBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { detail::FreeRoutineBlock(block, size); }
+    Component* owner = nullptr;
+    std::shared_ptr<detail::LifeBlock> life;
+    RoutineRecord* prev = nullptr;
+    RoutineRecord* next = nullptr;
+  };
+  std::unique_ptr<Ownership> ownership;  // made at the start, kept as long as the record
+  Component* owner() const { return ownership->owner; }
+  // The owner while it is not destroyed, else null.
+  Object* liveOwner() const;
+  RoutineRecord* nextOfOwner() const { return ownership->next; }
 
   // What only some routines have (a name, nested frames, a condition, a request, a routine to
   // wait for) lies apart, made on first use: a routine that waits for frames is read in one
@@ -112,6 +123,7 @@ struct RoutineRecord : detail::RoutineState {
   const std::string& name() const;
   bool hasParents() const { return more && !more->parents.empty(); }
 };
+static_assert(sizeof(RoutineRecord) <= 64, "a routine record is one cache line");
 
 // Delayed calls by method name.
 struct InvokeRecord {

@@ -329,6 +329,92 @@ TEST_F(SchedulerTest, FrameLoopsKeepStartOrderWhenOthersJoin) {
   EXPECT_EQ(engine().scheduler().routineCount(), 8u);
 }
 
+// One routine goes through every kind of timed wait in turn, each begun where the last ended
+// (a length, a frame to reach and a fixed-step count to reach share a record's storage): each
+// resumes where its own kind says. Frames are 1/64 s, fixed steps 0.02 s of game time.
+TEST_F(SchedulerTest, WaitsOfEveryKindInTurnEachResumeOnTheirOwnTerms) {
+  struct Mixed : Component {
+    std::vector<std::string> seen;
+    void Note(const char* what) { seen.push_back(std::string(what) + "@" + std::to_string(Time::frameCount())); }
+    Routine Run() {
+      co_await WaitForEndOfFrame();
+      Note("end");  // of frame 1 (started before it)
+      co_await WaitForSeconds(0.1);
+      Note("seconds");  // 1/64 + 0.1 = 0.1156 s: frame 8
+      co_await WaitForFixedUpdate();
+      Note("fixed");  // the 7th step (0.14 s) is in frame 9
+      co_await WaitForEndOfFrame();
+      Note("end");  // of the same frame
+      co_await WaitForSecondsRealtime(0.05);
+      Note("realtime");  // 9/64 + 0.05 = 0.1906 s: frame 13
+      co_await WaitForEndOfFrame();
+      Note("end");
+      co_await WaitForFixedUpdate();
+      Note("fixed");  // the 11th step (0.22 s) is in frame 15 (frame 14 is 0.21875 s)
+      co_await WaitForSeconds(0);
+      Note("seconds");  // the next frame
+      co_await WaitForFrame();
+      Note("frame");
+    }
+  };
+  auto* m = CreateWith<Mixed>("M");
+  RoutineHandle h = m->StartRoutine(m->Run());
+  RunFrames(20);
+  EXPECT_THAT(m->seen, ElementsAre("end@1", "seconds@8", "fixed@9", "end@9", "realtime@13", "end@13", "fixed@15",
+                                   "seconds@16", "frame@17"));
+  EXPECT_FALSE(h.running());
+}
+
+// Several owners each run a few routines; routines are stopped at the head, in the middle and at
+// the tail of their owner's list, one destroys its own owner in its step, and each owner's
+// "stop all" then reaches exactly its own remaining routines.
+TEST_F(SchedulerTest, EachOwnerStopsExactlyItsOwnRoutinesWhateverWentBefore) {
+  struct Owner : Component {
+    std::vector<RoutineHandle> handles;
+    int resumed = 0;
+    Routine Loop() {
+      while (true) {
+        ++resumed;
+        co_await WaitForFrame();
+      }
+    }
+    Routine DestroysOwnObject() {
+      co_await WaitForFrame();
+      DestroyImmediate(&gameObject());
+      co_await WaitForFrame();
+      ADD_FAILURE() << "a routine outlived its owner";
+    }
+  };
+  Owner* owners[3];
+  for (int o = 0; o < 3; ++o) {
+    owners[o] = CreateWith<Owner>("O" + std::to_string(o));
+    for (int i = 0; i < 4; ++i) owners[o]->handles.push_back(owners[o]->StartRoutine(owners[o]->Loop()));
+  }
+  RoutineHandle destroys = owners[1]->StartRoutine(owners[1]->DestroysOwnObject());
+  const std::vector<RoutineHandle> ofDestroyed = owners[1]->handles;  // owner 1 goes with its handles
+  // The list holds the last started first: stop owner 0's first started, owner 1's last
+  // started loop, owner 2's two middle ones.
+  owners[0]->StopRoutine(owners[0]->handles[0]);
+  owners[1]->StopRoutine(owners[1]->handles[3]);
+  owners[2]->StopRoutine(owners[2]->handles[1]);
+  owners[2]->StopRoutine(owners[2]->handles[2]);
+  EXPECT_EQ(engine().scheduler().routineCount(), 3u + 4u + 2u);
+  Step();  // owner 1 goes, with its routines
+  EXPECT_FALSE(destroys.running());
+  for (const RoutineHandle& h : ofDestroyed) EXPECT_FALSE(h.running());
+  EXPECT_EQ(engine().scheduler().routineCount(), 3u + 2u);
+  owners[2]->StopAllRoutines();
+  EXPECT_EQ(engine().scheduler().routineCount(), 3u);
+  for (int i = 1; i < 4; ++i) EXPECT_TRUE(owners[0]->handles[i].running()) << i;
+  const int before = owners[0]->resumed;
+  Step();
+  EXPECT_EQ(owners[0]->resumed, before + 3);
+  owners[0]->StopAllRoutines();
+  EXPECT_EQ(engine().scheduler().routineCount(), 0u);
+  owners[0]->StartRoutine(owners[0]->Loop());
+  EXPECT_EQ(engine().scheduler().routineCount(), 1u);
+}
+
 TEST_F(SchedulerTest, ErrorInRoutineStepIsLoggedAndEndsIt) {
   RoutineHandle h = timer->StartRoutine(timer->Throws());
   RunFrames(2);
