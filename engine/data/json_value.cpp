@@ -297,38 +297,54 @@ class FastReader {
     return true;
   }
 
-  bool ReadArray(Value::Array& out, size_t depth) {
-    if (depth >= kMaxNestingDepth) return false;
+  // At a container's opening bracket: steps past it, and past the closing one too when the
+  // container is empty.
+  enum class Start { TooDeep, Empty, Members };
+  Start Open(char close, size_t depth) {
+    if (depth >= kMaxNestingDepth) return Start::TooDeep;
     ++p_;
     SkipSpace();
-    if (p_ != end_ && *p_ == ']') {
+    if (p_ != end_ && *p_ == close) {
       ++p_;
-      return true;
+      return Start::Empty;
     }
+    return Start::Members;
+  }
+
+  // After a member: steps past the comma and the space after it, or past the closing bracket.
+  enum class After { Bad, Next, Closed };
+  After Separator(char close) {
+    SkipSpace();
+    if (p_ == end_) return After::Bad;
+    const char c = *p_++;
+    if (c == close) return After::Closed;
+    if (c != ',') return After::Bad;
+    SkipSpace();
+    return After::Next;
+  }
+
+  // Moves the members of a closed container, from `start` of its scratch list, into it.
+  template <class Out, class Scratch>
+  static void Take(Out& out, Scratch& scratch, size_t start) {
+    out.assign(std::make_move_iterator(scratch.begin() + std::ptrdiff_t(start)), std::make_move_iterator(scratch.end()));
+    scratch.resize(start);
+  }
+
+  bool ReadArray(Value::Array& out, size_t depth) {
+    if (const Start s = Open(']', depth); s != Start::Members) return s == Start::Empty;
     const size_t start = items_.size();
     for (;;) {
       if (!ReadValue(depth + 1, [&](auto&& x) { items_.emplace_back(std::forward<decltype(x)>(x)); })) return false;
-      SkipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == ']') break;
-      if (*p_ != ',') return false;
-      ++p_;
-      SkipSpace();
+      const After after = Separator(']');
+      if (after == After::Bad) return false;
+      if (after == After::Closed) break;
     }
-    ++p_;
-    out.assign(std::make_move_iterator(items_.begin() + std::ptrdiff_t(start)), std::make_move_iterator(items_.end()));
-    items_.resize(start);
+    Take(out, items_, start);
     return true;
   }
 
   bool ReadRecord(Value::Record& out, size_t depth) {
-    if (depth >= kMaxNestingDepth) return false;
-    ++p_;
-    SkipSpace();
-    if (p_ != end_ && *p_ == '}') {
-      ++p_;
-      return true;
-    }
+    if (const Start s = Open('}', depth); s != Start::Members) return s == Start::Empty;
     const size_t start = members_.size();
     std::unique_ptr<std::unordered_map<std::string, size_t>> index;  // key -> member, big records only
     for (;;) {
@@ -352,16 +368,11 @@ class FastReader {
           return false;
         if (index) index->emplace(members_.back().first, members_.size() - 1);
       }
-      SkipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == '}') break;
-      if (*p_ != ',') return false;
-      ++p_;
-      SkipSpace();
+      const After after = Separator('}');
+      if (after == After::Bad) return false;
+      if (after == After::Closed) break;
     }
-    ++p_;
-    out.assign(std::make_move_iterator(members_.begin() + std::ptrdiff_t(start)), std::make_move_iterator(members_.end()));
-    members_.resize(start);
+    Take(out, members_, start);
     return true;
   }
 
