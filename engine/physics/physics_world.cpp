@@ -74,6 +74,22 @@ const Object* Owner(const Collider2D& c) {
   return &c.gameObject();
 }
 
+// The first element of [first, last) not less than `key`, as std::lower_bound gives it, searched
+// outward from `hint` (any place in [first, last]): a few steps when the answer lies near it.
+template <class It, class T, class Less>
+It LowerBoundNear(It first, It last, It hint, const T& key, Less less) {
+  if (hint != last && less(*hint, key)) {
+    // After the hint: hint[bound / 2] is less than the key throughout.
+    std::ptrdiff_t bound = 1;
+    while (bound < last - hint && less(hint[bound], key)) bound *= 2;
+    return std::lower_bound(hint + bound / 2 + 1, bound < last - hint ? hint + bound : last, key, less);
+  }
+  // At or before the hint: hint[-(bound / 2)] is not less (or is the end) throughout.
+  std::ptrdiff_t bound = 1;
+  while (bound <= hint - first && !less(hint[-bound], key)) bound *= 2;
+  return std::lower_bound(bound <= hint - first ? hint - bound + 1 : first, hint - bound / 2, key, less);
+}
+
 // A filter of collider orders: MayHold is true for every order added, and for few others (the
 // pairs of a few colliders are told from the keys alone).
 class OrderFilter {
@@ -226,22 +242,27 @@ bool PhysicsWorld::UseIndex() {
   byHi_.clear();
   byHi_.reserve(contacts_.size());
   for (size_t i = 0; i < contacts_.size(); ++i) byHi_.push_back({contacts_[i].hi, uint32_t(i)});
-  std::sort(byHi_.begin(), byHi_.end(), ByHiLess);
+  // Pairs of neighbours in order often bring their later sides in order too.
+  if (!std::is_sorted(byHi_.begin(), byHi_.end(), ByHiLess)) std::sort(byHi_.begin(), byHi_.end(), ByHiLess);
   return true;
 }
 
 template <class F>
 void PhysicsWorld::ForEachLaterSide(uint64_t order, F&& f) {
-  auto it = std::lower_bound(byHi_.begin(), byHi_.end(), order, [](const ByHi& x, uint64_t o) { return x.hi < o; });
+  auto it = LowerBoundNear(byHi_.begin(), byHi_.end(), byHi_.begin() + long(std::min(laterNear_, byHi_.size())), order,
+                           [](const ByHi& x, uint64_t o) { return x.hi < o; });
   for (; it != byHi_.end() && it->hi == order; ++it) f(contacts_[it->index]);
+  laterNear_ = size_t(it - byHi_.begin());
 }
 
 template <class F>
 void PhysicsWorld::ForEachEarlierSide(uint64_t order, F&& f) {
   // Its pairs with later ones lie together, in key order.
-  auto it = std::lower_bound(contacts_.begin(), contacts_.end(), order,
-                             [](const Contact& x, uint64_t o) { return x.lo < o; });
+  auto it = LowerBoundNear(contacts_.begin(), contacts_.end(),
+                           contacts_.begin() + long(std::min(earlierNear_, contacts_.size())), order,
+                           [](const Contact& x, uint64_t o) { return x.lo < o; });
   for (; it != contacts_.end() && it->lo == order; ++it) f(*it);
+  earlierNear_ = size_t(it - contacts_.begin());
 }
 
 void PhysicsWorld::CloseContactGaps() {

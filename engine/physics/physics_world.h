@@ -202,6 +202,11 @@ class PhysicsWorld : public System {
   void CarryIndex(const std::vector<uint32_t>* added);
   std::vector<ByHi> byHi_, byHiNext_;
   std::vector<uint32_t> remap_;
+  // Where the last look for a collider's pairs (ForEachLaterSide, ForEachEarlierSide) ended; the
+  // next look searches outward from there. Colliders of a subtree leave in order, so the next
+  // one's pairs lie a few places on. Any place gives the same answer, so they need not follow
+  // the lists.
+  size_t laterNear_ = 0, earlierNear_ = 0;
   uint64_t byHiVersion_ = ~uint64_t(0);
   uint64_t scanVersion_ = ~uint64_t(0);  // contacts scanned without the index,
   int scans_ = 0;                        // so many times
