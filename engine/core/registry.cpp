@@ -305,11 +305,49 @@ std::optional<int64_t> EnumInfo::Parse(std::string_view name) const {
   return std::nullopt;
 }
 
-void EnumRegistry::Add(std::type_index cpp, EnumInfo info) { State().enums[cpp] = std::move(info); }
+namespace {
+// Enum registrations not yet read, in the order linked.
+PendingEnum* pendingEnums = nullptr;
+PendingEnum** pendingEnumsTail = &pendingEnums;
+
+// Reads the waiting registrations of `cpp` (in link order, so the last one linked wins, as when
+// each registered at once) and unlinks them.
+void RunPendingEnums(RegistryState& s, std::type_index cpp) {
+  for (PendingEnum** at = &pendingEnums; *at;) {
+    PendingEnum* node = *at;
+    if (std::type_index(*node->cpp) != cpp) {
+      at = &node->next;
+      continue;
+    }
+    *at = node->next;
+    if (!*at) pendingEnumsTail = at;
+    EnumInfo info;
+    info.name = ShortName(node->name);
+    node->fill(*node, info);
+    s.enums[cpp] = std::move(info);
+  }
+}
+}  // namespace
+
+void DeferEnum(PendingEnum* node) {
+  node->next = nullptr;
+  *pendingEnumsTail = node;
+  pendingEnumsTail = &node->next;
+}
+
+void EnumRegistry::Add(std::type_index cpp, EnumInfo info) {
+  RegistryState& s = State();
+  RunPendingEnums(s, cpp);  // registered before this one: this one wins
+  s.enums[cpp] = std::move(info);
+}
 
 const EnumInfo* EnumRegistry::Find(std::type_index cpp) {
   RegistryState& s = State();
   auto it = s.enums.find(cpp);
+  if (it == s.enums.end() && pendingEnums) {
+    RunPendingEnums(s, cpp);
+    it = s.enums.find(cpp);
+  }
   return it == s.enums.end() ? nullptr : &it->second;
 }
 

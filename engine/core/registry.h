@@ -33,6 +33,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -297,6 +298,19 @@ class EnumRegistry {
   static const EnumInfo* Find(std::type_index cpp);
 };
 
+// An enum's registration waiting for the first lookup of its type (ENGINE_REGISTER_ENUM): its
+// names and values stay in a constant table until then, so start-up builds only the enums a run
+// looks up. Linked at static initialisation without allocating.
+struct PendingEnum {
+  const std::type_info* cpp;
+  const char* name;
+  void (*fill)(const PendingEnum& self, EnumInfo& info);  // appends the table's values
+  const void* values;
+  size_t count;
+  PendingEnum* next;
+};
+void DeferEnum(PendingEnum* node);
+
 template <class E>
 const EnumInfo* EnumOf() {
   return EnumRegistry::Find(std::type_index(typeid(E)));
@@ -317,6 +331,25 @@ std::optional<E> EnumParse(std::string_view name) {
   return std::nullopt;
 }
 
+template <class E, size_t N>
+class DeferredEnumRegistrar {
+ public:
+  DeferredEnumRegistrar(const char* name, const std::pair<const char*, E> (&values)[N])
+      : node_{&typeid(E), name, &Fill, values, N, nullptr} {
+    DeferEnum(&node_);
+  }
+
+ private:
+  static void Fill(const PendingEnum& self, EnumInfo& info) {
+    const auto* values = static_cast<const std::pair<const char*, E>*>(self.values);
+    info.values.reserve(self.count);
+    for (size_t i = 0; i < self.count; ++i) info.values.emplace_back(values[i].first, int64_t(values[i].second));
+  }
+
+  PendingEnum node_;
+};
+
+// Registers at once (for tables built in code); ENGINE_REGISTER_ENUM defers to the first lookup.
 template <class E>
 struct EnumRegistrar {
   EnumRegistrar(const char* name, std::initializer_list<std::pair<const char*, E>> values) {
@@ -868,7 +901,9 @@ class TypeBuilder {
   using Super = BASE;                  \
   static void DescribeType(::engine::TypeBuilder<T>& t);
 
-#define ENGINE_REGISTER_ENUM(E, ...) \
-  static const ::engine::EnumRegistrar<E> ENGINE_UNIQUE(engine_enum_registrar_)(#E, {__VA_ARGS__});
+#define ENGINE_REGISTER_ENUM(E, ...) ENGINE_REGISTER_ENUM_AS(E, ENGINE_UNIQUE(engine_enum_), __VA_ARGS__)
+#define ENGINE_REGISTER_ENUM_AS(E, ID, ...)                                                         \
+  static constexpr std::pair<const char*, E> ENGINE_CONCAT(ID, _values)[] = {__VA_ARGS__};        \
+  static const ::engine::DeferredEnumRegistrar ENGINE_CONCAT(ID, _registrar)(#E, ENGINE_CONCAT(ID, _values));
 
 }  // namespace engine

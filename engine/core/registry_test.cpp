@@ -12,6 +12,14 @@ namespace {
 enum class Mood { Calm = 0, Angry = 3 };
 ENGINE_REGISTER_ENUM(Mood, {"Calm", Mood::Calm}, {"Angry", Mood::Angry})
 
+namespace tones {
+enum class Tone { Low = -2, Mid = 0, High = 7 };
+}  // namespace tones
+ENGINE_REGISTER_ENUM(tones::Tone, {"Low", tones::Tone::Low}, {"Mid", tones::Tone::Mid}, {"High", tones::Tone::High})
+enum class Hue { Red, Blue };
+ENGINE_REGISTER_ENUM(Hue, {"Red", Hue::Red}, {"Blue", Hue::Blue})
+enum class Unlisted { Only };
+
 struct Entry {
   ENGINE_RECORD(Entry)
   std::string id;
@@ -221,6 +229,21 @@ TEST_F(RegistryTest, TypesKnowTheirBaseFieldsAndNames) {
   EXPECT_EQ(EnumName(Mood::Angry), "Angry");
   EXPECT_EQ(EnumParse<Mood>("Calm"), Mood::Calm);
   EXPECT_EQ(EnumName(Mood(9)), "9");
+}
+
+TEST_F(RegistryTest, EnumsAreReadFromTheirTablesAtTheFirstLookup) {
+  const EnumInfo* tone = EnumOf<tones::Tone>();
+  ASSERT_NE(tone, nullptr);
+  EXPECT_EQ(tone->name, "Tone");
+  EXPECT_EQ(tone->values, (std::vector<std::pair<std::string, int64_t>>{{"Low", -2}, {"Mid", 0}, {"High", 7}}));
+  EXPECT_EQ(EnumOf<tones::Tone>(), tone);
+  EXPECT_EQ(EnumParse<tones::Tone>("High"), tones::Tone::High);
+  EXPECT_EQ(EnumOf<Unlisted>(), nullptr);
+  EXPECT_EQ(EnumName(Unlisted::Only), "0");
+  // A registration made in code after the table's replaces it, looked up or not.
+  EnumRegistry::Add(std::type_index(typeid(Hue)), EnumInfo{"Hue", {{"Crimson", 0}}});
+  EXPECT_EQ(EnumName(Hue::Red), "Crimson");
+  EXPECT_EQ(EnumName(Hue::Blue), "1");
 }
 
 TEST_F(RegistryTest, RecordsKeepDefaultsForMissingFieldsAndIgnoreUnknownKeys) {
