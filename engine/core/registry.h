@@ -235,12 +235,15 @@ class TypeInfo {
   uint32_t hooks() const { return hooks_; }
 
   // Record types: a default instance as a value and in-place conversion.
-  std::function<Value()> defaultValue;
+  Value (*defaultValue)() = nullptr;
 
   // Registration internals.
   void AddField(FieldInfo f) { fields_.push_back(std::move(f)); }
   void AddMethod(MethodInfo m) { methods_.push_back(std::move(m)); }
-  void SetFactory(std::function<std::unique_ptr<Object>()> f) { factory_ = std::move(f); }
+  // A plain function: a std::function per class would add a closure type, with its type
+  // information and relocations, to the binary.
+  using Factory = std::unique_ptr<Object> (*)();
+  void SetFactory(Factory f) { factory_ = f; }
   void SetHooks(uint32_t h) { hooks_ = h; }
 
  private:
@@ -254,7 +257,7 @@ class TypeInfo {
   mutable std::vector<const FieldInfo*> allFields_;
   mutable bool allFieldsTaken_ = false;
   std::vector<MethodInfo> methods_;
-  std::function<std::unique_ptr<Object>()> factory_;
+  Factory factory_ = nullptr;
   uint32_t hooks_ = 0;
 };
 
