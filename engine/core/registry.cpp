@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-// Blocks not yet run, by the hash of their C++ type or of one of their names, sorted by hash and
+// Blocks not yet run, by the hash of their C++ type or of their short name, sorted by hash and
 // then link order. Rebuilt when a block was linked since.
 struct PendingEntry {
   size_t hash;
@@ -72,25 +72,24 @@ bool AnswersTo(const PendingRegistration& node, std::string_view name) {
   return shortName.size() != full.size() && (name == full || name == Dotted(full));
 }
 
+// The short name every type answering to `name` has: what follows the last "::", else the last
+// "." (a dotted name; C++ names hold no dots).
+std::string_view ShortOfLookup(std::string_view name) {
+  if (auto p = name.rfind("::"); p != std::string_view::npos) return name.substr(p + 2);
+  if (auto p = name.rfind('.'); p != std::string_view::npos) return name.substr(p + 1);
+  return name;
+}
+
 void BuildPendingIndex(RegistryState& s) {
   PendingIndex& index = s.pending;
   index.byCpp.clear();
   index.byName.clear();
   index.byCpp.reserve(pendingLeft);
-  index.byName.reserve(pendingLeft + pendingLeft / 2);
-  std::string dotted;
+  index.byName.reserve(pendingLeft);
   for (PendingRegistration* node = pendingHead; node; node = node->next) {
     if (!node->run) continue;
     index.byCpp.push_back({std::type_index(*node->cpp).hash_code(), node->order, node});
-    const std::string_view full = node->qualifiedName;
-    const std::string_view shortName = ShortView(full);
-    index.byName.push_back({NameHash(shortName), node->order, node});
-    if (shortName.size() != full.size()) {
-      index.byName.push_back({NameHash(full), node->order, node});
-      dotted.clear();
-      AppendDotted(dotted, full);
-      index.byName.push_back({NameHash(dotted), node->order, node});
-    }
+    index.byName.push_back({NameHash(ShortView(node->qualifiedName)), node->order, node});
   }
   std::sort(index.byCpp.begin(), index.byCpp.end());
   std::sort(index.byName.begin(), index.byName.end());
@@ -135,7 +134,7 @@ RegistryState& RegisteredFor(std::type_index cpp) {
 // The registry with the blocks of every type that answers to `name` run.
 RegistryState& RegisteredFor(std::string_view name) {
   RegistryState& s = State();
-  RunPendingFor(s, &PendingIndex::byName, NameHash(name),
+  RunPendingFor(s, &PendingIndex::byName, NameHash(ShortOfLookup(name)),
                 [name](const PendingRegistration& node) { return AnswersTo(node, name); });
   return s;
 }
