@@ -219,6 +219,25 @@ std::vector<const MethodInfo*> TypeInfo::FindMethods(std::string_view name) cons
   return out;
 }
 
+void TypeInfo::TakeMembers(std::vector<FieldInfo>& fields, size_t fieldsFrom, std::vector<MethodInfo>& methods,
+                           size_t methodsFrom) {
+  const auto fieldsAt = fields.begin() + std::ptrdiff_t(fieldsFrom);
+  const auto methodsAt = methods.begin() + std::ptrdiff_t(methodsFrom);
+  fields_.reserve(fields_.size() + (fields.size() - fieldsFrom));
+  fields_.insert(fields_.end(), std::make_move_iterator(fieldsAt), std::make_move_iterator(fields.end()));
+  fields.erase(fieldsAt, fields.end());
+  methods_.reserve(methods_.size() + (methods.size() - methodsFrom));
+  methods_.insert(methods_.end(), std::make_move_iterator(methodsAt), std::make_move_iterator(methods.end()));
+  methods.erase(methodsAt, methods.end());
+}
+
+namespace detail {
+RegistrationLists& CurrentRegistrations() {
+  static RegistrationLists& lists = *new RegistrationLists;  // used until the process ends
+  return lists;
+}
+}  // namespace detail
+
 std::unique_ptr<Object> TypeInfo::Create() const { return factory_ ? factory_() : nullptr; }
 
 TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {

@@ -240,6 +240,10 @@ class TypeInfo {
   // Registration internals.
   void AddField(FieldInfo f) { fields_.push_back(std::move(f)); }
   void AddMethod(MethodInfo m) { methods_.push_back(std::move(m)); }
+  // Moves the fields and methods from the given places of the lists to the end of this type's
+  // (each list grown once, to its exact size) and drops them from the lists.
+  void TakeMembers(std::vector<FieldInfo>& fields, size_t fieldsFrom, std::vector<MethodInfo>& methods,
+                   size_t methodsFrom);
   // A plain function: a std::function per class would add a closure type, with its type
   // information and relocations, to the binary.
   using Factory = std::unique_ptr<Object> (*)();
@@ -694,10 +698,30 @@ T* CopySelf(void* self) {
 }
 }  // namespace detail
 
+namespace detail {
+// The fields and methods of the registrations running now, as a stack: a registration that
+// looks another type up runs that one's inside it, whose members go after its own and leave
+// with it. One list reused by every type instead of a list grown per type.
+struct RegistrationLists {
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+};
+RegistrationLists& CurrentRegistrations();
+}  // namespace detail
+
+// Gathers a type's fields and methods as its DescribeType declares them; the type gets them when
+// the builder ends.
 template <class T>
 class TypeBuilder {
  public:
-  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+  explicit TypeBuilder(TypeInfo& info)
+      : info_(info),
+        lists_(detail::CurrentRegistrations()),
+        fieldsFrom_(lists_.fields.size()),
+        methodsFrom_(lists_.methods.size()) {}
+  ~TypeBuilder() { info_.TakeMembers(lists_.fields, fieldsFrom_, lists_.methods, methodsFrom_); }
+  TypeBuilder(const TypeBuilder&) = delete;
+  TypeBuilder& operator=(const TypeBuilder&) = delete;
 
   template <class M>
   TypeBuilder& Field(std::string name, M T::*member) {
@@ -709,7 +733,7 @@ class TypeBuilder {
     f.get = {&GetMember<M>, pointers};
     f.set = {&SetMember<M>, pointers};
     if constexpr (detail::kCopies<M>) f.copy = {&CopyMember<M>, pointers};
-    info_.AddField(std::move(f));
+    lists_.fields.push_back(std::move(f));
     return *this;
   }
 
@@ -724,7 +748,7 @@ class TypeBuilder {
     f.get = {&GetProperty<V>, pointers};
     f.set = {&SetProperty<V>, pointers};
     if constexpr (detail::kCopies<D>) f.copy = {&CopyProperty<V>, pointers};
-    info_.AddField(std::move(f));
+    lists_.fields.push_back(std::move(f));
     return *this;
   }
 
@@ -813,7 +837,7 @@ class TypeBuilder {
     m.returnsRoutine = std::is_same_v<R, Routine>;
     m.isStatic = Static;
     m.call = std::move(call);
-    info_.AddMethod(std::move(m));
+    lists_.methods.push_back(std::move(m));
   }
 
   // The callers of MethodCall: the function pointer (or the callable) back from the call, then
@@ -880,6 +904,8 @@ class TypeBuilder {
   }
 
   TypeInfo& info_;
+  detail::RegistrationLists& lists_;
+  size_t fieldsFrom_, methodsFrom_;  // where this type's members start in the lists
 };
 
 #define ENGINE_CONCAT_INNER(a, b) a##b
