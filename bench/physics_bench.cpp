@@ -1,9 +1,10 @@
 // Point queries of the 2D physics world against the raw operation they wrap (a scan of every
 // collider's shape under the same nearest-z rule) and against Box2D's own world query over the
-// same shapes; contact bookkeeping of colliders that stand still.
+// same shapes; contact bookkeeping of colliders that stand still, and of colliders leaving.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -116,6 +117,44 @@ void BM_ContactStep(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ContactStep)->Arg(1000)->Arg(10000);
+
+// Hears its exits.
+class ExitSensor : public Component {
+ public:
+  int exits = 0;
+  void OnTriggerExit2D(Collider2D&) override { ++exits; }
+};
+
+// The world's share of an unload: the colliders of N standing trigger pairs (a sensor on one side
+// of each), laid out as the teardown benchmark's room, switched off one by one in creation order;
+// each leaves the world and reports its pair's exit (the cost per pair should not grow).
+void BM_CollidersLeavingStandingPairs(benchmark::State& state) {
+  Debug::SetEnabled(false);
+  const int pairs = int(state.range(0));
+  for (auto _ : state) {
+    auto e = std::make_unique<Engine>();
+    std::vector<Collider2D*> colliders;
+    for (int i = 0; i < pairs; ++i) {
+      const Vector3 at{float(i % 100) * 4, float(i / 100) * 4, 0};
+      for (int k = 0; k < 2; ++k) {
+        SceneObject* o = e->scene().CreateObject("Thing");
+        o->transform().SetLocalPosition(at + Vector3{k * 0.5f, 0, 0});
+        auto* c = o->AddComponent<BoxCollider2D>();
+        c->SetIsTrigger(true);
+        if (k == 0) o->AddComponent<ExitSensor>();
+        colliders.push_back(c);
+      }
+    }
+    e->Step(0.02);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (Collider2D* c : colliders) c->SetEnabled(false);
+    const auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    state.counters["contacts"] = double(pairs);
+  }
+  Debug::SetEnabled(true);
+}
+BENCHMARK(BM_CollidersLeavingStandingPairs)->Arg(3000)->Arg(30000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The anchor: Box2D's world over the same shapes (one static body each), queried the way Box2D
 // users do (an AABB query around the point, then each fixture's point test), under the same

@@ -701,6 +701,16 @@ TEST_F(ContactsTest, CollidersLeavingInAnyOrderEndExactlyTheirPairs) {
   const std::vector<std::string> heard = Take();
   EXPECT_NE(std::find(heard.begin(), heard.end(), "c1 CollisionEnter c10"), heard.end()) << ::testing::PrintToString(heard);
   for (const std::string& line : heard) EXPECT_EQ(line.rfind("c0 ", 0), std::string::npos) << line;
+
+  // Leaving back and forth across the list, each look starting where the last one ended.
+  for (const char* name : {"c40", "c5", "c39", "c6", "c31", "c20", "c41", "c1"}) {
+    Collider2D* c = named(name);
+    ASSERT_TRUE(c) << name;
+    ending(c);
+    c->SetEnabled(false);
+    heardSorted();
+    check(std::string("back and forth, ") + name);
+  }
 }
 
 }  // namespace

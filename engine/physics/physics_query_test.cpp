@@ -244,6 +244,9 @@ TEST_F(PhysicsQueryTest, AnswersStayExactWhileCollidersSettleAndMoveAgain) {
   };
   for (int i = 0; i < 300; ++i) add(i);
   auto check = [&](const char* when) {
+    size_t taking = 0;
+    for (Collider2D* c : all) taking += c && c->isActiveAndEnabled();
+    ASSERT_EQ(Physics2D::world().colliderCount(), taking) << when;
     for (int q = 0; q < 400; ++q) {
       const Vector2 p{Random::Range(-45.0f, 45.0f), Random::Range(-45.0f, 45.0f)};
       Collider2D* best = nullptr;
@@ -300,6 +303,29 @@ TEST_F(PhysicsQueryTest, AnswersStayExactWhileCollidersSettleAndMoveAgain) {
   check("half of them back");
   RunFrames(3);
   check("settled at last");
+
+  // Most of them leave, and a frame closes the places they left; then those that stayed leave or
+  // come back in turn, each by its new place.
+  std::vector<Collider2D*> off;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i] && all[i]->isActiveAndEnabled() && i % 4) {
+      all[i]->SetEnabled(false);
+      off.push_back(all[i]);
+    }
+  RunFrames(1);
+  check("most switched off");
+  for (size_t i = 0; i < all.size(); i += 12)
+    if (all[i] && all[i]->isActiveAndEnabled()) all[i]->SetEnabled(false);
+  for (size_t i = 4; i < all.size(); i += 12)
+    if (all[i] && all[i]->isActiveAndEnabled()) {
+      DestroyImmediate(&all[i]->gameObject());
+      all[i] = nullptr;
+    }
+  check("the rest switched off or destroyed");
+  for (Collider2D* c : off) c->SetEnabled(true);
+  check("back");
+  RunFrames(3);
+  check("back and settled");
 }
 
 TEST_F(PhysicsQueryTest, CollidersRegisterTheirFieldsForContent) {

@@ -74,6 +74,22 @@ const Object* Owner(const Collider2D& c) {
   return &c.gameObject();
 }
 
+// The first element of [first, last) not less than `key`, as std::lower_bound gives it, searched
+// outward from `hint` (any place in [first, last]): a few steps when the answer lies near it.
+template <class It, class T, class Less>
+It LowerBoundNear(It first, It last, It hint, const T& key, Less less) {
+  if (hint != last && less(*hint, key)) {
+    // After the hint: hint[bound / 2] is less than the key throughout.
+    std::ptrdiff_t bound = 1;
+    while (bound < last - hint && less(hint[bound], key)) bound *= 2;
+    return std::lower_bound(hint + bound / 2 + 1, bound < last - hint ? hint + bound : last, key, less);
+  }
+  // At or before the hint: hint[-(bound / 2)] is not less (or is the end) throughout.
+  std::ptrdiff_t bound = 1;
+  while (bound <= hint - first && !less(hint[-bound], key)) bound *= 2;
+  return std::lower_bound(bound <= hint - first ? hint - bound + 1 : first, hint - bound / 2, key, less);
+}
+
 // A filter of collider orders: MayHold is true for every order added, and for few others (the
 // pairs of a few colliders are told from the keys alone).
 class OrderFilter {
@@ -110,7 +126,8 @@ class ReportHold {
 PhysicsWorld::PhysicsWorld() : tree_(std::make_unique<Tree>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
-  for (Collider2D* c : live_) c->world_ = nullptr;
+  for (Collider2D* c : live_)
+    if (c) c->world_ = nullptr;
 }
 
 void PhysicsWorld::CountScene(Scene& scene, int n) {
@@ -130,6 +147,7 @@ void PhysicsWorld::Attach(Collider2D& c) {
   engine_ = &c.scene_->engine();
   c.slot_ = live_.size();
   live_.push_back(&c);
+  ++liveCount_;
   c.transform().Watch(true);
   CountScene(c.gameObject().scene(), 1);
   Refresh(c);
@@ -141,10 +159,8 @@ void PhysicsWorld::RemoveFromTrees(Collider2D& c) {
     proxyOwners_[size_t(c.proxy_)] = nullptr;
     leftProxies_.push_back(c.proxy_);
     c.proxy_ = -1;
-    Collider2D* last = moving_.back();
-    moving_[c.movingSlot_] = last;
-    last->movingSlot_ = c.movingSlot_;
-    moving_.pop_back();
+    moving_[c.movingSlot_] = nullptr;
+    --movingCount_;
   }
   if (c.leaf_ != kNoLeaf) {
     still_.Remove(c.leaf_);
@@ -155,11 +171,10 @@ void PhysicsWorld::RemoveFromTrees(Collider2D& c) {
 void PhysicsWorld::Detach(Collider2D& c, bool report) {
   if (c.world_ != this) return;
   RemoveFromTrees(c);
-  Collider2D* last = live_.back();
-  live_[c.slot_] = last;
-  last->slot_ = c.slot_;
-  live_.pop_back();
-  // Blanked in place (the lists skip blanks): leaving costs the same in any order.
+  // Blanked in place (the lists skip blanks): leaving costs the same in any order, and touches
+  // no other collider.
+  live_[c.slot_] = nullptr;
+  --liveCount_;
   if (c.queuedDirty_) {
     dirty_[c.dirtySlot_] = nullptr;
     c.queuedDirty_ = false;
@@ -226,22 +241,27 @@ bool PhysicsWorld::UseIndex() {
   byHi_.clear();
   byHi_.reserve(contacts_.size());
   for (size_t i = 0; i < contacts_.size(); ++i) byHi_.push_back({contacts_[i].hi, uint32_t(i)});
-  std::sort(byHi_.begin(), byHi_.end(), ByHiLess);
+  // Pairs of neighbours in order often bring their later sides in order too.
+  if (!std::is_sorted(byHi_.begin(), byHi_.end(), ByHiLess)) std::sort(byHi_.begin(), byHi_.end(), ByHiLess);
   return true;
 }
 
 template <class F>
 void PhysicsWorld::ForEachLaterSide(uint64_t order, F&& f) {
-  auto it = std::lower_bound(byHi_.begin(), byHi_.end(), order, [](const ByHi& x, uint64_t o) { return x.hi < o; });
+  auto it = LowerBoundNear(byHi_.begin(), byHi_.end(), byHi_.begin() + long(std::min(laterNear_, byHi_.size())), order,
+                           [](const ByHi& x, uint64_t o) { return x.hi < o; });
   for (; it != byHi_.end() && it->hi == order; ++it) f(contacts_[it->index]);
+  laterNear_ = size_t(it - byHi_.begin());
 }
 
 template <class F>
 void PhysicsWorld::ForEachEarlierSide(uint64_t order, F&& f) {
   // Its pairs with later ones lie together, in key order.
-  auto it = std::lower_bound(contacts_.begin(), contacts_.end(), order,
-                             [](const Contact& x, uint64_t o) { return x.lo < o; });
+  auto it = LowerBoundNear(contacts_.begin(), contacts_.end(),
+                           contacts_.begin() + long(std::min(earlierNear_, contacts_.size())), order,
+                           [](const Contact& x, uint64_t o) { return x.lo < o; });
   for (; it != contacts_.end() && it->lo == order; ++it) f(*it);
+  earlierNear_ = size_t(it - contacts_.begin());
 }
 
 void PhysicsWorld::CloseContactGaps() {
@@ -324,6 +344,7 @@ void PhysicsWorld::Refresh(Collider2D& c) {
     AddProxy(c);
     c.movingSlot_ = uint32_t(moving_.size());
     moving_.push_back(&c);
+    ++movingCount_;
   } else {
     tree_->tree.MoveProxy(c.proxy_, ToB2(c.shape_.bounds().Grown(physics::kTouchSlop)), b2Vec2(0, 0));
   }
@@ -335,29 +356,26 @@ void PhysicsWorld::MaybeSettle() {
   const size_t live = still_.live();
   const size_t batch = std::max(kSettleBatch, live / 4);
   const bool blanked = still_.size() - live > std::max(kSettleBatch, live);
-  if ((moving_.size() < batch && !blanked) || syncs_ < nextSettle_) return;
+  if ((movingCount_ < batch && !blanked) || syncs_ < nextSettle_) return;
   nextSettle_ = syncs_ + kSettleCooldown;
   const uint64_t frame = engine_ ? engine_->time().frameCount : 0;
   auto settled = [&](const Collider2D& c) {
     return c.refreshedFrame_ + kSettleFrames <= frame || c.refreshedSync_ + kSettleSyncs <= syncs_;
   };
   size_t ready = 0;
-  for (const Collider2D* c : moving_) ready += settled(*c);
+  for (const Collider2D* c : moving_) ready += c && settled(*c);
   if (ready < batch && !blanked) return;
 
   std::vector<physics::StaticTree<Collider2D>::Item>& items = settleScratch_;
   items.clear();
   for (Collider2D* c : live_)
-    if (c->leaf_ != kNoLeaf) items.push_back({c->shape_.bounds().Grown(physics::kTouchSlop), c});
-  for (size_t i = 0; i < moving_.size();) {
-    Collider2D* c = moving_[i];
-    if (!settled(*c)) {
-      ++i;
-      continue;
-    }
-    RemoveFromTrees(*c);  // swaps the last moving one into place i
+    if (c && c->leaf_ != kNoLeaf) items.push_back({c->shape_.bounds().Grown(physics::kTouchSlop), c});
+  for (Collider2D* c : moving_) {
+    if (!c || !settled(*c)) continue;
+    RemoveFromTrees(*c);  // blanks its place
     items.push_back({c->shape_.bounds().Grown(physics::kTouchSlop), c});
   }
+  CloseBlanks(moving_, movingCount_, &Collider2D::movingSlot_);
   still_.Build(items, [](Collider2D* c, uint32_t leaf) { c->leaf_ = leaf; });
   items.clear();
 }
@@ -391,20 +409,37 @@ void PhysicsWorld::AddProxy(Collider2D& c) {
 
 void PhysicsWorld::DropLeftProxies() {
   if (leftProxies_.empty()) return;
-  if (leftProxies_.size() < moving_.size()) {
+  if (leftProxies_.size() < movingCount_) {
     for (const int32_t proxy : leftProxies_) tree_->tree.DestroyProxy(proxy);
   } else {
     // Most of the tree left (a room unloaded): a new tree of those that stay costs less than
     // taking the others out one by one.
     tree_ = std::make_unique<Tree>();
     proxyOwners_.clear();
-    for (Collider2D* c : moving_) AddProxy(*c);
+    for (Collider2D* c : moving_)
+      if (c) AddProxy(*c);
   }
   leftProxies_.clear();
 }
 
+template <class Slot>
+void PhysicsWorld::CloseBlanks(std::vector<Collider2D*>& list, size_t count, Slot Collider2D::*slot) {
+  if (list.size() == count) return;
+  size_t w = 0;
+  for (Collider2D* c : list)
+    if (c) {
+      c->*slot = Slot(w);
+      list[w++] = c;
+    }
+  list.resize(w);
+}
+
 void PhysicsWorld::Sync() {
   ++syncs_;
+  // The blanks of colliders that left are closed once they outnumber those that stay: each
+  // closing touches fewer colliders than left since the last, and none after a whole room left.
+  if (live_.size() - liveCount_ > liveCount_) CloseBlanks(live_, liveCount_, &Collider2D::slot_);
+  if (moving_.size() - movingCount_ > movingCount_) CloseBlanks(moving_, movingCount_, &Collider2D::movingSlot_);
   for (const auto& entry : scenes_) entry.first->TakeWatchedMoves([this](Transform& t) { MarkMoved(t); });
   for (size_t i = 0; i < dirty_.size(); ++i) {
     Collider2D* c = dirty_[i];
@@ -420,7 +455,7 @@ void PhysicsWorld::Sync() {
 template <class F>
 void PhysicsWorld::QueryTrees(const physics::Aabb2& box, F&& f) {
   still_.Query(box, f);
-  if (!moving_.empty()) QueryTree(tree_->tree, proxyOwners_, box, f);
+  if (movingCount_) QueryTree(tree_->tree, proxyOwners_, box, f);
 }
 
 template <class F>
@@ -499,11 +534,8 @@ void PhysicsWorld::Repair() {
       fresh_.push_back(pair);
     });
   };
-  if (regroup_)
-    for (Collider2D* c : live_) pairsOf(c);
-  else
-    for (Collider2D* c : moved_)
-      if (c) pairsOf(c);
+  for (Collider2D* c : regroup_ ? live_ : moved_)
+    if (c) pairsOf(c);
   std::sort(fresh_.begin(), fresh_.end(), KeyLess);
 
   // Against the standing pairs: one that involves a changed collider stays only if found again;
@@ -597,7 +629,7 @@ void PhysicsWorld::Repair() {
 }
 
 void PhysicsWorld::OnFixedStep() {
-  if (live_.empty() && contacts_.empty()) return;
+  if (!liveCount_ && contacts_.empty()) return;
   Sync();
   // Pairs taken out since the last step leave their places when they are many (a merge below
   // drops them anyway); until then the lists pass over them.
@@ -648,8 +680,15 @@ void PhysicsWorld::OnFixedStep() {
     if (k + kAhead < n) {
       const Contact& ahead = contacts_[listened_[k + kAhead]];
       if (ahead.trigger) {
-        if (ahead.aHears) __builtin_prefetch(ahead.aHears);
-        if (ahead.bHears) __builtin_prefetch(ahead.bHears);
+        // A component spans two lines: its hook reads the second.
+        if (ahead.aHears) {
+          __builtin_prefetch(ahead.aHears);
+          __builtin_prefetch(reinterpret_cast<const char*>(ahead.aHears) + 64);
+        }
+        if (ahead.bHears) {
+          __builtin_prefetch(ahead.bHears);
+          __builtin_prefetch(reinterpret_cast<const char*>(ahead.bHears) + 64);
+        }
       } else {
         __builtin_prefetch(ahead.a);
         __builtin_prefetch(&ahead.a->shape_);

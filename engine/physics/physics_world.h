@@ -44,7 +44,7 @@ class PhysicsWorld : public System {
   std::vector<RaycastHit2D> OverlapPointAll(Vector2 point, int layerMask);
 
   // Colliders taking part now.
-  size_t colliderCount() const { return live_.size(); }
+  size_t colliderCount() const { return liveCount_; }
   // Pairs in contact after the last step.
   size_t contactCount() const { return contacts_.size() - goneCount_; }
   // Whether the two colliders were in contact after the last step.
@@ -171,7 +171,11 @@ class PhysicsWorld : public System {
 
   std::unique_ptr<Tree> tree_;
   physics::StaticTree<Collider2D> still_;
-  std::vector<Collider2D*> moving_;  // those in the dynamic tree
+  // Those in the dynamic tree. A collider leaving this list or live_ blanks its place (null);
+  // the blanks are closed at a sync once they outnumber the others (CloseBlanks), and every
+  // walk of the lists passes over them. The counts are of the colliders listed.
+  std::vector<Collider2D*> moving_;
+  size_t movingCount_ = 0;
   // The collider of each proxy of the dynamic tree, null for one whose collider left: such
   // proxies stay in the tree until the end of the next sync (leftProxies_), and queries pass
   // over them.
@@ -180,6 +184,10 @@ class PhysicsWorld : public System {
   uint64_t syncs_ = 0, nextSettle_ = 0;
   std::vector<physics::StaticTree<Collider2D>::Item> settleScratch_;
   std::vector<Collider2D*> live_;
+  size_t liveCount_ = 0;
+  // Closes a list's blanks; each collider that stays gets its new place in `slot`.
+  template <class Slot>
+  static void CloseBlanks(std::vector<Collider2D*>& list, size_t count, Slot Collider2D::*slot);
   std::vector<Collider2D*> dirty_;   // shape fields changed
   std::vector<Collider2D*> moved_;   // refreshed since the last step
   std::vector<Contact> contacts_;    // in key order
@@ -202,6 +210,11 @@ class PhysicsWorld : public System {
   void CarryIndex(const std::vector<uint32_t>* added);
   std::vector<ByHi> byHi_, byHiNext_;
   std::vector<uint32_t> remap_;
+  // Where the last look for a collider's pairs (ForEachLaterSide, ForEachEarlierSide) ended; the
+  // next look searches outward from there. Colliders of a subtree leave in order, so the next
+  // one's pairs lie a few places on. Any place gives the same answer, so they need not follow
+  // the lists.
+  size_t laterNear_ = 0, earlierNear_ = 0;
   uint64_t byHiVersion_ = ~uint64_t(0);
   uint64_t scanVersion_ = ~uint64_t(0);  // contacts scanned without the index,
   int scans_ = 0;                        // so many times
