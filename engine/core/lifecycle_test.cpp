@@ -23,7 +23,7 @@ class Recorder : public Component {
 
  public:
   std::string tagText;
-  std::function<void(Recorder&)> onUpdate, onAwake, onEnable;
+  std::function<void(Recorder&)> onUpdate, onAwake, onEnable, onDisable, onDestroy;
 
   std::string Who() const { return tagText.empty() ? name() : tagText; }
   void Awake() override {
@@ -40,8 +40,14 @@ class Recorder : public Component {
     if (onUpdate) onUpdate(*this);
   }
   void LateUpdate() override { g_calls.push_back(Who() + ".LateUpdate"); }
-  void OnDisable() override { g_calls.push_back(Who() + ".OnDisable"); }
-  void OnDestroy() override { g_calls.push_back(Who() + ".OnDestroy"); }
+  void OnDisable() override {
+    g_calls.push_back(Who() + ".OnDisable");
+    if (onDisable) onDisable(*this);
+  }
+  void OnDestroy() override {
+    g_calls.push_back(Who() + ".OnDestroy");
+    if (onDestroy) onDestroy(*this);
+  }
 };
 
 ENGINE_REGISTER_TYPE(Recorder) {}
@@ -176,6 +182,76 @@ TEST_F(LifecycleTest, ObjectDestroyedByItsOwnWakeHookDuringActivation) {
     Step();
     DestroyImmediate(root);
     Take();
+  }
+}
+
+// Destroying a tree while its own hooks change it: each object's components are the ones it has
+// when its turn comes, what a hook destroyed at once gets no second call, and every handle into
+// the tree, also to what a hook added on the way, is null afterwards.
+TEST_F(LifecycleTest, TreeDestroyedWhileItsHooksChangeIt) {
+  struct Tree {
+    SceneObject *root, *a, *b, *c;
+    Recorder *rA, *rB, *rB2;
+    Ref<Component> added;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Tree&)> arrange;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changes", [](Tree&) {},
+       {"Root.OnDisable", "A.OnDisable", "B.OnDisable", "B2.OnDisable", "C.OnDisable", "Root.OnDestroy",
+        "A.OnDestroy", "B.OnDestroy", "B2.OnDestroy", "C.OnDestroy"}},
+      {"a disable adds to a later object and destroys a later component",
+       [](Tree& t) {
+         t.rA->onDisable = [&t](Recorder&) {
+           t.added = t.c->AddComponent<Recorder>();  // asleep: the object is already inactive
+           DestroyImmediate(t.rB2);
+         };
+       },
+       {"Root.OnDisable", "A.OnDisable", "B2.OnDisable", "B2.OnDestroy", "B.OnDisable", "C.OnDisable",
+        "Root.OnDestroy", "A.OnDestroy", "B.OnDestroy", "C.OnDestroy"}},
+      {"a disable destroys a later object",
+       [](Tree& t) { t.rB->onDisable = [&t](Recorder&) { DestroyImmediate(t.c); }; },
+       {"Root.OnDisable", "A.OnDisable", "B.OnDisable", "C.OnDestroy", "B2.OnDisable", "Root.OnDestroy",
+        "A.OnDestroy", "B.OnDestroy", "B2.OnDestroy"}},
+      {"a destroy hook adds to a later object and destroys an earlier one",
+       [](Tree& t) {
+         t.rB->onDestroy = [&t](Recorder&) {
+           t.added = t.c->AddComponent<Recorder>();
+           DestroyImmediate(t.a);
+         };
+       },
+       {"Root.OnDisable", "A.OnDisable", "B.OnDisable", "B2.OnDisable", "C.OnDisable", "Root.OnDestroy",
+        "A.OnDestroy", "B.OnDestroy", "B2.OnDestroy", "C.OnDestroy"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Tree t{};
+    t.root = Create("Root");
+    t.root->AddComponent<Recorder>();
+    t.a = Create("A", t.root);
+    t.rA = t.a->AddComponent<Recorder>();
+    t.b = Create("B", t.root);
+    t.rB = t.b->AddComponent<Recorder>();
+    t.rB2 = t.b->AddComponent<Recorder>();
+    t.rB2->tagText = "B2";
+    t.c = Create("C", t.root);
+    t.c->AddComponent<Recorder>();
+    std::vector<Ref<Object>> handles;
+    for (SceneObject* o : {t.root, t.a, t.b, t.c}) {
+      handles.emplace_back(o);
+      for (Component* comp : o->components()) handles.emplace_back(comp);
+    }
+    k.arrange(t);
+    Step();
+    Take();
+    DestroyImmediate(t.root);
+    EXPECT_THAT(Take(), ElementsAreArray(k.calls));
+    for (const Ref<Object>& h : handles) EXPECT_FALSE(h);
+    EXPECT_FALSE(t.added);
+    EXPECT_EQ(scene().objectCount(), 0u);
   }
 }
 

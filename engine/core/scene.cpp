@@ -369,70 +369,64 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   // What the hooks below destroy keeps its memory until this ends, so the lists hold plain
   // pointers and ask alive() (no handle per object or component).
   MemoryHold hold(*this);
-  // The subtree in hierarchy order (in the kept room, unless a hook destroys more meanwhile).
-  std::vector<SceneObject*> subtree = std::move(subtreeRoom_);
-  subtree.clear();
-  struct GiveBack {
-    std::vector<SceneObject*>& list;
-    std::vector<SceneObject*>& room;
-    ~GiveBack() {
-      if (room.capacity() < list.capacity()) room = std::move(list);
-    }
-  } giveBack{subtree, subtreeRoom_};
-  o->VisitTree(true, [&](const SceneObject& x) {
-    subtree.push_back(const_cast<SceneObject*>(&x));
-    return true;
-  });
-
-  // Disable what is live, as a deactivation would (exits first, then OnDisable).
-  if (o->activeInHierarchy_) {
+  // The subtree in hierarchy order, with its components. What is active in it goes inactive as a
+  // deactivation of the root would: the flags flip first, then the hooks run (exits first, then
+  // OnDisable).
+  BatchRoom room(*this, true);
+  HierarchyBatch& subtree = *room;
+  bool deactivates = false;
+  auto visit = [&](auto&& self, SceneObject* x, bool parentChanged) -> void {
+    const bool changed = parentChanged && (x == o || x->activeSelf_) && x->activeInHierarchy_;
+    if (changed) x->activeInHierarchy_ = false;
+    deactivates |= changed;
+    subtree.Add(x, changed);
+    for (SceneObject* child : x->transform_.children_) self(self, child, changed);
+  };
+  visit(visit, o, true);
+  if (deactivates) {
     const bool self = o->activeSelf_;
     o->activeSelf_ = false;
-    o->RefreshHierarchyState(true);
+    SceneObject::RunHierarchyHooks(engine_, subtree, false);
     if (o->alive()) o->activeSelf_ = self;
   }
-  constexpr size_t kInline = 8;
-  Component* inlineList[kInline];
-  std::vector<Component*> more;
-  for (SceneObject* x : subtree) {
-    if (!x->alive()) continue;
-    const size_t n = x->components_.size();
-    Component** list = inlineList;
-    if (n > kInline) {
-      more.resize(n);
-      list = more.data();
-    }
-    for (size_t k = 0; k < n; ++k) list[k] = x->components_[k].get();
-    for (size_t k = 0; k < n; ++k) {
-      Component* c = list[k];
-      if (!c->alive() || !c->awoken_ || c->destroyed_) continue;
-      c->destroyed_ = true;
-      Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
-    }
-  }
+  subtree.ForEachComponent(false, [](SceneObject&, Component& c) {
+    if (!c.awoken_ || c.destroyed_) return;
+    c.destroyed_ = true;
+    Guarded(&c, "OnDestroy", [&c] { c.OnDestroy(); });
+  });
   if (!o->alive()) return;
 
-  // What went meanwhile leaves the list (destroyed with its own subtree); one pass over what
-  // stays, which the passes below walk again (each pass over a large subtree goes to memory).
-  size_t kept = 0;
-  for (SceneObject* x : subtree) {
-    if (!x->alive()) continue;
-    subtree[kept++] = x;
-    for (auto& c : x->components_) {
-      if (c->hooks_ & kReceiverBits) ++receiverVersion_;
-      c->destroyed_ = true;
-      engine_.scheduler().StopAll(c.get());
-      engine_.scheduler().CancelInvoke(c.get());
-      engine_.ForgetComponent(*c);
+  // What went meanwhile went with its own subtree and is skipped from here on.
+  subtree.ForEachComponent(false, [this](SceneObject&, Component& c) {
+    if (c.hooks_ & kReceiverBits) ++receiverVersion_;
+    c.destroyed_ = true;
+    engine_.scheduler().StopAll(&c);
+    engine_.scheduler().CancelInvoke(&c);
+    engine_.ForgetComponent(c);
+  });
+  const uint64_t linked = structureVersion_;
+  Unlink(o);
+  subtree.Rebase(linked);
+  // Everything is marked dead before any memory goes (destructors run when the hold ends, so they
+  // see dead handles); freed deepest first. No hook runs from here on.
+  const bool flat = subtree.Current();  // then every object is still there, its components as listed
+  if (flat) {
+    // Each component's handle block lies apart from it: fetched a few components ahead, once the
+    // component itself (which points at it) has come.
+    constexpr size_t kAhead = 8;
+    const std::vector<Component*>& all = subtree.components();
+    for (size_t k = 0; k < all.size(); ++k) {
+      if (k + 2 * kAhead < all.size()) Component::Prefetch(all[k + 2 * kAhead]);
+      if (k + kAhead < all.size()) __builtin_prefetch(all[k + kAhead]->life().get(), 1);
+      all[k]->MarkDead();
     }
   }
-  subtree.resize(kept);
-  Unlink(o);
-  // Everything is marked dead before any memory goes (destructors run when the hold ends, so they
-  // see dead handles); freed deepest first. No hook runs in this pass.
-  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    SceneObject* x = *it;
-    for (auto& c : x->components_) c->MarkDead();
+  for (size_t i = subtree.size(); i-- > 0;) {
+    SceneObject* x = subtree.object(i);
+    if (!flat) {
+      if (!x->alive()) continue;
+      for (auto& c : x->components_) c->MarkDead();
+    }
     x->MarkDead();
     const size_t idx = x->storageIndex_;
     std::unique_ptr<SceneObject> owned = std::move(storage_[idx]);
@@ -445,6 +439,19 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     if (owned->transform_.movedSlot_ != Transform::kNotListed) watchedMoves_[owned->transform_.movedSlot_] = nullptr;
     heldObjects_.push_back(std::move(owned));  // freed as the hold ends, deepest first
   }
+}
+
+Scene::BatchRoom::BatchRoom(Scene& scene, bool flat) : scene_(scene) {
+  if (!scene.spareBatches_.empty()) {
+    batch_ = std::move(scene.spareBatches_.back());
+    scene.spareBatches_.pop_back();
+  }
+  batch_.Clear(flat);
+}
+
+Scene::BatchRoom::~BatchRoom() {
+  constexpr size_t kKept = 4;  // as deep as changes usually nest
+  if (scene_.spareBatches_.size() < kKept) scene_.spareBatches_.push_back(std::move(batch_));
 }
 
 void Scene::DestroyAll() {
