@@ -69,6 +69,22 @@ ENGINE_REGISTER_TYPE(Links) {
   t.Field("peer", &Links::peer);
 }
 
+// Runs a routine from its start, and from its OnEnable when asked; a hook may be set on OnDisable.
+class Looper : public Component {
+ public:
+  bool loopOnEnable = false;
+  std::function<void()> onDisable;
+  Routine Loop() {
+    while (true) co_await WaitForFrame();
+  }
+  void OnEnable() override {
+    if (loopOnEnable) StartRoutine(Loop());
+  }
+  void OnDisable() override {
+    if (onDisable) onDisable();
+  }
+};
+
 class LifecycleTest : public testing::EngineFixture {
  protected:
   LifecycleTest() { g_calls.clear(); }
@@ -252,6 +268,30 @@ TEST_F(LifecycleTest, TreeDestroyedWhileItsHooksChangeIt) {
     for (const Ref<Object>& h : handles) EXPECT_FALSE(h);
     EXPECT_FALSE(t.added);
     EXPECT_EQ(scene().objectCount(), 0u);
+  }
+}
+
+// A subtree going inactive stops the routines of every component in it, enabled or not, also a
+// routine that a hook's waking of the tree started on a component whose turn had passed.
+TEST_F(LifecycleTest, DeactivationStopsEveryRoutineBelow) {
+  for (const bool wakeOnTheWay : {false, true}) {
+    SCOPED_TRACE(wakeOnTheWay ? "a disable hook wakes the tree again" : "plain");
+    SceneObject* root = Create("Root");
+    std::vector<Looper*> loopers;
+    for (const char* name : {"A", "B", "C"}) loopers.push_back(CreateWith<Looper>(name, root));
+    std::vector<RoutineHandle> handles;
+    for (Looper* l : loopers) handles.push_back(l->StartRoutine(l->Loop()));
+    loopers[1]->SetEnabled(false);  // a disabled component's routines run on, until its object sleeps
+    Step();
+    if (wakeOnTheWay) {
+      loopers[0]->StopAllRoutines();
+      loopers[0]->loopOnEnable = true;
+      loopers[2]->onDisable = [root] { root->SetActive(true); };
+    }
+    root->SetActive(false);
+    for (size_t k = 0; k < handles.size(); ++k) EXPECT_FALSE(handles[k].running()) << k;
+    EXPECT_EQ(engine().scheduler().routineCount(), 0u);
+    DestroyImmediate(root);
   }
 }
 

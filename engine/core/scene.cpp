@@ -107,7 +107,24 @@ void Scene::ReleaseHeldMemory() {
   std::vector<std::unique_ptr<SceneObject>> objects;
   objects.swap(heldObjects_);
   components.clear();
-  objects.clear();
+  // In order, fetching ahead what freeing an object touches, in steps that each read what the
+  // one before fetched: the object; its list of components and handle block; its components;
+  // their handle blocks. (Nothing frees an object of the list but this loop.)
+  constexpr size_t kAhead = 4;
+  const size_t n = objects.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 4 * kAhead < n) SceneObject::Prefetch(objects[i + 4 * kAhead].get());
+    if (i + 3 * kAhead < n) {
+      const SceneObject* o = objects[i + 3 * kAhead].get();
+      __builtin_prefetch(o->components_.data(), 1);
+      __builtin_prefetch(o->life().get(), 1);
+    }
+    if (i + 2 * kAhead < n)
+      for (const auto& c : objects[i + 2 * kAhead]->components_) Component::Prefetch(c.get());
+    if (i + kAhead < n)
+      for (const auto& c : objects[i + kAhead]->components_) __builtin_prefetch(c->life().get(), 1);
+    objects[i].reset();
+  }
 }
 
 SceneObject* Scene::Find(std::string_view name) const {
@@ -380,7 +397,14 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     if (changed) x->activeInHierarchy_ = false;
     deactivates |= changed;
     subtree.Add(x, changed);
-    for (SceneObject* child : x->transform_.children_) self(self, child, changed);
+    // Siblings ahead are fetched meanwhile: first the object, then its list of components.
+    constexpr size_t kAhead = 16;
+    const std::vector<SceneObject*>& children = x->transform_.children_;
+    for (size_t j = 0; j < children.size(); ++j) {
+      if (j + kAhead < children.size()) SceneObject::Prefetch(children[j + kAhead]);
+      if (j + kAhead / 2 < children.size()) __builtin_prefetch(children[j + kAhead / 2]->components_.data());
+      self(self, children[j], changed);
+    }
   };
   visit(visit, o, true);
   if (deactivates) {
@@ -413,15 +437,18 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   if (flat) {
     // Each component's handle block lies apart from it: fetched a few components ahead, once the
     // component itself (which points at it) has come.
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 32;  // a short step: far enough ahead to cover a miss
     const std::vector<Component*>& all = subtree.components();
     for (size_t k = 0; k < all.size(); ++k) {
-      if (k + 2 * kAhead < all.size()) Component::Prefetch(all[k + 2 * kAhead]);
+      if (k + 2 * kAhead < all.size()) Object::PrefetchLife(all[k + 2 * kAhead]);
       if (k + kAhead < all.size()) __builtin_prefetch(all[k + kAhead]->life().get(), 1);
       all[k]->MarkDead();
     }
   }
   for (size_t i = subtree.size(); i-- > 0;) {
+    constexpr size_t kAhead = 16;
+    if (i >= kAhead) SceneObject::Prefetch(subtree.object(i - kAhead));
+    if (flat && i >= kAhead / 2) __builtin_prefetch(subtree.object(i - kAhead / 2)->life().get(), 1);
     SceneObject* x = subtree.object(i);
     if (!flat) {
       if (!x->alive()) continue;

@@ -422,15 +422,25 @@ void SceneObject::RunHierarchyHooks(Engine& engine, const HierarchyBatch& change
     eachComponent([&](SceneObject&, Component& c) {
       if (c.live_) Guarded(&c, "OnHierarchyDeactivating", [&] { c.OnHierarchyDeactivating(); });
     });
+    // Routines start only on active objects, and these are inactive now: unless the structure
+    // changed meanwhile (an object woke again), only what had routines at its OnDisable turn can
+    // have any at the stop pass.
+    std::vector<Component*> withRoutines;
     eachComponent([&](SceneObject&, Component& c) {
+      if (c.routines_) withRoutines.push_back(&c);
       if (!c.live_) return;
       c.live_ = false;
       engine.ComponentLeftLive(c);
       Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
     });
-    eachComponent([&](SceneObject&, Component& c) {
-      if (c.routines_) engine.scheduler().StopAll(&c);
-    });
+    if (changed.Current()) {
+      for (Component* c : withRoutines)
+        if (c->alive() && c->routines_) engine.scheduler().StopAll(c);
+    } else {
+      eachComponent([&](SceneObject&, Component& c) {
+        if (c.routines_) engine.scheduler().StopAll(&c);
+      });
+    }
   }
 }
 

@@ -347,6 +347,14 @@ class SceneObject final : public Object {
   friend class HierarchyBatch;
 
   void Attach(std::unique_ptr<Component> c, uint32_t hooks);
+  // Fetches the lines of an object that walking, unlinking and freeing it read and write.
+  static void Prefetch(const SceneObject* o) {
+    __builtin_prefetch(o, 1);
+    __builtin_prefetch(&o->activeSelf_, 1);
+    __builtin_prefetch(&o->transform_.children_, 1);
+    __builtin_prefetch(&o->transform_.movedSlot_, 1);
+    __builtin_prefetch(&o->components_, 1);
+  }
   void RefreshHierarchyState(bool parentActive);
   // The objects are held by the caller's Scene::MemoryHold: a hook may destroy any of them, and
   // each is asked alive() before its turn.
@@ -371,7 +379,7 @@ inline Transform& Component::transform() const { return object_->transform(); }
 
 template <class F>
 void HierarchyBatch::ForEachComponent(bool changedOnly, F&& f) const {
-  constexpr size_t kAhead = 8;  // components lie apart: the ones ahead are fetched meanwhile
+  constexpr size_t kAhead = 16;  // components lie apart: the ones ahead are fetched meanwhile
   constexpr size_t kInline = 8;
   Component* inlineList[kInline];
   std::vector<Component*> more;
