@@ -345,8 +345,22 @@ void Scene::ProcessDestroyQueue() {
   while (!destroyQueue_.empty()) {
     std::vector<Ref<Object>> batch;
     batch.swap(destroyQueue_);
-    for (const Ref<Object>& r : batch)
-      if (Object* o = r.get()) DestroyImmediate(o);
+    // Fetched ahead of each destruction, in steps that each read what the one before fetched:
+    // the handle's block, the object's first line, a scene object's other lines, its list of
+    // components (which the destruction walks at once).
+    const size_t n = batch.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (i + 4 < n) __builtin_prefetch(batch[i + 4].lifeBlock().get());
+      if (i + 3 < n)
+        if (const Object* ahead = batch[i + 3].get()) Object::PrefetchLife(ahead);
+      if (i + 2 < n)
+        if (const Object* ahead = batch[i + 2].get(); ahead && typeid(*ahead) == typeid(SceneObject))
+          SceneObject::Prefetch(static_cast<const SceneObject*>(ahead));
+      if (i + 1 < n)
+        if (const Object* ahead = batch[i + 1].get(); ahead && typeid(*ahead) == typeid(SceneObject))
+          __builtin_prefetch(static_cast<const SceneObject*>(ahead)->components_.data());
+      if (Object* o = batch[i].get()) DestroyImmediate(o);
+    }
   }
 }
 
@@ -469,17 +483,12 @@ void Scene::DestroyObjectNow(SceneObject* o) {
 }
 
 Scene::BatchRoom::BatchRoom(Scene& scene, bool flat) : scene_(scene) {
-  if (!scene.spareBatches_.empty()) {
-    batch_ = std::move(scene.spareBatches_.back());
-    scene.spareBatches_.pop_back();
-  }
-  batch_.Clear(flat);
+  if (scene.batchesInUse_ == scene.batches_.size()) scene.batches_.push_back(std::make_unique<HierarchyBatch>());
+  batch_ = scene.batches_[scene.batchesInUse_++].get();
+  batch_->Clear(flat);
 }
 
-Scene::BatchRoom::~BatchRoom() {
-  constexpr size_t kKept = 4;  // as deep as changes usually nest
-  if (scene_.spareBatches_.size() < kKept) scene_.spareBatches_.push_back(std::move(batch_));
-}
+Scene::BatchRoom::~BatchRoom() { --scene_.batchesInUse_; }
 
 void Scene::DestroyAll() {
   while (!roots_.empty()) DestroyObjectNow(roots_.back());

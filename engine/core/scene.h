@@ -129,11 +129,11 @@ class Scene {
     ~BatchRoom();
     BatchRoom(const BatchRoom&) = delete;
     BatchRoom& operator=(const BatchRoom&) = delete;
-    HierarchyBatch& operator*() { return batch_; }
+    HierarchyBatch& operator*() { return *batch_; }
 
    private:
     Scene& scene_;
-    HierarchyBatch batch_;
+    HierarchyBatch* batch_;
   };
 
   // Active objects only, in hierarchy order.
@@ -225,7 +225,10 @@ class Scene {
   int memoryHolds_ = 0;
   std::vector<std::unique_ptr<SceneObject>> heldObjects_;
   std::vector<std::unique_ptr<Component>> heldComponents_;
-  std::vector<HierarchyBatch> spareBatches_;  // see BatchRoom
+  // The batches of BatchRoom, used as a stack: the first batchesInUse_ are taken (rooms end in
+  // the reverse order of their start).
+  std::vector<std::unique_ptr<HierarchyBatch>> batches_;
+  size_t batchesInUse_ = 0;
 };
 
 }  // namespace engine

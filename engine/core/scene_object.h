@@ -383,6 +383,8 @@ void HierarchyBatch::ForEachComponent(bool changedOnly, F&& f) const {
   constexpr size_t kInline = 8;
   Component* inlineList[kInline];
   std::vector<Component*> more;
+  if (Current())
+    for (size_t k = 0; k < kAhead && k < components_.size(); ++k) Component::Prefetch(components_[k]);
   for (size_t i = 0; i < objects_.size(); ++i) {
     if (changedOnly && !changed_[i]) continue;
     SceneObject* o = objects_[i];
