@@ -69,12 +69,19 @@ ENGINE_REGISTER_TYPE(Links) {
   t.Field("peer", &Links::peer);
 }
 
-// Runs a routine from its start, and from its OnEnable when asked; a hook may be set on OnDisable.
+// Runs a routine from its start, and from its OnEnable when asked; hooks may be set on OnDisable,
+// OnDestroy and the end of a routine's frame (its locals' destructors run then).
 class Looper : public Component {
  public:
   bool loopOnEnable = false;
-  std::function<void()> onDisable;
+  std::function<void()> onDisable, onDestroy, onFrameGone;
   Routine Loop() {
+    struct Local {
+      Looper* owner;
+      ~Local() {
+        if (owner->onFrameGone) owner->onFrameGone();
+      }
+    } local{this};
     while (true) co_await WaitForFrame();
   }
   void OnEnable() override {
@@ -82,6 +89,9 @@ class Looper : public Component {
   }
   void OnDisable() override {
     if (onDisable) onDisable();
+  }
+  void OnDestroy() override {
+    if (onDestroy) onDestroy();
   }
 };
 
@@ -293,6 +303,27 @@ TEST_F(LifecycleTest, DeactivationStopsEveryRoutineBelow) {
     EXPECT_EQ(engine().scheduler().routineCount(), 0u);
     DestroyImmediate(root);
   }
+}
+
+// A routine still running as its tree's components are forgotten (a destroy hook woke the tree
+// again, which started it): its frame goes while every component of the tree is still there.
+TEST_F(LifecycleTest, RoutineFrameEndingInATeardownFindsTheTreeStillThere) {
+  SceneObject* root = Create("Root");
+  Looper* a = CreateWith<Looper>("A", root);
+  Looper* b = CreateWith<Looper>("B", root);
+  Step();
+  b->loopOnEnable = true;
+  a->onDestroy = [root] {
+    root->SetActive(false);
+    root->SetActive(true);
+  };
+  Ref<Looper> earlier(a);
+  std::vector<bool> earlierThere;
+  b->onFrameGone = [&] { earlierThere.push_back(bool(earlier)); };
+  DestroyImmediate(root);
+  EXPECT_THAT(earlierThere, ElementsAre(true));
+  EXPECT_FALSE(earlier);
+  EXPECT_EQ(engine().scheduler().routineCount(), 0u);
 }
 
 TEST_F(LifecycleTest, QueuedDestroyKeepsObjectValidUntilEndOfFrame) {

@@ -405,11 +405,12 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   // OnDisable).
   BatchRoom room(*this, true);
   HierarchyBatch& subtree = *room;
-  bool deactivates = false;
+  bool deactivates = false, allChange = true;
   auto visit = [&](auto&& self, SceneObject* x, bool parentChanged) -> void {
     const bool changed = parentChanged && (x == o || x->activeSelf_) && x->activeInHierarchy_;
     if (changed) x->activeInHierarchy_ = false;
     deactivates |= changed;
+    allChange &= changed;
     subtree.Add(x, changed);
     // Siblings ahead are fetched meanwhile: first the object, then its list of components.
     constexpr size_t kAhead = 16;
@@ -421,10 +422,11 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     }
   };
   visit(visit, o, true);
+  bool routinesLeft = !allChange;  // whether a component below may still have routines
   if (deactivates) {
     const bool self = o->activeSelf_;
     o->activeSelf_ = false;
-    SceneObject::RunHierarchyHooks(engine_, subtree, false);
+    routinesLeft |= SceneObject::RunHierarchyHooks(engine_, subtree, false);
     if (o->alive()) o->activeSelf_ = self;
   }
   subtree.ForEachComponent(false, [](SceneObject&, Component& c) {
@@ -435,20 +437,37 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   if (!o->alive()) return;
 
   // What went meanwhile went with its own subtree and is skipped from here on.
-  subtree.ForEachComponent(false, [this](SceneObject&, Component& c) {
+  auto forget = [this](Component& c) {
     if (c.hooks_ & kReceiverBits) ++receiverVersion_;
     c.destroyed_ = true;
     engine_.scheduler().StopAll(&c);
     engine_.scheduler().CancelInvoke(&c);
     engine_.ForgetComponent(c);
-  });
+  };
+  // Stopping a routine may destroy its frame, whose locals may look at alive(), so components are
+  // marked dead in a pass after this one. Unless none has routines: then no code runs in this pass
+  // and they are marked in it. (None has when every object went inactive here, none had any at its
+  // OnDisable turn and the structure held since: routines start only on active objects.)
+  const bool markNow = !routinesLeft && subtree.Current();
+  if (markNow) {
+    constexpr size_t kAhead = 16;
+    const std::vector<Component*>& all = subtree.components();
+    for (size_t k = 0; k < all.size(); ++k) {
+      if (k + 2 * kAhead < all.size()) Component::Prefetch(all[k + 2 * kAhead]);
+      if (k + kAhead < all.size()) __builtin_prefetch(all[k + kAhead]->life().get(), 1);
+      forget(*all[k]);
+      all[k]->MarkDead();
+    }
+  } else {
+    subtree.ForEachComponent(false, [&](SceneObject&, Component& c) { forget(c); });
+  }
   const uint64_t linked = structureVersion_;
   Unlink(o);
   subtree.Rebase(linked);
   // Everything is marked dead before any memory goes (destructors run when the hold ends, so they
   // see dead handles); freed deepest first. No hook runs from here on.
   const bool flat = subtree.Current();  // then every object is still there, its components as listed
-  if (flat) {
+  if (flat && !markNow) {
     // Each component's handle block lies apart from it: fetched a few components ahead, once the
     // component itself (which points at it) has come.
     constexpr size_t kAhead = 32;  // a short step: far enough ahead to cover a miss

@@ -398,7 +398,7 @@ void SceneObject::CollectHierarchyChanges(bool now, HierarchyBatch& changed) {
   }
 }
 
-void SceneObject::RunHierarchyHooks(Engine& engine, const HierarchyBatch& changed, bool now) {
+bool SceneObject::RunHierarchyHooks(Engine& engine, const HierarchyBatch& changed, bool now) {
   // Each object's components as they are when its turn comes.
   auto eachComponent = [&](auto&& f) { changed.ForEachComponent(true, f); };
 
@@ -436,12 +436,13 @@ void SceneObject::RunHierarchyHooks(Engine& engine, const HierarchyBatch& change
     if (changed.Current()) {
       for (Component* c : withRoutines)
         if (c->alive() && c->routines_) engine.scheduler().StopAll(c);
-    } else {
-      eachComponent([&](SceneObject&, Component& c) {
-        if (c.routines_) engine.scheduler().StopAll(&c);
-      });
+      return !withRoutines.empty();
     }
+    eachComponent([&](SceneObject&, Component& c) {
+      if (c.routines_) engine.scheduler().StopAll(&c);
+    });
   }
+  return true;
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> c, uint32_t hooks) {

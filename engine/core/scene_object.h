@@ -359,8 +359,10 @@ class SceneObject final : public Object {
   // The objects are held by the caller's Scene::MemoryHold: a hook may destroy any of them, and
   // each is asked alive() before its turn.
   void CollectHierarchyChanges(bool now, HierarchyBatch& changed);
-  // The hooks of the objects of `changed` marked changed.
-  static void RunHierarchyHooks(Engine& engine, const HierarchyBatch& changed, bool now);
+  // The hooks of the objects of `changed` marked changed. After a deactivation, false when none
+  // of their components can have routines left (none had any at its OnDisable turn, and the
+  // structure held).
+  static bool RunHierarchyHooks(Engine& engine, const HierarchyBatch& changed, bool now);
 
   Scene& scene_;
   std::string name_;
