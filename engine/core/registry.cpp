@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-// Blocks not yet run, by the hash of their C++ type or of one of their names, sorted by hash and
+// Blocks not yet run, by the hash of their C++ type or of their short name, sorted by hash and
 // then link order. Rebuilt when a block was linked since.
 struct PendingEntry {
   size_t hash;
@@ -72,25 +72,24 @@ bool AnswersTo(const PendingRegistration& node, std::string_view name) {
   return shortName.size() != full.size() && (name == full || name == Dotted(full));
 }
 
+// The short name every type answering to `name` has: what follows the last "::", else the last
+// "." (a dotted name; C++ names hold no dots).
+std::string_view ShortOfLookup(std::string_view name) {
+  if (auto p = name.rfind("::"); p != std::string_view::npos) return name.substr(p + 2);
+  if (auto p = name.rfind('.'); p != std::string_view::npos) return name.substr(p + 1);
+  return name;
+}
+
 void BuildPendingIndex(RegistryState& s) {
   PendingIndex& index = s.pending;
   index.byCpp.clear();
   index.byName.clear();
   index.byCpp.reserve(pendingLeft);
-  index.byName.reserve(pendingLeft + pendingLeft / 2);
-  std::string dotted;
+  index.byName.reserve(pendingLeft);
   for (PendingRegistration* node = pendingHead; node; node = node->next) {
     if (!node->run) continue;
     index.byCpp.push_back({std::type_index(*node->cpp).hash_code(), node->order, node});
-    const std::string_view full = node->qualifiedName;
-    const std::string_view shortName = ShortView(full);
-    index.byName.push_back({NameHash(shortName), node->order, node});
-    if (shortName.size() != full.size()) {
-      index.byName.push_back({NameHash(full), node->order, node});
-      dotted.clear();
-      AppendDotted(dotted, full);
-      index.byName.push_back({NameHash(dotted), node->order, node});
-    }
+    index.byName.push_back({NameHash(ShortView(node->qualifiedName)), node->order, node});
   }
   std::sort(index.byCpp.begin(), index.byCpp.end());
   std::sort(index.byName.begin(), index.byName.end());
@@ -135,7 +134,7 @@ RegistryState& RegisteredFor(std::type_index cpp) {
 // The registry with the blocks of every type that answers to `name` run.
 RegistryState& RegisteredFor(std::string_view name) {
   RegistryState& s = State();
-  RunPendingFor(s, &PendingIndex::byName, NameHash(name),
+  RunPendingFor(s, &PendingIndex::byName, NameHash(ShortOfLookup(name)),
                 [name](const PendingRegistration& node) { return AnswersTo(node, name); });
   return s;
 }
@@ -219,6 +218,25 @@ std::vector<const MethodInfo*> TypeInfo::FindMethods(std::string_view name) cons
       if (m.name == name) out.push_back(&m);
   return out;
 }
+
+void TypeInfo::TakeMembers(std::vector<FieldInfo>& fields, size_t fieldsFrom, std::vector<MethodInfo>& methods,
+                           size_t methodsFrom) {
+  const auto fieldsAt = fields.begin() + std::ptrdiff_t(fieldsFrom);
+  const auto methodsAt = methods.begin() + std::ptrdiff_t(methodsFrom);
+  fields_.reserve(fields_.size() + (fields.size() - fieldsFrom));
+  fields_.insert(fields_.end(), std::make_move_iterator(fieldsAt), std::make_move_iterator(fields.end()));
+  fields.erase(fieldsAt, fields.end());
+  methods_.reserve(methods_.size() + (methods.size() - methodsFrom));
+  methods_.insert(methods_.end(), std::make_move_iterator(methodsAt), std::make_move_iterator(methods.end()));
+  methods.erase(methodsAt, methods.end());
+}
+
+namespace detail {
+RegistrationLists& CurrentRegistrations() {
+  static RegistrationLists& lists = *new RegistrationLists;  // used until the process ends
+  return lists;
+}
+}  // namespace detail
 
 std::unique_ptr<Object> TypeInfo::Create() const { return factory_ ? factory_() : nullptr; }
 
@@ -305,11 +323,49 @@ std::optional<int64_t> EnumInfo::Parse(std::string_view name) const {
   return std::nullopt;
 }
 
-void EnumRegistry::Add(std::type_index cpp, EnumInfo info) { State().enums[cpp] = std::move(info); }
+namespace {
+// Enum registrations not yet read, in the order linked.
+PendingEnum* pendingEnums = nullptr;
+PendingEnum** pendingEnumsTail = &pendingEnums;
+
+// Reads the waiting registrations of `cpp` (in link order, so the last one linked wins, as when
+// each registered at once) and unlinks them.
+void RunPendingEnums(RegistryState& s, std::type_index cpp) {
+  for (PendingEnum** at = &pendingEnums; *at;) {
+    PendingEnum* node = *at;
+    if (std::type_index(*node->cpp) != cpp) {
+      at = &node->next;
+      continue;
+    }
+    *at = node->next;
+    if (!*at) pendingEnumsTail = at;
+    EnumInfo info;
+    info.name = ShortName(node->name);
+    node->fill(*node, info);
+    s.enums[cpp] = std::move(info);
+  }
+}
+}  // namespace
+
+void DeferEnum(PendingEnum* node) {
+  node->next = nullptr;
+  *pendingEnumsTail = node;
+  pendingEnumsTail = &node->next;
+}
+
+void EnumRegistry::Add(std::type_index cpp, EnumInfo info) {
+  RegistryState& s = State();
+  RunPendingEnums(s, cpp);  // registered before this one: this one wins
+  s.enums[cpp] = std::move(info);
+}
 
 const EnumInfo* EnumRegistry::Find(std::type_index cpp) {
   RegistryState& s = State();
   auto it = s.enums.find(cpp);
+  if (it == s.enums.end() && pendingEnums) {
+    RunPendingEnums(s, cpp);
+    it = s.enums.find(cpp);
+  }
   return it == s.enums.end() ? nullptr : &it->second;
 }
 

@@ -33,6 +33,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -234,12 +235,19 @@ class TypeInfo {
   uint32_t hooks() const { return hooks_; }
 
   // Record types: a default instance as a value and in-place conversion.
-  std::function<Value()> defaultValue;
+  Value (*defaultValue)() = nullptr;
 
   // Registration internals.
   void AddField(FieldInfo f) { fields_.push_back(std::move(f)); }
   void AddMethod(MethodInfo m) { methods_.push_back(std::move(m)); }
-  void SetFactory(std::function<std::unique_ptr<Object>()> f) { factory_ = std::move(f); }
+  // Moves the fields and methods from the given places of the lists to the end of this type's
+  // (each list grown once, to its exact size) and drops them from the lists.
+  void TakeMembers(std::vector<FieldInfo>& fields, size_t fieldsFrom, std::vector<MethodInfo>& methods,
+                   size_t methodsFrom);
+  // A plain function: a std::function per class would add a closure type, with its type
+  // information and relocations, to the binary.
+  using Factory = std::unique_ptr<Object> (*)();
+  void SetFactory(Factory f) { factory_ = f; }
   void SetHooks(uint32_t h) { hooks_ = h; }
 
  private:
@@ -253,7 +261,7 @@ class TypeInfo {
   mutable std::vector<const FieldInfo*> allFields_;
   mutable bool allFieldsTaken_ = false;
   std::vector<MethodInfo> methods_;
-  std::function<std::unique_ptr<Object>()> factory_;
+  Factory factory_ = nullptr;
   uint32_t hooks_ = 0;
 };
 
@@ -297,6 +305,19 @@ class EnumRegistry {
   static const EnumInfo* Find(std::type_index cpp);
 };
 
+// An enum's registration waiting for the first lookup of its type (ENGINE_REGISTER_ENUM): its
+// names and values stay in a constant table until then, so start-up builds only the enums a run
+// looks up. Linked at static initialisation without allocating.
+struct PendingEnum {
+  const std::type_info* cpp;
+  const char* name;
+  void (*fill)(const PendingEnum& self, EnumInfo& info);  // appends the table's values
+  const void* values;
+  size_t count;
+  PendingEnum* next;
+};
+void DeferEnum(PendingEnum* node);
+
 template <class E>
 const EnumInfo* EnumOf() {
   return EnumRegistry::Find(std::type_index(typeid(E)));
@@ -317,6 +338,25 @@ std::optional<E> EnumParse(std::string_view name) {
   return std::nullopt;
 }
 
+template <class E, size_t N>
+class DeferredEnumRegistrar {
+ public:
+  DeferredEnumRegistrar(const char* name, const std::pair<const char*, E> (&values)[N])
+      : node_{&typeid(E), name, &Fill, values, N, nullptr} {
+    DeferEnum(&node_);
+  }
+
+ private:
+  static void Fill(const PendingEnum& self, EnumInfo& info) {
+    const auto* values = static_cast<const std::pair<const char*, E>*>(self.values);
+    info.values.reserve(self.count);
+    for (size_t i = 0; i < self.count; ++i) info.values.emplace_back(values[i].first, int64_t(values[i].second));
+  }
+
+  PendingEnum node_;
+};
+
+// Registers at once (for tables built in code); ENGINE_REGISTER_ENUM defers to the first lookup.
 template <class E>
 struct EnumRegistrar {
   EnumRegistrar(const char* name, std::initializer_list<std::pair<const char*, E>> values) {
@@ -658,10 +698,30 @@ T* CopySelf(void* self) {
 }
 }  // namespace detail
 
+namespace detail {
+// The fields and methods of the registrations running now, as a stack: a registration that
+// looks another type up runs that one's inside it, whose members go after its own and leave
+// with it. One list reused by every type instead of a list grown per type.
+struct RegistrationLists {
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+};
+RegistrationLists& CurrentRegistrations();
+}  // namespace detail
+
+// Gathers a type's fields and methods as its DescribeType declares them; the type gets them when
+// the builder ends.
 template <class T>
 class TypeBuilder {
  public:
-  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+  explicit TypeBuilder(TypeInfo& info)
+      : info_(info),
+        lists_(detail::CurrentRegistrations()),
+        fieldsFrom_(lists_.fields.size()),
+        methodsFrom_(lists_.methods.size()) {}
+  ~TypeBuilder() { info_.TakeMembers(lists_.fields, fieldsFrom_, lists_.methods, methodsFrom_); }
+  TypeBuilder(const TypeBuilder&) = delete;
+  TypeBuilder& operator=(const TypeBuilder&) = delete;
 
   template <class M>
   TypeBuilder& Field(std::string name, M T::*member) {
@@ -673,7 +733,7 @@ class TypeBuilder {
     f.get = {&GetMember<M>, pointers};
     f.set = {&SetMember<M>, pointers};
     if constexpr (detail::kCopies<M>) f.copy = {&CopyMember<M>, pointers};
-    info_.AddField(std::move(f));
+    lists_.fields.push_back(std::move(f));
     return *this;
   }
 
@@ -688,7 +748,7 @@ class TypeBuilder {
     f.get = {&GetProperty<V>, pointers};
     f.set = {&SetProperty<V>, pointers};
     if constexpr (detail::kCopies<D>) f.copy = {&CopyProperty<V>, pointers};
-    info_.AddField(std::move(f));
+    lists_.fields.push_back(std::move(f));
     return *this;
   }
 
@@ -777,7 +837,7 @@ class TypeBuilder {
     m.returnsRoutine = std::is_same_v<R, Routine>;
     m.isStatic = Static;
     m.call = std::move(call);
-    info_.AddMethod(std::move(m));
+    lists_.methods.push_back(std::move(m));
   }
 
   // The callers of MethodCall: the function pointer (or the callable) back from the call, then
@@ -844,6 +904,8 @@ class TypeBuilder {
   }
 
   TypeInfo& info_;
+  detail::RegistrationLists& lists_;
+  size_t fieldsFrom_, methodsFrom_;  // where this type's members start in the lists
 };
 
 #define ENGINE_CONCAT_INNER(a, b) a##b
@@ -868,7 +930,9 @@ class TypeBuilder {
   using Super = BASE;                  \
   static void DescribeType(::engine::TypeBuilder<T>& t);
 
-#define ENGINE_REGISTER_ENUM(E, ...) \
-  static const ::engine::EnumRegistrar<E> ENGINE_UNIQUE(engine_enum_registrar_)(#E, {__VA_ARGS__});
+#define ENGINE_REGISTER_ENUM(E, ...) ENGINE_REGISTER_ENUM_AS(E, ENGINE_UNIQUE(engine_enum_), __VA_ARGS__)
+#define ENGINE_REGISTER_ENUM_AS(E, ID, ...)                                                         \
+  static constexpr std::pair<const char*, E> ENGINE_CONCAT(ID, _values)[] = {__VA_ARGS__};        \
+  static const ::engine::DeferredEnumRegistrar ENGINE_CONCAT(ID, _registrar)(#E, ENGINE_CONCAT(ID, _values));
 
 }  // namespace engine

@@ -12,6 +12,14 @@ namespace {
 enum class Mood { Calm = 0, Angry = 3 };
 ENGINE_REGISTER_ENUM(Mood, {"Calm", Mood::Calm}, {"Angry", Mood::Angry})
 
+namespace tones {
+enum class Tone { Low = -2, Mid = 0, High = 7 };
+}  // namespace tones
+ENGINE_REGISTER_ENUM(tones::Tone, {"Low", tones::Tone::Low}, {"Mid", tones::Tone::Mid}, {"High", tones::Tone::High})
+enum class Hue { Red, Blue };
+ENGINE_REGISTER_ENUM(Hue, {"Red", Hue::Red}, {"Blue", Hue::Blue})
+enum class Unlisted { Only };
+
 struct Entry {
   ENGINE_RECORD(Entry)
   std::string id;
@@ -65,6 +73,48 @@ class SpecialHolder : public Holder {
   bool special = true;
 };
 ENGINE_REGISTER_TYPE(SpecialHolder) { t.Field("special", &SpecialHolder::special); }
+
+// Records looked up by nothing but the registration of Meter, which registers them inside its own:
+// Needle inside Meter's, Pivot inside Needle's.
+struct Pivot {
+  ENGINE_RECORD(Pivot)
+  float x = 0;
+  float y = 0;
+};
+ENGINE_REGISTER_TYPE(Pivot) {
+  t.Field("x", &Pivot::x);
+  t.Field("y", &Pivot::y);
+}
+struct Needle {
+  ENGINE_RECORD(Needle)
+  float length = 1;
+  Pivot pivot;
+  int ticks = 0;
+  void Reset() { ticks = 0; }
+};
+ENGINE_REGISTER_TYPE(Needle) {
+  t.Field("length", &Needle::length);
+  t.Field("pivot", &Needle::pivot);
+  t.Method("Reset", &Needle::Reset);
+  t.Field("ticks", &Needle::ticks);
+}
+class Meter : public Component {
+  ENGINE_TYPE(Meter, Component)
+
+ public:
+  int low = 0;
+  Needle needle;
+  int high = 10;
+  void Raise(int by) { high += by; }
+  void Lower(int by) { low -= by; }
+};
+ENGINE_REGISTER_TYPE(Meter) {
+  t.Field("low", &Meter::low);
+  t.Method("Raise", &Meter::Raise);
+  t.Field("needle", &Meter::needle);
+  t.Field("high", &Meter::high);
+  t.Method("Lower", &Meter::Lower);
+}
 
 // A component and a record of another namespace that share the short name "Dial".
 class Dial : public Component {
@@ -221,6 +271,56 @@ TEST_F(RegistryTest, TypesKnowTheirBaseFieldsAndNames) {
   EXPECT_EQ(EnumName(Mood::Angry), "Angry");
   EXPECT_EQ(EnumParse<Mood>("Calm"), Mood::Calm);
   EXPECT_EQ(EnumName(Mood(9)), "9");
+}
+
+TEST_F(RegistryTest, TypesRegisteredInsideAnotherTypesRegistrationKeepTheirOwnMembers) {
+  auto fieldNames = [](const TypeInfo& t) {
+    std::vector<std::string> names;
+    for (const FieldInfo& f : t.ownFields()) names.push_back(f.name + ":" + f.typeName);
+    return names;
+  };
+  auto methodNames = [](const TypeInfo& t) {
+    std::vector<std::string> names;
+    for (const MethodInfo& m : t.ownMethods()) names.push_back(m.name);
+    return names;
+  };
+  const TypeInfo* meter = TypeRegistry::Find("Meter");
+  ASSERT_NE(meter, nullptr);
+  EXPECT_EQ(fieldNames(*meter), (std::vector<std::string>{"low:int", "needle:Needle", "high:int"}));
+  EXPECT_EQ(methodNames(*meter), (std::vector<std::string>{"Raise", "Lower"}));
+  const TypeInfo& needle = TypeOf<Needle>();
+  EXPECT_EQ(fieldNames(needle), (std::vector<std::string>{"length:float", "pivot:Pivot", "ticks:int"}));
+  EXPECT_EQ(methodNames(needle), (std::vector<std::string>{"Reset"}));
+  EXPECT_EQ(fieldNames(TypeOf<Pivot>()), (std::vector<std::string>{"x:float", "y:float"}));
+  EXPECT_TRUE(TypeOf<Pivot>().ownMethods().empty());
+
+  // The members work on their own objects.
+  Meter* g = CreateWith<Meter>("Meter");
+  ConvertContext strict;
+  strict.strictFields = true;
+  Value fields(Value::Record{{"high", 7}, {"needle", Value::Record{{"pivot", Value::Record{{"y", 2.5}}}, {"ticks", 3}}}});
+  EXPECT_FALSE(ObjectFieldsFromValue(*g, fields, strict));
+  EXPECT_EQ(g->high, 7);
+  EXPECT_EQ(g->needle.ticks, 3);
+  EXPECT_FLOAT_EQ(g->needle.pivot.y, 2.5f);
+  const Value args[] = {Value(int64_t(2))};
+  EXPECT_FALSE(meter->FindMethod("Raise", 1)->call(g, args).error);
+  EXPECT_EQ(g->high, 9);
+}
+
+TEST_F(RegistryTest, EnumsAreReadFromTheirTablesAtTheFirstLookup) {
+  const EnumInfo* tone = EnumOf<tones::Tone>();
+  ASSERT_NE(tone, nullptr);
+  EXPECT_EQ(tone->name, "Tone");
+  EXPECT_EQ(tone->values, (std::vector<std::pair<std::string, int64_t>>{{"Low", -2}, {"Mid", 0}, {"High", 7}}));
+  EXPECT_EQ(EnumOf<tones::Tone>(), tone);
+  EXPECT_EQ(EnumParse<tones::Tone>("High"), tones::Tone::High);
+  EXPECT_EQ(EnumOf<Unlisted>(), nullptr);
+  EXPECT_EQ(EnumName(Unlisted::Only), "0");
+  // A registration made in code after the table's replaces it, looked up or not.
+  EnumRegistry::Add(std::type_index(typeid(Hue)), EnumInfo{"Hue", {{"Crimson", 0}}});
+  EXPECT_EQ(EnumName(Hue::Red), "Crimson");
+  EXPECT_EQ(EnumName(Hue::Blue), "1");
 }
 
 TEST_F(RegistryTest, RecordsKeepDefaultsForMissingFieldsAndIgnoreUnknownKeys) {
