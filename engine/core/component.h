@@ -73,6 +73,13 @@ class Component : public Object {
   uint64_t order() const { return order_; }
   // The HookBits of the hooks this component's class overrides.
   uint32_t hookBits() const { return hooks_; }
+  // Fetches the lines of the state the engine keeps in every component (the lifecycle passes over
+  // many components read and write it; components are not cache-line aligned, so up to three).
+  static void Prefetch(const Component* c) {
+    __builtin_prefetch(c, 1);
+    __builtin_prefetch(&c->object_, 1);
+    __builtin_prefetch(&c->destroyed_, 1);
+  }
 
   template <class T>
   T* GetComponent() const;

@@ -23,7 +23,7 @@ class Recorder : public Component {
 
  public:
   std::string tagText;
-  std::function<void(Recorder&)> onUpdate, onAwake, onEnable;
+  std::function<void(Recorder&)> onUpdate, onAwake, onEnable, onDisable, onDestroy;
 
   std::string Who() const { return tagText.empty() ? name() : tagText; }
   void Awake() override {
@@ -40,8 +40,14 @@ class Recorder : public Component {
     if (onUpdate) onUpdate(*this);
   }
   void LateUpdate() override { g_calls.push_back(Who() + ".LateUpdate"); }
-  void OnDisable() override { g_calls.push_back(Who() + ".OnDisable"); }
-  void OnDestroy() override { g_calls.push_back(Who() + ".OnDestroy"); }
+  void OnDisable() override {
+    g_calls.push_back(Who() + ".OnDisable");
+    if (onDisable) onDisable(*this);
+  }
+  void OnDestroy() override {
+    g_calls.push_back(Who() + ".OnDestroy");
+    if (onDestroy) onDestroy(*this);
+  }
 };
 
 ENGINE_REGISTER_TYPE(Recorder) {}
@@ -62,6 +68,32 @@ ENGINE_REGISTER_TYPE(Links) {
   t.Field("object", &Links::object);
   t.Field("peer", &Links::peer);
 }
+
+// Runs a routine from its start, and from its OnEnable when asked; hooks may be set on OnDisable,
+// OnDestroy and the end of a routine's frame (its locals' destructors run then).
+class Looper : public Component {
+ public:
+  bool loopOnEnable = false;
+  std::function<void()> onDisable, onDestroy, onFrameGone;
+  Routine Loop() {
+    struct Local {
+      Looper* owner;
+      ~Local() {
+        if (owner->onFrameGone) owner->onFrameGone();
+      }
+    } local{this};
+    while (true) co_await WaitForFrame();
+  }
+  void OnEnable() override {
+    if (loopOnEnable) StartRoutine(Loop());
+  }
+  void OnDisable() override {
+    if (onDisable) onDisable();
+  }
+  void OnDestroy() override {
+    if (onDestroy) onDestroy();
+  }
+};
 
 class LifecycleTest : public testing::EngineFixture {
  protected:
@@ -177,6 +209,121 @@ TEST_F(LifecycleTest, ObjectDestroyedByItsOwnWakeHookDuringActivation) {
     DestroyImmediate(root);
     Take();
   }
+}
+
+// Destroying a tree while its own hooks change it: each object's components are the ones it has
+// when its turn comes, what a hook destroyed at once gets no second call, and every handle into
+// the tree, also to what a hook added on the way, is null afterwards.
+TEST_F(LifecycleTest, TreeDestroyedWhileItsHooksChangeIt) {
+  struct Tree {
+    SceneObject *root, *a, *b, *c;
+    Recorder *rA, *rB, *rB2;
+    Ref<Component> added;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Tree&)> arrange;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changes", [](Tree&) {},
+       {"Root.OnDisable", "A.OnDisable", "B.OnDisable", "B2.OnDisable", "C.OnDisable", "Root.OnDestroy",
+        "A.OnDestroy", "B.OnDestroy", "B2.OnDestroy", "C.OnDestroy"}},
+      {"a disable adds to a later object and destroys a later component",
+       [](Tree& t) {
+         t.rA->onDisable = [&t](Recorder&) {
+           t.added = t.c->AddComponent<Recorder>();  // asleep: the object is already inactive
+           DestroyImmediate(t.rB2);
+         };
+       },
+       {"Root.OnDisable", "A.OnDisable", "B2.OnDisable", "B2.OnDestroy", "B.OnDisable", "C.OnDisable",
+        "Root.OnDestroy", "A.OnDestroy", "B.OnDestroy", "C.OnDestroy"}},
+      {"a disable destroys a later object",
+       [](Tree& t) { t.rB->onDisable = [&t](Recorder&) { DestroyImmediate(t.c); }; },
+       {"Root.OnDisable", "A.OnDisable", "B.OnDisable", "C.OnDestroy", "B2.OnDisable", "Root.OnDestroy",
+        "A.OnDestroy", "B.OnDestroy", "B2.OnDestroy"}},
+      {"a destroy hook adds to a later object and destroys an earlier one",
+       [](Tree& t) {
+         t.rB->onDestroy = [&t](Recorder&) {
+           t.added = t.c->AddComponent<Recorder>();
+           DestroyImmediate(t.a);
+         };
+       },
+       {"Root.OnDisable", "A.OnDisable", "B.OnDisable", "B2.OnDisable", "C.OnDisable", "Root.OnDestroy",
+        "A.OnDestroy", "B.OnDestroy", "B2.OnDestroy", "C.OnDestroy"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Tree t{};
+    t.root = Create("Root");
+    t.root->AddComponent<Recorder>();
+    t.a = Create("A", t.root);
+    t.rA = t.a->AddComponent<Recorder>();
+    t.b = Create("B", t.root);
+    t.rB = t.b->AddComponent<Recorder>();
+    t.rB2 = t.b->AddComponent<Recorder>();
+    t.rB2->tagText = "B2";
+    t.c = Create("C", t.root);
+    t.c->AddComponent<Recorder>();
+    std::vector<Ref<Object>> handles;
+    for (SceneObject* o : {t.root, t.a, t.b, t.c}) {
+      handles.emplace_back(o);
+      for (Component* comp : o->components()) handles.emplace_back(comp);
+    }
+    k.arrange(t);
+    Step();
+    Take();
+    DestroyImmediate(t.root);
+    EXPECT_THAT(Take(), ElementsAreArray(k.calls));
+    for (const Ref<Object>& h : handles) EXPECT_FALSE(h);
+    EXPECT_FALSE(t.added);
+    EXPECT_EQ(scene().objectCount(), 0u);
+  }
+}
+
+// A subtree going inactive stops the routines of every component in it, enabled or not, also a
+// routine that a hook's waking of the tree started on a component whose turn had passed.
+TEST_F(LifecycleTest, DeactivationStopsEveryRoutineBelow) {
+  for (const bool wakeOnTheWay : {false, true}) {
+    SCOPED_TRACE(wakeOnTheWay ? "a disable hook wakes the tree again" : "plain");
+    SceneObject* root = Create("Root");
+    std::vector<Looper*> loopers;
+    for (const char* name : {"A", "B", "C"}) loopers.push_back(CreateWith<Looper>(name, root));
+    std::vector<RoutineHandle> handles;
+    for (Looper* l : loopers) handles.push_back(l->StartRoutine(l->Loop()));
+    loopers[1]->SetEnabled(false);  // a disabled component's routines run on, until its object sleeps
+    Step();
+    if (wakeOnTheWay) {
+      loopers[0]->StopAllRoutines();
+      loopers[0]->loopOnEnable = true;
+      loopers[2]->onDisable = [root] { root->SetActive(true); };
+    }
+    root->SetActive(false);
+    for (size_t k = 0; k < handles.size(); ++k) EXPECT_FALSE(handles[k].running()) << k;
+    EXPECT_EQ(engine().scheduler().routineCount(), 0u);
+    DestroyImmediate(root);
+  }
+}
+
+// A routine still running as its tree's components are forgotten (a destroy hook woke the tree
+// again, which started it): its frame goes while every component of the tree is still there.
+TEST_F(LifecycleTest, RoutineFrameEndingInATeardownFindsTheTreeStillThere) {
+  SceneObject* root = Create("Root");
+  Looper* a = CreateWith<Looper>("A", root);
+  Looper* b = CreateWith<Looper>("B", root);
+  Step();
+  b->loopOnEnable = true;
+  a->onDestroy = [root] {
+    root->SetActive(false);
+    root->SetActive(true);
+  };
+  Ref<Looper> earlier(a);
+  std::vector<bool> earlierThere;
+  b->onFrameGone = [&] { earlierThere.push_back(bool(earlier)); };
+  DestroyImmediate(root);
+  EXPECT_THAT(earlierThere, ElementsAre(true));
+  EXPECT_FALSE(earlier);
+  EXPECT_EQ(engine().scheduler().routineCount(), 0u);
 }
 
 TEST_F(LifecycleTest, QueuedDestroyKeepsObjectValidUntilEndOfFrame) {

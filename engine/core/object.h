@@ -61,6 +61,12 @@ class Object {
   bool alive() const { return !dead_; }
   // Set by Destroy until the end of the frame removes it.
   bool destroyPending() const { return destroyPending_; }
+  // Fetches the lines of the handle pointer and the flags (one or two), which marking an object
+  // dead writes.
+  static void PrefetchLife(const Object* o) {
+    __builtin_prefetch(o, 1);
+    __builtin_prefetch(&o->dead_, 1);
+  }
 
  protected:
   friend class Scene;

@@ -107,7 +107,24 @@ void Scene::ReleaseHeldMemory() {
   std::vector<std::unique_ptr<SceneObject>> objects;
   objects.swap(heldObjects_);
   components.clear();
-  objects.clear();
+  // In order, fetching ahead what freeing an object touches, in steps that each read what the
+  // one before fetched: the object; its list of components and handle block; its components;
+  // their handle blocks. (Nothing frees an object of the list but this loop.)
+  constexpr size_t kAhead = 4;
+  const size_t n = objects.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 4 * kAhead < n) SceneObject::Prefetch(objects[i + 4 * kAhead].get());
+    if (i + 3 * kAhead < n) {
+      const SceneObject* o = objects[i + 3 * kAhead].get();
+      __builtin_prefetch(o->components_.data(), 1);
+      __builtin_prefetch(o->life().get(), 1);
+    }
+    if (i + 2 * kAhead < n)
+      for (const auto& c : objects[i + 2 * kAhead]->components_) Component::Prefetch(c.get());
+    if (i + kAhead < n)
+      for (const auto& c : objects[i + kAhead]->components_) __builtin_prefetch(c->life().get(), 1);
+    objects[i].reset();
+  }
 }
 
 SceneObject* Scene::Find(std::string_view name) const {
@@ -328,8 +345,22 @@ void Scene::ProcessDestroyQueue() {
   while (!destroyQueue_.empty()) {
     std::vector<Ref<Object>> batch;
     batch.swap(destroyQueue_);
-    for (const Ref<Object>& r : batch)
-      if (Object* o = r.get()) DestroyImmediate(o);
+    // Fetched ahead of each destruction, in steps that each read what the one before fetched:
+    // the handle's block, the object's first line, a scene object's other lines, its list of
+    // components (which the destruction walks at once).
+    const size_t n = batch.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (i + 4 < n) __builtin_prefetch(batch[i + 4].lifeBlock().get());
+      if (i + 3 < n)
+        if (const Object* ahead = batch[i + 3].get()) Object::PrefetchLife(ahead);
+      if (i + 2 < n)
+        if (const Object* ahead = batch[i + 2].get(); ahead && typeid(*ahead) == typeid(SceneObject))
+          SceneObject::Prefetch(static_cast<const SceneObject*>(ahead));
+      if (i + 1 < n)
+        if (const Object* ahead = batch[i + 1].get(); ahead && typeid(*ahead) == typeid(SceneObject))
+          __builtin_prefetch(static_cast<const SceneObject*>(ahead)->components_.data());
+      if (Object* o = batch[i].get()) DestroyImmediate(o);
+    }
   }
 }
 
@@ -369,70 +400,93 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   // What the hooks below destroy keeps its memory until this ends, so the lists hold plain
   // pointers and ask alive() (no handle per object or component).
   MemoryHold hold(*this);
-  // The subtree in hierarchy order (in the kept room, unless a hook destroys more meanwhile).
-  std::vector<SceneObject*> subtree = std::move(subtreeRoom_);
-  subtree.clear();
-  struct GiveBack {
-    std::vector<SceneObject*>& list;
-    std::vector<SceneObject*>& room;
-    ~GiveBack() {
-      if (room.capacity() < list.capacity()) room = std::move(list);
+  // The subtree in hierarchy order, with its components. What is active in it goes inactive as a
+  // deactivation of the root would: the flags flip first, then the hooks run (exits first, then
+  // OnDisable).
+  BatchRoom room(*this, true);
+  HierarchyBatch& subtree = *room;
+  bool deactivates = false, allChange = true;
+  auto visit = [&](auto&& self, SceneObject* x, bool parentChanged) -> void {
+    const bool changed = parentChanged && (x == o || x->activeSelf_) && x->activeInHierarchy_;
+    if (changed) x->activeInHierarchy_ = false;
+    deactivates |= changed;
+    allChange &= changed;
+    subtree.Add(x, changed);
+    // Siblings ahead are fetched meanwhile: first the object, then its list of components.
+    constexpr size_t kAhead = 16;
+    const std::vector<SceneObject*>& children = x->transform_.children_;
+    for (size_t j = 0; j < children.size(); ++j) {
+      if (j + kAhead < children.size()) SceneObject::Prefetch(children[j + kAhead]);
+      if (j + kAhead / 2 < children.size()) __builtin_prefetch(children[j + kAhead / 2]->components_.data());
+      self(self, children[j], changed);
     }
-  } giveBack{subtree, subtreeRoom_};
-  o->VisitTree(true, [&](const SceneObject& x) {
-    subtree.push_back(const_cast<SceneObject*>(&x));
-    return true;
-  });
-
-  // Disable what is live, as a deactivation would (exits first, then OnDisable).
-  if (o->activeInHierarchy_) {
+  };
+  visit(visit, o, true);
+  bool routinesLeft = !allChange;  // whether a component below may still have routines
+  if (deactivates) {
     const bool self = o->activeSelf_;
     o->activeSelf_ = false;
-    o->RefreshHierarchyState(true);
+    routinesLeft |= SceneObject::RunHierarchyHooks(engine_, subtree, false);
     if (o->alive()) o->activeSelf_ = self;
   }
-  constexpr size_t kInline = 8;
-  Component* inlineList[kInline];
-  std::vector<Component*> more;
-  for (SceneObject* x : subtree) {
-    if (!x->alive()) continue;
-    const size_t n = x->components_.size();
-    Component** list = inlineList;
-    if (n > kInline) {
-      more.resize(n);
-      list = more.data();
-    }
-    for (size_t k = 0; k < n; ++k) list[k] = x->components_[k].get();
-    for (size_t k = 0; k < n; ++k) {
-      Component* c = list[k];
-      if (!c->alive() || !c->awoken_ || c->destroyed_) continue;
-      c->destroyed_ = true;
-      Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
-    }
-  }
+  subtree.ForEachComponent(false, [](SceneObject&, Component& c) {
+    if (!c.awoken_ || c.destroyed_) return;
+    c.destroyed_ = true;
+    Guarded(&c, "OnDestroy", [&c] { c.OnDestroy(); });
+  });
   if (!o->alive()) return;
 
-  // What went meanwhile leaves the list (destroyed with its own subtree); one pass over what
-  // stays, which the passes below walk again (each pass over a large subtree goes to memory).
-  size_t kept = 0;
-  for (SceneObject* x : subtree) {
-    if (!x->alive()) continue;
-    subtree[kept++] = x;
-    for (auto& c : x->components_) {
-      if (c->hooks_ & kReceiverBits) ++receiverVersion_;
-      c->destroyed_ = true;
-      engine_.scheduler().StopAll(c.get());
-      engine_.scheduler().CancelInvoke(c.get());
-      engine_.ForgetComponent(*c);
+  // What went meanwhile went with its own subtree and is skipped from here on.
+  auto forget = [this](Component& c) {
+    if (c.hooks_ & kReceiverBits) ++receiverVersion_;
+    c.destroyed_ = true;
+    engine_.scheduler().StopAll(&c);
+    engine_.scheduler().CancelInvoke(&c);
+    engine_.ForgetComponent(c);
+  };
+  // Stopping a routine may destroy its frame, whose locals may look at alive(), so components are
+  // marked dead in a pass after this one. Unless none has routines: then no code runs in this pass
+  // and they are marked in it. (None has when every object went inactive here, none had any at its
+  // OnDisable turn and the structure held since: routines start only on active objects.)
+  const bool markNow = !routinesLeft && subtree.Current();
+  if (markNow) {
+    constexpr size_t kAhead = 16;
+    const std::vector<Component*>& all = subtree.components();
+    for (size_t k = 0; k < all.size(); ++k) {
+      if (k + 2 * kAhead < all.size()) Component::Prefetch(all[k + 2 * kAhead]);
+      if (k + kAhead < all.size()) __builtin_prefetch(all[k + kAhead]->life().get(), 1);
+      forget(*all[k]);
+      all[k]->MarkDead();
+    }
+  } else {
+    subtree.ForEachComponent(false, [&](SceneObject&, Component& c) { forget(c); });
+  }
+  const uint64_t linked = structureVersion_;
+  Unlink(o);
+  subtree.Rebase(linked);
+  // Everything is marked dead before any memory goes (destructors run when the hold ends, so they
+  // see dead handles); freed deepest first. No hook runs from here on.
+  const bool flat = subtree.Current();  // then every object is still there, its components as listed
+  if (flat && !markNow) {
+    // Each component's handle block lies apart from it: fetched a few components ahead, once the
+    // component itself (which points at it) has come.
+    constexpr size_t kAhead = 32;  // a short step: far enough ahead to cover a miss
+    const std::vector<Component*>& all = subtree.components();
+    for (size_t k = 0; k < all.size(); ++k) {
+      if (k + 2 * kAhead < all.size()) Object::PrefetchLife(all[k + 2 * kAhead]);
+      if (k + kAhead < all.size()) __builtin_prefetch(all[k + kAhead]->life().get(), 1);
+      all[k]->MarkDead();
     }
   }
-  subtree.resize(kept);
-  Unlink(o);
-  // Everything is marked dead before any memory goes (destructors run when the hold ends, so they
-  // see dead handles); freed deepest first. No hook runs in this pass.
-  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    SceneObject* x = *it;
-    for (auto& c : x->components_) c->MarkDead();
+  for (size_t i = subtree.size(); i-- > 0;) {
+    constexpr size_t kAhead = 16;
+    if (i >= kAhead) SceneObject::Prefetch(subtree.object(i - kAhead));
+    if (flat && i >= kAhead / 2) __builtin_prefetch(subtree.object(i - kAhead / 2)->life().get(), 1);
+    SceneObject* x = subtree.object(i);
+    if (!flat) {
+      if (!x->alive()) continue;
+      for (auto& c : x->components_) c->MarkDead();
+    }
     x->MarkDead();
     const size_t idx = x->storageIndex_;
     std::unique_ptr<SceneObject> owned = std::move(storage_[idx]);
@@ -446,6 +500,14 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     heldObjects_.push_back(std::move(owned));  // freed as the hold ends, deepest first
   }
 }
+
+Scene::BatchRoom::BatchRoom(Scene& scene, bool flat) : scene_(scene) {
+  if (scene.batchesInUse_ == scene.batches_.size()) scene.batches_.push_back(std::make_unique<HierarchyBatch>());
+  batch_ = scene.batches_[scene.batchesInUse_++].get();
+  batch_->Clear(flat);
+}
+
+Scene::BatchRoom::~BatchRoom() { --scene_.batchesInUse_; }
 
 void Scene::DestroyAll() {
   while (!roots_.empty()) DestroyObjectNow(roots_.back());

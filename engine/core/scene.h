@@ -120,6 +120,22 @@ class Scene {
     Scene* scene_;
   };
 
+  // A HierarchyBatch cleared for use (see HierarchyBatch::Clear) that keeps its room: taken from
+  // the scene's spare ones and given back at the end of the scope. A hook may start another
+  // change meanwhile, which takes its own.
+  class BatchRoom {
+   public:
+    BatchRoom(Scene& scene, bool flat);
+    ~BatchRoom();
+    BatchRoom(const BatchRoom&) = delete;
+    BatchRoom& operator=(const BatchRoom&) = delete;
+    HierarchyBatch& operator*() { return *batch_; }
+
+   private:
+    Scene& scene_;
+    HierarchyBatch* batch_;
+  };
+
   // Active objects only, in hierarchy order.
   SceneObject* Find(std::string_view name) const;
   SceneObject* FindWithTag(std::string_view tag) const;
@@ -209,7 +225,10 @@ class Scene {
   int memoryHolds_ = 0;
   std::vector<std::unique_ptr<SceneObject>> heldObjects_;
   std::vector<std::unique_ptr<Component>> heldComponents_;
-  std::vector<SceneObject*> subtreeRoom_;  // DestroyObjectNow's list, kept for its capacity
+  // The batches of BatchRoom, used as a stack: the first batchesInUse_ are taken (rooms end in
+  // the reverse order of their start).
+  std::vector<std::unique_ptr<HierarchyBatch>> batches_;
+  size_t batchesInUse_ = 0;
 };
 
 }  // namespace engine

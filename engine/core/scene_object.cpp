@@ -324,20 +324,44 @@ void SceneObject::SetActive(bool active) {
   RefreshHierarchyState(parentActive);
 }
 
+// ---- HierarchyBatch ----
+
+void HierarchyBatch::Add(SceneObject* o, bool changed) {
+  objects_.push_back(o);
+  changed_.push_back(changed);
+  if (!flat_) return;
+  // Objects of one scene only (its version tells whether the list holds).
+  if (scene_ && scene_ != &o->scene_) {
+    flat_ = false;
+    return;
+  }
+  scene_ = &o->scene_;
+  version_ = scene_->structureVersion();
+  for (const auto& c : o->components_) components_.push_back(c.get());
+  ends_.push_back(uint32_t(components_.size()));
+}
+
+bool HierarchyBatch::Current() const { return flat_ && scene_ && scene_->structureVersion() == version_; }
+
+void HierarchyBatch::Rebase(uint64_t before) {
+  if (flat_ && scene_ && version_ == before) version_ = scene_->structureVersion();
+}
+
 // Brings the cached hierarchy flags of this subtree up to date and runs the hooks of what changed.
 void SceneObject::RefreshHierarchyState(bool parentActive) {
   const bool now = activeSelf_ && parentActive;
   if (now == activeInHierarchy_) return;
   Scene::MemoryHold hold(scene_);
-  std::vector<SceneObject*> changed;
-  CollectHierarchyChanges(now, changed);
-  RunHierarchyHooks(scene_.engine(), changed, now);
+  Scene::BatchRoom changed(scene_, !now);  // deactivation runs three passes: over the flat list
+  CollectHierarchyChanges(now, *changed);
+  RunHierarchyHooks(scene_.engine(), *changed, now);
 }
 
 void SceneObject::ActivateTogether(const std::vector<SceneObject*>& objects) {
   std::vector<std::unique_ptr<Scene::MemoryHold>> holds;  // of each scene the objects are in
   std::vector<const Scene*> held;
-  std::vector<SceneObject*> changed;
+  HierarchyBatch changed;
+  changed.Clear(false);
   for (SceneObject* o : objects) {
     if (!o || o->activeSelf_) continue;
     if (std::find(held.begin(), held.end(), &o->scene_) == held.end()) {
@@ -349,16 +373,16 @@ void SceneObject::ActivateTogether(const std::vector<SceneObject*>& objects) {
     const bool parentActive = !o->transform_.parent_ || o->transform_.parent_->activeInHierarchy_;
     if (parentActive && !o->activeInHierarchy_) o->CollectHierarchyChanges(true, changed);
   }
-  if (!changed.empty()) RunHierarchyHooks(changed.front()->scene_.engine(), changed, true);
+  if (!changed.empty()) RunHierarchyHooks(changed.object(0)->scene_.engine(), changed, true);
 }
 
 // Flips the flags of this object and of the descendants with their own flag set, in hierarchy
-// order, appending each to `changed`.
-void SceneObject::CollectHierarchyChanges(bool now, std::vector<SceneObject*>& changed) {
+// order, adding each to `changed`.
+void SceneObject::CollectHierarchyChanges(bool now, HierarchyBatch& changed) {
   if (transform_.children_.empty()) {  // a single object: no walk
     if (activeInHierarchy_ != now) {
       activeInHierarchy_ = now;
-      changed.push_back(this);
+      changed.Add(this, true);
     }
     return;
   }
@@ -369,30 +393,14 @@ void SceneObject::CollectHierarchyChanges(bool now, std::vector<SceneObject*>& c
     if (o != this && !o->activeSelf_) continue;
     if (o->activeInHierarchy_ == now) continue;
     o->activeInHierarchy_ = now;
-    changed.push_back(o);
+    changed.Add(o, true);
     for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it) stack.push_back(*it);
   }
 }
 
-void SceneObject::RunHierarchyHooks(Engine& engine, const std::vector<SceneObject*>& changed, bool now) {
-  // Each object's components as they are when its turn comes (a few in place, more on the heap).
-  auto eachComponent = [&](auto&& f) {
-    constexpr size_t kInline = 8;
-    Component* inlineList[kInline];
-    std::vector<Component*> more;
-    for (SceneObject* o : changed) {
-      if (!o->alive()) continue;
-      const size_t n = o->components_.size();
-      Component** list = inlineList;
-      if (n > kInline) {
-        more.resize(n);
-        list = more.data();
-      }
-      for (size_t k = 0; k < n; ++k) list[k] = o->components_[k].get();
-      for (size_t k = 0; k < n; ++k)
-        if (list[k]->alive()) f(*o, *list[k]);
-    }
-  };
+bool SceneObject::RunHierarchyHooks(Engine& engine, const HierarchyBatch& changed, bool now) {
+  // Each object's components as they are when its turn comes.
+  auto eachComponent = [&](auto&& f) { changed.ForEachComponent(true, f); };
 
   if (now) {
     // A hook may destroy its component or its object at once (a second singleton does): alive()
@@ -414,16 +422,27 @@ void SceneObject::RunHierarchyHooks(Engine& engine, const std::vector<SceneObjec
     eachComponent([&](SceneObject&, Component& c) {
       if (c.live_) Guarded(&c, "OnHierarchyDeactivating", [&] { c.OnHierarchyDeactivating(); });
     });
+    // Routines start only on active objects, and these are inactive now: unless the structure
+    // changed meanwhile (an object woke again), only what had routines at its OnDisable turn can
+    // have any at the stop pass.
+    std::vector<Component*> withRoutines;
     eachComponent([&](SceneObject&, Component& c) {
+      if (c.routines_) withRoutines.push_back(&c);
       if (!c.live_) return;
       c.live_ = false;
       engine.ComponentLeftLive(c);
       Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
     });
+    if (changed.Current()) {
+      for (Component* c : withRoutines)
+        if (c->alive() && c->routines_) engine.scheduler().StopAll(c);
+      return !withRoutines.empty();
+    }
     eachComponent([&](SceneObject&, Component& c) {
       if (c.routines_) engine.scheduler().StopAll(&c);
     });
   }
+  return true;
 }
 
 void SceneObject::Attach(std::unique_ptr<Component> c, uint32_t hooks) {

@@ -49,6 +49,51 @@ T* ComponentCast(Component* c) {
 }
 }  // namespace detail
 
+// The objects of a change of the hierarchy or of a destruction, in hierarchy order, each marked
+// whether its active state changed. When made `flat` it also holds their components in one list,
+// read as they were when each object was added: passes over many objects walk that list in order
+// and fetch ahead, instead of going from each object to its own list. The list tells an object's
+// components only while the scene's structure version is the one it was read at (a component
+// added or removed, and every destruction, advances it); after a change each object's components
+// are read again when its turn comes, as without the list.
+class HierarchyBatch {
+ public:
+  void Clear(bool flat) {
+    flat_ = flat;
+    scene_ = nullptr;
+    objects_.clear();
+    changed_.clear();
+    components_.clear();
+    ends_.clear();
+  }
+  void Add(SceneObject* o, bool changed);
+  size_t size() const { return objects_.size(); }
+  bool empty() const { return objects_.empty(); }
+  SceneObject* object(size_t i) const { return objects_[i]; }
+  bool changed(size_t i) const { return changed_[i] != 0; }
+  // Calls f(object, component) for the components of each object still there (only those marked
+  // changed, when asked), as its components are when its turn comes, skipping those gone since.
+  // The objects must be held (Scene::MemoryHold): a call may destroy any of them.
+  template <class F>
+  void ForEachComponent(bool changedOnly, F&& f) const;
+  // The flat list, valid: made so and the scene's structure unchanged since.
+  bool Current() const;
+  // The structure version moved by a change that left every object there and every component
+  // list as read (unlinking the batch's own root): the flat list holds again when it held before.
+  void Rebase(uint64_t before);
+  // Every component of the flat list (valid only while Current()).
+  const std::vector<Component*>& components() const { return components_; }
+
+ private:
+  bool flat_ = false;
+  const Scene* scene_ = nullptr;
+  uint64_t version_ = 0;
+  std::vector<SceneObject*> objects_;
+  std::vector<uint8_t> changed_;
+  std::vector<Component*> components_;
+  std::vector<uint32_t> ends_;  // per object: one past its last component in components_
+};
+
 // Placement of a scene object: local position, rotation and scale, with world values derived
 // through the parent chain. Children are kept in order (child order is layout order).
 class Transform {
@@ -299,13 +344,25 @@ class SceneObject final : public Object {
   friend class Transform;
   friend class Component;
   friend class Engine;
+  friend class HierarchyBatch;
 
   void Attach(std::unique_ptr<Component> c, uint32_t hooks);
+  // Fetches the lines of an object that walking, unlinking and freeing it read and write.
+  static void Prefetch(const SceneObject* o) {
+    __builtin_prefetch(o, 1);
+    __builtin_prefetch(&o->activeSelf_, 1);
+    __builtin_prefetch(&o->transform_.children_, 1);
+    __builtin_prefetch(&o->transform_.movedSlot_, 1);
+    __builtin_prefetch(&o->components_, 1);
+  }
   void RefreshHierarchyState(bool parentActive);
   // The objects are held by the caller's Scene::MemoryHold: a hook may destroy any of them, and
   // each is asked alive() before its turn.
-  void CollectHierarchyChanges(bool now, std::vector<SceneObject*>& changed);
-  static void RunHierarchyHooks(Engine& engine, const std::vector<SceneObject*>& changed, bool now);
+  void CollectHierarchyChanges(bool now, HierarchyBatch& changed);
+  // The hooks of the objects of `changed` marked changed. After a deactivation, false when none
+  // of their components can have routines left (none had any at its OnDisable turn, and the
+  // structure held).
+  static bool RunHierarchyHooks(Engine& engine, const HierarchyBatch& changed, bool now);
 
   Scene& scene_;
   std::string name_;
@@ -321,6 +378,39 @@ class SceneObject final : public Object {
 };
 
 inline Transform& Component::transform() const { return object_->transform(); }
+
+template <class F>
+void HierarchyBatch::ForEachComponent(bool changedOnly, F&& f) const {
+  constexpr size_t kAhead = 16;  // components lie apart: the ones ahead are fetched meanwhile
+  constexpr size_t kInline = 8;
+  Component* inlineList[kInline];
+  std::vector<Component*> more;
+  if (Current())
+    for (size_t k = 0; k < kAhead && k < components_.size(); ++k) Component::Prefetch(components_[k]);
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    if (changedOnly && !changed_[i]) continue;
+    SceneObject* o = objects_[i];
+    if (Current()) {
+      const size_t end = ends_[i];
+      for (size_t k = i ? ends_[i - 1] : 0; k < end; ++k) {
+        if (k + kAhead < components_.size()) Component::Prefetch(components_[k + kAhead]);
+        Component* c = components_[k];
+        if (c->alive()) f(*o, *c);
+      }
+      continue;
+    }
+    if (!o->alive()) continue;
+    const size_t n = o->components_.size();
+    Component** list = inlineList;
+    if (n > kInline) {
+      more.resize(n);
+      list = more.data();
+    }
+    for (size_t k = 0; k < n; ++k) list[k] = o->components_[k].get();
+    for (size_t k = 0; k < n; ++k)
+      if (list[k]->alive()) f(*o, *list[k]);
+  }
+}
 
 template <class T>
 T* Component::GetComponent() const {
