@@ -448,16 +448,23 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   // marked dead in a pass after this one. Unless none has routines: then no code runs in this pass
   // and they are marked in it. (None has when every object went inactive here, none had any at its
   // OnDisable turn and the structure held since: routines start only on active objects.)
-  const bool markNow = !routinesLeft && subtree.Current();
-  if (markNow) {
-    constexpr size_t kAhead = 16;
+  // Walks the flat list (valid only while subtree.Current()) in order. Each component's handle
+  // block lies apart from it: `far` fetches the component (or the part of it that points at the
+  // block) 2 * ahead on, and its block is fetched `ahead` on, once that has come.
+  auto eachListed = [&subtree](size_t ahead, auto&& far, auto&& f) {
     const std::vector<Component*>& all = subtree.components();
     for (size_t k = 0; k < all.size(); ++k) {
-      if (k + 2 * kAhead < all.size()) Component::Prefetch(all[k + 2 * kAhead]);
-      if (k + kAhead < all.size()) __builtin_prefetch(all[k + kAhead]->life().get(), 1);
-      forget(*all[k]);
-      all[k]->MarkDead();
+      if (k + 2 * ahead < all.size()) far(all[k + 2 * ahead]);
+      if (k + ahead < all.size()) __builtin_prefetch(all[k + ahead]->life().get(), 1);
+      f(*all[k]);
     }
+  };
+  const bool markNow = !routinesLeft && subtree.Current();
+  if (markNow) {
+    eachListed(16, &Component::Prefetch, [&](Component& c) {
+      forget(c);
+      c.MarkDead();
+    });
   } else {
     subtree.ForEachComponent(false, [&](SceneObject&, Component& c) { forget(c); });
   }
@@ -467,17 +474,8 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   // Everything is marked dead before any memory goes (destructors run when the hold ends, so they
   // see dead handles); freed deepest first. No hook runs from here on.
   const bool flat = subtree.Current();  // then every object is still there, its components as listed
-  if (flat && !markNow) {
-    // Each component's handle block lies apart from it: fetched a few components ahead, once the
-    // component itself (which points at it) has come.
-    constexpr size_t kAhead = 32;  // a short step: far enough ahead to cover a miss
-    const std::vector<Component*>& all = subtree.components();
-    for (size_t k = 0; k < all.size(); ++k) {
-      if (k + 2 * kAhead < all.size()) Object::PrefetchLife(all[k + 2 * kAhead]);
-      if (k + kAhead < all.size()) __builtin_prefetch(all[k + kAhead]->life().get(), 1);
-      all[k]->MarkDead();
-    }
-  }
+  if (flat && !markNow)  // a short step each: far enough ahead to cover a miss
+    eachListed(32, &Object::PrefetchLife, [](Component& c) { c.MarkDead(); });
   for (size_t i = subtree.size(); i-- > 0;) {
     constexpr size_t kAhead = 16;
     if (i >= kAhead) SceneObject::Prefetch(subtree.object(i - kAhead));
