@@ -680,15 +680,8 @@ void PhysicsWorld::OnFixedStep() {
     if (k + kAhead < n) {
       const Contact& ahead = contacts_[listened_[k + kAhead]];
       if (ahead.trigger) {
-        // A component spans two lines: its hook reads the second.
-        if (ahead.aHears) {
-          __builtin_prefetch(ahead.aHears);
-          __builtin_prefetch(reinterpret_cast<const char*>(ahead.aHears) + 64);
-        }
-        if (ahead.bHears) {
-          __builtin_prefetch(ahead.bHears);
-          __builtin_prefetch(reinterpret_cast<const char*>(ahead.bHears) + 64);
-        }
+        if (ahead.aHears) __builtin_prefetch(ahead.aHears);
+        if (ahead.bHears) __builtin_prefetch(ahead.bHears);
       } else {
         __builtin_prefetch(ahead.a);
         __builtin_prefetch(&ahead.a->shape_);
