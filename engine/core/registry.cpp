@@ -75,7 +75,7 @@ bool AnswersTo(const PendingRegistration& node, std::string_view name) {
 // The short name every type answering to `name` has: what follows the last "::", else the last
 // "." (a dotted name; C++ names hold no dots).
 std::string_view ShortOfLookup(std::string_view name) {
-  if (auto p = name.rfind("::"); p != std::string_view::npos) return name.substr(p + 2);
+  if (const std::string_view shortName = ShortView(name); shortName.size() != name.size()) return shortName;
   if (auto p = name.rfind('.'); p != std::string_view::npos) return name.substr(p + 1);
   return name;
 }
