@@ -663,8 +663,7 @@ void PhysicsWorld::OnFixedStep() {
       if (!c.aEntered || !c.bEntered) c.aEntered = c.bEntered = true;
       return;
     }
-    ReportCurrent(index, phase);
-    current = ListenersCurrent();
+    current = ReportCurrent(index, phase, current);
   };
   for (const uint32_t index : started_) report(index, Phase::Enter);
   // The stays: while the flags hold, only the pairs someone hears (listed in order); once a
@@ -674,7 +673,7 @@ void PhysicsWorld::OnFixedStep() {
   // the objects whose names a collision report tells).
   constexpr size_t kAhead = 8;
   size_t lookedFrom = 0;
-  bool lookAtAll = !ListenersCurrent();
+  bool lookAtAll = !current;
   for (size_t k = 0, n = listened_.size(); k < n && !lookAtAll; ++k) {
     if (k + 2 * kAhead < n) __builtin_prefetch(&contacts_[listened_[k + 2 * kAhead]]);
     if (k + kAhead < n) {
@@ -700,7 +699,7 @@ void PhysicsWorld::OnFixedStep() {
     const uint32_t index = listened_[k];
     const Contact& c = contacts_[index];
     if (!c.gone && !c.started) report(index, Phase::Stay);
-    if (!ListenersCurrent()) {
+    if (!current) {
       lookAtAll = true;
       lookedFrom = size_t(index) + 1;
     }
@@ -857,40 +856,43 @@ void PhysicsWorld::ReportExit(const Contact& contact) {
     ReportSide(*contact.b, *contact.a, contact.trigger, Phase::Exit);
 }
 
-void PhysicsWorld::ReportCurrent(size_t index, Phase phase) {
+bool PhysicsWorld::ReportCurrent(size_t index, Phase phase, bool current) {
   // A callback may end the contact early (switching a collider off reports its exits at once).
   for (int side = 0; side < 2; ++side) {
     Contact& c = contacts_[index];
-    if (c.gone) return;
+    if (c.gone) break;
     bool& entered = side == 0 ? c.aEntered : c.bEntered;
     if (!entered) entered = true;
     Collider2D& self = side == 0 ? *c.a : *c.b;
     Collider2D& other = side == 0 ? *c.b : *c.a;
-    if (!ListenersCurrent()) {
-      if (Listens(self, c.trigger)) ReportSide(self, other, c.trigger, phase);
+    if (!current) {
+      if (Listens(self, c.trigger)) {
+        ReportSide(self, other, c.trigger, phase);
+        current = ListenersCurrent();
+      }
       continue;
     }
     if (!(side == 0 ? c.aListens : c.bListens)) continue;
     Component* hears = side == 0 ? c.aHears : c.bHears;
     if (!c.trigger) {
       ReportSide(self, other, false, phase, reportDepth_ == 0 ? KeptReport(c, side) : nullptr);
-      continue;
-    }
-    if (!hears) {
+    } else if (!hears) {
       ReportSide(self, other, true, phase);
-      continue;
+    } else {
+      // The one receiver, as taken with the flags (the scene has kept its shape since).
+      if (engine_->isQuitting() || !hears->alive()) continue;
+      static const char* const names[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
+      Deliver(hears, names[int(phase)], [&] {
+        switch (phase) {
+          case Phase::Enter: hears->OnTriggerEnter2D(other); break;
+          case Phase::Stay: hears->OnTriggerStay2D(other); break;
+          case Phase::Exit: hears->OnTriggerExit2D(other); break;
+        }
+      });
     }
-    // The one receiver, as taken with the flags (the scene has kept its shape since).
-    if (engine_->isQuitting() || !hears->alive()) continue;
-    static const char* const names[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
-    Deliver(hears, names[int(phase)], [&] {
-      switch (phase) {
-        case Phase::Enter: hears->OnTriggerEnter2D(other); break;
-        case Phase::Stay: hears->OnTriggerStay2D(other); break;
-        case Phase::Exit: hears->OnTriggerExit2D(other); break;
-      }
-    });
+    current = ListenersCurrent();
   }
+  return current;
 }
 
 Collision2D* PhysicsWorld::KeptReport(Contact& c, int side) {

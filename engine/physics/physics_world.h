@@ -135,8 +135,10 @@ class PhysicsWorld : public System {
   Contact* FindContact(const Contact& key);
   // Reports an ended contact to the sides that heard its enter.
   void ReportExit(const Contact& contact);
-  // Reports to both sides of the contact at `index`, while it stays listed.
-  void ReportCurrent(size_t index, Phase phase);
+  // Reports to both sides of the contact at `index`, while it stays listed. `current` is whether
+  // the listener flags hold now (ListenersCurrent); the answer is whether they hold after the
+  // reports. Only a callback can change that, so it is asked again only after one.
+  bool ReportCurrent(size_t index, Phase phase, bool current);
   // `kept` is the pair's own collision report for the side (used outside nested reports).
   void ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase, Collision2D* kept = nullptr);
   // Whether a component of the collider's object or of its body's object hears the kind.
