@@ -528,6 +528,7 @@ void PhysicsWorld::Repair() {
       pair.lo = lo->order();
       pair.hi = hi->order();
       pair.trigger = c->isTrigger() || d->isTrigger();
+      if (!pair.trigger) pair.reports = nullptr;
       pair.a = lo;
       pair.b = hi;
       TakeListenersOf(pair);
@@ -679,8 +680,8 @@ void PhysicsWorld::OnFixedStep() {
     if (k + kAhead < n) {
       const Contact& ahead = contacts_[listened_[k + kAhead]];
       if (ahead.trigger) {
-        if (ahead.aHears) __builtin_prefetch(ahead.aHears);
-        if (ahead.bHears) __builtin_prefetch(ahead.bHears);
+        if (ahead.hears[0]) __builtin_prefetch(ahead.hears[0]);
+        if (ahead.hears[1]) __builtin_prefetch(ahead.hears[1]);
       } else {
         __builtin_prefetch(ahead.a);
         __builtin_prefetch(&ahead.a->shape_);
@@ -741,23 +742,24 @@ void PhysicsWorld::TakeReceivers(const Collider2D& c) {
 }
 
 void PhysicsWorld::TakeListenersOf(Contact& c) {
-  // A side whose one receiver of the kind is known is reported without a look at its collider.
-  auto side = [&](const Collider2D& collider, bool& listens, Component*& hears) {
+  // A trigger side whose one receiver is known is reported without a look at its collider (a
+  // collision keeps its reports in that room).
+  auto side = [&](const Collider2D& collider, bool& listens, Component** hears) {
     listens = Listens(collider, c.trigger);
-    hears = nullptr;
+    if (!hears) return;
+    *hears = nullptr;
     if (!listens || collider.receiverCount_ > Collider2D::kInlineReceivers) return;
-    const uint32_t hook = c.trigger ? kHookTrigger : kHookCollision;
     for (uint32_t k = 0; k < collider.receiverCount_; ++k)
-      if (collider.receivers_[k]->hookBits() & hook) {
-        if (hears) {
-          hears = nullptr;  // more than one: through its collider
+      if (collider.receivers_[k]->hookBits() & kHookTrigger) {
+        if (*hears) {
+          *hears = nullptr;  // more than one: through its collider
           return;
         }
-        hears = collider.receivers_[k];
+        *hears = collider.receivers_[k];
       }
   };
-  side(*c.a, c.aListens, c.aHears);
-  side(*c.b, c.bListens, c.bHears);
+  side(*c.a, c.aListens, c.trigger ? &c.hears[0] : nullptr);
+  side(*c.b, c.bListens, c.trigger ? &c.hears[1] : nullptr);
 }
 
 bool PhysicsWorld::Listens(const Collider2D& c, bool trigger) {
@@ -873,10 +875,9 @@ bool PhysicsWorld::ReportCurrent(size_t index, Phase phase, bool current) {
       continue;
     }
     if (!(side == 0 ? c.aListens : c.bListens)) continue;
-    Component* hears = side == 0 ? c.aHears : c.bHears;
     if (!c.trigger) {
       ReportSide(self, other, false, phase, reportDepth_ == 0 ? KeptReport(c, side) : nullptr);
-    } else if (!hears) {
+    } else if (Component* hears = c.hears[side]; !hears) {
       ReportSide(self, other, true, phase);
     } else {
       // The one receiver, as taken with the flags (the scene has kept its shape since).
@@ -908,7 +909,7 @@ Collision2D* PhysicsWorld::KeptReport(Contact& c, int side) {
 }
 
 void PhysicsWorld::ReleaseReports(Contact& c) {
-  if (!c.reports) return;
+  if (c.trigger || !c.reports) return;
   freeReportPairs_.push_back(c.reports);
   c.reports = nullptr;
 }

@@ -62,6 +62,16 @@ class PhysicsWorld : public System {
   struct ReportPair;
   struct Contact {
     uint64_t lo = 0, hi = 0;  // component orders
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    // By the kind, which a pair keeps: a trigger's sole receivers, or a collision's reports.
+    union {
+      // A side's one receiver of the kind, when it has exactly one (taken with the listener
+      // flags); `a`'s side first.
+      Component* hears[2] = {nullptr, nullptr};
+      // A standing collision's reports, kept from step to step (see KeptReport).
+      ReportPair* reports;
+    };
     bool trigger = false;
     // Which sides heard the enter: only they hear the exit.
     bool aEntered = false, bEntered = false;
@@ -69,13 +79,6 @@ class PhysicsWorld : public System {
     bool aListens = false, bListens = false;
     bool gone = false;
     bool started = false;  // found in this step (its enter is being reported)
-    Collider2D* a = nullptr;
-    Collider2D* b = nullptr;
-    // A side's one receiver of the kind, when it has exactly one (taken with the listener flags).
-    Component* aHears = nullptr;
-    Component* bHears = nullptr;
-    // A standing collision's reports, kept from step to step (see KeptReport).
-    ReportPair* reports = nullptr;
   };
   // The collision reports of a listed pair's two sides: what they tell changes little from one
   // step to the next, so they are filled again only where it changed (each reference set is a
