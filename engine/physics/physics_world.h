@@ -64,10 +64,10 @@ class PhysicsWorld : public System {
     uint64_t lo = 0, hi = 0;  // component orders
     Collider2D* a = nullptr;
     Collider2D* b = nullptr;
-    // By the kind, which a pair keeps: a trigger's sole receivers, or a collision's reports.
+    // By the kind (`trigger`, which a pair keeps): a trigger's receivers or a collision's reports.
     union {
-      // A side's one receiver of the kind, when it has exactly one (taken with the listener
-      // flags); `a`'s side first.
+      // A trigger side's one receiver, when it has exactly one (taken with the listener flags);
+      // `a`'s side first.
       Component* hears[2] = {nullptr, nullptr};
       // A standing collision's reports, kept from step to step (see KeptReport).
       ReportPair* reports;
