@@ -41,8 +41,8 @@ namespace detail {
 // A fixed place, so that stating a wait is a store the scheduler's next load finds at once.
 inline thread_local WaitKind statedWait = WaitKind::Run;
 
-// The state of a routine a frame looks at first, its first four bytes read as one word. An
-// awaiter only states what the routine waits for; the scheduler files the wait after the step.
+// The state of a routine a frame looks at first, read as one word. An awaiter only states what
+// the routine waits for; the scheduler files the wait after the step.
 struct RoutineState {
   WaitKind wait = WaitKind::Run;
   uint8_t executing = 0;
@@ -50,6 +50,7 @@ struct RoutineState {
   bool stopRequested = false;
   bool nested = false;  // a nested routine's frame is on top (the outermost frame waits for it)
   bool extras = false;  // predicate, op or other may be set
+  uint8_t unused[2] = {};  // always zero (part of the word)
 };
 
 // Memory for coroutine frames and the small blocks beside routine records: blocks of a few sizes

@@ -1,6 +1,7 @@
 #include "engine/core/scheduler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -198,23 +199,23 @@ bool EarlierDue(const double au, uint64_t aseq, const double bu, uint64_t bseq) 
 // A routine that ended no longer waits; its entry only keeps the record alive.
 bool Ended(const RoutineRecord& r) { return r.finished; }
 
-// The wait, running count, ended and stopped flags in one load.
-static_assert(offsetof(detail::RoutineState, executing) == 1 && offsetof(detail::RoutineState, finished) == 2 &&
-              offsetof(detail::RoutineState, stopRequested) == 3);
-struct StateBytes {
-  WaitKind wait;
-  uint8_t executing;
-  bool finished, stopRequested;
-};
-bool StateIs(const RoutineRecord& r, StateBytes expected) {
-  uint32_t state, want;
-  std::memcpy(&state, static_cast<const detail::RoutineState*>(&r), 4);
-  std::memcpy(&want, &expected, 4);
-  return state == want;
+// The whole state in one load or store (its first byte is the word's low byte).
+static_assert(std::endian::native == std::endian::little);
+static_assert(sizeof(detail::RoutineState) == 8 && offsetof(detail::RoutineState, executing) == 1 &&
+              offsetof(detail::RoutineState, finished) == 2 && offsetof(detail::RoutineState, stopRequested) == 3 &&
+              offsetof(detail::RoutineState, nested) == 4 && offsetof(detail::RoutineState, extras) == 5);
+constexpr uint64_t StateWord(WaitKind wait, uint8_t executing) { return uint64_t(uint8_t(wait)) | uint64_t(executing) << 8; }
+bool StateIs(const RoutineRecord& r, uint64_t expected) {
+  uint64_t state;
+  std::memcpy(&state, static_cast<const detail::RoutineState*>(&r), 8);
+  return state == expected;
 }
-void SetState(RoutineRecord& r, StateBytes state) { std::memcpy(static_cast<void*>(static_cast<detail::RoutineState*>(&r)), &state, 4); }
-// Waiting for a frame, not running, not ended, not stopped.
-bool IsPlainFrameWait(const RoutineRecord& r) { return StateIs(r, {WaitKind::Frame, 0, false, false}); }
+void SetState(RoutineRecord& r, uint64_t state) { std::memcpy(static_cast<void*>(static_cast<detail::RoutineState*>(&r)), &state, 8); }
+// Waiting for a frame, with nothing else set: not running, not ended or stopped, its outermost
+// frame on top, no condition or request kept.
+constexpr uint64_t kPlainFrameWait = StateWord(WaitKind::Frame, 0);
+// The same while its step runs.
+constexpr uint64_t kPlainRunning = StateWord(WaitKind::Run, 1);
 }  // namespace
 
 void Scheduler::TimerHeap::Push(Timed t) {
@@ -595,48 +596,47 @@ void Scheduler::RunCandidates(int phase, bool sorted) {
   // while these run. (Small batches stay in the cache and go without.)
   constexpr size_t kRecordsAhead = 32, kPrefetchFrom = 2048;
   const size_t count = batch.size();
-  const size_t prefetchUntil = count >= kPrefetchFrom ? count - kRecordsAhead : 0;
-  const uint64_t frame = time_.frameCount;
+  Waiting* const prefetchEnd = entries + (count >= kPrefetchFrom ? count - kRecordsAhead : 0);
   // Frame waits that began before this bound resume (none outside the frame phase).
-  const uint64_t resumeBefore = phase == kPhaseFrame ? frame : 0;
-  size_t kept = 0;  // keptCount_, in a register while no other code runs
-  for (size_t k = 0; k < count; ++k) {
-    if (k < prefetchUntil) {
-      const auto* ahead = reinterpret_cast<const unsigned char*>(entries[k + kRecordsAhead].record);
+  const uint64_t resumeBefore = phase == kPhaseFrame ? time_.frameCount : 0;
+  Waiting* kept = entries;  // kept_ + keptCount_, in a register while no other code runs
+  Waiting* const end = entries + count;
+  for (Waiting* it = entries; it != end; ++it) {
+    if (it < prefetchEnd) {
+      const auto* ahead = reinterpret_cast<const unsigned char*>(it[kRecordsAhead].record);
       __builtin_prefetch(ahead + sizeof(detail::RoutineRecordCold));
     }
-    RoutineRecord& r = *entries[k].record;
-    if (IsPlainFrameWait(r) && !r.nested) {
-      // The common case in one look: waiting for a frame, not running, not ended or stopped, and
-      // its outermost frame on top (so the record's cold part is not read).
+    RoutineRecord& r = *it->record;
+    if (StateIs(r, kPlainFrameWait)) {
+      // The common case in one look (the record's other line is not read).
       if (resumeBefore > r.startFrame) [[likely]] {
-        SetState(r, {WaitKind::Run, 1, false, false});
+        SetState(r, kPlainRunning);
         const Routine::Handle h = r.outermost();
         h.resume();
         // A frame wait stated means the step ended suspended there (neither done nor failed);
         // the routine cannot have ended meanwhile (an end waits for the step to be over).
         const WaitKind stated = TakeStatedWait();
-        if (stated == WaitKind::Frame && StateIs(r, {WaitKind::Run, 1, false, false})) [[likely]] {
+        if (stated == WaitKind::Frame && StateIs(r, kPlainRunning)) [[likely]] {
           // Another frame wait: the entry goes on to it, in place.
-          SetState(r, {WaitKind::Frame, 0, false, false});
-          r.startFrame = frame;
-          entries[kept++] = {&r};
+          SetState(r, kPlainFrameWait);
+          r.startFrame = resumeBefore;  // this frame
+          *kept++ = {&r};
           continue;
         }
         r.wait = stated;
-        keptCount_ = kept;
+        keptCount_ = size_t(kept - entries);
         ResumeFrom(r, h, true);
-        kept = keptCount_;
+        kept = entries + keptCount_;
       } else {
-        entries[kept++] = {&r};
+        *kept++ = {&r};
       }
       continue;
     }
-    keptCount_ = kept;
+    keptCount_ = size_t(kept - entries);
     RunCandidate(r, phase);
-    kept = keptCount_;
+    kept = entries + keptCount_;
   }
-  keptCount_ = kept;
+  keptCount_ = size_t(kept - entries);
   batch.truncate(keptCount_);
   kept_ = savedKept;
   keptCount_ = savedKeptCount;
