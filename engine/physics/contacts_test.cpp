@@ -394,6 +394,38 @@ TEST_F(ContactsTest, AListenerAddedByAReportHearsTheLaterReportsOfThatStep) {
   EXPECT_THAT(Take(), ElementsAre("x TriggerStay y", "q TriggerStay p"));
 }
 
+// A trigger pair holds its sole receivers where a collision pair keeps its reports. Trigger pairs
+// that end (one moved away, one switched off) must hand nothing back as reports: the collisions
+// that start later fill reports of their own, and every receiver goes on hearing.
+TEST_F(ContactsTest, EndedTriggerPairsHandNoReportsToLaterCollisions) {
+  BoxCollider2D* t = Box("t", {0, 0, 0}, {2, 2}, true);
+  Quiet(Create("u"), {1, 0, 0});
+  BoxCollider2D* v = Box("v", {20, 0, 0}, {2, 2}, true);
+  Quiet(Create("w"), {21, 0, 0});
+  NextFixedStep();
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("t TriggerEnter u", "v TriggerEnter w", "t TriggerStay u", "v TriggerStay w"));
+  v->SetEnabled(false);
+  t->transform().SetPosition({-10, 0, 0});
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("v TriggerExit w", "t TriggerExit u"));
+
+  BoxCollider2D* p = Box("p", {40, 0, 0}, {2, 2});
+  auto* witness = p->gameObject().AddComponent<StayWitness>();
+  BoxCollider2D* q = Box("q", {41, 0, 0}, {2, 2});
+  NextFixedStep();
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("p CollisionEnter q", "q CollisionEnter p", "p CollisionStay q", "q CollisionStay p"));
+  EXPECT_EQ(witness->collider.get(), q);
+  EXPECT_EQ(witness->ownCollider.get(), p);
+  EXPECT_EQ(witness->name, "q");
+
+  v->SetEnabled(true);
+  t->transform().SetPosition({0, 0, 0});
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("t TriggerEnter u", "v TriggerEnter w", "p CollisionStay q", "q CollisionStay p"));
+}
+
 // Who hears a standing pair is kept with the pair, and taken again only for the colliders on or
 // under what changed. A row of quiet triggers under four holders (each collider touches only its
 // neighbours, which sit under holders of the other parity, so a body on a holder ends no pair)

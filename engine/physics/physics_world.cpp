@@ -528,6 +528,7 @@ void PhysicsWorld::Repair() {
       pair.lo = lo->order();
       pair.hi = hi->order();
       pair.trigger = c->isTrigger() || d->isTrigger();
+      if (!pair.trigger) pair.reports = nullptr;
       pair.a = lo;
       pair.b = hi;
       TakeListenersOf(pair);
@@ -663,8 +664,7 @@ void PhysicsWorld::OnFixedStep() {
       if (!c.aEntered || !c.bEntered) c.aEntered = c.bEntered = true;
       return;
     }
-    ReportCurrent(index, phase);
-    current = ListenersCurrent();
+    current = ReportCurrent(index, phase, current);
   };
   for (const uint32_t index : started_) report(index, Phase::Enter);
   // The stays: while the flags hold, only the pairs someone hears (listed in order); once a
@@ -674,14 +674,14 @@ void PhysicsWorld::OnFixedStep() {
   // the objects whose names a collision report tells).
   constexpr size_t kAhead = 8;
   size_t lookedFrom = 0;
-  bool lookAtAll = !ListenersCurrent();
+  bool lookAtAll = !current;
   for (size_t k = 0, n = listened_.size(); k < n && !lookAtAll; ++k) {
     if (k + 2 * kAhead < n) __builtin_prefetch(&contacts_[listened_[k + 2 * kAhead]]);
     if (k + kAhead < n) {
       const Contact& ahead = contacts_[listened_[k + kAhead]];
       if (ahead.trigger) {
-        if (ahead.aHears) __builtin_prefetch(ahead.aHears);
-        if (ahead.bHears) __builtin_prefetch(ahead.bHears);
+        if (ahead.hears[0]) __builtin_prefetch(ahead.hears[0]);
+        if (ahead.hears[1]) __builtin_prefetch(ahead.hears[1]);
       } else {
         __builtin_prefetch(ahead.a);
         __builtin_prefetch(&ahead.a->shape_);
@@ -700,7 +700,7 @@ void PhysicsWorld::OnFixedStep() {
     const uint32_t index = listened_[k];
     const Contact& c = contacts_[index];
     if (!c.gone && !c.started) report(index, Phase::Stay);
-    if (!ListenersCurrent()) {
+    if (!current) {
       lookAtAll = true;
       lookedFrom = size_t(index) + 1;
     }
@@ -742,23 +742,24 @@ void PhysicsWorld::TakeReceivers(const Collider2D& c) {
 }
 
 void PhysicsWorld::TakeListenersOf(Contact& c) {
-  // A side whose one receiver of the kind is known is reported without a look at its collider.
-  auto side = [&](const Collider2D& collider, bool& listens, Component*& hears) {
+  // A trigger side whose one receiver is known is reported without a look at its collider (a
+  // collision keeps its reports in that room).
+  auto side = [&](const Collider2D& collider, bool& listens, Component** hears) {
     listens = Listens(collider, c.trigger);
-    hears = nullptr;
+    if (!hears) return;
+    *hears = nullptr;
     if (!listens || collider.receiverCount_ > Collider2D::kInlineReceivers) return;
-    const uint32_t hook = c.trigger ? kHookTrigger : kHookCollision;
     for (uint32_t k = 0; k < collider.receiverCount_; ++k)
-      if (collider.receivers_[k]->hookBits() & hook) {
-        if (hears) {
-          hears = nullptr;  // more than one: through its collider
+      if (collider.receivers_[k]->hookBits() & kHookTrigger) {
+        if (*hears) {
+          *hears = nullptr;  // more than one: through its collider
           return;
         }
-        hears = collider.receivers_[k];
+        *hears = collider.receivers_[k];
       }
   };
-  side(*c.a, c.aListens, c.aHears);
-  side(*c.b, c.bListens, c.bHears);
+  side(*c.a, c.aListens, c.trigger ? &c.hears[0] : nullptr);
+  side(*c.b, c.bListens, c.trigger ? &c.hears[1] : nullptr);
 }
 
 bool PhysicsWorld::Listens(const Collider2D& c, bool trigger) {
@@ -857,40 +858,42 @@ void PhysicsWorld::ReportExit(const Contact& contact) {
     ReportSide(*contact.b, *contact.a, contact.trigger, Phase::Exit);
 }
 
-void PhysicsWorld::ReportCurrent(size_t index, Phase phase) {
+bool PhysicsWorld::ReportCurrent(size_t index, Phase phase, bool current) {
   // A callback may end the contact early (switching a collider off reports its exits at once).
   for (int side = 0; side < 2; ++side) {
     Contact& c = contacts_[index];
-    if (c.gone) return;
+    if (c.gone) break;
     bool& entered = side == 0 ? c.aEntered : c.bEntered;
     if (!entered) entered = true;
     Collider2D& self = side == 0 ? *c.a : *c.b;
     Collider2D& other = side == 0 ? *c.b : *c.a;
-    if (!ListenersCurrent()) {
-      if (Listens(self, c.trigger)) ReportSide(self, other, c.trigger, phase);
+    if (!current) {
+      if (Listens(self, c.trigger)) {
+        ReportSide(self, other, c.trigger, phase);
+        current = ListenersCurrent();
+      }
       continue;
     }
     if (!(side == 0 ? c.aListens : c.bListens)) continue;
-    Component* hears = side == 0 ? c.aHears : c.bHears;
     if (!c.trigger) {
       ReportSide(self, other, false, phase, reportDepth_ == 0 ? KeptReport(c, side) : nullptr);
-      continue;
-    }
-    if (!hears) {
+    } else if (Component* hears = c.hears[side]; !hears) {
       ReportSide(self, other, true, phase);
-      continue;
+    } else {
+      // The one receiver, as taken with the flags (the scene has kept its shape since).
+      if (engine_->isQuitting() || !hears->alive()) continue;
+      static const char* const names[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
+      Deliver(hears, names[int(phase)], [&] {
+        switch (phase) {
+          case Phase::Enter: hears->OnTriggerEnter2D(other); break;
+          case Phase::Stay: hears->OnTriggerStay2D(other); break;
+          case Phase::Exit: hears->OnTriggerExit2D(other); break;
+        }
+      });
     }
-    // The one receiver, as taken with the flags (the scene has kept its shape since).
-    if (engine_->isQuitting() || !hears->alive()) continue;
-    static const char* const names[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
-    Deliver(hears, names[int(phase)], [&] {
-      switch (phase) {
-        case Phase::Enter: hears->OnTriggerEnter2D(other); break;
-        case Phase::Stay: hears->OnTriggerStay2D(other); break;
-        case Phase::Exit: hears->OnTriggerExit2D(other); break;
-      }
-    });
+    current = ListenersCurrent();
   }
+  return current;
 }
 
 Collision2D* PhysicsWorld::KeptReport(Contact& c, int side) {
@@ -906,7 +909,7 @@ Collision2D* PhysicsWorld::KeptReport(Contact& c, int side) {
 }
 
 void PhysicsWorld::ReleaseReports(Contact& c) {
-  if (!c.reports) return;
+  if (c.trigger || !c.reports) return;
   freeReportPairs_.push_back(c.reports);
   c.reports = nullptr;
 }

@@ -62,6 +62,16 @@ class PhysicsWorld : public System {
   struct ReportPair;
   struct Contact {
     uint64_t lo = 0, hi = 0;  // component orders
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    // By the kind (`trigger`, which a pair keeps): a trigger's receivers or a collision's reports.
+    union {
+      // A trigger side's one receiver, when it has exactly one (taken with the listener flags);
+      // `a`'s side first.
+      Component* hears[2] = {nullptr, nullptr};
+      // A standing collision's reports, kept from step to step (see KeptReport).
+      ReportPair* reports;
+    };
     bool trigger = false;
     // Which sides heard the enter: only they hear the exit.
     bool aEntered = false, bEntered = false;
@@ -69,13 +79,6 @@ class PhysicsWorld : public System {
     bool aListens = false, bListens = false;
     bool gone = false;
     bool started = false;  // found in this step (its enter is being reported)
-    Collider2D* a = nullptr;
-    Collider2D* b = nullptr;
-    // A side's one receiver of the kind, when it has exactly one (taken with the listener flags).
-    Component* aHears = nullptr;
-    Component* bHears = nullptr;
-    // A standing collision's reports, kept from step to step (see KeptReport).
-    ReportPair* reports = nullptr;
   };
   // The collision reports of a listed pair's two sides: what they tell changes little from one
   // step to the next, so they are filled again only where it changed (each reference set is a
@@ -135,8 +138,10 @@ class PhysicsWorld : public System {
   Contact* FindContact(const Contact& key);
   // Reports an ended contact to the sides that heard its enter.
   void ReportExit(const Contact& contact);
-  // Reports to both sides of the contact at `index`, while it stays listed.
-  void ReportCurrent(size_t index, Phase phase);
+  // Reports to both sides of the contact at `index`, while it stays listed. `current` is whether
+  // the listener flags hold now (ListenersCurrent); the answer is whether they hold after the
+  // reports. Only a callback can change that, so it is asked again only after one.
+  bool ReportCurrent(size_t index, Phase phase, bool current);
   // `kept` is the pair's own collision report for the side (used outside nested reports).
   void ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase, Collision2D* kept = nullptr);
   // Whether a component of the collider's object or of its body's object hears the kind.
