@@ -16,7 +16,7 @@ SceneObject* Scene::NewObject(std::string name, SceneObject* parent, bool active
   auto o = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject* raw = o.get();
   raw->order_ = nextOrder_++;
-  raw->storageIndex_ = storage_.size();
+  raw->storageIndex_ = uint32_t(storage_.size());
   raw->activeSelf_ = active;
   storage_.push_back(std::move(o));
   Link(raw, parent);
@@ -490,7 +490,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     std::unique_ptr<SceneObject> owned = std::move(storage_[idx]);
     if (idx != storage_.size() - 1) {
       storage_[idx] = std::move(storage_.back());
-      storage_[idx]->storageIndex_ = idx;
+      storage_[idx]->storageIndex_ = uint32_t(idx);
     }
     storage_.pop_back();
     owned->transform_.children_.clear();
@@ -502,7 +502,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
 Scene::BatchRoom::BatchRoom(Scene& scene, bool flat) : scene_(scene) {
   if (scene.batchesInUse_ == scene.batches_.size()) scene.batches_.push_back(std::make_unique<HierarchyBatch>());
   batch_ = scene.batches_[scene.batchesInUse_++].get();
-  batch_->Clear(flat);
+  batch_->Clear(flat, &scene);
 }
 
 Scene::BatchRoom::~BatchRoom() { --scene_.batchesInUse_; }

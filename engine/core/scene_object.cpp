@@ -1,6 +1,7 @@
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -305,7 +306,16 @@ Transform& Transform::root() {
 
 // ---- SceneObject ----
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(Scene& scene, std::string name) : name_(std::move(name)), transform_(*this), scene_(scene) {
+  // The lines of the fields' comments (offsetof on this class is a compiler extension here).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  static_assert(offsetof(SceneObject, components_) + sizeof(components_) <= 64);
+  static_assert(offsetof(SceneObject, name_) == 64 && offsetof(SceneObject, tag_) + sizeof(tag_) <= 128);
+  static_assert(offsetof(SceneObject, transform_) == 128 && sizeof(Transform) == 3 * 64);
+  static_assert(offsetof(Transform, changeStamp_) + sizeof(uint64_t) <= 64);
+#pragma GCC diagnostic pop
+}
 
 SceneObject::~SceneObject() = default;
 
@@ -330,21 +340,15 @@ void HierarchyBatch::Add(SceneObject* o, bool changed) {
   objects_.push_back(o);
   changed_.push_back(changed);
   if (!flat_) return;
-  // Objects of one scene only (its version tells whether the list holds).
-  if (scene_ && scene_ != &o->scene_) {
-    flat_ = false;
-    return;
-  }
-  scene_ = &o->scene_;
   version_ = scene_->structureVersion();
   for (const auto& c : o->components_) components_.push_back(c.get());
   ends_.push_back(uint32_t(components_.size()));
 }
 
-bool HierarchyBatch::Current() const { return flat_ && scene_ && scene_->structureVersion() == version_; }
+bool HierarchyBatch::Current() const { return flat_ && scene_->structureVersion() == version_; }
 
 void HierarchyBatch::Rebase(uint64_t before) {
-  if (flat_ && scene_ && version_ == before) version_ = scene_->structureVersion();
+  if (flat_ && version_ == before) version_ = scene_->structureVersion();
 }
 
 // Brings the cached hierarchy flags of this subtree up to date and runs the hooks of what changed.
