@@ -159,6 +159,7 @@ constexpr uint32_t ComputeHooks() {
                 !std::is_same_v<decltype(&T::OnCollisionStay2D), CollisionHook> ||
                 !std::is_same_v<decltype(&T::OnCollisionExit2D), CollisionHook>)
     h |= kHookCollision;
+  if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>) h |= kHookDestroy;
   if constexpr (requires { T::kCollider2D; }) h |= kKindCollider2D;
   if constexpr (requires { T::kRigidbody2D; }) h |= kKindRigidbody2D;
   return h;

@@ -429,12 +429,17 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     routinesLeft |= SceneObject::RunHierarchyHooks(engine_, subtree, false);
     if (o->alive()) o->activeSelf_ = self;
   }
-  subtree.ForEachComponent(false, [](SceneObject&, Component& c) {
-    if (!c.awoken_ || c.destroyed_) return;
-    c.destroyed_ = true;
-    Guarded(&c, "OnDestroy", [&c] { c.OnDestroy(); });
-  });
-  if (!o->alive()) return;
+  // With no OnDestroy to call, no routine to stop and the structure as read, no code runs from
+  // here on: the pass that marks the components destroyed before the calls is left to the forget
+  // pass, which marks them too.
+  if (routinesLeft || !subtree.Current() || subtree.destroyHooks()) {
+    subtree.ForEachComponent(false, [](SceneObject&, Component& c) {
+      if (!c.awoken_ || c.destroyed_) return;
+      c.destroyed_ = true;
+      Guarded(&c, "OnDestroy", [&c] { c.OnDestroy(); });
+    });
+    if (!o->alive()) return;
+  }
 
   // What went meanwhile went with its own subtree and is skipped from here on.
   auto forget = [this](Component& c) {

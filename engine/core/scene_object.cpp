@@ -339,6 +339,7 @@ void SceneObject::SetActive(bool active) {
 void HierarchyBatch::Add(SceneObject* o, bool changed) {
   objects_.push_back(o);
   changed_.push_back(changed);
+  destroyHooks_ |= o->destroyHooks_;
   if (!flat_) return;
   version_ = scene_->structureVersion();
   for (const auto& c : o->components_) components_.push_back(c.get());
@@ -454,6 +455,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c, uint32_t hooks) {
   raw->object_ = this;
   raw->order_ = scene_.nextOrder_++;
   raw->hooks_ = hooks;
+  if (hooks & kHookDestroy) destroyHooks_ = true;
   // Most objects carry a component or two: one allocation for both.
   if (components_.capacity() == 0) components_.reserve(2);
   components_.push_back(std::move(c));

@@ -63,6 +63,7 @@ class HierarchyBatch {
     flat_ = flat && scene;
     scene_ = scene;
     version_ = ~uint64_t(0);  // no list until the first Add
+    destroyHooks_ = false;
     objects_.clear();
     changed_.clear();
     components_.clear();
@@ -83,11 +84,14 @@ class HierarchyBatch {
   // The structure version moved by a change that left every object there and every component
   // list as read (unlinking the batch's own root): the flat list holds again when it held before.
   void Rebase(uint64_t before);
+  // Whether an object added may have a component whose class overrides OnDestroy (one joined it).
+  bool destroyHooks() const { return destroyHooks_; }
   // Every component of the flat list (valid only while Current()).
   const std::vector<Component*>& components() const { return components_; }
 
  private:
   bool flat_ = false;
+  bool destroyHooks_ = false;
   const Scene* scene_ = nullptr;
   uint64_t version_ = 0;
   std::vector<SceneObject*> objects_;
@@ -380,6 +384,7 @@ class SceneObject final : public Object {
   // second the names (whose release reads them); the next three are the transform's, then the rest.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
+  bool destroyHooks_ = false;  // a component whose class overrides OnDestroy joined (stays set)
   std::vector<std::unique_ptr<Component>> components_;
   std::string name_;
   std::string tag_ = "Untagged";
