@@ -41,21 +41,29 @@ namespace detail {
 // A fixed place, so that stating a wait is a store the scheduler's next load finds at once.
 inline thread_local WaitKind statedWait = WaitKind::Run;
 
-// The state of a routine a frame looks at first, read as one word (the start of its record). An
-// awaiter only states what the routine waits for; the scheduler files the wait after the step.
+// The state of a routine a frame looks at first, read as one word. An awaiter only states what
+// the routine waits for; the scheduler files the wait after the step.
 struct RoutineState {
   WaitKind wait = WaitKind::Run;
   uint8_t executing = 0;
   bool finished = false;
   bool stopRequested = false;
+  bool nested = false;  // a nested routine's frame is on top (the outermost frame waits for it)
   bool extras = false;  // predicate, op or other may be set
+  uint8_t unused[2] = {};  // always zero (part of the word)
 };
 
-// Memory for coroutine frames and routine records: blocks of a few sizes carved from large
-// slabs, so that routines started together lie together and a frame walks them in order.
-// (Plain operator new in sanitizer builds, which check each block.)
+// Memory for coroutine frames and the small blocks beside routine records: blocks of a few sizes
+// carved from large slabs, so that routines started together lie together and a frame walks them
+// in order. (Plain operator new in sanitizer builds, which check each block.)
 void* AllocateRoutineBlock(std::size_t size);
 void FreeRoutineBlock(void* block, std::size_t size) noexcept;
+
+// A coroutine frame comes in one block with a place for a routine record ahead of it: the record
+// of a routine started with this frame lives there, its state just ahead of the frame, so that a
+// frame wait reads one cache line (see RoutineRecord). The block goes back when both are gone.
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* frame, std::size_t size) noexcept;
 
 // Counts the holders of a routine record (handles, wait lists, an awaiting routine); the last
 // one frees it. Routines live on the engine's thread, so the count is plain.
@@ -94,17 +102,16 @@ class Routine {
  public:
   struct NestedAwaiter;
   struct promise_type {
-    detail::RoutineState* state = nullptr;  // of the record running this frame
-    std::exception_ptr error;
+    RoutineRecord* record = nullptr;  // of the routine running this frame (errors go there)
 
-    static void* operator new(std::size_t size) { return detail::AllocateRoutineBlock(size); }
-    static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeRoutineBlock(frame, size); }
+    static void* operator new(std::size_t size) { return detail::AllocateFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeFrame(frame, size); }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { error = std::current_exception(); }
+    void unhandled_exception();
 
     NestedAwaiter await_transform(Routine&& nested);
     NestedAwaiter await_transform(Routine& nested);

@@ -1,6 +1,7 @@
 #include "engine/core/scheduler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -37,9 +38,59 @@ RoutineBlocks& RoutinePool() {
 void* detail::AllocateRoutineBlock(std::size_t size) { return RoutinePool().Allocate(size); }
 void detail::FreeRoutineBlock(void* block, std::size_t size) noexcept { RoutinePool().Release(block, size); }
 
+namespace {
+// A frame's block: this header, the place of a record, then the frame. The header tells when the
+// block can go back: once its frame and its record (if one was made) are both gone.
+struct FrameBlockHeader {
+  uint32_t size;  // of the whole block
+  bool recordLive;
+  bool frameLive;
+  unsigned char unused[10];
+};
+// The block's start is aligned to a cache line, so the record's state and the frame's first 48
+// bytes share the block's second line.
+constexpr std::size_t kRecordAt = sizeof(FrameBlockHeader), kFrameAt = kRecordAt + sizeof(RoutineRecord);
+static_assert(kRecordAt + sizeof(detail::RoutineRecordCold) == 64 && kFrameAt == 80);
+
+FrameBlockHeader* HeaderOfFrame(void* frame) {
+  return reinterpret_cast<FrameBlockHeader*>(static_cast<unsigned char*>(frame) - kFrameAt);
+}
+FrameBlockHeader* HeaderOfRecord(RoutineRecord* r) {
+  return reinterpret_cast<FrameBlockHeader*>(reinterpret_cast<unsigned char*>(r) - kRecordAt);
+}
+
+// A record in the place ahead of the routine's outermost frame (a frame made by Routine's
+// promise, never started).
+RoutineRecord* NewRecord(Routine::Handle h) {
+  FrameBlockHeader* header = HeaderOfFrame(h.address());
+  auto* r = ::new (reinterpret_cast<unsigned char*>(header) + kRecordAt) RoutineRecord;
+  header->recordLive = true;
+  return r;
+}
+}  // namespace
+
+void* detail::AllocateFrame(std::size_t size) {
+  const std::size_t block = size + kFrameAt;
+  auto* header = ::new (RoutinePool().Allocate(block)) FrameBlockHeader;
+  header->size = static_cast<uint32_t>(block);
+  header->recordLive = false;
+  header->frameLive = true;
+  return reinterpret_cast<unsigned char*>(header) + kFrameAt;
+}
+
+void detail::FreeFrame(void* frame, std::size_t) noexcept {
+  FrameBlockHeader* header = HeaderOfFrame(frame);
+  header->frameLive = false;
+  if (!header->recordLive) RoutinePool().Release(header, header->size);
+}
+
 void detail::Retain(RoutineRecord* r) { ++r->refs; }
 void detail::Release(RoutineRecord* r) {
-  if (--r->refs == 0) delete r;
+  if (--r->refs != 0) return;
+  FrameBlockHeader* header = HeaderOfRecord(r);
+  r->~RoutineRecord();
+  header->recordLive = false;
+  if (!header->frameLive) RoutinePool().Release(header, header->size);
 }
 
 Routine& Routine::operator=(Routine&& o) noexcept {
@@ -54,6 +105,8 @@ Routine::~Routine() {
   if (h_) h_.destroy();
 }
 
+void Routine::promise_type::unhandled_exception() { record->error = std::current_exception(); }
+
 Routine::NestedAwaiter Routine::promise_type::await_transform(Routine&& nested) { return NestedAwaiter{nested.release()}; }
 Routine::NestedAwaiter Routine::promise_type::await_transform(Routine& nested) { return NestedAwaiter{nested.release()}; }
 
@@ -63,19 +116,19 @@ Object* RoutineRecord::liveOwner() const {
 
 const std::string& RoutineRecord::name() const {
   static const std::string none;
-  return more ? more->name : none;
+  return more() ? more()->name : none;
 }
 
 namespace {
-RoutineRecord& RecordOf(Routine::Handle h) { return static_cast<RoutineRecord&>(*h.promise().state); }
+RoutineRecord& RecordOf(Routine::Handle h) { return *h.promise().record; }
 
 // What the last wait left (a condition, a request, a routine), cleared when the next begins.
 [[gnu::noinline]] void ClearExtras(RoutineRecord& r) {
   r.extras = false;
-  if (!r.more) return;
-  r.more->predicate = nullptr;
-  r.more->op.reset();
-  r.more->other.reset();
+  if (!r.more()) return;
+  r.more()->predicate = nullptr;
+  r.more()->op.reset();
+  r.more()->other.reset();
 }
 
 // The awaiters of waits that keep something: the last one's goes first, and the kind is stated
@@ -89,9 +142,10 @@ RoutineRecord& BeginExtras(Routine::Handle h) {
 
 void Routine::NestedAwaiter::await_suspend(Handle parent) {
   RoutineRecord* r = &RecordOf(parent);
-  child.promise().state = r;
+  child.promise().record = r;
   r->extra().parents.push_back(parent);
   r->top = child;
+  r->nested = true;
   detail::statedWait = WaitKind::Run;
 }
 
@@ -145,23 +199,23 @@ bool EarlierDue(const double au, uint64_t aseq, const double bu, uint64_t bseq) 
 // A routine that ended no longer waits; its entry only keeps the record alive.
 bool Ended(const RoutineRecord& r) { return r.finished; }
 
-// The wait, running count, ended and stopped flags in one load.
-static_assert(offsetof(detail::RoutineState, executing) == 1 && offsetof(detail::RoutineState, finished) == 2 &&
-              offsetof(detail::RoutineState, stopRequested) == 3);
-struct StateBytes {
-  WaitKind wait;
-  uint8_t executing;
-  bool finished, stopRequested;
-};
-bool StateIs(const RoutineRecord& r, StateBytes expected) {
-  uint32_t state, want;
-  std::memcpy(&state, static_cast<const detail::RoutineState*>(&r), 4);
-  std::memcpy(&want, &expected, 4);
-  return state == want;
+// The whole state in one load or store (its first byte is the word's low byte).
+static_assert(std::endian::native == std::endian::little);
+static_assert(sizeof(detail::RoutineState) == 8 && offsetof(detail::RoutineState, executing) == 1 &&
+              offsetof(detail::RoutineState, finished) == 2 && offsetof(detail::RoutineState, stopRequested) == 3 &&
+              offsetof(detail::RoutineState, nested) == 4 && offsetof(detail::RoutineState, extras) == 5);
+constexpr uint64_t StateWord(WaitKind wait, uint8_t executing) { return uint64_t(uint8_t(wait)) | uint64_t(executing) << 8; }
+bool StateIs(const RoutineRecord& r, uint64_t expected) {
+  uint64_t state;
+  std::memcpy(&state, static_cast<const detail::RoutineState*>(&r), 8);
+  return state == expected;
 }
-void SetState(RoutineRecord& r, StateBytes state) { std::memcpy(static_cast<void*>(static_cast<detail::RoutineState*>(&r)), &state, 4); }
-// Waiting for a frame, not running, not ended, not stopped.
-bool IsPlainFrameWait(const RoutineRecord& r) { return StateIs(r, {WaitKind::Frame, 0, false, false}); }
+void SetState(RoutineRecord& r, uint64_t state) { std::memcpy(static_cast<void*>(static_cast<detail::RoutineState*>(&r)), &state, 8); }
+// Waiting for a frame, with nothing else set: not running, not ended or stopped, its outermost
+// frame on top, no condition or request kept.
+constexpr uint64_t kPlainFrameWait = StateWord(WaitKind::Frame, 0);
+// The same while its step runs.
+constexpr uint64_t kPlainRunning = StateWord(WaitKind::Run, 1);
 }  // namespace
 
 void Scheduler::TimerHeap::Push(Timed t) {
@@ -252,11 +306,11 @@ void Scheduler::File(RoutineRecord& r, bool entry) {
 RoutineHandle Scheduler::Start(Component* owner, Routine routine, std::string name) {
   Routine::Handle h = routine.release();
   if (!h) return {};
-  RoutinePtr rec(new RoutineRecord);
+  RoutinePtr rec(NewRecord(h));
   rec->seq = nextSeq_++;
-  rec->ownership.reset(new RoutineRecord::Ownership{owner, owner->life(), nullptr, owner->routines_});
+  rec->ownership.reset(new RoutineRecord::Ownership{owner, owner->life(), nullptr, owner->routines_, nullptr});
   if (!name.empty()) rec->extra().name = std::move(name);
-  h.promise().state = rec.get();
+  h.promise().record = rec.get();
   rec->top = h;
   ++running_;
   if (owner->routines_) owner->routines_->ownership->prev = rec.get();
@@ -269,8 +323,8 @@ namespace {
 WaitKind TakeStatedWait() { return std::exchange(detail::statedWait, WaitKind::Run); }
 
 // Off the path of a plain resume: an error escaped the step.
-[[gnu::cold, gnu::noinline]] void LogRoutineError(RoutineRecord& r, Routine::Handle h) {
-  std::exception_ptr e = std::exchange(h.promise().error, nullptr);
+[[gnu::cold, gnu::noinline]] void LogRoutineError(RoutineRecord& r) {
+  std::exception_ptr e = std::exchange(r.error, nullptr);
   Object* owner = r.liveOwner();
   const std::string what = r.name().empty() ? std::string("routine") : "routine " + r.name();
   LogException(owner, what.c_str(), e);
@@ -284,8 +338,9 @@ WaitKind TakeStatedWait() { return std::exchange(detail::statedWait, WaitKind::R
   if (!r.hasParents()) {
     r.top = {};
   } else {
-    r.top = r.more->parents.back();
-    r.more->parents.pop_back();
+    r.top = r.more()->parents.back();
+    r.more()->parents.pop_back();
+    r.nested = !r.more()->parents.empty();
   }
 }
 }  // namespace
@@ -303,7 +358,7 @@ WaitKind TakeStatedWait() { return std::exchange(detail::statedWait, WaitKind::R
   r.wait = WaitKind::Run;
   h.resume();
   r.wait = TakeStatedWait();
-  if (!h.promise().error && !h.done() && r.wait != WaitKind::Run) [[likely]] {
+  if (!r.error && !h.done() && r.wait != WaitKind::Run) [[likely]] {
     File(r, entry);
     if (--r.executing == 0 && r.stopRequested) [[unlikely]] Destroy(r);
     return;
@@ -313,8 +368,8 @@ WaitKind TakeStatedWait() { return std::exchange(detail::statedWait, WaitKind::R
 
 void Scheduler::ResumeFrom(RoutineRecord& r, Routine::Handle h, bool entry) {
   while (true) {
-    if (h.promise().error) {
-      LogRoutineError(r, h);
+    if (r.error) {
+      LogRoutineError(r);
       break;
     }
     if (h.done()) {
@@ -351,7 +406,7 @@ void Scheduler::Destroy(RoutineRecord& r) {
   // Frames are freed top first; destructors of their locals may run game code.
   Routine::Handle top = std::exchange(r.top, {});
   std::vector<Routine::Handle> frames;
-  if (r.more) frames.swap(r.more->parents);
+  if (r.more()) frames.swap(r.more()->parents);
   if (top) top.destroy();
   for (auto it = frames.rbegin(); it != frames.rend(); ++it) it->destroy();
   if (r.extras) ClearExtras(r);
@@ -413,16 +468,16 @@ bool Scheduler::Ready(RoutineRecord& r, int phase) {
       if (phase != kPhaseFrame || !later) return false;
       bool value = false;
       Object* owner = r.liveOwner();
-      if (!Guarded(owner, "routine condition", [&] { value = r.more->predicate(); })) {
+      if (!Guarded(owner, "routine condition", [&] { value = r.more()->predicate(); })) {
         r.stopRequested = true;
         Destroy(r);
         return false;
       }
       return r.wait == WaitKind::Until ? value : !value;
     }
-    case WaitKind::Async: return phase == kPhaseFrame && later && (!r.more || !r.more->op || r.more->op->isDone());
+    case WaitKind::Async: return phase == kPhaseFrame && later && (!r.more() || !r.more()->op || r.more()->op->isDone());
     case WaitKind::Routine: {
-      const RoutinePtr* other = r.more ? &r.more->other : nullptr;
+      const RoutinePtr* other = r.more() ? &r.more()->other : nullptr;
       return phase == kPhaseFrame && (!other || !*other || (*other)->finished || (*other)->stopRequested);
     }
     case WaitKind::Run: return false;
@@ -537,53 +592,51 @@ void Scheduler::RunCandidates(int phase, bool sorted) {
   Waiting* const entries = batch.begin();
   Waiting* const savedKept = std::exchange(kept_, entries);
   const size_t savedKeptCount = std::exchange(keptCount_, 0);
-  // Records and coroutine frames lie apart in memory: the ones a few places ahead are fetched
-  // while these run.
-  // (Small batches stay in the cache and go without.)
-  // The frames' places are in the entries, so neither fetch waits for the other.
-  constexpr size_t kRecordsAhead = 32, kFramesAhead = 32, kPrefetchFrom = 2048;
+  // The line of the state and the outermost frame of the records a few places ahead is fetched
+  // while these run. (Small batches stay in the cache and go without.)
+  constexpr size_t kRecordsAhead = 32, kPrefetchFrom = 2048;
   const size_t count = batch.size();
-  const size_t prefetchUntil = count >= kPrefetchFrom ? count - kRecordsAhead : 0;
-  const uint64_t frame = time_.frameCount;
+  Waiting* const prefetchEnd = entries + (count >= kPrefetchFrom ? count - kRecordsAhead : 0);
   // Frame waits that began before this bound resume (none outside the frame phase).
-  const uint64_t resumeBefore = phase == kPhaseFrame ? frame : 0;
-  size_t kept = 0;  // keptCount_, in a register while no other code runs
-  for (size_t k = 0; k < count; ++k) {
-    if (k < prefetchUntil) {
-      __builtin_prefetch(entries[k + kRecordsAhead].record);
-      __builtin_prefetch(entries[k + kFramesAhead].frame);
+  const uint64_t resumeBefore = phase == kPhaseFrame ? time_.frameCount : 0;
+  Waiting* kept = entries;  // kept_ + keptCount_, in a register while no other code runs
+  Waiting* const end = entries + count;
+  for (Waiting* it = entries; it != end; ++it) {
+    if (it < prefetchEnd) {
+      const auto* ahead = reinterpret_cast<const unsigned char*>(it[kRecordsAhead].record);
+      __builtin_prefetch(ahead + sizeof(detail::RoutineRecordCold));
     }
-    RoutineRecord& r = *entries[k].record;
-    if (IsPlainFrameWait(r)) {
-      // The common case in one look: waiting for a frame, not running, not ended or stopped.
+    RoutineRecord& r = *it->record;
+    if (StateIs(r, kPlainFrameWait)) {
+      // The common case in one look (the record's other line is not read).
       if (resumeBefore > r.startFrame) [[likely]] {
-        SetState(r, {WaitKind::Run, 1, false, false});
-        const Routine::Handle h = r.top;
+        SetState(r, kPlainRunning);
+        const Routine::Handle h = r.outermost();
         h.resume();
         // A frame wait stated means the step ended suspended there (neither done nor failed);
         // the routine cannot have ended meanwhile (an end waits for the step to be over).
         const WaitKind stated = TakeStatedWait();
-        if (stated == WaitKind::Frame && StateIs(r, {WaitKind::Run, 1, false, false})) [[likely]] {
+        if (stated == WaitKind::Frame && StateIs(r, kPlainRunning)) [[likely]] {
           // Another frame wait: the entry goes on to it, in place.
-          SetState(r, {WaitKind::Frame, 0, false, false});
-          r.startFrame = frame;
-          entries[kept++] = {&r};
+          SetState(r, kPlainFrameWait);
+          r.startFrame = resumeBefore;  // this frame
+          *kept++ = {&r};
           continue;
         }
         r.wait = stated;
-        keptCount_ = kept;
+        keptCount_ = size_t(kept - entries);
         ResumeFrom(r, h, true);
-        kept = keptCount_;
+        kept = entries + keptCount_;
       } else {
-        entries[kept++] = {&r};
+        *kept++ = {&r};
       }
       continue;
     }
-    keptCount_ = kept;
+    keptCount_ = size_t(kept - entries);
     RunCandidate(r, phase);
-    kept = keptCount_;
+    kept = entries + keptCount_;
   }
-  keptCount_ = kept;
+  keptCount_ = size_t(kept - entries);
   batch.truncate(keptCount_);
   kept_ = savedKept;
   keptCount_ = savedKeptCount;

@@ -71,41 +71,34 @@ class PodList {
 };
 }  // namespace detail
 
-// One started routine: its coroutine frames (the running one and those awaiting it), what it
-// waits for, and apart from these its owner. A record is one cache line (records are allocated
-// on cache-line boundaries), and a frame wait reads only its first half.
-struct RoutineRecord : detail::RoutineState {
-  static void* operator new(std::size_t size) { return detail::AllocateRoutineBlock(size); }
-  static void operator delete(void* block, std::size_t size) noexcept { detail::FreeRoutineBlock(block, size); }
-
-  uint32_t refs = 0;        // holders (see RoutinePtr)
-  Routine::Handle top;      // the frame that runs next
-  uint64_t seq = 0;         // start order
-  uint64_t startFrame = 0;  // frame the current wait began in
+namespace detail {
+// The part of a routine record a frame wait does not read (see RoutineRecord).
+struct RoutineRecordCold {
+  uint32_t refs = 0;    // holders (see RoutinePtr)
+  Routine::Handle top;  // the frame that runs next
+  uint64_t seq = 0;     // start order
   union {
     double until = 0;  // Seconds and RealSeconds (the length asked for, until filed)
     uint64_t target;   // EndOfFrame and FixedStep: the frame or fixed-step count to reach
   };
-
-  // The owner and the routine's place among the owner's running routines (an intrusive list):
-  // looked at when a routine starts, ends or fails, never by a frame's waits, so it lies apart.
-  struct Ownership {
-    static void* operator new(std::size_t size) { return detail::AllocateRoutineBlock(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { detail::FreeRoutineBlock(block, size); }
-    Component* owner = nullptr;
-    std::shared_ptr<detail::LifeBlock> life;
-    RoutineRecord* prev = nullptr;
-    RoutineRecord* next = nullptr;
-  };
+  struct Ownership;
   std::unique_ptr<Ownership> ownership;  // made at the start, kept as long as the record
-  Component* owner() const { return ownership->owner; }
-  // The owner while it is not destroyed, else null.
-  Object* liveOwner() const;
-  RoutineRecord* nextOfOwner() const { return ownership->next; }
+  std::exception_ptr error;              // escaped the step that ran last
+};
+}  // namespace detail
+
+// One started routine: its coroutine frames (the running one and those awaiting it), what it
+// waits for, and apart from these its owner. A record lives in the block of its routine's
+// outermost frame, just ahead of the frame (see detail::AllocateFrame), and is made only there.
+// Its last 16 bytes (the state and the frame its wait began in) and the frame's first 48 share
+// a cache line: a routine that waits for frames and runs its outermost frame is read in that one.
+struct RoutineRecord : detail::RoutineRecordCold, detail::RoutineState {
+  static void* operator new(std::size_t) = delete;
+
+  uint64_t startFrame = 0;  // frame the current wait began in
 
   // What only some routines have (a name, nested frames, a condition, a request, a routine to
-  // wait for) lies apart, made on first use: a routine that waits for frames is read in one
-  // small record, so many of them take few cache lines a frame.
+  // wait for), made on first use.
   struct More {
     static void* operator new(std::size_t size) { return detail::AllocateRoutineBlock(size); }
     static void operator delete(void* block, std::size_t size) noexcept { detail::FreeRoutineBlock(block, size); }
@@ -115,15 +108,42 @@ struct RoutineRecord : detail::RoutineState {
     std::shared_ptr<AsyncOperation> op;
     RoutinePtr other;
   };
-  std::unique_ptr<More> more;
-  More& extra() {
-    if (!more) more.reset(new More);
-    return *more;
-  }
+  Component* owner() const;
+  // The owner while it is not destroyed, else null.
+  Object* liveOwner() const;
+  RoutineRecord* nextOfOwner() const;
+
+  More* more() const;
+  More& extra();
   const std::string& name() const;
-  bool hasParents() const { return more && !more->parents.empty(); }
+  bool hasParents() const { return more() && !more()->parents.empty(); }
+  // The outermost frame (it lies right behind the record).
+  Routine::Handle outermost() {
+    return Routine::Handle::from_address(reinterpret_cast<unsigned char*>(this) + sizeof(RoutineRecord));
+  }
 };
-static_assert(sizeof(RoutineRecord) <= 64, "a routine record is one cache line");
+static_assert(sizeof(detail::RoutineRecordCold) == 48 && sizeof(RoutineRecord) == 64,
+              "a routine record's state ends a cache line that its outermost frame goes on");
+
+// The owner and the routine's place among the owner's running routines (an intrusive list), and
+// what only some routines have: looked at when a routine starts, ends, fails, stops by owner or
+// waits for something other than time, never by a frame's waits, so it lies apart.
+struct detail::RoutineRecordCold::Ownership {
+  static void* operator new(std::size_t size) { return detail::AllocateRoutineBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { detail::FreeRoutineBlock(block, size); }
+  Component* owner = nullptr;
+  std::shared_ptr<detail::LifeBlock> life;
+  RoutineRecord* prev = nullptr;
+  RoutineRecord* next = nullptr;
+  std::unique_ptr<RoutineRecord::More> more;
+};
+inline Component* RoutineRecord::owner() const { return ownership->owner; }
+inline RoutineRecord* RoutineRecord::nextOfOwner() const { return ownership->next; }
+inline RoutineRecord::More* RoutineRecord::more() const { return ownership->more.get(); }
+inline RoutineRecord::More& RoutineRecord::extra() {
+  if (!ownership->more) ownership->more.reset(new More);
+  return *ownership->more;
+}
 
 // Delayed calls by method name.
 struct InvokeRecord {
@@ -170,10 +190,8 @@ class Scheduler {
   // A routine in a wait list; it holds one count on its record (plain copies move it; whoever
   // drops an entry releases it). The start order and the frame the wait began are in the record.
   struct Waiting {
-    // With its frame as it was filed (only a hint for fetching ahead: the record's top is run).
-    Waiting(RoutineRecord* r) : record(r), frame(r->top.address()) {}  // NOLINT: made from records throughout
+    Waiting(RoutineRecord* r) : record(r) {}  // NOLINT: made from records throughout
     RoutineRecord* record;
-    const void* frame;
   };
   // Routines waiting on a timer: a min-heap on (due, start order).
   struct Timed {

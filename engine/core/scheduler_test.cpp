@@ -77,11 +77,17 @@ class Timer : public Component {
     co_await WaitForFrame();
     throw std::out_of_range("step");
   }
+  Routine AwaitsThrows() {
+    co_await WaitForFrame();
+    co_await Throws();
+    Record("after-throws");
+  }
 };
 
 ENGINE_REGISTER_TYPE(Timer) {
   t.Method("Fire", &Timer::Fire);
   t.Method("Named", &Timer::Named);
+  t.Method("AwaitsThrows", &Timer::AwaitsThrows);
 }
 
 class SchedulerTest : public testing::EngineFixture {
@@ -420,6 +426,86 @@ TEST_F(SchedulerTest, ErrorInRoutineStepIsLoggedAndEndsIt) {
   RunFrames(2);
   EXPECT_FALSE(h.running());
   EXPECT_TRUE(log.Contains("out of range: step"));
+}
+
+// An error in a nested routine's step ends the whole routine: the parent never goes on, and the
+// line names the owner and the routine.
+TEST_F(SchedulerTest, ErrorInNestedRoutineEndsTheRoutineAndNamesIt) {
+  RoutineHandle h = timer->StartRoutine("AwaitsThrows");
+  RoutineHandle other = timer->StartRoutine(timer->Forever());
+  RunFrames(4);
+  EXPECT_FALSE(h.running());
+  EXPECT_TRUE(other.running());
+  EXPECT_THAT(Events(), ElementsAre());
+  EXPECT_EQ(log.Count("Exception in Timer on 'T' (routine AwaitsThrows): out of range: step"), 1) << log.Dump();
+}
+
+// Nested routines three deep, each waiting for frames before and after the one it awaits (the
+// outermost also at its start and end): every frame resumes the frame on top, and a parent goes
+// on only once the routine it awaits has ended.
+TEST_F(SchedulerTest, NestedRoutinesResumeTheFrameOnTopAtEveryDepth) {
+  struct Deep : Component {
+    std::vector<std::string> seen;
+    void Note(bool note, const char* what) {
+      if (note) seen.push_back(std::string(what) + "@" + std::to_string(Time::frameCount()));
+    }
+    Routine Inner(bool note) {
+      co_await WaitForFrame();
+      Note(note, "inner");
+      co_await WaitForFrame();
+    }
+    Routine Middle(bool note) {
+      co_await WaitForFrame();
+      Note(note, "middle");
+      co_await Inner(note);
+      Note(note, "middle-after");
+      co_await WaitForFrame();
+      Note(note, "middle-end");
+    }
+    Routine Outer(bool note) {
+      co_await WaitForFrame();
+      Note(note, "outer");
+      co_await Middle(note);
+      Note(note, "outer-after");
+      co_await WaitForFrame();
+      Note(note, "outer-end");
+    }
+  };
+  auto* d = CreateWith<Deep>("D");
+  // Many alike before the one looked at, so that the frame's batch is as large as a crowded room's.
+  std::vector<RoutineHandle> handles;
+  for (int i = 0; i < 3000; ++i) handles.push_back(d->StartRoutine(d->Outer(false)));
+  RoutineHandle last = d->StartRoutine(d->Outer(true));
+  RunFrames(5);
+  EXPECT_EQ(engine().scheduler().routineCount(), 3001u);
+  RunFrames(3);
+  EXPECT_THAT(d->seen, ElementsAre("outer@1", "middle@2", "inner@3", "middle-after@4", "middle-end@5", "outer-after@5",
+                                   "outer-end@6"));
+  EXPECT_FALSE(last.running());
+  for (const RoutineHandle& h : handles) EXPECT_FALSE(h.running());
+  EXPECT_EQ(engine().scheduler().routineCount(), 0u);
+}
+
+// A handle keeps its routine's record after the routine ended, while the frame it came with is
+// gone: routines started later (which take freed places first) never show through it, and once
+// the handle lets go, the next routine starts cleanly.
+TEST_F(SchedulerTest, HandleOfAnEndedRoutineStaysEndedWhileOthersComeAndGo) {
+  RoutineHandle ended = timer->StartRoutine(timer->Frames(1));
+  Step();
+  EXPECT_FALSE(ended.running());
+  std::vector<RoutineHandle> later;
+  for (int i = 0; i < 8; ++i) later.push_back(timer->StartRoutine(timer->Frames(1000)));
+  EXPECT_FALSE(ended.running());
+  ended = RoutineHandle();
+  RoutineHandle again = timer->StartRoutine(timer->Frames(2));
+  Step();
+  for (const RoutineHandle& h : later) EXPECT_TRUE(h.running());
+  EXPECT_TRUE(again.running());
+  Step();
+  EXPECT_FALSE(again.running());
+  for (const RoutineHandle& h : later) EXPECT_TRUE(h.running());
+  EXPECT_EQ(engine().scheduler().routineCount(), 8u);
+  EXPECT_THAT(Events(), ElementsAre("frames@1", "frames@3"));
 }
 
 TEST_F(SchedulerTest, RoutineDiesWithDestroyedOwner) {
