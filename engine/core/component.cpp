@@ -1,5 +1,7 @@
 #include "engine/core/component.h"
 
+#include <cstddef>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/registration.h"
@@ -9,7 +11,14 @@ namespace engine {
 
 ENGINE_REGISTER_TYPE(Component) {}
 
-Component::~Component() = default;
+Component::~Component() {
+  // The lifecycle state on the first line (see the fields; offsetof on this class is a compiler
+  // extension here).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  static_assert(offsetof(Component, object_) + sizeof(object_) <= 64);
+#pragma GCC diagnostic pop
+}
 
 const std::string& Component::name() const {
   static const std::string none;

@@ -74,11 +74,10 @@ class Component : public Object {
   // The HookBits of the hooks this component's class overrides.
   uint32_t hookBits() const { return hooks_; }
   // Fetches the lines of the state the engine keeps in every component (the lifecycle passes over
-  // many components read and write it; components are not cache-line aligned, so up to three).
+  // many components read and write it; its 64 bytes lie on one line or two).
   static void Prefetch(const Component* c) {
     __builtin_prefetch(c, 1);
     __builtin_prefetch(&c->object_, 1);
-    __builtin_prefetch(&c->destroyed_, 1);
   }
 
   template <class T>
@@ -119,21 +118,22 @@ class Component : public Object {
 
   static constexpr uint32_t kNotPending = ~uint32_t(0);
 
-  // What the Start pass and the per-frame lists read and write comes first: with the class
-  // pointer and the object's flags it fills the first 64 bytes (one or two cache lines).
+  // Everything the lifecycle passes (Start, the per-frame lists, deactivation and teardown) read
+  // and write lies, with the class pointer and the object's handle and flags, in the first 64
+  // bytes (one cache line or two). What only adding to the lists reads comes after.
   bool live_ = false;  // OnEnable ran and OnDisable has not
   bool started_ = false;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool destroyed_ = false;  // OnDestroy ran
   uint32_t hooks_ = 0;
+  uint32_t startSlot_ = kNotPending;  // place among the components waiting for their Start
+  RoutineRecord* routines_ = nullptr;  // running routines (intrusive list)
+  SceneObject* object_ = nullptr;
   uint64_t order_ = 0;
   // Places among the additions waiting for the Update, LateUpdate and FixedUpdate lists (a place
   // counts only while that entry names this component: a pass empties the additions at once).
   uint32_t hookPending_[3] = {kNotPending, kNotPending, kNotPending};
-  uint32_t startSlot_ = kNotPending;  // place among the components waiting for their Start
-  SceneObject* object_ = nullptr;
-  RoutineRecord* routines_ = nullptr;  // running routines (intrusive list)
-  bool enabled_ = true;
-  bool awoken_ = false;
-  bool destroyed_ = false;  // OnDestroy ran
 };
 
 // Hooks a class overrides, found at compile time from the member types.
@@ -159,6 +159,7 @@ constexpr uint32_t ComputeHooks() {
                 !std::is_same_v<decltype(&T::OnCollisionStay2D), CollisionHook> ||
                 !std::is_same_v<decltype(&T::OnCollisionExit2D), CollisionHook>)
     h |= kHookCollision;
+  if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>) h |= kHookDestroy;
   if constexpr (requires { T::kCollider2D; }) h |= kKindCollider2D;
   if constexpr (requires { T::kRigidbody2D; }) h |= kKindRigidbody2D;
   return h;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/registration.h"
@@ -281,6 +282,65 @@ TEST_F(LifecycleTest, TreeDestroyedWhileItsHooksChangeIt) {
   }
 }
 
+// Inherits its OnDestroy.
+class Heir : public Recorder {};
+
+// A teardown skips the OnDestroy pass over objects none of whose components has one: each way a
+// component with one comes into a tree of components without it still gets exactly its call.
+TEST_F(LifecycleTest, TeardownCallsEveryOnDestroyAmongComponentsWithout) {
+  struct Case {
+    const char* what;
+    std::function<void(SceneObject* root, SceneObject* b)> arrange;
+  };
+  bool woke = false;
+  const std::vector<Case> cases = {
+      {"added by class", [](SceneObject*, SceneObject* b) { b->AddComponent<Recorder>(); }},
+      {"added by registered type", [](SceneObject*, SceneObject* b) { b->AddComponent(TypeOf<Recorder>()); }},
+      {"of a subclass", [](SceneObject*, SceneObject* b) { b->AddComponent<Heir>(); }},
+      {"copied into the tree",
+       [this](SceneObject* root, SceneObject* b) {
+         SceneObject* original = Create("B");
+         original->AddComponent<Links>();
+         original->AddComponent<Recorder>();
+         scene().Instantiate(*original, b)->SetName("B");
+         DestroyImmediate(original);
+       }},
+      {"added as the tree goes, by a hook that wakes it again",
+       [&woke](SceneObject* root, SceneObject* b) {
+         root->transform().GetChild(0)->gameObject().GetComponent<Looper>()->onDisable = [&woke, root, b] {
+           if (std::exchange(woke, true)) return;
+           b->AddComponent<Recorder>();
+           root->SetActive(true);
+         };
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    woke = false;
+    SceneObject* root = Create("Root");
+    root->AddComponent<Passive>();
+    CreateWith<Looper>("A", root);
+    SceneObject* b = Create("B", root);
+    b->AddComponent<Passive>();
+    Create("C", root)->AddComponent<Passive>();
+    k.arrange(root, b);
+    Step();
+    Take();
+    std::vector<Ref<Object>> handles;
+    root->VisitTree(true, [&](const SceneObject& o) {
+      handles.emplace_back(const_cast<SceneObject*>(&o));
+      for (Component* c : o.components()) handles.emplace_back(c);
+      return true;
+    });
+    DestroyImmediate(root);
+    const std::vector<std::string> calls = Take();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "B.OnDestroy"), 1);
+    EXPECT_EQ(calls.back(), "B.OnDestroy");
+    for (const Ref<Object>& h : handles) EXPECT_FALSE(h);
+    EXPECT_EQ(scene().objectCount(), 0u);
+  }
+}
+
 // A subtree going inactive stops the routines of every component in it, enabled or not, also a
 // routine that a hook's waking of the tree started on a component whose turn had passed.
 TEST_F(LifecycleTest, DeactivationStopsEveryRoutineBelow) {
@@ -530,7 +590,7 @@ TEST_F(LifecycleTest, CopiesOfLargeTreesLeadInnerReferencesToTheCopies) {
 TEST_F(LifecycleTest, PassiveComponentsAreNotDispatched) {
   Create("P")->AddComponent<Passive>();
   EXPECT_EQ(ComputeHooks<Passive>(), 0u);
-  EXPECT_EQ(ComputeHooks<Recorder>(), uint32_t(kHookUpdate | kHookLateUpdate));
+  EXPECT_EQ(ComputeHooks<Recorder>(), uint32_t(kHookUpdate | kHookLateUpdate | kHookDestroy));
 }
 
 }  // namespace

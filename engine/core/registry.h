@@ -70,6 +70,8 @@ enum HookBits : uint32_t {
   // Not hooks: the component is a 2D collider or a 2D body (the physics world finds them by it).
   kKindCollider2D = 1024,
   kKindRigidbody2D = 2048,
+  // The class overrides OnDestroy (a teardown skips that pass over objects without one).
+  kHookDestroy = 4096,
 };
 
 // The objects of a copied tree and their copies (Scene::Instantiate), defined in scene.h.

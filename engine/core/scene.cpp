@@ -16,7 +16,7 @@ SceneObject* Scene::NewObject(std::string name, SceneObject* parent, bool active
   auto o = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject* raw = o.get();
   raw->order_ = nextOrder_++;
-  raw->storageIndex_ = storage_.size();
+  raw->storageIndex_ = uint32_t(storage_.size());
   raw->activeSelf_ = active;
   storage_.push_back(std::move(o));
   Link(raw, parent);
@@ -429,12 +429,17 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     routinesLeft |= SceneObject::RunHierarchyHooks(engine_, subtree, false);
     if (o->alive()) o->activeSelf_ = self;
   }
-  subtree.ForEachComponent(false, [](SceneObject&, Component& c) {
-    if (!c.awoken_ || c.destroyed_) return;
-    c.destroyed_ = true;
-    Guarded(&c, "OnDestroy", [&c] { c.OnDestroy(); });
-  });
-  if (!o->alive()) return;
+  // With no OnDestroy to call, no routine to stop and the structure as read, no code runs from
+  // here on: the pass that marks the components destroyed before the calls is left to the forget
+  // pass, which marks them too.
+  if (routinesLeft || !subtree.Current() || subtree.destroyHooks()) {
+    subtree.ForEachComponent(false, [](SceneObject&, Component& c) {
+      if (!c.awoken_ || c.destroyed_) return;
+      c.destroyed_ = true;
+      Guarded(&c, "OnDestroy", [&c] { c.OnDestroy(); });
+    });
+    if (!o->alive()) return;
+  }
 
   // What went meanwhile went with its own subtree and is skipped from here on.
   auto forget = [this](Component& c) {
@@ -490,7 +495,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     std::unique_ptr<SceneObject> owned = std::move(storage_[idx]);
     if (idx != storage_.size() - 1) {
       storage_[idx] = std::move(storage_.back());
-      storage_[idx]->storageIndex_ = idx;
+      storage_[idx]->storageIndex_ = uint32_t(idx);
     }
     storage_.pop_back();
     owned->transform_.children_.clear();
@@ -502,7 +507,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
 Scene::BatchRoom::BatchRoom(Scene& scene, bool flat) : scene_(scene) {
   if (scene.batchesInUse_ == scene.batches_.size()) scene.batches_.push_back(std::make_unique<HierarchyBatch>());
   batch_ = scene.batches_[scene.batchesInUse_++].get();
-  batch_->Clear(flat);
+  batch_->Clear(flat, &scene);
 }
 
 Scene::BatchRoom::~BatchRoom() { --scene_.batchesInUse_; }

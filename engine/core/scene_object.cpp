@@ -1,6 +1,7 @@
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -305,7 +306,16 @@ Transform& Transform::root() {
 
 // ---- SceneObject ----
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(Scene& scene, std::string name) : name_(std::move(name)), transform_(*this), scene_(scene) {
+  // The lines of the fields' comments (offsetof on this class is a compiler extension here).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  static_assert(offsetof(SceneObject, components_) + sizeof(components_) <= 64);
+  static_assert(offsetof(SceneObject, name_) == 64 && offsetof(SceneObject, tag_) + sizeof(tag_) <= 128);
+  static_assert(offsetof(SceneObject, transform_) == 128 && sizeof(Transform) == 3 * 64);
+  static_assert(offsetof(Transform, changeStamp_) + sizeof(uint64_t) <= 64);
+#pragma GCC diagnostic pop
+}
 
 SceneObject::~SceneObject() = default;
 
@@ -329,22 +339,17 @@ void SceneObject::SetActive(bool active) {
 void HierarchyBatch::Add(SceneObject* o, bool changed) {
   objects_.push_back(o);
   changed_.push_back(changed);
+  destroyHooks_ |= o->destroyHooks_;
   if (!flat_) return;
-  // Objects of one scene only (its version tells whether the list holds).
-  if (scene_ && scene_ != &o->scene_) {
-    flat_ = false;
-    return;
-  }
-  scene_ = &o->scene_;
   version_ = scene_->structureVersion();
   for (const auto& c : o->components_) components_.push_back(c.get());
   ends_.push_back(uint32_t(components_.size()));
 }
 
-bool HierarchyBatch::Current() const { return flat_ && scene_ && scene_->structureVersion() == version_; }
+bool HierarchyBatch::Current() const { return flat_ && scene_->structureVersion() == version_; }
 
 void HierarchyBatch::Rebase(uint64_t before) {
-  if (flat_ && scene_ && version_ == before) version_ = scene_->structureVersion();
+  if (flat_ && version_ == before) version_ = scene_->structureVersion();
 }
 
 // Brings the cached hierarchy flags of this subtree up to date and runs the hooks of what changed.
@@ -450,6 +455,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c, uint32_t hooks) {
   raw->object_ = this;
   raw->order_ = scene_.nextOrder_++;
   raw->hooks_ = hooks;
+  if (hooks & kHookDestroy) destroyHooks_ = true;
   // Most objects carry a component or two: one allocation for both.
   if (components_.capacity() == 0) components_.reserve(2);
   components_.push_back(std::move(c));

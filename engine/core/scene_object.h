@@ -58,9 +58,12 @@ T* ComponentCast(Component* c) {
 // are read again when its turn comes, as without the list.
 class HierarchyBatch {
  public:
-  void Clear(bool flat) {
-    flat_ = flat;
-    scene_ = nullptr;
+  // A flat batch holds objects of `scene` (a subtree lies in the scene of its root).
+  void Clear(bool flat, const Scene* scene = nullptr) {
+    flat_ = flat && scene;
+    scene_ = scene;
+    version_ = ~uint64_t(0);  // no list until the first Add
+    destroyHooks_ = false;
     objects_.clear();
     changed_.clear();
     components_.clear();
@@ -81,11 +84,14 @@ class HierarchyBatch {
   // The structure version moved by a change that left every object there and every component
   // list as read (unlinking the batch's own root): the flat list holds again when it held before.
   void Rebase(uint64_t before);
+  // Whether an object added may have a component whose class overrides OnDestroy (one joined it).
+  bool destroyHooks() const { return destroyHooks_; }
   // Every component of the flat list (valid only while Current()).
   const std::vector<Component*>& components() const { return components_; }
 
  private:
   bool flat_ = false;
+  bool destroyHooks_ = false;
   const Scene* scene_ = nullptr;
   uint64_t version_ = 0;
   std::vector<SceneObject*> objects_;
@@ -213,18 +219,21 @@ class Transform {
   void CountWatches(int64_t n);
   static inline uint64_t changeEpoch_ = 0;
 
+  // Three cache lines (the object's third to fifth, see SceneObject): first what walking,
+  // unlinking and watching read, then the local values and the world values made from them, which
+  // a frame reads.
   SceneObject& owner_;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
+  uint32_t watched_ = 0, watchedBelow_ = 0;
+  uint32_t movedSlot_ = kNotListed;  // place in the scene's list of watched moves
+  mutable bool worldValid_ = false;
+  bool eulerValid_ = true;
+  uint64_t changeStamp_ = 0;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   Vector3 localEuler_{};
-  bool eulerValid_ = true;
-  uint64_t changeStamp_ = 0;
-  uint32_t watched_ = 0, watchedBelow_ = 0;
-  uint32_t movedSlot_ = kNotListed;  // place in the scene's list of watched moves
-  mutable bool worldValid_ = false;
   mutable World world_;
 };
 
@@ -236,6 +245,12 @@ class SceneObject final : public Object {
  public:
   SceneObject(Scene& scene, std::string name);
   ~SceneObject() override;
+  // Objects take whole cache lines, so that each begins one (the pool cuts a size from chunks
+  // whose first block begins a line): the fields are laid out by line.
+  static void* operator new(std::size_t size) { return detail::AllocateObjectBlock(WholeLines(size)); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    detail::FreeObjectBlock(block, WholeLines(size));
+  }
 
   const std::string& name() const override { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
@@ -346,14 +361,14 @@ class SceneObject final : public Object {
   friend class Engine;
   friend class HierarchyBatch;
 
+  static constexpr std::size_t WholeLines(std::size_t size) { return (size + 63) & ~std::size_t(63); }
   void Attach(std::unique_ptr<Component> c, uint32_t hooks);
   // Fetches the lines of an object that walking, unlinking and freeing it read and write.
   static void Prefetch(const SceneObject* o) {
     __builtin_prefetch(o, 1);
-    __builtin_prefetch(&o->activeSelf_, 1);
+    __builtin_prefetch(&o->name_, 1);
     __builtin_prefetch(&o->transform_.children_, 1);
-    __builtin_prefetch(&o->transform_.movedSlot_, 1);
-    __builtin_prefetch(&o->components_, 1);
+    __builtin_prefetch(&o->storageIndex_, 1);
   }
   void RefreshHierarchyState(bool parentActive);
   // The objects are held by the caller's Scene::MemoryHold: a hook may destroy any of them, and
@@ -364,17 +379,21 @@ class SceneObject final : public Object {
   // structure held).
   static bool RunHierarchyHooks(Engine& engine, const HierarchyBatch& changed, bool now);
 
-  Scene& scene_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
+  // Laid out by cache line (an object begins a line, see operator new): the first holds,
+  // after the header, what a teardown and a change of the active state read of every object; the
+  // second the names (whose release reads them); the next three are the transform's, then the rest.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
-  uint64_t order_ = 0;
-  size_t storageIndex_ = 0;
-  size_t rootSlot_ = 0;  // place in the scene's roots while a root
-  Transform transform_;
+  bool destroyHooks_ = false;  // a component whose class overrides OnDestroy joined (stays set)
   std::vector<std::unique_ptr<Component>> components_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  Transform transform_;
+  Scene& scene_;
+  uint32_t storageIndex_ = 0;
+  int layer_ = 0;
+  size_t rootSlot_ = 0;  // place in the scene's roots while a root
+  uint64_t order_ = 0;
 };
 
 inline Transform& Component::transform() const { return object_->transform(); }
