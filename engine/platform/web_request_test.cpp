@@ -5,10 +5,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/registration.h"
 #include "engine/platform/curl_web_transport.h"
@@ -155,19 +158,23 @@ TEST_F(WebTest, AStalledServerOrConnectionFailsTheRequestAfterItsTimeOut) {
   UnansweredPort unanswered;
   struct Case {
     std::string url;
-    const char* error;
+    std::vector<std::string> errors;  // any of them
   };
   const Case cases[] = {
-      {server.Url("/stalled"), "Operation too slow"},
-      {server.Url("/slow"), "Operation too slow"},
-      {"http://127.0.0.1:" + std::to_string(unanswered.port) + "/", "Timeout was reached"},
+      {server.Url("/stalled"), {"Operation too slow"}},
+      {server.Url("/slow"), {"Operation too slow"}},
+      // libcurl words a connection's time-out by which of its checks notices it first, and on a
+      // busy machine either can.
+      {"http://127.0.0.1:" + std::to_string(unanswered.port) + "/", {"Timeout was reached", "Connection timeout after"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     auto request = WebRequest::Get(c.url);
     WaitFor(*request);
     EXPECT_TRUE(request->isNetworkError());
-    EXPECT_NE(request->error.find(c.error), std::string::npos) << request->error;
+    EXPECT_TRUE(std::any_of(c.errors.begin(), c.errors.end(),
+                            [&](const std::string& e) { return request->error.find(e) != std::string::npos; }))
+        << request->error;
   }
   // A server that answers within the limits still does.
   server.Serve("/fine", {200, "fine"});
