@@ -394,6 +394,51 @@ TEST_F(ContactsTest, AListenerAddedByAReportHearsTheLaterReportsOfThatStep) {
   EXPECT_THAT(Take(), ElementsAre("x TriggerStay y", "q TriggerStay p"));
 }
 
+// A standing trigger pair heard on one side, on the other or on both: each listening side hears
+// the other at every step; a listener that a report adds on the other side of the same pair
+// hears that step's stay.
+TEST_F(ContactsTest, StandingTriggersReportToTheSidesThatListen) {
+  struct Case {
+    bool earlierListens, laterListens;
+    std::vector<std::string> stays;
+  };
+  const Case cases[] = {
+      {true, false, {"x TriggerStay y"}},
+      {false, true, {"y TriggerStay x"}},
+      {true, true, {"x TriggerStay y", "y TriggerStay x"}},
+  };
+  float at = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.stays));
+    BoxCollider2D* x = c.earlierListens ? Box("x", {at, 0, 0}, {2, 2}, true) : Quiet(Create("x"), {at, 0, 0});
+    BoxCollider2D* y = c.laterListens ? Box("y", {at + 1, 0, 0}, {2, 2}, true) : Quiet(Create("y"), {at + 1, 0, 0});
+    at += 40;
+    NextFixedStep();
+    Take();
+    for (int step = 0; step < 3; ++step) {
+      NextFixedStep();
+      EXPECT_EQ(Take(), c.stays);
+    }
+    Destroy(&x->gameObject());
+    Destroy(&y->gameObject());
+    NextFixedStep();
+    Take();
+  }
+
+  BoxCollider2D* x = Box("x", {0, 0, 0}, {2, 2}, true);
+  BoxCollider2D* y = Quiet(Create("y"), {1, 0, 0});
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("x TriggerEnter y"));
+  x->GetComponent<ContactLog>()->react = [y](ContactLog& self, const std::string& hook) {
+    if (hook == "TriggerStay") y->gameObject().AddComponent<ContactLog>();
+    self.react = nullptr;
+  };
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("x TriggerStay y", "y TriggerStay x"));
+  NextFixedStep();
+  EXPECT_THAT(Take(), ElementsAre("x TriggerStay y", "y TriggerStay x"));
+}
+
 // A trigger pair holds its sole receivers where a collision pair keeps its reports. Trigger pairs
 // that end (one moved away, one switched off) must hand nothing back as reports: the collisions
 // that start later fill reports of their own, and every receiver goes on hearing.

@@ -68,6 +68,25 @@ void Deliver(const Component* c, const char* hook, F&& f) {
   }
 }
 
+// Runs a trigger hook of the phase (0 enter, 1 stay, 2 exit) on `c`.
+template <int phase>
+[[gnu::always_inline]] inline void DeliverTrigger(Component* c, Collider2D& other) {
+  static constexpr const char* kNames[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
+  Deliver(c, kNames[phase], [&] {
+    if constexpr (phase == 0) c->OnTriggerEnter2D(other);
+    else if constexpr (phase == 1) c->OnTriggerStay2D(other);
+    else c->OnTriggerExit2D(other);
+  });
+}
+
+void DeliverTrigger(Component* c, Collider2D& other, int phase) {
+  switch (phase) {
+    case 0: DeliverTrigger<0>(c, other); break;
+    case 1: DeliverTrigger<1>(c, other); break;
+    default: DeliverTrigger<2>(c, other); break;
+  }
+}
+
 // The body a collider belongs to, or its own object when it has none.
 const Object* Owner(const Collider2D& c) {
   if (const Rigidbody2D* body = c.attachedRigidbody()) return body;
@@ -699,7 +718,20 @@ void PhysicsWorld::OnFixedStep() {
     }
     const uint32_t index = listened_[k];
     const Contact& c = contacts_[index];
-    if (!c.gone && !c.started) report(index, Phase::Stay);
+    if (!c.gone && !c.started) {
+      if (c.trigger && c.aEntered && c.bEntered && c.aListens != c.bListens && c.hears[c.bListens]) {
+        // Heard on one side only, by its one receiver: what ReportCurrent does, without the look
+        // at the other side while the flags hold.
+        const int side = c.bListens;
+        if (Component* hears = c.hears[side]; !engine_->isQuitting() && hears->alive()) {
+          DeliverTrigger<int(Phase::Stay)>(hears, side == 0 ? *c.b : *c.a);
+          current = ListenersCurrent();
+          if (!current && side == 0) current = ReportCurrent(index, Phase::Stay, current, 1);
+        }
+      } else {
+        report(index, Phase::Stay);
+      }
+    }
     if (!current) {
       lookAtAll = true;
       lookedFrom = size_t(index) + 1;
@@ -858,9 +890,9 @@ void PhysicsWorld::ReportExit(const Contact& contact) {
     ReportSide(*contact.b, *contact.a, contact.trigger, Phase::Exit);
 }
 
-bool PhysicsWorld::ReportCurrent(size_t index, Phase phase, bool current) {
+bool PhysicsWorld::ReportCurrent(size_t index, Phase phase, bool current, int from) {
   // A callback may end the contact early (switching a collider off reports its exits at once).
-  for (int side = 0; side < 2; ++side) {
+  for (int side = from; side < 2; ++side) {
     Contact& c = contacts_[index];
     if (c.gone) break;
     bool& entered = side == 0 ? c.aEntered : c.bEntered;
@@ -882,14 +914,7 @@ bool PhysicsWorld::ReportCurrent(size_t index, Phase phase, bool current) {
     } else {
       // The one receiver, as taken with the flags (the scene has kept its shape since).
       if (engine_->isQuitting() || !hears->alive()) continue;
-      static const char* const names[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
-      Deliver(hears, names[int(phase)], [&] {
-        switch (phase) {
-          case Phase::Enter: hears->OnTriggerEnter2D(other); break;
-          case Phase::Stay: hears->OnTriggerStay2D(other); break;
-          case Phase::Exit: hears->OnTriggerExit2D(other); break;
-        }
-      });
+      DeliverTrigger(hears, other, int(phase));
     }
     current = ListenersCurrent();
   }
@@ -942,20 +967,12 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
   Component* const* receivers = count <= kInline ? inlineReceivers : moreReceivers.data();
 
   if (trigger) {
-    static const char* const names[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
-    const char* name = names[int(phase)];
     for (int k = 0; k < count; ++k) {
       Component* c = receivers[k];
       // The other side is there for the first (its pair is listed); a receiver before this one
       // may have destroyed it.
       if (!c->alive() || (k > 0 && !other.alive())) continue;
-      Deliver(c, name, [&] {
-        switch (phase) {
-          case Phase::Enter: c->OnTriggerEnter2D(other); break;
-          case Phase::Stay: c->OnTriggerStay2D(other); break;
-          case Phase::Exit: c->OnTriggerExit2D(other); break;
-        }
-      });
+      DeliverTrigger(c, other, int(phase));
     }
     return;
   }

@@ -138,10 +138,11 @@ class PhysicsWorld : public System {
   Contact* FindContact(const Contact& key);
   // Reports an ended contact to the sides that heard its enter.
   void ReportExit(const Contact& contact);
-  // Reports to both sides of the contact at `index`, while it stays listed. `current` is whether
+  // Reports to the sides of the contact at `index`, while it stays listed. `current` is whether
   // the listener flags hold now (ListenersCurrent); the answer is whether they hold after the
   // reports. Only a callback can change that, so it is asked again only after one.
-  bool ReportCurrent(size_t index, Phase phase, bool current);
+  // `from` is the first side reported (1: the earlier side's report went out already).
+  bool ReportCurrent(size_t index, Phase phase, bool current, int from = 0);
   // `kept` is the pair's own collision report for the side (used outside nested reports).
   void ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase, Collision2D* kept = nullptr);
   // Whether a component of the collider's object or of its body's object hears the kind.
@@ -153,7 +154,7 @@ class PhysicsWorld : public System {
   static void TakeReceivers(const Collider2D& c);
   // The listener flags of the contacts hold while no scene of the world changed who hears what
   // (Scene::receiverVersion) since they were taken.
-  bool ListenersCurrent() const {
+  [[gnu::always_inline]] bool ListenersCurrent() const {
     if (scenes_.size() == 1 && listenersSeen_.size() == 1)  // the usual case, asked at every report
       return listenersSeen_[0].first == scenes_[0].first && listenersSeen_[0].second == scenes_[0].first->receiverVersion();
     return AllListenersCurrent();
