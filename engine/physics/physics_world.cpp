@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <ranges>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -236,9 +237,9 @@ void PhysicsWorld::TakeContactsOf(Collider2D& c, std::vector<Contact>& ended) {
   // these places are looked at: one leaving collider does not pay for an index).
   const uint64_t order = c.order();
   if (!UseIndex()) {
-    for (Contact& contact : contacts_) {
-      if (contact.lo >= order) break;
-      if (contact.hi == order) take(contact);
+    for (size_t i = 0; i < contacts_.size(); ++i) {
+      if (keys_[i].lo >= order) break;
+      if (keys_[i].hi == order) take(contacts_[i]);
     }
   } else {
     ForEachLaterSide(order, [&](Contact& contact) { take(contact); });
@@ -259,7 +260,7 @@ bool PhysicsWorld::UseIndex() {
   byHiVersion_ = contactsVersion_;
   byHi_.clear();
   byHi_.reserve(contacts_.size());
-  for (size_t i = 0; i < contacts_.size(); ++i) byHi_.push_back({contacts_[i].hi, uint32_t(i)});
+  for (size_t i = 0; i < keys_.size(); ++i) byHi_.push_back({keys_[i].hi, uint32_t(i)});
   // Pairs of neighbours in order often bring their later sides in order too.
   if (!std::is_sorted(byHi_.begin(), byHi_.end(), ByHiLess)) std::sort(byHi_.begin(), byHi_.end(), ByHiLess);
   return true;
@@ -276,11 +277,10 @@ void PhysicsWorld::ForEachLaterSide(uint64_t order, F&& f) {
 template <class F>
 void PhysicsWorld::ForEachEarlierSide(uint64_t order, F&& f) {
   // Its pairs with later ones lie together, in key order.
-  auto it = LowerBoundNear(contacts_.begin(), contacts_.end(),
-                           contacts_.begin() + long(std::min(earlierNear_, contacts_.size())), order,
-                           [](const Contact& x, uint64_t o) { return x.lo < o; });
-  for (; it != contacts_.end() && it->lo == order; ++it) f(*it);
-  earlierNear_ = size_t(it - contacts_.begin());
+  auto it = LowerBoundNear(keys_.begin(), keys_.end(), keys_.begin() + long(std::min(earlierNear_, keys_.size())), order,
+                           [](const ContactKey& x, uint64_t o) { return x.lo < o; });
+  for (; it != keys_.end() && it->lo == order; ++it) f(contacts_[size_t(it - keys_.begin())]);
+  earlierNear_ = size_t(it - keys_.begin());
 }
 
 void PhysicsWorld::CloseContactGaps() {
@@ -296,9 +296,11 @@ void PhysicsWorld::CloseContactGaps() {
     }
     if (carry) remap_[i] = uint32_t(w);
     if (contacts_[i].aListens || contacts_[i].bListens) listened_.push_back(uint32_t(w));
+    keys_[w] = keys_[i];
     contacts_[w++] = contacts_[i];
   }
   contacts_.resize(w);
+  keys_.resize(w);
   goneCount_ = 0;
   ++contactsVersion_;
   if (carry) CarryIndex(nullptr);
@@ -313,7 +315,7 @@ void PhysicsWorld::CarryIndex(const std::vector<uint32_t>* added) {
   if (added && !added->empty()) {
     const size_t need = w + added->size();
     if (need > byHi_.capacity()) byHi_.reserve(need + need / 2 + 64);
-    for (const uint32_t index : *added) byHi_.push_back({contacts_[index].hi, index});
+    for (const uint32_t index : *added) byHi_.push_back({keys_[index].hi, index});
     std::sort(byHi_.begin() + long(w), byHi_.end(), ByHiLess);
     if (byHiNext_.capacity() < byHi_.capacity()) byHiNext_.reserve(byHi_.capacity());
     byHiNext_.resize(byHi_.size());
@@ -516,18 +518,27 @@ std::vector<RaycastHit2D> PhysicsWorld::OverlapPointAll(Vector2 point, int layer
   return hits;
 }
 
-PhysicsWorld::Contact* PhysicsWorld::FindContact(const Contact& key) {
-  auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key, KeyLess);
-  return it != contacts_.end() && SameKey(*it, key) && !it->gone ? &*it : nullptr;
+size_t PhysicsWorld::LowerBound(size_t from, const KeyedContact& key) const {
+  const auto places = std::views::iota(from, contacts_.size());
+  return from + size_t(std::ranges::partition_point(places, [&](size_t i) {
+                         return KeyLess(keys_[i], contacts_[i].trigger, key.key, key.contact.trigger);
+                       }) - places.begin());
+}
+
+PhysicsWorld::Contact* PhysicsWorld::FindContact(const KeyedContact& key) {
+  const size_t at = LowerBound(0, key);
+  return at < contacts_.size() && SameKey(keys_[at], contacts_[at].trigger, key) && !contacts_[at].gone
+             ? &contacts_[at]
+             : nullptr;
 }
 
 bool PhysicsWorld::AreTouching(const Collider2D& a, const Collider2D& b) const {
-  Contact key;
-  key.lo = std::min(a.order(), b.order());
-  key.hi = std::max(a.order(), b.order());
+  KeyedContact key;
+  key.key.lo = std::min(a.order(), b.order());
+  key.key.hi = std::max(a.order(), b.order());
   auto* self = const_cast<PhysicsWorld*>(this);
   if (self->FindContact(key)) return true;
-  key.trigger = true;
+  key.contact.trigger = true;
   return self->FindContact(key) != nullptr;
 }
 
@@ -543,20 +554,20 @@ void PhysicsWorld::Repair() {
       if (Owner(*c) == Owner(*d) || !physics::Overlap(c->shape_, d->shape_)) return;
       Collider2D* lo = c->order() < d->order() ? c : d;
       Collider2D* hi = lo == c ? d : c;
-      Contact pair;
-      pair.lo = lo->order();
-      pair.hi = hi->order();
+      KeyedContact found;
+      found.key = {lo->order(), hi->order()};
+      Contact& pair = found.contact;
       pair.trigger = c->isTrigger() || d->isTrigger();
       if (!pair.trigger) pair.reports = nullptr;
       pair.a = lo;
       pair.b = hi;
       TakeListenersOf(pair);
-      fresh_.push_back(pair);
+      fresh_.push_back(found);
     });
   };
   for (Collider2D* c : regroup_ ? live_ : moved_)
     if (c) pairsOf(c);
-  std::sort(fresh_.begin(), fresh_.end(), KeyLess);
+  std::sort(fresh_.begin(), fresh_.end(), KeyedLess);
 
   // Against the standing pairs: one that involves a changed collider stays only if found again;
   // the others stand as they were. Most pairs involve no changed collider, which a filter of the
@@ -570,13 +581,16 @@ void PhysicsWorld::Repair() {
   // fresh_ entries found standing are marked (started doubles as the mark here).
   auto look = [&](Contact& c) {
     if (c.gone) return;
-    auto it = std::lower_bound(fresh_.begin(), fresh_.end(), c, KeyLess);
-    if (it != fresh_.end() && SameKey(*it, c)) {
-      it->started = true;  // stands: the listed pair, with its flags, goes on
+    const ContactKey& key = keys_[size_t(&c - contacts_.data())];
+    auto it = std::lower_bound(fresh_.begin(), fresh_.end(), key, [&](const KeyedContact& x, const ContactKey& k) {
+      return KeyLess(x.key, x.contact.trigger, k, c.trigger);
+    });
+    if (it != fresh_.end() && SameKey(key, c.trigger, *it)) {
+      it->contact.started = true;  // stands: the listed pair, with its flags, goes on
       return;
     }
     ReleaseReports(c);
-    ended_.push_back(c);
+    ended_.push_back({key, c});
     c.gone = true;
     ++goneCount_;
     --c.a->contactCount_;
@@ -592,15 +606,16 @@ void PhysicsWorld::Repair() {
       ForEachLaterSide(c->order(), look);
       ForEachEarlierSide(c->order(), look);
     }
-    std::sort(ended_.begin(), ended_.end(), KeyLess);  // exits go in the pairs' order
+    std::sort(ended_.begin(), ended_.end(), KeyedLess);  // exits go in the pairs' order
   } else {
-    for (Contact& c : contacts_) {
-      if (c.gone || (!regroup_ && !mayHaveChanged(c.lo) && !mayHaveChanged(c.hi))) continue;
+    for (size_t i = 0; i < contacts_.size(); ++i) {
+      Contact& c = contacts_[i];
+      if (c.gone || (!regroup_ && !mayHaveChanged(keys_[i].lo) && !mayHaveChanged(keys_[i].hi))) continue;
       if (changed(*c.a) || changed(*c.b)) look(c);
     }
   }
   size_t starting = 0;
-  for (const Contact& c : fresh_) starting += !c.started;
+  for (const KeyedContact& c : fresh_) starting += !c.contact.started;
   if (starting == 0) return;
 
   // Some start: one merge, which also closes the gaps (and lists the heard pairs anew).
@@ -612,37 +627,47 @@ void PhysicsWorld::Repair() {
     if (need > next_.capacity()) next_.reserve(std::max(need + need / 2 + 64, contacts_.capacity()));
     next_.resize(need);
   }
+  if (nextKeys_.size() < need) {
+    if (need > nextKeys_.capacity()) nextKeys_.reserve(next_.capacity());
+    nextKeys_.resize(need);
+  }
   Contact* out = next_.data();
+  ContactKey* outKeys = nextKeys_.data();
   listened_.clear();
   // While the index of later sides serves, it is carried over to the new places.
   const bool carry = byHiVersion_ == contactsVersion_;
   if (carry) remap_.assign(old, kNoPlace);
   size_t w = 0, i = 0;
-  auto keep = [&](const Contact& c) {
+  auto keep = [&](const ContactKey& key, const Contact& c) {
     if (c.aListens || c.bListens) listened_.push_back(uint32_t(w));
+    outKeys[w] = key;
     out[w++] = c;
   };
   auto keepStanding = [&](size_t at) {
     if (contacts_[at].gone) return;
     if (carry) remap_[at] = uint32_t(w);
-    keep(contacts_[at]);
+    keep(keys_[at], contacts_[at]);
   };
   for (size_t j = 0; j < found; ++j) {
-    Contact c = fresh_[j];
-    if (c.started) continue;  // standing
+    KeyedContact c = fresh_[j];
+    if (c.contact.started) continue;  // standing
     // The standing ones before it, as runs.
-    const size_t to = size_t(std::lower_bound(contacts_.begin() + long(i), contacts_.end(), c, KeyLess) - contacts_.begin());
+    const size_t to = LowerBound(i, c);
     for (; i < to; ++i) keepStanding(i);
-    ++c.a->contactCount_;
-    ++c.b->contactCount_;
-    c.started = true;
+    ++c.contact.a->contactCount_;
+    ++c.contact.b->contactCount_;
+    c.contact.started = true;
     started_.push_back(uint32_t(w));
-    keep(c);
+    keep(c.key, c.contact);
   }
   for (; i < old; ++i) keepStanding(i);
   contacts_.swap(next_);
   contacts_.resize(w);
-  if (next_.capacity() < contacts_.capacity()) next_.reserve(contacts_.capacity());  // with the first
+  keys_.swap(nextKeys_);
+  keys_.resize(w);
+  // With the first.
+  if (next_.capacity() < contacts_.capacity()) next_.reserve(contacts_.capacity());
+  if (nextKeys_.capacity() < keys_.capacity()) nextKeys_.reserve(keys_.capacity());
   goneCount_ = 0;
   ++contactsVersion_;
   if (carry) CarryIndex(&started_);
@@ -671,7 +696,8 @@ void PhysicsWorld::OnFixedStep() {
   bool current = ListenersCurrent();
   ReportHold hold(scenes_);
   // ended_ is not touched by the reports (a detach keeps its own list).
-  for (const Contact& contact : ended_) {
+  for (const KeyedContact& ended : ended_) {
+    const Contact& contact = ended.contact;
     if (current && !(contact.aEntered && contact.aListens) && !(contact.bEntered && contact.bListens)) continue;
     ReportExit(contact);
     current = ListenersCurrent();
@@ -863,10 +889,12 @@ void PhysicsWorld::TakeListenersOfChanged() {
   } else {
     OrderFilter listed;
     for (const Collider2D* c : retake_) listed.Add(c->order());
-    for (Contact& contact : contacts_)
-      if (!contact.gone && ((listed.MayHold(contact.lo) && contact.a->retakeListed_) ||
-                            (listed.MayHold(contact.hi) && contact.b->retakeListed_)))
+    for (size_t i = 0; i < contacts_.size(); ++i) {
+      Contact& contact = contacts_[i];
+      if (!contact.gone && ((listed.MayHold(keys_[i].lo) && contact.a->retakeListed_) ||
+                            (listed.MayHold(keys_[i].hi) && contact.b->retakeListed_)))
         retake(contact);
+    }
   }
   if (flipped_.empty()) return;
   // listened_ holds the places of the heard pairs in order: the flipped ones go in or out.

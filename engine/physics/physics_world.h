@@ -58,10 +58,9 @@ class PhysicsWorld : public System {
   // One pair in contact; `a` has the lower component order. Pointers stay valid while the pair is
   // listed: a collider leaving the world takes its pairs out first. A pair taken out between
   // steps stays in place marked gone (so the places of the others hold) until the next step
-  // closes the gaps.
+  // closes the gaps. Its key (ContactKey) is kept apart, as the reports read only this.
   struct ReportPair;
   struct Contact {
-    uint64_t lo = 0, hi = 0;  // component orders
     Collider2D* a = nullptr;
     Collider2D* b = nullptr;
     // By the kind (`trigger`, which a pair keeps): a trigger's receivers or a collision's reports.
@@ -80,19 +79,33 @@ class PhysicsWorld : public System {
     bool gone = false;
     bool started = false;  // found in this step (its enter is being reported)
   };
+  // The component orders of a listed pair's colliders (`lo` is `a`'s); with `trigger`, its key.
+  struct ContactKey {
+    uint64_t lo = 0, hi = 0;
+  };
+  // A pair with its key, as a step finds it and as it ends.
+  struct KeyedContact {
+    ContactKey key;
+    Contact contact;
+  };
   // The collision reports of a listed pair's two sides: what they tell changes little from one
   // step to the next, so they are filled again only where it changed (each reference set is a
   // count kept in step across threads).
   Collision2D* KeptReport(Contact& c, int side);
   void ReleaseReports(Contact& c);
-  static bool KeyLess(const Contact& x, const Contact& y) {
+  static bool KeyLess(const ContactKey& x, bool xTrigger, const ContactKey& y, bool yTrigger) {
     if (x.lo != y.lo) return x.lo < y.lo;
     if (x.hi != y.hi) return x.hi < y.hi;
-    return x.trigger < y.trigger;
+    return xTrigger < yTrigger;
   }
-  static bool SameKey(const Contact& x, const Contact& y) {
-    return x.lo == y.lo && x.hi == y.hi && x.trigger == y.trigger;
+  static bool KeyedLess(const KeyedContact& x, const KeyedContact& y) {
+    return KeyLess(x.key, x.contact.trigger, y.key, y.contact.trigger);
   }
+  static bool SameKey(const ContactKey& x, bool xTrigger, const KeyedContact& y) {
+    return x.lo == y.key.lo && x.hi == y.key.hi && xTrigger == y.contact.trigger;
+  }
+  // The first place from `from` on whose pair's key is not less than `key`'s.
+  size_t LowerBound(size_t from, const KeyedContact& key) const;
   enum class Phase { Enter, Stay, Exit };
   static constexpr uint32_t kNoLeaf = ~uint32_t(0);
   // Standing still means no refresh for kSettleFrames frames, or for kSettleSyncs syncs (queries
@@ -135,7 +148,7 @@ class PhysicsWorld : public System {
   // Takes the proxies of the colliders that left the dynamic tree out of it.
   void DropLeftProxies();
   // The listed contact with that key, or null (a callback may have ended it).
-  Contact* FindContact(const Contact& key);
+  Contact* FindContact(const KeyedContact& key);
   // Reports an ended contact to the sides that heard its enter.
   void ReportExit(const Contact& contact);
   // Reports to the sides of the contact at `index`, while it stays listed. `current` is whether
@@ -197,6 +210,7 @@ class PhysicsWorld : public System {
   std::vector<Collider2D*> dirty_;   // shape fields changed
   std::vector<Collider2D*> moved_;   // refreshed since the last step
   std::vector<Contact> contacts_;    // in key order
+  std::vector<ContactKey> keys_;     // keys_[i] is contacts_[i]'s
   // The places of the pairs a side of which hears them (by the listener flags), in order; made
   // again whenever places change or the flags are taken.
   std::vector<uint32_t> listened_;
@@ -230,7 +244,9 @@ class PhysicsWorld : public System {
   std::vector<std::pair<Scene*, int>> scenes_;
   std::vector<std::pair<const Scene*, uint64_t>> listenersSeen_;  // scene receiver versions
   // Scratch of a step, kept for their capacity.
-  std::vector<Contact> fresh_, next_, ended_;
+  std::vector<KeyedContact> fresh_, ended_;
+  std::vector<Contact> next_;
+  std::vector<ContactKey> nextKeys_;
   std::vector<Contact> detachRoom_;  // Detach's list of the pairs taken out
   std::vector<uint32_t> started_;
   // TakeListenersOfChanged's colliders (each marked retakeListed_) and pairs whose heard state
