@@ -665,7 +665,7 @@ void PhysicsWorld::Repair() {
   contacts_.resize(w);
   keys_.swap(nextKeys_);
   keys_.resize(w);
-  // With the first.
+  // The spare lists keep the room of those in use.
   if (next_.capacity() < contacts_.capacity()) next_.reserve(contacts_.capacity());
   if (nextKeys_.capacity() < keys_.capacity()) nextKeys_.reserve(keys_.capacity());
   goneCount_ = 0;
