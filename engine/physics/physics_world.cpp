@@ -717,52 +717,59 @@ void PhysicsWorld::OnFixedStep() {
   // What a report reads lies apart: the pairs a few places ahead are fetched meanwhile, in three
   // waves (the pair; then its receivers, or for a collision its colliders and kept reports; then
   // the objects whose names a collision report tells).
+  // When every pair is heard, the k-th heard pair is the k-th pair: its place is not read.
   constexpr size_t kAhead = 8;
   size_t lookedFrom = 0;
   bool lookAtAll = !current;
-  for (size_t k = 0, n = listened_.size(); k < n && !lookAtAll; ++k) {
-    if (k + 2 * kAhead < n) __builtin_prefetch(&contacts_[listened_[k + 2 * kAhead]]);
-    if (k + kAhead < n) {
-      const Contact& ahead = contacts_[listened_[k + kAhead]];
-      if (ahead.trigger) {
-        if (ahead.hears[0]) __builtin_prefetch(ahead.hears[0]);
-        if (ahead.hears[1]) __builtin_prefetch(ahead.hears[1]);
-      } else {
-        __builtin_prefetch(ahead.a);
-        __builtin_prefetch(&ahead.a->shape_);
-        __builtin_prefetch(ahead.b);
-        __builtin_prefetch(&ahead.b->shape_);
-        if (ahead.reports) __builtin_prefetch(ahead.reports);
-      }
-    }
-    if (k + kAhead / 2 < n) {
-      const Contact& near = contacts_[listened_[k + kAhead / 2]];
-      if (!near.trigger) {
-        if (near.aListens) __builtin_prefetch(&near.b->gameObject());
-        if (near.bListens) __builtin_prefetch(&near.a->gameObject());
-      }
-    }
-    const uint32_t index = listened_[k];
-    const Contact& c = contacts_[index];
-    if (!c.gone && !c.started) {
-      if (c.trigger && c.aEntered && c.bEntered && c.aListens != c.bListens && c.hears[c.bListens]) {
-        // Heard on one side only, by its one receiver: what ReportCurrent does, without the look
-        // at the other side while the flags hold.
-        const int side = c.bListens;
-        if (Component* hears = c.hears[side]; !engine_->isQuitting() && hears->alive()) {
-          DeliverTrigger<int(Phase::Stay)>(hears, side == 0 ? *c.b : *c.a);
-          current = ListenersCurrent();
-          if (!current && side == 0) current = ReportCurrent(index, Phase::Stay, current, 1);
+  auto stays = [&](auto placeOf) {
+    for (size_t k = 0, n = listened_.size(); k < n && !lookAtAll; ++k) {
+      if (k + 2 * kAhead < n) __builtin_prefetch(&contacts_[placeOf(k + 2 * kAhead)]);
+      if (k + kAhead < n) {
+        const Contact& ahead = contacts_[placeOf(k + kAhead)];
+        if (ahead.trigger) {
+          if (ahead.hears[0]) __builtin_prefetch(ahead.hears[0]);
+          if (ahead.hears[1]) __builtin_prefetch(ahead.hears[1]);
+        } else {
+          __builtin_prefetch(ahead.a);
+          __builtin_prefetch(&ahead.a->shape_);
+          __builtin_prefetch(ahead.b);
+          __builtin_prefetch(&ahead.b->shape_);
+          if (ahead.reports) __builtin_prefetch(ahead.reports);
         }
-      } else {
-        report(index, Phase::Stay);
+      }
+      if (k + kAhead / 2 < n) {
+        const Contact& near = contacts_[placeOf(k + kAhead / 2)];
+        if (!near.trigger) {
+          if (near.aListens) __builtin_prefetch(&near.b->gameObject());
+          if (near.bListens) __builtin_prefetch(&near.a->gameObject());
+        }
+      }
+      const uint32_t index = placeOf(k);
+      const Contact& c = contacts_[index];
+      if (!c.gone && !c.started) {
+        if (c.trigger && c.aEntered && c.bEntered && c.aListens != c.bListens && c.hears[c.bListens]) {
+          // Heard on one side only, by its one receiver: what ReportCurrent does, without the look
+          // at the other side while the flags hold.
+          const int side = c.bListens;
+          if (Component* hears = c.hears[side]; !engine_->isQuitting() && hears->alive()) {
+            DeliverTrigger<int(Phase::Stay)>(hears, side == 0 ? *c.b : *c.a);
+            current = ListenersCurrent();
+            if (!current && side == 0) current = ReportCurrent(index, Phase::Stay, current, 1);
+          }
+        } else {
+          report(index, Phase::Stay);
+        }
+      }
+      if (!current) {
+        lookAtAll = true;
+        lookedFrom = size_t(index) + 1;
       }
     }
-    if (!current) {
-      lookAtAll = true;
-      lookedFrom = size_t(index) + 1;
-    }
-  }
+  };
+  if (listened_.size() == contacts_.size())
+    stays([](size_t k) { return uint32_t(k); });
+  else
+    stays([this](size_t k) { return listened_[k]; });
   if (lookAtAll)
     for (size_t index = lookedFrom; index < contacts_.size(); ++index) {
       const Contact& c = contacts_[index];
