@@ -78,7 +78,12 @@ class Builder {
         out_.roots.emplace_back(o, active);
       });
     }
-    for (const Pending& p : pending_) SetFields(p);
+    // Each field record is let go once its fields are set: the records after it reuse its
+    // memory rather than fresh pages.
+    for (const Pending& p : pending_) {
+      SetFields(p);
+      *p.fields = Value();
+    }
     if (t_.settings) *t_.settings = settings_;
     return std::move(out_);
   }
