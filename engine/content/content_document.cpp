@@ -78,7 +78,12 @@ class Builder {
         out_.roots.emplace_back(o, active);
       });
     }
-    for (const Pending& p : pending_) SetFields(p);
+    // Each field record is let go once its fields are set: the records after it reuse its
+    // memory rather than fresh pages.
+    for (const Pending& p : pending_) {
+      SetFields(p);
+      *p.fields = Value();
+    }
     if (t_.settings) *t_.settings = settings_;
     return std::move(out_);
   }
@@ -92,7 +97,7 @@ class Builder {
  private:
   struct Pending {
     Object* target;
-    Value* fields;  // a record of the document, resolved in place when its turn comes
+    Value* fields;  // a record taken out of the document, resolved in place when its turn comes
     const PathNode* at;
   };
 
@@ -205,7 +210,8 @@ class Builder {
     Value* fields = record.Find(key);
     if (!fields) return;
     if (fields->kind() != Value::Kind::Record) Fail(Node(at, key), detail::ExpectMessage("object", *fields));
-    pending_.push_back({o, fields, Node(at, key)});
+    fieldRecords_.push_back(std::move(*fields));
+    pending_.push_back({o, &fieldRecords_.back(), Node(at, key)});
   }
 
   void BuildAsset(Value& v, const PathNode* at) {
@@ -257,6 +263,9 @@ class Builder {
       ForEach(*comps, at, "components", [&](Value& cv, const PathNode* cat) { BuildComponent(cv, cat, *o); });
     if (Value* children = v.Find("children"))
       ForEach(*children, at, "children", [&](Value& child, const PathNode* cat) { BuildObject(child, cat, scene, o); });
+    // The rest of the record is spent (its field records were taken out): the objects built
+    // next reuse its memory.
+    v = Value();
     return o;
   }
 
@@ -364,6 +373,7 @@ class Builder {
   ProjectSettings settings_;
   BuiltContent out_;
   std::vector<Pending> pending_;
+  std::deque<Value> fieldRecords_;  // the field records of pending_
   std::vector<Ref<SceneObject>> created_;  // roots built so far, for the rollback
   std::unordered_map<std::string, Object*> ids_;
   std::deque<PathNode> nodes_;
