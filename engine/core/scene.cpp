@@ -113,7 +113,7 @@ void Scene::ReleaseHeldMemory() {
   constexpr size_t kAhead = 4;
   const size_t n = objects.size();
   for (size_t i = 0; i < n; ++i) {
-    if (i + 4 * kAhead < n) SceneObject::Prefetch(objects[i + 4 * kAhead].get());
+    if (i + 4 * kAhead < n) SceneObject::PrefetchForFree(objects[i + 4 * kAhead].get());
     if (i + 3 * kAhead < n) {
       const SceneObject* o = objects[i + 3 * kAhead].get();
       __builtin_prefetch(o->components_.data(), 1);
@@ -416,7 +416,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     constexpr size_t kAhead = 16;
     const std::vector<SceneObject*>& children = x->transform_.children_;
     for (size_t j = 0; j < children.size(); ++j) {
-      if (j + kAhead < children.size()) SceneObject::Prefetch(children[j + kAhead]);
+      if (j + kAhead < children.size()) SceneObject::PrefetchForWalk(children[j + kAhead]);
       if (j + kAhead / 2 < children.size()) __builtin_prefetch(children[j + kAhead / 2]->components_.data());
       self(self, children[j], changed);
     }
@@ -483,7 +483,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     eachListed(32, &Object::PrefetchLife, [](Component& c) { c.MarkDead(); });
   for (size_t i = subtree.size(); i-- > 0;) {
     constexpr size_t kAhead = 16;
-    if (i >= kAhead) SceneObject::Prefetch(subtree.object(i - kAhead));
+    if (i >= kAhead) SceneObject::PrefetchForRemoval(subtree.object(i - kAhead));
     if (flat && i >= kAhead / 2) __builtin_prefetch(subtree.object(i - kAhead / 2)->life().get(), 1);
     SceneObject* x = subtree.object(i);
     if (!flat) {

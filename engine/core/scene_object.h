@@ -365,10 +365,24 @@ class SceneObject final : public Object {
   void Attach(std::unique_ptr<Component> c, uint32_t hooks);
   // Fetches the lines of an object that walking, unlinking and freeing it read and write.
   static void Prefetch(const SceneObject* o) {
-    __builtin_prefetch(o, 1);
+    PrefetchForWalk(o);
     __builtin_prefetch(&o->name_, 1);
-    __builtin_prefetch(&o->transform_.children_, 1);
     __builtin_prefetch(&o->storageIndex_, 1);
+  }
+  // The passes of a teardown over many objects each fetch only their lines: the walk reads the
+  // flags, the component list and the children (the first and third lines); taking an object out
+  // of storage those and its storage slot; freeing it those and its names.
+  static void PrefetchForWalk(const SceneObject* o) {
+    __builtin_prefetch(o, 1);
+    __builtin_prefetch(&o->transform_.children_, 1);
+  }
+  static void PrefetchForRemoval(const SceneObject* o) {
+    PrefetchForWalk(o);
+    __builtin_prefetch(&o->storageIndex_, 1);
+  }
+  static void PrefetchForFree(const SceneObject* o) {
+    PrefetchForWalk(o);
+    __builtin_prefetch(&o->name_, 1);
   }
   void RefreshHierarchyState(bool parentActive);
   // The objects are held by the caller's Scene::MemoryHold: a hook may destroy any of them, and
