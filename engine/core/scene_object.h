@@ -392,6 +392,11 @@ class SceneObject final : public Object {
   // of their components can have routines left (none had any at its OnDisable turn, and the
   // structure held).
   static bool RunHierarchyHooks(Engine& engine, const HierarchyBatch& changed, bool now);
+  // The two passes of a deactivation: OnHierarchyDeactivating, then OnDisable with the stop of
+  // routines (its answer is RunHierarchyHooks'). The first tells whether the second would run no
+  // code: no component has routines, and none live would run an OnDisable that does something.
+  static bool RunDeactivatingHooks(const HierarchyBatch& changed);
+  static bool RunDisableHooks(Engine& engine, const HierarchyBatch& changed);
 
   // Laid out by cache line (an object begins a line, see operator new): the first holds,
   // after the header, what a teardown and a change of the active state read of every object; the
