@@ -109,6 +109,11 @@ class Component : public Object {
   bool IsInvoking() const;
   bool IsInvoking(std::string_view method) const;
 
+ protected:
+  // For a class that overrides OnDisable: true when a call now would do nothing (a teardown then
+  // need not call it; see kHookDisable).
+  virtual bool DisableIsIdle() const { return false; }
+
  private:
   friend class SceneObject;
   friend class Scene;
@@ -160,6 +165,7 @@ constexpr uint32_t ComputeHooks() {
                 !std::is_same_v<decltype(&T::OnCollisionExit2D), CollisionHook>)
     h |= kHookCollision;
   if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>) h |= kHookDestroy;
+  if constexpr (!std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>) h |= kHookDisable;
   if constexpr (requires { T::kCollider2D; }) h |= kKindCollider2D;
   if constexpr (requires { T::kRigidbody2D; }) h |= kKindRigidbody2D;
   return h;

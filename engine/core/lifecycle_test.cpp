@@ -70,26 +70,38 @@ ENGINE_REGISTER_TYPE(Links) {
   t.Field("peer", &Links::peer);
 }
 
-// Runs a routine from its start, and from its OnEnable when asked; hooks may be set on OnDisable,
-// OnDestroy and the end of a routine's frame (its locals' destructors run then).
-class Looper : public Component {
+// Runs a routine when asked, with a hook on the end of its frame (its locals' destructors run
+// then); overrides no lifecycle hook.
+class Spinner : public Component {
  public:
-  bool loopOnEnable = false;
-  std::function<void()> onDisable, onDestroy, onFrameGone;
+  std::function<void()> onFrameGone;
   Routine Loop() {
     struct Local {
-      Looper* owner;
+      Spinner* owner;
       ~Local() {
         if (owner->onFrameGone) owner->onFrameGone();
       }
     } local{this};
     while (true) co_await WaitForFrame();
   }
-  void OnEnable() override {
-    if (loopOnEnable) StartRoutine(Loop());
-  }
+};
+
+// A Spinner with a hook that may be set on OnDisable (its only lifecycle hook).
+class DisableWatcher : public Spinner {
+ public:
+  std::function<void()> onDisable;
   void OnDisable() override {
     if (onDisable) onDisable();
+  }
+};
+
+// Runs its routine from its OnEnable when asked; a hook may be set on OnDestroy too.
+class Looper : public DisableWatcher {
+ public:
+  bool loopOnEnable = false;
+  std::function<void()> onDestroy;
+  void OnEnable() override {
+    if (loopOnEnable) StartRoutine(Loop());
   }
   void OnDestroy() override {
     if (onDestroy) onDestroy();
@@ -386,6 +398,67 @@ TEST_F(LifecycleTest, RoutineFrameEndingInATeardownFindsTheTreeStillThere) {
   EXPECT_EQ(engine().scheduler().routineCount(), 0u);
 }
 
+// Counts its starts and updates; overrides no hook that a teardown calls.
+class Ticker : public Component {
+ public:
+  static inline int starts = 0, updates = 0;
+  void Start() override { ++starts; }
+  void Update() override { ++updates; }
+};
+
+// A teardown in which no OnDisable would do anything and no routine runs leaves its components
+// as the separate passes would: an OnDisable that does something, or a routine's end, still finds
+// the components before it there, and nothing of the tree runs afterwards (not even a Start that
+// was waiting).
+TEST_F(LifecycleTest, TeardownWithNothingToDisableLeavesNothingRunning) {
+  struct Case {
+    const char* what;
+    // Puts a component on the last object that calls `look` as the tree goes, if any.
+    std::function<void(SceneObject* last, std::function<void()> look)> arrange;
+    std::vector<bool> looks;
+  };
+  const std::vector<Case> cases = {
+      {"nothing to run", [](SceneObject*, std::function<void()>) {}, {}},
+      {"a later OnDisable does something",
+       [](SceneObject* last, std::function<void()> look) { last->AddComponent<DisableWatcher>()->onDisable = look; },
+       {true}},
+      {"a later component runs a routine",
+       [](SceneObject* last, std::function<void()> look) {
+         Spinner* s = last->AddComponent<Spinner>();
+         s->onFrameGone = look;
+         s->StartRoutine(s->Loop());
+       },
+       {true}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SceneObject* root = Create("Root");
+    root->AddComponent<Ticker>();
+    Ref<Ticker> first(CreateWith<Ticker>("A", root));
+    SceneObject* b = Create("B", root);
+    SceneObject* last = Create("C", root);
+    std::vector<bool> looks;
+    k.arrange(last, [&] { looks.push_back(bool(first)); });
+    Step();
+    b->AddComponent<Ticker>();  // its Start waits for the next frame
+    std::vector<Ref<Object>> handles;
+    root->VisitTree(true, [&](const SceneObject& o) {
+      handles.emplace_back(const_cast<SceneObject*>(&o));
+      for (Component* c : o.components()) handles.emplace_back(c);
+      return true;
+    });
+    const int starts = Ticker::starts, updates = Ticker::updates;
+    DestroyImmediate(root);
+    EXPECT_EQ(looks, k.looks);
+    Step();
+    EXPECT_EQ(Ticker::starts, starts);
+    EXPECT_EQ(Ticker::updates, updates);
+    for (const Ref<Object>& h : handles) EXPECT_FALSE(h);
+    EXPECT_EQ(scene().objectCount(), 0u);
+    EXPECT_EQ(engine().scheduler().routineCount(), 0u);
+  }
+}
+
 TEST_F(LifecycleTest, QueuedDestroyKeepsObjectValidUntilEndOfFrame) {
   SceneObject* a = Create("A");
   a->AddComponent<Recorder>();
@@ -590,7 +663,7 @@ TEST_F(LifecycleTest, CopiesOfLargeTreesLeadInnerReferencesToTheCopies) {
 TEST_F(LifecycleTest, PassiveComponentsAreNotDispatched) {
   Create("P")->AddComponent<Passive>();
   EXPECT_EQ(ComputeHooks<Passive>(), 0u);
-  EXPECT_EQ(ComputeHooks<Recorder>(), uint32_t(kHookUpdate | kHookLateUpdate | kHookDestroy));
+  EXPECT_EQ(ComputeHooks<Recorder>(), uint32_t(kHookUpdate | kHookLateUpdate | kHookDestroy | kHookDisable));
 }
 
 }  // namespace

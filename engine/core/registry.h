@@ -72,6 +72,9 @@ enum HookBits : uint32_t {
   kKindRigidbody2D = 2048,
   // The class overrides OnDestroy (a teardown skips that pass over objects without one).
   kHookDestroy = 4096,
+  // The class overrides OnDisable (a teardown folds that pass into a later one when no component
+  // of the subtree would run one).
+  kHookDisable = 8192,
 };
 
 // The objects of a copied tree and their copies (Scene::Instantiate), defined in scene.h.

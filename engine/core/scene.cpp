@@ -113,7 +113,7 @@ void Scene::ReleaseHeldMemory() {
   constexpr size_t kAhead = 4;
   const size_t n = objects.size();
   for (size_t i = 0; i < n; ++i) {
-    if (i + 4 * kAhead < n) SceneObject::Prefetch(objects[i + 4 * kAhead].get());
+    if (i + 4 * kAhead < n) SceneObject::PrefetchForFree(objects[i + 4 * kAhead].get());
     if (i + 3 * kAhead < n) {
       const SceneObject* o = objects[i + 3 * kAhead].get();
       __builtin_prefetch(o->components_.data(), 1);
@@ -416,31 +416,12 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     constexpr size_t kAhead = 16;
     const std::vector<SceneObject*>& children = x->transform_.children_;
     for (size_t j = 0; j < children.size(); ++j) {
-      if (j + kAhead < children.size()) SceneObject::Prefetch(children[j + kAhead]);
+      if (j + kAhead < children.size()) SceneObject::PrefetchForWalk(children[j + kAhead]);
       if (j + kAhead / 2 < children.size()) __builtin_prefetch(children[j + kAhead / 2]->components_.data());
       self(self, children[j], changed);
     }
   };
   visit(visit, o, true);
-  bool routinesLeft = !allChange;  // whether a component below may still have routines
-  if (deactivates) {
-    const bool self = o->activeSelf_;
-    o->activeSelf_ = false;
-    routinesLeft |= SceneObject::RunHierarchyHooks(engine_, subtree, false);
-    if (o->alive()) o->activeSelf_ = self;
-  }
-  // With no OnDestroy to call, no routine to stop and the structure as read, no code runs from
-  // here on: the pass that marks the components destroyed before the calls is left to the forget
-  // pass, which marks them too.
-  if (routinesLeft || !subtree.Current() || subtree.destroyHooks()) {
-    subtree.ForEachComponent(false, [](SceneObject&, Component& c) {
-      if (!c.awoken_ || c.destroyed_) return;
-      c.destroyed_ = true;
-      Guarded(&c, "OnDestroy", [&c] { c.OnDestroy(); });
-    });
-    if (!o->alive()) return;
-  }
-
   // What went meanwhile went with its own subtree and is skipped from here on.
   auto forget = [this](Component& c) {
     if (c.hooks_ & kReceiverBits) ++receiverVersion_;
@@ -449,10 +430,10 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     engine_.scheduler().CancelInvoke(&c);
     engine_.ForgetComponent(c);
   };
-  // Stopping a routine may destroy its frame, whose locals may look at alive(), so components are
-  // marked dead in a pass after this one. Unless none has routines: then no code runs in this pass
-  // and they are marked in it. (None has when every object went inactive here, none had any at its
-  // OnDisable turn and the structure held since: routines start only on active objects.)
+  auto forgetAndMark = [&forget](Component& c) {
+    forget(c);
+    c.MarkDead();
+  };
   // Walks the flat list (valid only while subtree.Current()) in order. Each component's handle
   // block lies apart from it: `far` fetches the component (or the part of it that points at the
   // block) 2 * ahead on, and its block is fetched `ahead` on, once that has come.
@@ -464,14 +445,56 @@ void Scene::DestroyObjectNow(SceneObject* o) {
       f(*all[k]);
     }
   };
-  const bool markNow = !routinesLeft && subtree.Current();
-  if (markNow) {
-    eachListed(16, &Component::Prefetch, [&](Component& c) {
-      forget(c);
-      c.MarkDead();
+  // Stopping a routine may destroy its frame, whose locals may look at alive(), so components are
+  // marked dead in a pass after the forget pass. Unless none has routines: then no code runs in
+  // the forget pass and they are marked in it. (None has when every object went inactive here,
+  // none had any at its OnDisable turn and the structure held since: routines start only on
+  // active objects.) When moreover no OnDisable of the subtree would do anything, as seen after
+  // each component's exits, and no OnDestroy is to run, no code runs after the exits: the
+  // OnDisable pass is folded into the forget pass, each component's state going as that pass
+  // would have left it.
+  bool routinesLeft = !allChange;  // whether a component below may still have routines
+  bool folded = false;
+  if (deactivates) {
+    const bool self = o->activeSelf_;
+    o->activeSelf_ = false;
+    const bool quiet = SceneObject::RunDeactivatingHooks(subtree);
+    if (quiet && allChange && subtree.Current() && !subtree.destroyHooks()) {
+      folded = true;
+      eachListed(16, &Component::Prefetch, [&](Component& c) {
+        if (c.live_) {
+          c.live_ = false;  // forgetting takes it off the per-frame lists
+          // Seen idle after its exits; only a hook that called its OnEnable itself makes it busy.
+          if ((c.hooks_ & kHookDisable) && !c.DisableIsIdle()) {
+            engine_.ComponentLeftLive(c);
+            Guarded(&c, "OnDisable", [&c] { c.OnDisable(); });
+          }
+        }
+        forgetAndMark(c);
+      });
+    } else {
+      routinesLeft |= SceneObject::RunDisableHooks(engine_, subtree);
+    }
+    if (o->alive()) o->activeSelf_ = self;
+  }
+  // With no OnDestroy to call, no routine to stop and the structure as read, no code runs from
+  // here on: the pass that marks the components destroyed before the calls is left to the forget
+  // pass, which marks them too.
+  if (!folded && (routinesLeft || !subtree.Current() || subtree.destroyHooks())) {
+    subtree.ForEachComponent(false, [](SceneObject&, Component& c) {
+      if (!c.awoken_ || c.destroyed_) return;
+      c.destroyed_ = true;
+      Guarded(&c, "OnDestroy", [&c] { c.OnDestroy(); });
     });
-  } else {
-    subtree.ForEachComponent(false, [&](SceneObject&, Component& c) { forget(c); });
+    if (!o->alive()) return;
+  }
+
+  const bool markNow = folded || (!routinesLeft && subtree.Current());
+  if (!folded) {
+    if (markNow)
+      eachListed(16, &Component::Prefetch, forgetAndMark);
+    else
+      subtree.ForEachComponent(false, [&](SceneObject&, Component& c) { forget(c); });
   }
   const uint64_t linked = structureVersion_;
   Unlink(o);
@@ -483,7 +506,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     eachListed(32, &Object::PrefetchLife, [](Component& c) { c.MarkDead(); });
   for (size_t i = subtree.size(); i-- > 0;) {
     constexpr size_t kAhead = 16;
-    if (i >= kAhead) SceneObject::Prefetch(subtree.object(i - kAhead));
+    if (i >= kAhead) SceneObject::PrefetchForRemoval(subtree.object(i - kAhead));
     if (flat && i >= kAhead / 2) __builtin_prefetch(subtree.object(i - kAhead / 2)->life().get(), 1);
     SceneObject* x = subtree.object(i);
     if (!flat) {

@@ -423,30 +423,42 @@ bool SceneObject::RunHierarchyHooks(Engine& engine, const HierarchyBatch& change
         if (c.alive() && c.live_) engine.ComponentWentLive(c);
       }
     });
-  } else {
-    eachComponent([&](SceneObject&, Component& c) {
-      if (c.live_) Guarded(&c, "OnHierarchyDeactivating", [&] { c.OnHierarchyDeactivating(); });
-    });
-    // Routines start only on active objects, and these are inactive now: unless the structure
-    // changed meanwhile (an object woke again), only what had routines at its OnDisable turn can
-    // have any at the stop pass.
-    std::vector<Component*> withRoutines;
-    eachComponent([&](SceneObject&, Component& c) {
-      if (c.routines_) withRoutines.push_back(&c);
-      if (!c.live_) return;
-      c.live_ = false;
-      engine.ComponentLeftLive(c);
-      Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
-    });
-    if (changed.Current()) {
-      for (Component* c : withRoutines)
-        if (c->alive() && c->routines_) engine.scheduler().StopAll(c);
-      return !withRoutines.empty();
-    }
-    eachComponent([&](SceneObject&, Component& c) {
-      if (c.routines_) engine.scheduler().StopAll(&c);
-    });
+    return true;
   }
+  RunDeactivatingHooks(changed);
+  return RunDisableHooks(engine, changed);
+}
+
+bool SceneObject::RunDeactivatingHooks(const HierarchyBatch& changed) {
+  bool quiet = true;
+  changed.ForEachComponent(true, [&](SceneObject&, Component& c) {
+    if (c.live_) Guarded(&c, "OnHierarchyDeactivating", [&] { c.OnHierarchyDeactivating(); });
+    if (c.routines_ || (c.live_ && (c.hooks_ & kHookDisable) && !c.DisableIsIdle())) quiet = false;
+  });
+  return quiet;
+}
+
+bool SceneObject::RunDisableHooks(Engine& engine, const HierarchyBatch& changed) {
+  auto eachComponent = [&](auto&& f) { changed.ForEachComponent(true, f); };
+  // Routines start only on active objects, and these are inactive now: unless the structure
+  // changed meanwhile (an object woke again), only what had routines at its OnDisable turn can
+  // have any at the stop pass.
+  std::vector<Component*> withRoutines;
+  eachComponent([&](SceneObject&, Component& c) {
+    if (c.routines_) withRoutines.push_back(&c);
+    if (!c.live_) return;
+    c.live_ = false;
+    engine.ComponentLeftLive(c);
+    Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
+  });
+  if (changed.Current()) {
+    for (Component* c : withRoutines)
+      if (c->alive() && c->routines_) engine.scheduler().StopAll(c);
+    return !withRoutines.empty();
+  }
+  eachComponent([&](SceneObject&, Component& c) {
+    if (c.routines_) engine.scheduler().StopAll(&c);
+  });
   return true;
 }
 

@@ -365,10 +365,24 @@ class SceneObject final : public Object {
   void Attach(std::unique_ptr<Component> c, uint32_t hooks);
   // Fetches the lines of an object that walking, unlinking and freeing it read and write.
   static void Prefetch(const SceneObject* o) {
-    __builtin_prefetch(o, 1);
+    PrefetchForWalk(o);
     __builtin_prefetch(&o->name_, 1);
-    __builtin_prefetch(&o->transform_.children_, 1);
     __builtin_prefetch(&o->storageIndex_, 1);
+  }
+  // The passes of a teardown over many objects each fetch only their lines: the walk reads the
+  // flags, the component list and the children (the first and third lines); taking an object out
+  // of storage those and its storage slot; freeing it those and its names.
+  static void PrefetchForWalk(const SceneObject* o) {
+    __builtin_prefetch(o, 1);
+    __builtin_prefetch(&o->transform_.children_, 1);
+  }
+  static void PrefetchForRemoval(const SceneObject* o) {
+    PrefetchForWalk(o);
+    __builtin_prefetch(&o->storageIndex_, 1);
+  }
+  static void PrefetchForFree(const SceneObject* o) {
+    PrefetchForWalk(o);
+    __builtin_prefetch(&o->name_, 1);
   }
   void RefreshHierarchyState(bool parentActive);
   // The objects are held by the caller's Scene::MemoryHold: a hook may destroy any of them, and
@@ -378,6 +392,11 @@ class SceneObject final : public Object {
   // of their components can have routines left (none had any at its OnDisable turn, and the
   // structure held).
   static bool RunHierarchyHooks(Engine& engine, const HierarchyBatch& changed, bool now);
+  // The two passes of a deactivation: OnHierarchyDeactivating, then OnDisable with the stop of
+  // routines (its answer is RunHierarchyHooks'). The first tells whether the second would run no
+  // code: no component has routines, and none live would run an OnDisable that does something.
+  static bool RunDeactivatingHooks(const HierarchyBatch& changed);
+  static bool RunDisableHooks(Engine& engine, const HierarchyBatch& changed);
 
   // Laid out by cache line (an object begins a line, see operator new): the first holds,
   // after the header, what a teardown and a change of the active state read of every object; the

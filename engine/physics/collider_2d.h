@@ -51,6 +51,8 @@ class Collider2D : public Component {
   void OnHierarchyDeactivating() override;
 
  protected:
+  // OnDisable only leaves the world.
+  bool DisableIsIdle() const override { return world_ == nullptr; }
   // Writes the world shape of the subclass's geometry into `out` (reusing its room), given the
   // transform's map to world space; `offset` is applied by ToWorld.
   virtual void BuildWorldShape(const Affine3& toWorld, physics::Shape2D& out) const = 0;

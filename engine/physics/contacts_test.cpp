@@ -320,7 +320,7 @@ TEST_F(ContactsTest, ListenersAreTheComponentsWithAContactHookOfTheirKind) {
   EXPECT_EQ(ComputeHooks<StayOnly>(), uint32_t(kHookTrigger));
   EXPECT_EQ(ComputeHooks<InheritsStay>(), uint32_t(kHookTrigger));
   EXPECT_EQ(ComputeHooks<CollisionExitOnly>(), uint32_t(kHookCollision));
-  EXPECT_EQ(ComputeHooks<ContactLog>(), uint32_t(kHookTrigger | kHookCollision));
+  EXPECT_EQ(ComputeHooks<ContactLog>(), uint32_t(kHookTrigger | kHookCollision | kHookDisable));
   EXPECT_EQ(ComputeHooks<BoxCollider2D>() & (kHookTrigger | kHookCollision), 0u);
 
   BoxCollider2D* a = Box("a", {0, 0, 0}, {2, 2}, true);

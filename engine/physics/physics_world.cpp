@@ -205,7 +205,7 @@ void PhysicsWorld::Detach(Collider2D& c, bool report) {
   }
   c.world_ = nullptr;
   c.transform().Watch(false);
-  Scene& scene = c.gameObject().scene();
+  Scene& scene = *c.scene_;  // its object's, kept since it joined (the object lies apart)
   if (c.contactCount_ == 0) {
     CountScene(scene, -1);
     return;
