@@ -111,8 +111,13 @@ class Component : public Object {
 
  protected:
   // For a class that overrides OnDisable: true when a call now would do nothing (a teardown then
-  // need not call it; see kHookDisable).
+  // need not call it). Heeded only for the class named by its `DisableIdleOwner` alias and the
+  // subclasses that keep its OnDisable (kHookDisableMayIdle).
   virtual bool DisableIsIdle() const { return false; }
+  // Whether a call of OnDisable now may do something.
+  bool DisableMayAct() const {
+    return (hooks_ & kHookDisable) && !((hooks_ & kHookDisableMayIdle) && DisableIsIdle());
+  }
 
  private:
   friend class SceneObject;
@@ -166,6 +171,8 @@ constexpr uint32_t ComputeHooks() {
     h |= kHookCollision;
   if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>) h |= kHookDestroy;
   if constexpr (!std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>) h |= kHookDisable;
+  if constexpr (requires { typename T::DisableIdleOwner; })
+    if constexpr (std::is_same_v<decltype(&T::OnDisable), void (T::DisableIdleOwner::*)()>) h |= kHookDisableMayIdle;
   if constexpr (requires { T::kCollider2D; }) h |= kKindCollider2D;
   if constexpr (requires { T::kRigidbody2D; }) h |= kKindRigidbody2D;
   return h;

@@ -75,6 +75,9 @@ enum HookBits : uint32_t {
   // The class overrides OnDisable (a teardown folds that pass into a later one when no component
   // of the subtree would run one).
   kHookDisable = 8192,
+  // Its OnDisable is that of the class that says when it is idle (Component::DisableIsIdle): a
+  // subclass with an OnDisable of its own is always called.
+  kHookDisableMayIdle = 16384,
 };
 
 // The objects of a copied tree and their copies (Scene::Instantiate), defined in scene.h.

@@ -465,7 +465,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
         if (c.live_) {
           c.live_ = false;  // forgetting takes it off the per-frame lists
           // Seen idle after its exits; only a hook that called its OnEnable itself makes it busy.
-          if ((c.hooks_ & kHookDisable) && !c.DisableIsIdle()) {
+          if (c.DisableMayAct()) {
             engine_.ComponentLeftLive(c);
             Guarded(&c, "OnDisable", [&c] { c.OnDisable(); });
           }

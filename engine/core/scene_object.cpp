@@ -433,7 +433,7 @@ bool SceneObject::RunDeactivatingHooks(const HierarchyBatch& changed) {
   bool quiet = true;
   changed.ForEachComponent(true, [&](SceneObject&, Component& c) {
     if (c.live_) Guarded(&c, "OnHierarchyDeactivating", [&] { c.OnHierarchyDeactivating(); });
-    if (c.routines_ || (c.live_ && (c.hooks_ & kHookDisable) && !c.DisableIsIdle())) quiet = false;
+    if (c.routines_ || (c.live_ && c.DisableMayAct())) quiet = false;
   });
   return quiet;
 }

@@ -27,6 +27,8 @@ class Collider2D : public Component {
  public:
   // Marks the class and its subclasses for ComputeHooks (kKindCollider2D).
   static constexpr bool kCollider2D = true;
+  // Its OnDisable says when it is idle (DisableIsIdle); a subclass's own OnDisable is always called.
+  using DisableIdleOwner = Collider2D;
 
   ~Collider2D() override;
 

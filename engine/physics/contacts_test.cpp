@@ -349,6 +349,30 @@ BoxCollider2D* Quiet(SceneObject* o, Vector3 pos) {
   return box;
 }
 
+// A collider class with an OnDisable of its own.
+class NotingBox : public BoxCollider2D {
+ public:
+  void OnDisable() override {
+    BoxCollider2D::OnDisable();
+    g_heard.push_back({name() + " NotingBox OnDisable", 0, gameObject().activeInHierarchy()});
+  }
+};
+
+// A collider's OnDisable is passed over once the collider has left the world, but not that of a
+// subclass with one of its own, though nothing else in the torn-down tree would run.
+TEST_F(ContactsTest, ATeardownCallsTheOnDisableOfAColliderSubclass) {
+  EXPECT_EQ(ComputeHooks<BoxCollider2D>() & (kHookDisable | kHookDisableMayIdle), uint32_t(kHookDisable | kHookDisableMayIdle));
+  EXPECT_EQ(ComputeHooks<NotingBox>() & (kHookDisable | kHookDisableMayIdle), uint32_t(kHookDisable));
+  SceneObject* root = Create("root");
+  for (const char* name : {"a", "b"}) Quiet(Create(name, root), {0, 0, 0});
+  Create("c", root)->AddComponent<NotingBox>()->SetSize({2, 2});
+  NextFixedStep();
+  EXPECT_GT(Physics2D::world().contactCount(), 0u);
+  DestroyImmediate(root);
+  EXPECT_THAT(Take(), ElementsAre("c NotingBox OnDisable"));
+  EXPECT_EQ(Physics2D::world().contactCount(), 0u);
+}
+
 TEST_F(ContactsTest, ListenersJoiningOrLeavingAStandingContactHearFromTheNextReport) {
   BoxCollider2D* a = Quiet(Create("a"), {0, 0, 0});
   Quiet(Create("b"), {1, 0, 0});
