@@ -7,7 +7,6 @@
 #include <functional>
 #include <limits>
 #include <optional>
-#include <ranges>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -519,10 +518,16 @@ std::vector<RaycastHit2D> PhysicsWorld::OverlapPointAll(Vector2 point, int layer
 }
 
 size_t PhysicsWorld::LowerBound(size_t from, const KeyedContact& key) const {
-  const auto places = std::views::iota(from, contacts_.size());
-  return from + size_t(std::ranges::partition_point(places, [&](size_t i) {
-                         return KeyLess(keys_[i], contacts_[i].trigger, key.key, key.contact.trigger);
-                       }) - places.begin());
+  // The first place from `from` on whose pair does not come before the key.
+  size_t lo = from, hi = contacts_.size();
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    if (KeyLess(keys_[mid], contacts_[mid].trigger, key.key, key.contact.trigger))
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
 }
 
 PhysicsWorld::Contact* PhysicsWorld::FindContact(const KeyedContact& key) {
