@@ -6,21 +6,20 @@ code the profile places in no known object.
 usage: launch_order_test.py
 """
 
-import importlib.machinery
-import importlib.util
 import os
 import sys
 import tempfile
+import types
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 
 def load_tool():
     path = os.path.join(ROOT, "tools", "launch_order")
-    loader = importlib.machinery.SourceFileLoader("launch_order", path)
-    spec = importlib.util.spec_from_loader("launch_order", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
+    module = types.ModuleType("launch_order")
+    module.__file__ = path
+    with open(path) as f:
+        exec(compile(f.read(), path, "exec"), module.__dict__)
     return module
 
 
