@@ -740,39 +740,14 @@ void PhysicsWorld::OnFixedStep() {
   bool lookAtAll = !current;
   auto stays = [&](auto placeOf) {
     for (size_t k = 0, n = listened_.size(); k < n && !lookAtAll; ++k) {
-      // The entries of pairs marked gone are stale: with any, every pair is looked at.
-      const bool bySole = goneCount_ == 0;
-      if (k + 2 * kAhead < n) {
-        const uint32_t at = placeOf(k + 2 * kAhead);
-        if (!bySole || !soleStays_[at].receiver) __builtin_prefetch(&contacts_[at]);
-      }
-      if (k + kAhead < n) {
-        const uint32_t at = placeOf(k + kAhead);
-        if (Component* receiver = soleStays_[at].receiver; bySole && receiver) {
-          __builtin_prefetch(receiver);
-        } else if (const Contact& ahead = contacts_[at]; ahead.trigger) {
-          if (ahead.hears[0]) __builtin_prefetch(ahead.hears[0]);
-          if (ahead.hears[1]) __builtin_prefetch(ahead.hears[1]);
-        } else {
-          __builtin_prefetch(ahead.a);
-          __builtin_prefetch(&ahead.a->shape_);
-          __builtin_prefetch(ahead.b);
-          __builtin_prefetch(&ahead.b->shape_);
-          if (ahead.reports) __builtin_prefetch(ahead.reports);
-        }
-      }
-      if (k + kAhead / 2 < n) {
-        const uint32_t at = placeOf(k + kAhead / 2);
-        if (!bySole || !soleStays_[at].receiver) {
-          const Contact& near = contacts_[at];
-          if (!near.trigger) {
-            if (near.aListens) __builtin_prefetch(&near.b->gameObject());
-            if (near.bListens) __builtin_prefetch(&near.a->gameObject());
-          }
-        }
-      }
       const uint32_t index = placeOf(k);
-      if (const SoleStay& sole = soleStays_[index]; bySole && sole.receiver) {
+      // The entries of pairs marked gone are stale: with any, every pair is looked at.
+      if (const SoleStay& sole = soleStays_[index]; goneCount_ == 0 && sole.receiver) {
+        if (k + kAhead < n) {
+          const uint32_t at = placeOf(k + kAhead);
+          if (Component* receiver = soleStays_[at].receiver) __builtin_prefetch(receiver);
+          else __builtin_prefetch(&contacts_[at]);
+        }
         // What ReportCurrent does, without the look at the other side while the flags hold.
         if (!engine_->isQuitting() && sole.receiver->alive()) {
           DeliverTrigger<int(Phase::Stay)>(sole.receiver, *sole.other);
@@ -780,8 +755,29 @@ void PhysicsWorld::OnFixedStep() {
           // Heard on the earlier side: the later one is asked now.
           if (!current && sole.other == contacts_[index].b) current = ReportCurrent(index, Phase::Stay, current, 1);
         }
-      } else if (const Contact& c = contacts_[index]; !c.gone && !c.started) {
-        report(index, Phase::Stay);
+      } else {
+        if (k + 2 * kAhead < n) __builtin_prefetch(&contacts_[placeOf(k + 2 * kAhead)]);
+        if (k + kAhead < n) {
+          const Contact& ahead = contacts_[placeOf(k + kAhead)];
+          if (ahead.trigger) {
+            if (ahead.hears[0]) __builtin_prefetch(ahead.hears[0]);
+            if (ahead.hears[1]) __builtin_prefetch(ahead.hears[1]);
+          } else {
+            __builtin_prefetch(ahead.a);
+            __builtin_prefetch(&ahead.a->shape_);
+            __builtin_prefetch(ahead.b);
+            __builtin_prefetch(&ahead.b->shape_);
+            if (ahead.reports) __builtin_prefetch(ahead.reports);
+          }
+        }
+        if (k + kAhead / 2 < n) {
+          const Contact& near = contacts_[placeOf(k + kAhead / 2)];
+          if (!near.trigger) {
+            if (near.aListens) __builtin_prefetch(&near.b->gameObject());
+            if (near.bListens) __builtin_prefetch(&near.a->gameObject());
+          }
+        }
+        if (const Contact& c = contacts_[index]; !c.gone && !c.started) report(index, Phase::Stay);
       }
       if (!current) {
         lookAtAll = true;
