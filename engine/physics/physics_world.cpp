@@ -60,7 +60,7 @@ bool Nearer(const Collider2D& a, float az, const Collider2D& b, float bz) {
 // Runs one report hook; an error is logged and the next receiver goes on (Guarded without the
 // function object, as this runs for every contact at every step).
 template <class F>
-void Deliver(const Component* c, const char* hook, F&& f) {
+[[gnu::always_inline]] inline void Deliver(const Component* c, const char* hook, F&& f) {
   try {
     f();
   } catch (...) {
