@@ -463,6 +463,69 @@ TEST_F(ContactsTest, StandingTriggersReportToTheSidesThatListen) {
   EXPECT_THAT(Take(), ElementsAre("x TriggerStay y", "y TriggerStay x"));
 }
 
+// Pairs taken out between steps leave the reports of the others as they were: a few stay in
+// their places marked, more make the list close its gaps, and with a pair starting the list is
+// merged anew (into the room of an earlier one). Each pair is heard on one side, by its one
+// receiver; taking out either side ends it.
+TEST_F(ContactsTest, PairsTakenOutBetweenStepsLeaveTheOthersReports) {
+  constexpr int kPairs = 40;
+  std::vector<BoxCollider2D*> heard, quiet;
+  std::vector<bool> standing(kPairs, true);
+  std::vector<bool> late(kPairs, false);  // a later collider started a pair with that quiet side
+  for (int i = 0; i < kPairs; ++i) {
+    heard.push_back(Box("h" + std::to_string(i), {40.0f * float(i), 0, 0}, {2, 2}, true));
+    quiet.push_back(Quiet(Create("q" + std::to_string(i)), {40.0f * float(i) + 1, 0, 0}));
+  }
+  auto stays = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < kPairs; ++i) {
+      const std::string n = std::to_string(i);
+      if (standing[size_t(i)]) out.push_back("h" + n + " TriggerStay q" + n);
+      if (late[size_t(i)]) out.push_back("late" + n + " TriggerStay q" + n);
+    }
+    return out;
+  };
+  NextFixedStep();
+  NextFixedStep();
+  Take();
+
+  struct Round {
+    const char* what;
+    std::vector<int> takenOut;
+    bool heardSide;  // the side taken out: the one that hears, or the quiet one
+    int startsOn;    // the quiet side a later collider starts a pair with, or -1
+  };
+  const Round rounds[] = {
+      {"one, its quiet side", {5}, false, -1},
+      {"one, its heard side, while a pair starts", {0}, true, 30},
+      {"two, while a pair starts", {3, 11}, false, 20},
+      {"six, their heard sides", {1, 2, 6, 7, 8, 13}, true, -1},
+      {"six, their quiet sides", {4, 9, 14, 15, 16, 17}, false, -1},
+  };
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.what);
+    std::vector<std::string> expected;
+    for (const int i : r.takenOut) {
+      expected.push_back("h" + std::to_string(i) + " TriggerExit q" + std::to_string(i));
+      (r.heardSide ? heard : quiet)[size_t(i)]->SetEnabled(false);
+      standing[size_t(i)] = false;
+    }
+    EXPECT_EQ(Take(), expected);
+    expected = stays();
+    if (r.startsOn >= 0) {
+      // It enters (enters go before stays), and stays from the next step on.
+      const std::string n = std::to_string(r.startsOn);
+      Box("late" + n, {40.0f * float(r.startsOn) + 2.5f, 0, 0}, {2, 2}, true);
+      late[size_t(r.startsOn)] = true;
+      expected.insert(expected.begin(), "late" + n + " TriggerEnter q" + n);
+    }
+    NextFixedStep();
+    EXPECT_EQ(Take(), expected);
+    NextFixedStep();
+    EXPECT_EQ(Take(), stays());
+  }
+}
+
 // A trigger pair holds its sole receivers where a collision pair keeps its reports. Trigger pairs
 // that end (one moved away, one switched off) must hand nothing back as reports: the collisions
 // that start later fill reports of their own, and every receiver goes on hearing.

@@ -60,7 +60,7 @@ bool Nearer(const Collider2D& a, float az, const Collider2D& b, float bz) {
 // Runs one report hook; an error is logged and the next receiver goes on (Guarded without the
 // function object, as this runs for every contact at every step).
 template <class F>
-void Deliver(const Component* c, const char* hook, F&& f) {
+[[gnu::always_inline]] inline void Deliver(const Component* c, const char* hook, F&& f) {
   try {
     f();
   } catch (...) {
@@ -296,10 +296,12 @@ void PhysicsWorld::CloseContactGaps() {
     if (carry) remap_[i] = uint32_t(w);
     if (contacts_[i].aListens || contacts_[i].bListens) listened_.push_back(uint32_t(w));
     keys_[w] = keys_[i];
+    soleStays_[w] = soleStays_[i];
     contacts_[w++] = contacts_[i];
   }
   contacts_.resize(w);
   keys_.resize(w);
+  soleStays_.resize(w);
   goneCount_ = 0;
   ++contactsVersion_;
   if (carry) CarryIndex(nullptr);
@@ -636,8 +638,13 @@ void PhysicsWorld::Repair() {
     if (need > nextKeys_.capacity()) nextKeys_.reserve(next_.capacity());
     nextKeys_.resize(need);
   }
+  if (nextSoleStays_.size() < need) {
+    if (need > nextSoleStays_.capacity()) nextSoleStays_.reserve(next_.capacity());
+    nextSoleStays_.resize(need);
+  }
   Contact* out = next_.data();
   ContactKey* outKeys = nextKeys_.data();
+  SoleStay* outSoleStays = nextSoleStays_.data();
   listened_.clear();
   // While the index of later sides serves, it is carried over to the new places.
   const bool carry = byHiVersion_ == contactsVersion_;
@@ -646,6 +653,7 @@ void PhysicsWorld::Repair() {
   auto keep = [&](const ContactKey& key, const Contact& c) {
     if (c.aListens || c.bListens) listened_.push_back(uint32_t(w));
     outKeys[w] = key;
+    outSoleStays[w] = SoleStayOf(c);
     out[w++] = c;
   };
   auto keepStanding = [&](size_t at) {
@@ -670,9 +678,12 @@ void PhysicsWorld::Repair() {
   contacts_.resize(w);
   keys_.swap(nextKeys_);
   keys_.resize(w);
+  soleStays_.swap(nextSoleStays_);
+  soleStays_.resize(w);
   // The spare lists keep the room of those in use.
   if (next_.capacity() < contacts_.capacity()) next_.reserve(contacts_.capacity());
   if (nextKeys_.capacity() < keys_.capacity()) nextKeys_.reserve(keys_.capacity());
+  if (nextSoleStays_.capacity() < soleStays_.capacity()) nextSoleStays_.reserve(soleStays_.capacity());
   goneCount_ = 0;
   ++contactsVersion_;
   if (carry) CarryIndex(&started_);
@@ -721,49 +732,52 @@ void PhysicsWorld::OnFixedStep() {
   // callback changed a scene, every later pair goes through each side's look.
   // What a report reads lies apart: the pairs a few places ahead are fetched meanwhile, in three
   // waves (the pair; then its receivers, or for a collision its colliders and kept reports; then
-  // the objects whose names a collision report tells).
+  // the objects whose names a collision report tells). A pair with a sole stay (SoleStay) is
+  // reported from that entry, and only its receiver is fetched.
   // When every pair is heard, the k-th heard pair is the k-th pair: its place is not read.
   constexpr size_t kAhead = 8;
   size_t lookedFrom = 0;
   bool lookAtAll = !current;
   auto stays = [&](auto placeOf) {
     for (size_t k = 0, n = listened_.size(); k < n && !lookAtAll; ++k) {
-      if (k + 2 * kAhead < n) __builtin_prefetch(&contacts_[placeOf(k + 2 * kAhead)]);
-      if (k + kAhead < n) {
-        const Contact& ahead = contacts_[placeOf(k + kAhead)];
-        if (ahead.trigger) {
-          if (ahead.hears[0]) __builtin_prefetch(ahead.hears[0]);
-          if (ahead.hears[1]) __builtin_prefetch(ahead.hears[1]);
-        } else {
-          __builtin_prefetch(ahead.a);
-          __builtin_prefetch(&ahead.a->shape_);
-          __builtin_prefetch(ahead.b);
-          __builtin_prefetch(&ahead.b->shape_);
-          if (ahead.reports) __builtin_prefetch(ahead.reports);
-        }
-      }
-      if (k + kAhead / 2 < n) {
-        const Contact& near = contacts_[placeOf(k + kAhead / 2)];
-        if (!near.trigger) {
-          if (near.aListens) __builtin_prefetch(&near.b->gameObject());
-          if (near.bListens) __builtin_prefetch(&near.a->gameObject());
-        }
-      }
       const uint32_t index = placeOf(k);
-      const Contact& c = contacts_[index];
-      if (!c.gone && !c.started) {
-        if (c.trigger && c.aEntered && c.bEntered && c.aListens != c.bListens && c.hears[c.bListens]) {
-          // Heard on one side only, by its one receiver: what ReportCurrent does, without the look
-          // at the other side while the flags hold.
-          const int side = c.bListens;
-          if (Component* hears = c.hears[side]; !engine_->isQuitting() && hears->alive()) {
-            DeliverTrigger<int(Phase::Stay)>(hears, side == 0 ? *c.b : *c.a);
-            current = ListenersCurrent();
-            if (!current && side == 0) current = ReportCurrent(index, Phase::Stay, current, 1);
-          }
-        } else {
-          report(index, Phase::Stay);
+      // The entries of pairs marked gone are stale: with any, every pair is looked at.
+      if (const SoleStay& sole = soleStays_[index]; goneCount_ == 0 && sole.receiver) {
+        if (k + kAhead < n) {
+          const uint32_t at = placeOf(k + kAhead);
+          if (Component* receiver = soleStays_[at].receiver) __builtin_prefetch(receiver);
+          else __builtin_prefetch(&contacts_[at]);
         }
+        // What ReportCurrent does, without the look at the other side while the flags hold.
+        if (!engine_->isQuitting() && sole.receiver->alive()) {
+          DeliverTrigger<int(Phase::Stay)>(sole.receiver, *sole.other);
+          current = ListenersCurrent();
+          // Heard on the earlier side: the later one is asked now.
+          if (!current && sole.other == contacts_[index].b) current = ReportCurrent(index, Phase::Stay, current, 1);
+        }
+      } else {
+        if (k + 2 * kAhead < n) __builtin_prefetch(&contacts_[placeOf(k + 2 * kAhead)]);
+        if (k + kAhead < n) {
+          const Contact& ahead = contacts_[placeOf(k + kAhead)];
+          if (ahead.trigger) {
+            if (ahead.hears[0]) __builtin_prefetch(ahead.hears[0]);
+            if (ahead.hears[1]) __builtin_prefetch(ahead.hears[1]);
+          } else {
+            __builtin_prefetch(ahead.a);
+            __builtin_prefetch(&ahead.a->shape_);
+            __builtin_prefetch(ahead.b);
+            __builtin_prefetch(&ahead.b->shape_);
+            if (ahead.reports) __builtin_prefetch(ahead.reports);
+          }
+        }
+        if (k + kAhead / 2 < n) {
+          const Contact& near = contacts_[placeOf(k + kAhead / 2)];
+          if (!near.trigger) {
+            if (near.aListens) __builtin_prefetch(&near.b->gameObject());
+            if (near.bListens) __builtin_prefetch(&near.a->gameObject());
+          }
+        }
+        if (const Contact& c = contacts_[index]; !c.gone && !c.started) report(index, Phase::Stay);
       }
       if (!current) {
         lookAtAll = true;
@@ -780,7 +794,10 @@ void PhysicsWorld::OnFixedStep() {
       const Contact& c = contacts_[index];
       if (!c.gone && !c.started) report(index, Phase::Stay);
     }
-  for (const uint32_t index : started_) contacts_[index].started = false;
+  for (const uint32_t index : started_) {
+    contacts_[index].started = false;
+    soleStays_[index] = SoleStayOf(contacts_[index]);
+  }
 }
 
 void PhysicsWorld::TakeReceivers(const Collider2D& c) {
@@ -871,6 +888,7 @@ void PhysicsWorld::TakeListeners() {
       Contact& c = contacts_[i];
       if (c.gone) continue;  // its colliders may be gone too
       TakeListenersOf(c);
+      soleStays_[i] = SoleStayOf(c);
       if (c.aListens || c.bListens) listened_.push_back(uint32_t(i));
     }
   }
@@ -889,7 +907,9 @@ void PhysicsWorld::TakeListenersOfChanged() {
     if (contact.gone) return;  // its colliders may be gone too
     const bool heard = contact.aListens || contact.bListens;
     TakeListenersOf(contact);
-    if ((contact.aListens || contact.bListens) != heard) flipped_.push_back(uint32_t(&contact - contacts_.data()));
+    const auto place = uint32_t(&contact - contacts_.data());
+    soleStays_[place] = SoleStayOf(contact);
+    if ((contact.aListens || contact.bListens) != heard) flipped_.push_back(place);
   };
   if (retake_.size() * 64 < contacts_.size() && UseIndex()) {
     for (const Collider2D* c : retake_) {

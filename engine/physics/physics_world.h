@@ -79,6 +79,20 @@ class PhysicsWorld : public System {
     bool gone = false;
     bool started = false;  // found in this step (its enter is being reported)
   };
+  // A standing trigger pair heard on one side only, by its one receiver: that receiver and the
+  // other side's collider (a null receiver for any other pair). The stay loop reports such a pair
+  // from this alone, 16 bytes instead of the pair's 40. A pair marked gone keeps its entry, so the
+  // entries serve only while no pair is marked gone.
+  struct SoleStay {
+    Component* receiver = nullptr;
+    Collider2D* other = nullptr;
+  };
+  static SoleStay SoleStayOf(const Contact& c) {
+    if (c.gone || c.started || !c.trigger || !c.aEntered || !c.bEntered || c.aListens == c.bListens) return {};
+    const int side = c.bListens;
+    if (!c.hears[side]) return {};
+    return {c.hears[side], side == 0 ? c.b : c.a};
+  }
   // The component orders of a listed pair's colliders (`lo` is `a`'s); with `trigger`, its key.
   struct ContactKey {
     uint64_t lo = 0, hi = 0;
@@ -211,6 +225,9 @@ class PhysicsWorld : public System {
   std::vector<Collider2D*> moved_;   // refreshed since the last step
   std::vector<Contact> contacts_;    // in key order
   std::vector<ContactKey> keys_;     // keys_[i] is contacts_[i]'s
+  // soleStays_[i] is contacts_[i]'s; made with the places, taken again with the listener flags
+  // and when a pair's enter was reported.
+  std::vector<SoleStay> soleStays_;
   // The places of the pairs a side of which hears them (by the listener flags), in order; made
   // again whenever places change or the flags are taken.
   std::vector<uint32_t> listened_;
@@ -247,6 +264,7 @@ class PhysicsWorld : public System {
   std::vector<KeyedContact> fresh_, ended_;
   std::vector<Contact> next_;
   std::vector<ContactKey> nextKeys_;
+  std::vector<SoleStay> nextSoleStays_;
   std::vector<Contact> detachRoom_;  // Detach's list of the pairs taken out
   std::vector<uint32_t> started_;
   // TakeListenersOfChanged's colliders (each marked retakeListed_) and pairs whose heard state
