@@ -38,10 +38,8 @@ struct LoadError {
   std::string message;
 };
 
-bool IsRefRecord(const Value& v, const char* key) {
-  return v.kind() == Value::Kind::Record && v.AsRecord().size() == 1 && v.AsRecord()[0].first == key &&
-         v.AsRecord()[0].second.kind() == Value::Kind::String;
-}
+// Arrays and records: the values Resolve has anything to do in.
+bool IsContainer(const Value& v) { return v.kind() == Value::Kind::Array || v.kind() == Value::Kind::Record; }
 
 bool HasMethodOrField(Object& target, const std::string& name) {
   std::vector<Object*> candidates{&target};
@@ -333,46 +331,60 @@ class Builder {
   }
 
   // Replaces {"ref": id} and {"address": a} with links, and checks the method of every authored
-  // call ({"target": ..., "method": ...}) exists on its target.
+  // call ({"target": ..., "method": ...}) exists on its target. Only arrays and records are
+  // walked: scalars hold nothing to resolve.
   void Resolve(Value& v, const PathNode* at) {
-    if (IsRefRecord(v, "ref")) {
-      const std::string id = v.AsRecord()[0].second.AsString();
-      auto it = ids_.find(id);
-      if (it == ids_.end()) Fail(at, "unknown local id \"" + Debug::Excerpt(id) + "\"", FieldPath());
-      v = Value::FromObject(it->second);
-      return;
-    }
-    if (IsRefRecord(v, "address")) {
-      const std::string address = v.AsRecord()[0].second.AsString();
-      std::string why = "no content resolver";
-      Object* o = t_.resolver ? t_.resolver->ResolveAddress(address, why) : nullptr;
-      if (!o) Fail(at, "address \"" + Debug::Excerpt(address) + "\": " + why, FieldPath());
-      v = Value::FromObject(o);
-      return;
-    }
     if (v.kind() == Value::Kind::Array) {
       auto& a = v.AsArray();
       for (size_t i = 0; i < a.size(); ++i) {
+        if (!IsContainer(a[i])) continue;
         path_.push_back({nullptr, i});
         Resolve(a[i], at);
         path_.pop_back();
       }
-    } else if (v.kind() == Value::Kind::Record) {
-      for (auto& [k, e] : v.AsRecord()) {
-        path_.push_back({&k, 0});
-        Resolve(e, at);
-        path_.pop_back();
-      }
-      CheckCall(v, at);
+      return;
     }
+    if (v.kind() != Value::Kind::Record) return;
+    auto& record = v.AsRecord();
+    if (record.size() == 1 && record[0].second.kind() == Value::Kind::String) {
+      const std::string& key = record[0].first;
+      const std::string& name = record[0].second.AsString();  // read before `v` becomes the link
+      if (key == "ref") {
+        auto it = ids_.find(name);
+        if (it == ids_.end()) Fail(at, "unknown local id \"" + Debug::Excerpt(name) + "\"", FieldPath());
+        v = Value::FromObject(it->second);
+        return;
+      }
+      if (key == "address") {
+        std::string why = "no content resolver";
+        Object* o = t_.resolver ? t_.resolver->ResolveAddress(name, why) : nullptr;
+        if (!o) Fail(at, "address \"" + Debug::Excerpt(name) + "\": " + why, FieldPath());
+        v = Value::FromObject(o);
+        return;
+      }
+    }
+    for (auto& [k, e] : record) {
+      if (!IsContainer(e)) continue;
+      path_.push_back({&k, 0});
+      Resolve(e, at);
+      path_.pop_back();
+    }
+    CheckCall(v, at);
   }
 
   void CheckCall(const Value& v, const PathNode* at) {
-    const Value* method = v.Find("method");
-    const Value* target = v.Find("target");
+    const Value* method = nullptr;
+    const Value* target = nullptr;
+    for (const auto& [k, e] : v.AsRecord()) {
+      if (k == "method") {
+        if (!method) method = &e;
+      } else if (k == "target") {
+        if (!target) target = &e;
+      } else if (k != "arg") {
+        return;
+      }
+    }
     if (!method || !target || method->kind() != Value::Kind::String || target->kind() != Value::Kind::Object) return;
-    for (const auto& [k, e] : v.AsRecord())
-      if (k != "target" && k != "method" && k != "arg") return;
     Object* o = target->AsObject();
     if (o && !HasMethodOrField(*o, method->AsString()))
       Fail(at, "no method or field \"" + Debug::Excerpt(method->AsString()) + "\" on '" + Debug::Excerpt(o->name(), 40) + "'", FieldPath());

@@ -182,6 +182,10 @@ TEST_F(ContentDocumentTest, BrokenDocumentsAreRejectedWhole) {
        "/objects/1/components/0/fields/rewards/0/kind: the number 9 names no Kind value"},
       {obj(R"({"type": "Probe", "fields": {"onFire": [{"target": {"ref": "p"}, "method": "Explode"}]}, "id": "p"})"),
        "/objects/1/components/0/fields/onFire/0: no method or field \"Explode\" on 'A'"},
+      {obj(R"({"type": "Probe", "fields": {"parts": [null, {"ref": "ghost"}]}})"),
+       "/objects/1/components/0/fields/parts/1: unknown local id \"ghost\""},
+      {obj(R"({"type": "Probe", "fields": {"onFire": [{"target": {"ref": "p"}, "method": "Explode", "note": 1}]}, "id": "p"})"),
+       "/objects/1/components/0/fields/onFire/0/note: unknown field of persistent call"},  // no call: no method check
       {obj(R"({"type": "Probe", "fields": {"item": {"address": "nowhere"}}})"),
        "/objects/1/components/0/fields/item: address \"nowhere\": no location \"nowhere\" in the catalog"},
       {obj(R"({"type": "Probe", "fields": {"item": {"address": "items"}}})"),
