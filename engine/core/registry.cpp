@@ -62,8 +62,6 @@ std::string_view ShortView(std::string_view full) {
 void AppendDotted(std::string& out, std::string_view full);
 std::string Dotted(std::string_view full);
 
-size_t NameHash(std::string_view name) { return std::hash<std::string_view>()(name); }
-
 // Whether the block's type answers to `name` as TypeRegistry::Add files it.
 bool AnswersTo(const PendingRegistration& node, std::string_view name) {
   const std::string_view full = node.qualifiedName;
@@ -95,7 +93,7 @@ void BuildPendingIndex(RegistryState& s) {
   for (PendingRegistration* node = pendingHead; node; node = node->next) {
     if (!node->run) continue;
     Insert(index.byCpp, std::type_index(*node->cpp).hash_code(), node);
-    Insert(index.byName, NameHash(ShortView(node->qualifiedName)), node);
+    Insert(index.byName, node->nameHash, node);
   }
   pendingIndexStale = false;
 }
@@ -136,7 +134,7 @@ RegistryState& RegisteredFor(std::type_index cpp) {
 // The registry with the blocks of every type that answers to `name` run.
 RegistryState& RegisteredFor(std::string_view name) {
   RegistryState& s = State();
-  RunPendingFor(s, &PendingIndex::byName, NameHash(ShortOfLookup(name)),
+  RunPendingFor(s, &PendingIndex::byName, ShortNameHash(ShortOfLookup(name)),
                 [name](const PendingRegistration& node) { return AnswersTo(node, name); });
   return s;
 }
