@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "engine/content/content_system.h"
 #include "engine/core/log.h"
@@ -87,11 +88,13 @@ std::string Emojis::DecodeFromUtf8(std::string_view text) {
   return engine::utf8::FromUtf32(engine::utf8::ToUtf32(bytes));
 }
 
-static const engine::EnumRegistrar<Emojis::EmojiType> emojiTypeRegistrar("Emojis::EmojiType", {
+// Read at the first lookup of the enum, not at start-up.
+static constexpr std::pair<const char*, Emojis::EmojiType> kEmojiTypeNames[] = {
 #define EMOJI(name, utf8) {#name, Emojis::EmojiType::name},
 #include "services/emoji_types.inc"
 #undef EMOJI
-});
+};
+static const engine::DeferredEnumRegistrar emojiTypeRegistrar("Emojis::EmojiType", kEmojiTypeNames);
 
 ENGINE_REGISTER_TYPE(Emojis::OneEmoji) {
   t.Field("oneEmoji", &Emojis::OneEmoji::oneEmoji);

@@ -1,7 +1,7 @@
 #include "engine/content/content_document.h"
 
+#include <array>
 #include <deque>
-#include <initializer_list>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -38,10 +38,8 @@ struct LoadError {
   std::string message;
 };
 
-bool IsRefRecord(const Value& v, const char* key) {
-  return v.kind() == Value::Kind::Record && v.AsRecord().size() == 1 && v.AsRecord()[0].first == key &&
-         v.AsRecord()[0].second.kind() == Value::Kind::String;
-}
+// Arrays and records: the values Resolve has anything to do in.
+bool IsContainer(const Value& v) { return v.kind() == Value::Kind::Array || v.kind() == Value::Kind::Record; }
 
 bool HasMethodOrField(Object& target, const std::string& name) {
   std::vector<Object*> candidates{&target};
@@ -59,7 +57,7 @@ class Builder {
   // Builds `doc`; the field records are resolved in place, so `doc` is spent.
   BuiltContent Run(Value& doc) {
     if (doc.kind() != Value::Kind::Record) throw LoadError{"", "expected a content document (an object)"};
-    Keys(doc, nullptr, {"objects", "assets", "templates", "tags", "layers", "sortingLayers"});
+    Members<6>(doc, nullptr, {"objects", "assets", "templates", "tags", "layers", "sortingLayers"});
     Registries(doc);
     if (Value* assets = doc.Find("assets")) ForEach(*assets, nullptr, "assets", [&](Value& v, const PathNode* at) { BuildAsset(v, at); });
     if (Value* templates = doc.Find("templates")) {
@@ -114,12 +112,18 @@ class Builder {
     return &nodes_.back();
   }
 
-  void Keys(const Value& record, const PathNode* at, std::initializer_list<std::string_view> allowed) {
-    for (const auto& [k, v] : record.AsRecord()) {
-      bool ok = false;
-      for (std::string_view a : allowed) ok = ok || k == a;
-      if (!ok) Fail(at, "unknown key \"" + Debug::Excerpt(k) + "\"");
+  // The record's members under each of `keys` (null when absent), found in one pass; a key not
+  // among them fails.
+  template <size_t N>
+  std::array<Value*, N> Members(Value& record, const PathNode* at, const std::array<std::string_view, N>& keys) {
+    std::array<Value*, N> found{};
+    for (auto& [k, v] : record.AsRecord()) {
+      size_t i = 0;
+      while (i < N && k != keys[i]) ++i;
+      if (i == N) Fail(at, "unknown key \"" + Debug::Excerpt(k) + "\"");
+      if (!found[i]) found[i] = &v;
     }
+    return found;
   }
 
   template <class F>
@@ -140,8 +144,8 @@ class Builder {
     return out;
   }
 
-  const std::string& ReadString(const Value& record, const PathNode* at, const char* key) {
-    const Value* v = record.Find(key);
+  // The string `v` of a record's member `key` (null when the record lacks it).
+  const std::string& ReadString(const Value* v, const PathNode* at, const char* key) {
     if (!v || v->kind() != Value::Kind::String)
       Fail(Node(at, key), v ? detail::ExpectMessage("string", *v) : std::string("missing"));
     return v->AsString();
@@ -190,8 +194,8 @@ class Builder {
 
   // ---- building ----
 
-  const TypeInfo& TypeOfEntry(const Value& record, const PathNode* at, TypeKind kind, const char* what) {
-    const std::string& name = ReadString(record, at, "type");
+  const TypeInfo& TypeOfEntry(const Value* typeName, const PathNode* at, TypeKind kind, const char* what) {
+    const std::string& name = ReadString(typeName, at, "type");
     const TypeInfo* type = TypeRegistry::Find(name, kind);
     if (!type) type = TypeRegistry::Find(name);
     if (!type) Fail(Node(at, "type"), std::string("unknown ") + what + " type \"" + Debug::Excerpt(name) + "\"");
@@ -200,14 +204,13 @@ class Builder {
     return *type;
   }
 
-  void Id(const Value& record, const PathNode* at, Object* o) {
-    if (!record.Find("id")) return;
-    const std::string& id = ReadString(record, at, "id");
+  void Id(const Value* given, const PathNode* at, Object* o) {
+    if (!given) return;
+    const std::string& id = ReadString(given, at, "id");
     if (id.empty() || !ids_.emplace(id, o).second) Fail(Node(at, "id"), "local id \"" + Debug::Excerpt(id) + "\" is empty or used twice");
   }
 
-  void Fields(Value& record, const PathNode* at, Object* o, const char* key = "fields") {
-    Value* fields = record.Find(key);
+  void Fields(Value* fields, const PathNode* at, Object* o, const char* key = "fields") {
     if (!fields) return;
     if (fields->kind() != Value::Kind::Record) Fail(Node(at, key), detail::ExpectMessage("object", *fields));
     fieldRecords_.push_back(std::move(*fields));
@@ -215,15 +218,16 @@ class Builder {
   }
 
   void BuildAsset(Value& v, const PathNode* at) {
-    Keys(v, at, {"type", "id", "name", "fields"});
-    const TypeInfo& type = TypeOfEntry(v, at, TypeKind::Asset, "asset");
+    enum { kType, kId, kName, kFields };
+    const auto m = Members<4>(v, at, {"type", "id", "name", "fields"});
+    const TypeInfo& type = TypeOfEntry(m[kType], at, TypeKind::Asset, "asset");
     std::unique_ptr<Object> made = type.Create();
     std::unique_ptr<Asset> asset(dynamic_cast<Asset*>(made.get()));
     if (!asset) Fail(Node(at, "type"), "asset type \"" + type.name() + "\" cannot be created");
     made.release();
-    asset->SetName(v.Find("name") ? ReadString(v, at, "name") : v.Find("id") ? ReadString(v, at, "id") : type.name());
-    Id(v, at, asset.get());
-    Fields(v, at, asset.get());
+    asset->SetName(m[kName] ? ReadString(m[kName], at, "name") : m[kId] ? ReadString(m[kId], at, "id") : type.name());
+    Id(m[kId], at, asset.get());
+    Fields(m[kFields], at, asset.get());
     out_.entries.emplace_back(asset->name(), asset.get());
     out_.assets.push_back(std::move(asset));
   }
@@ -233,35 +237,37 @@ class Builder {
   // children keep their flags (their parents are inactive).
   SceneObject* BuildObject(Value& v, const PathNode* at, Scene& scene, SceneObject* parent,
                            bool* rootActive = nullptr) {
-    Keys(v, at, {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "rect", "components", "children"});
+    enum { kId, kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kRect, kComponents, kChildren };
+    const auto m = Members<11>(
+        v, at, {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "rect", "components", "children"});
     bool active = true;
-    if (const Value* a = v.Find("active")) active = Read<bool>(*a, at, "active");
-    std::string name = v.Find("name") ? ReadString(v, at, "name") : std::string("Object");
+    if (const Value* a = m[kActive]) active = Read<bool>(*a, at, "active");
+    std::string name = m[kName] ? ReadString(m[kName], at, "name") : std::string("Object");
     SceneObject* o = (active && !rootActive) ? scene.CreateObject(std::move(name), parent)
                                              : scene.CreateInactiveObject(std::move(name), parent);
     if (rootActive) *rootActive = active;
     if (rootActive || parent == t_.templateHolder) created_.emplace_back(o);
-    Id(v, at, o);
-    if (v.Find("tag")) {
-      const std::string& tag = ReadString(v, at, "tag");
+    Id(m[kId], at, o);
+    if (m[kTag]) {
+      const std::string& tag = ReadString(m[kTag], at, "tag");
       if (!settings_.HasTag(tag)) Fail(Node(at, "tag"), "unknown tag \"" + Debug::Excerpt(tag) + "\"");
       o->SetTag(tag);
     }
-    if (const Value* layer = v.Find("layer")) o->SetLayer(Layer(*layer, at));
+    if (const Value* layer = m[kLayer]) o->SetLayer(Layer(*layer, at));
     Transform& tr = o->transform();
-    if (const Value* p = v.Find("position")) tr.SetLocalPosition(Read<Vector3>(*p, at, "position"));
-    if (const Value* r = v.Find("rotation"))
+    if (const Value* p = m[kPosition]) tr.SetLocalPosition(Read<Vector3>(*p, at, "position"));
+    if (const Value* r = m[kRotation])
       tr.SetLocalEulerAngles(r->isNumber() ? Vector3(0, 0, float(r->AsFloat())) : Read<Vector3>(*r, at, "rotation"));
-    if (const Value* s = v.Find("scale")) tr.SetLocalScale(Scale(*s, at));
-    if (v.Find("rect")) {
+    if (const Value* s = m[kScale]) tr.SetLocalScale(Scale(*s, at));
+    if (m[kRect]) {
       const TypeInfo* rect = TypeRegistry::Find("RectTransform");
       if (!rect || rect->kind() != TypeKind::Component || !rect->canCreate())
         Fail(Node(at, "rect"), "rect values need the RectTransform component type");
-      Fields(v, at, o->AddComponent(*rect), "rect");
+      Fields(m[kRect], at, o->AddComponent(*rect), "rect");
     }
-    if (Value* comps = v.Find("components"))
+    if (Value* comps = m[kComponents])
       ForEach(*comps, at, "components", [&](Value& cv, const PathNode* cat) { BuildComponent(cv, cat, *o); });
-    if (Value* children = v.Find("children"))
+    if (Value* children = m[kChildren])
       ForEach(*children, at, "children", [&](Value& child, const PathNode* cat) { BuildObject(child, cat, scene, o); });
     // The rest of the record is spent (its field records were taken out): the objects built
     // next reuse its memory.
@@ -288,13 +294,14 @@ class Builder {
   }
 
   void BuildComponent(Value& v, const PathNode* at, SceneObject& o) {
-    Keys(v, at, {"type", "id", "enabled", "fields"});
-    const TypeInfo& type = TypeOfEntry(v, at, TypeKind::Component, "component");
+    enum { kType, kId, kEnabled, kFields };
+    const auto m = Members<4>(v, at, {"type", "id", "enabled", "fields"});
+    const TypeInfo& type = TypeOfEntry(m[kType], at, TypeKind::Component, "component");
     Component* c = o.AddComponent(type);
     if (!c) Fail(Node(at, "type"), "component type \"" + type.name() + "\" cannot be created");
-    if (const Value* e = v.Find("enabled")) c->SetEnabled(Read<bool>(*e, at, "enabled"));
-    Id(v, at, c);
-    Fields(v, at, c);
+    if (const Value* e = m[kEnabled]) c->SetEnabled(Read<bool>(*e, at, "enabled"));
+    Id(m[kId], at, c);
+    Fields(m[kFields], at, c);
   }
 
   // ---- fields and references ----
@@ -324,46 +331,60 @@ class Builder {
   }
 
   // Replaces {"ref": id} and {"address": a} with links, and checks the method of every authored
-  // call ({"target": ..., "method": ...}) exists on its target.
+  // call ({"target": ..., "method": ...}) exists on its target. Only arrays and records are
+  // walked: scalars hold nothing to resolve.
   void Resolve(Value& v, const PathNode* at) {
-    if (IsRefRecord(v, "ref")) {
-      const std::string id = v.AsRecord()[0].second.AsString();
-      auto it = ids_.find(id);
-      if (it == ids_.end()) Fail(at, "unknown local id \"" + Debug::Excerpt(id) + "\"", FieldPath());
-      v = Value::FromObject(it->second);
-      return;
-    }
-    if (IsRefRecord(v, "address")) {
-      const std::string address = v.AsRecord()[0].second.AsString();
-      std::string why = "no content resolver";
-      Object* o = t_.resolver ? t_.resolver->ResolveAddress(address, why) : nullptr;
-      if (!o) Fail(at, "address \"" + Debug::Excerpt(address) + "\": " + why, FieldPath());
-      v = Value::FromObject(o);
-      return;
-    }
     if (v.kind() == Value::Kind::Array) {
       auto& a = v.AsArray();
       for (size_t i = 0; i < a.size(); ++i) {
+        if (!IsContainer(a[i])) continue;
         path_.push_back({nullptr, i});
         Resolve(a[i], at);
         path_.pop_back();
       }
-    } else if (v.kind() == Value::Kind::Record) {
-      for (auto& [k, e] : v.AsRecord()) {
-        path_.push_back({&k, 0});
-        Resolve(e, at);
-        path_.pop_back();
-      }
-      CheckCall(v, at);
+      return;
     }
+    if (v.kind() != Value::Kind::Record) return;
+    auto& record = v.AsRecord();
+    if (record.size() == 1 && record[0].second.kind() == Value::Kind::String) {
+      const std::string& key = record[0].first;
+      const std::string& name = record[0].second.AsString();  // read before `v` becomes the link
+      if (key == "ref") {
+        auto it = ids_.find(name);
+        if (it == ids_.end()) Fail(at, "unknown local id \"" + Debug::Excerpt(name) + "\"", FieldPath());
+        v = Value::FromObject(it->second);
+        return;
+      }
+      if (key == "address") {
+        std::string why = "no content resolver";
+        Object* o = t_.resolver ? t_.resolver->ResolveAddress(name, why) : nullptr;
+        if (!o) Fail(at, "address \"" + Debug::Excerpt(name) + "\": " + why, FieldPath());
+        v = Value::FromObject(o);
+        return;
+      }
+    }
+    for (auto& [k, e] : record) {
+      if (!IsContainer(e)) continue;
+      path_.push_back({&k, 0});
+      Resolve(e, at);
+      path_.pop_back();
+    }
+    CheckCall(v, at);
   }
 
   void CheckCall(const Value& v, const PathNode* at) {
-    const Value* method = v.Find("method");
-    const Value* target = v.Find("target");
+    const Value* method = nullptr;
+    const Value* target = nullptr;
+    for (const auto& [k, e] : v.AsRecord()) {
+      if (k == "method") {
+        if (!method) method = &e;
+      } else if (k == "target") {
+        if (!target) target = &e;
+      } else if (k != "arg") {
+        return;
+      }
+    }
     if (!method || !target || method->kind() != Value::Kind::String || target->kind() != Value::Kind::Object) return;
-    for (const auto& [k, e] : v.AsRecord())
-      if (k != "target" && k != "method" && k != "arg") return;
     Object* o = target->AsObject();
     if (o && !HasMethodOrField(*o, method->AsString()))
       Fail(at, "no method or field \"" + Debug::Excerpt(method->AsString()) + "\" on '" + Debug::Excerpt(o->name(), 40) + "'", FieldPath());

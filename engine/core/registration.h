@@ -3,8 +3,11 @@
 // Registration blocks (one per class, in the class's .cpp):
 //   ENGINE_REGISTER_TYPE(Keypad) { t.Field("code", &Keypad::code); }
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 
@@ -25,16 +28,28 @@ concept HasSuper = requires { typename T::Super; };
 struct PendingRegistration {
   void (*run)(const char* qualifiedName);  // cleared once the block has run
   const char* qualifiedName;
+  size_t nameHash;  // ShortNameHash(qualifiedName), made by the compiler
   const std::type_info* cpp;
   unsigned order;  // place in the link order
   PendingRegistration* next;
 };
 void DeferRegistration(PendingRegistration* node);
 
+// The hash the registry files a waiting block under: FNV-1a of the short name (what follows the
+// last "::"), made by the compiler, so that indexing the waiting blocks reads no name.
+constexpr size_t ShortNameHash(std::string_view name) {
+  const size_t colons = name.rfind("::");
+  if (colons != std::string_view::npos) name.remove_prefix(colons + 2);
+  uint64_t h = 14695981039346656037ull;
+  for (const char c : name) h = (h ^ uint8_t(c)) * 1099511628211ull;
+  return size_t(h);
+}
+
 template <class T>
 class TypeRegistrar {
  public:
-  explicit TypeRegistrar(const char* qualifiedName) : node_{&Register, qualifiedName, &typeid(T), 0, nullptr} {
+  TypeRegistrar(const char* qualifiedName, size_t nameHash)
+      : node_{&Register, qualifiedName, nameHash, &typeid(T), 0, nullptr} {
     DeferRegistration(&node_);
   }
 
@@ -71,5 +86,6 @@ class TypeRegistrar {
 }  // namespace engine
 
 #define ENGINE_REGISTER_TYPE(T)                                                                 \
-  static const ::engine::TypeRegistrar<T> ENGINE_UNIQUE(engine_type_registrar_)(#T);           \
+  static const ::engine::TypeRegistrar<T> ENGINE_UNIQUE(engine_type_registrar_)(               \
+      #T, ::std::integral_constant<size_t, ::engine::ShortNameHash(#T)>::value);                \
   void T::DescribeType([[maybe_unused]] ::engine::TypeBuilder<T>& t)

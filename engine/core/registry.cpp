@@ -1,6 +1,7 @@
 #include "engine/core/registry.h"
 
 #include <algorithm>
+#include <bit>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -10,13 +11,12 @@ namespace engine {
 
 namespace {
 
-// Blocks not yet run, by the hash of their C++ type or of their short name, sorted by hash and
-// then link order. Rebuilt when a block was linked since.
+// Blocks not yet run, by the hash of their C++ type or of their short name: open-addressed tables
+// (a power of two in size, at most half full, probed linearly), filled in link order, so the
+// blocks of one hash lie along its probe in link order. Rebuilt when a block was linked since.
 struct PendingEntry {
   size_t hash;
-  unsigned order;
-  PendingRegistration* node;
-  bool operator<(const PendingEntry& o) const { return hash != o.hash ? hash < o.hash : order < o.order; }
+  PendingRegistration* node;  // null: a free slot
 };
 struct PendingIndex {
   std::vector<PendingEntry> byCpp;
@@ -62,8 +62,6 @@ std::string_view ShortView(std::string_view full) {
 void AppendDotted(std::string& out, std::string_view full);
 std::string Dotted(std::string_view full);
 
-size_t NameHash(std::string_view name) { return std::hash<std::string_view>()(name); }
-
 // Whether the block's type answers to `name` as TypeRegistry::Add files it.
 bool AnswersTo(const PendingRegistration& node, std::string_view name) {
   const std::string_view full = node.qualifiedName;
@@ -80,19 +78,23 @@ std::string_view ShortOfLookup(std::string_view name) {
   return name;
 }
 
+void Insert(std::vector<PendingEntry>& table, size_t hash, PendingRegistration* node) {
+  const size_t mask = table.size() - 1;
+  size_t i = hash & mask;
+  while (table[i].node) i = (i + 1) & mask;
+  table[i] = {hash, node};
+}
+
 void BuildPendingIndex(RegistryState& s) {
   PendingIndex& index = s.pending;
-  index.byCpp.clear();
-  index.byName.clear();
-  index.byCpp.reserve(pendingLeft);
-  index.byName.reserve(pendingLeft);
+  const size_t slots = std::bit_ceil(2 * size_t(pendingLeft) + 1);
+  index.byCpp.assign(slots, {});
+  index.byName.assign(slots, {});
   for (PendingRegistration* node = pendingHead; node; node = node->next) {
     if (!node->run) continue;
-    index.byCpp.push_back({std::type_index(*node->cpp).hash_code(), node->order, node});
-    index.byName.push_back({NameHash(ShortView(node->qualifiedName)), node->order, node});
+    Insert(index.byCpp, std::type_index(*node->cpp).hash_code(), node);
+    Insert(index.byName, node->nameHash, node);
   }
-  std::sort(index.byCpp.begin(), index.byCpp.end());
-  std::sort(index.byName.begin(), index.byName.end());
   pendingIndexStale = false;
 }
 
@@ -113,13 +115,11 @@ template <class Match>
 void RunPendingFor(RegistryState& s, std::vector<PendingEntry> PendingIndex::*list, size_t hash, Match&& match) {
   if (pendingLeft == 0) return;
   if (pendingIndexStale) BuildPendingIndex(s);
-  const auto& entries = s.pending.*list;
-  auto it = std::lower_bound(entries.begin(), entries.end(), hash,
-                             [](const PendingEntry& e, size_t h) { return e.hash < h; });
-  for (size_t i = size_t(it - entries.begin()); i < (s.pending.*list).size(); ++i) {
-    PendingRegistration* node = (s.pending.*list)[i].node;
-    if ((s.pending.*list)[i].hash != hash) break;
-    if (node->run && match(*node)) RunBlock(s, *node);
+  // The table is read afresh at each step: a block run here may look other types up.
+  for (size_t i = hash & ((s.pending.*list).size() - 1);; i = (i + 1) & ((s.pending.*list).size() - 1)) {
+    const PendingEntry entry = (s.pending.*list)[i];
+    if (!entry.node) break;
+    if (entry.hash == hash && entry.node->run && match(*entry.node)) RunBlock(s, *entry.node);
   }
 }
 
@@ -134,7 +134,7 @@ RegistryState& RegisteredFor(std::type_index cpp) {
 // The registry with the blocks of every type that answers to `name` run.
 RegistryState& RegisteredFor(std::string_view name) {
   RegistryState& s = State();
-  RunPendingFor(s, &PendingIndex::byName, NameHash(ShortOfLookup(name)),
+  RunPendingFor(s, &PendingIndex::byName, ShortNameHash(ShortOfLookup(name)),
                 [name](const PendingRegistration& node) { return AnswersTo(node, name); });
   return s;
 }

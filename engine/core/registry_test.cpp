@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,44 @@ TEST_F(RegistryTest, FieldsAndAccessorPropertiesReadWriteAndCopyTheirOwnMembers)
   EXPECT_EQ(c->sets, 2);
   EXPECT_EQ(d->lamp().get(), lamp);
 }
+
+// Records of their own, looked up first by the test below.
+#define INDEX_PROBES(X) \
+  X(0) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) \
+  X(20) X(21) X(22) X(23) X(24) X(25) X(26) X(27) X(28) X(29) X(30) X(31)
+#define INDEX_PROBE_TYPE(N)    \
+  struct IndexProbe##N {       \
+    ENGINE_RECORD(IndexProbe##N) \
+    int value = N;             \
+  };
+namespace probes {
+INDEX_PROBES(INDEX_PROBE_TYPE)
+}  // namespace probes
+#define INDEX_PROBE_REGISTER(N) \
+  ENGINE_REGISTER_TYPE(probes::IndexProbe##N) { t.Field("value", &probes::IndexProbe##N::value); }
+INDEX_PROBES(INDEX_PROBE_REGISTER)
+
+// Wherever the waiting blocks fall in the registry's lookup tables (sharing slots with blocks of
+// other hashes), the first lookup of each type, by its short, qualified or dotted name or by its
+// C++ type, runs its block.
+TEST_F(RegistryTest, EveryWaitingTypeIsFoundByItsFirstLookup) {
+  const TypeInfo* found[] = {
+#define INDEX_PROBE_FIND(N)                                                                     \
+  N % 4 == 0   ? TypeRegistry::Find("IndexProbe" #N)                                            \
+  : N % 4 == 1 ? TypeRegistry::Find(std::type_index(typeid(probes::IndexProbe##N)))             \
+  : N % 4 == 2 ? TypeRegistry::Find("probes::IndexProbe" #N)                                    \
+               : TypeRegistry::Find("probes.IndexProbe" #N),
+      INDEX_PROBES(INDEX_PROBE_FIND)};
+  for (size_t i = 0; i < std::size(found); ++i) {
+    ASSERT_NE(found[i], nullptr) << i;
+    EXPECT_EQ(found[i]->fullName(), "probes::IndexProbe" + std::to_string(i));
+    EXPECT_NE(found[i]->FindField("value"), nullptr);
+  }
+}
+#undef INDEX_PROBE_FIND
+#undef INDEX_PROBE_REGISTER
+#undef INDEX_PROBE_TYPE
+#undef INDEX_PROBES
 
 // A type registers when a lookup first needs it, by any of its names or its C++ type; the list
 // of every type keeps the order the blocks were linked in, whatever order lookups ran them.
