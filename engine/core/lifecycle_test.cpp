@@ -459,6 +459,122 @@ TEST_F(LifecycleTest, TeardownWithNothingToDisableLeavesNothingRunning) {
   }
 }
 
+// Counts, as it is destroyed, how many of the watched handles still name something.
+class DeathWitness : public Component {
+ public:
+  static inline std::vector<Ref<Object>> watched;
+  static inline std::vector<size_t> aliveSeen;
+  ~DeathWitness() override {
+    aliveSeen.push_back(size_t(std::count_if(watched.begin(), watched.end(), [](const Ref<Object>& h) { return bool(h); })));
+  }
+};
+
+// Whatever path a teardown takes (nothing to run, an OnDisable or OnDestroy that does something, a
+// routine to stop, a hook that changes the tree, or a hold that keeps the memory meanwhile),
+// every destructor finds the whole tree already dead, and the memory goes only then.
+TEST_F(LifecycleTest, TeardownDestructorsFindTheWholeTreeDead) {
+  struct Case {
+    const char* what;
+    std::function<void(SceneObject* root, SceneObject* last)> arrange;
+    bool underAnotherHold;  // destroyed while a module holds the scene's memory
+  };
+  const std::vector<Case> cases = {
+      {"nothing to run", [](SceneObject*, SceneObject*) {}, false},
+      {"an OnDisable does something",
+       [](SceneObject*, SceneObject* last) { last->AddComponent<DisableWatcher>()->onDisable = [] {}; }, false},
+      {"a routine to stop",
+       [](SceneObject*, SceneObject* last) {
+         Spinner* s = last->AddComponent<Spinner>();
+         s->StartRoutine(s->Loop());
+       },
+       false},
+      {"an OnDestroy", [](SceneObject*, SceneObject* last) { last->AddComponent<Looper>(); }, false},
+      {"a hook destroys a component",
+       [](SceneObject* root, SceneObject* last) {
+         Ref<Passive> gone(root->AddComponent<Passive>());
+         last->AddComponent<DisableWatcher>()->onDisable = [gone] { DestroyImmediate(gone.get()); };
+       },
+       false},
+      {"nothing to run, under another hold", [](SceneObject*, SceneObject*) {}, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    DeathWitness::watched.clear();
+    DeathWitness::aliveSeen.clear();
+    SceneObject* root = Create("Root");
+    root->AddComponent<DeathWitness>();
+    SceneObject* mid = Create("Mid", root);
+    mid->AddComponent<DeathWitness>();
+    Create("Leaf", mid)->AddComponent<DeathWitness>();
+    SceneObject* last = Create("Last", root);
+    last->AddComponent<DeathWitness>();
+    k.arrange(root, last);
+    Step();
+    root->VisitTree(true, [&](const SceneObject& o) {
+      DeathWitness::watched.emplace_back(const_cast<SceneObject*>(&o));
+      for (Component* c : o.components()) DeathWitness::watched.emplace_back(c);
+      return true;
+    });
+    if (k.underAnotherHold) {
+      Scene::MemoryHold hold(scene());
+      DestroyImmediate(root);
+      EXPECT_TRUE(DeathWitness::aliveSeen.empty());  // the memory waits for the hold
+    } else {
+      DestroyImmediate(root);
+    }
+    EXPECT_EQ(DeathWitness::aliveSeen, std::vector<size_t>(4, 0));
+    for (const Ref<Object>& h : DeathWitness::watched) EXPECT_FALSE(h);
+    EXPECT_EQ(scene().objectCount(), 0u);
+  }
+  DeathWitness::watched.clear();
+}
+
+// Idle at its disable turn unless told otherwise; its OnDisable records which of `look` it finds
+// alive.
+class Idler : public Component {
+ public:
+  using DisableIdleOwner = Idler;
+  bool idle = true;
+  std::vector<Ref<SceneObject>> look;
+  std::vector<bool>* seen = nullptr;
+  void OnDisable() override {
+    for (const Ref<SceneObject>& o : look) seen->push_back(bool(o));
+  }
+
+ protected:
+  bool DisableIsIdle() const override { return idle; }
+};
+
+// Makes its target busy from its own OnHierarchyDeactivating, after the target was seen idle (as
+// a hook that calls a component's OnEnable itself would).
+class Waker : public Component {
+ public:
+  Idler* target = nullptr;
+  void OnHierarchyDeactivating() override {
+    if (target) target->idle = false;
+  }
+};
+
+// A teardown that found nothing to disable still calls an OnDisable that became busy after its
+// turn, and that call finds the objects of the tree alive, as it would with separate passes.
+TEST_F(LifecycleTest, TeardownCallsAnOnDisableMadeBusyLaterWithTheTreeAlive) {
+  for (const bool wake : {false, true}) {
+    SCOPED_TRACE(wake ? "made busy" : "left idle");
+    SceneObject* root = Create("Root");
+    SceneObject* first = Create("First", root);
+    Idler* idler = CreateWith<Idler>("Idle", root);
+    SceneObject* after = Create("After", root);
+    after->AddComponent<Waker>()->target = wake ? idler : nullptr;
+    Step();
+    std::vector<bool> seen;
+    idler->seen = &seen;
+    idler->look = {root, first, &idler->gameObject(), after};
+    DestroyImmediate(root);
+    EXPECT_EQ(seen, wake ? std::vector<bool>(4, true) : std::vector<bool>{});
+    EXPECT_EQ(scene().objectCount(), 0u);
+  }
+}
+
 TEST_F(LifecycleTest, QueuedDestroyKeepsObjectValidUntilEndOfFrame) {
   SceneObject* a = Create("A");
   a->AddComponent<Recorder>();

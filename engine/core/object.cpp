@@ -30,23 +30,11 @@ ObjectBlocks& ObjectPool() {
 void* detail::AllocateObjectBlock(std::size_t size) { return ObjectPool().Allocate(size); }
 void detail::FreeObjectBlock(void* block, std::size_t size) noexcept { ObjectPool().Release(block, size); }
 
-namespace {
 // Life blocks (with their shared counts) come from the object pool too: one per object and
 // component, freed when the last handle goes.
-template <class T>
-struct LifeBlockAllocator {
-  using value_type = T;
-  LifeBlockAllocator() = default;
-  template <class U>
-  LifeBlockAllocator(const LifeBlockAllocator<U>&) {}
-  T* allocate(std::size_t n) { return static_cast<T*>(detail::AllocateObjectBlock(n * sizeof(T))); }
-  void deallocate(T* p, std::size_t n) noexcept { detail::FreeObjectBlock(p, n * sizeof(T)); }
-  bool operator==(const LifeBlockAllocator&) const = default;
-};
-}  // namespace
-
 Object::Object()
-    : life_(std::allocate_shared<detail::LifeBlock>(LifeBlockAllocator<detail::LifeBlock>())), id_(g_nextObjectId++) {
+    : life_(std::allocate_shared<detail::LifeBlock>(detail::ObjectBlockAllocator<detail::LifeBlock>())),
+      id_(g_nextObjectId++) {
   life_->target = this;
 }
 

@@ -26,6 +26,19 @@ struct LifeBlock {
 // (Plain operator new in sanitizer builds, which check each block.)
 void* AllocateObjectBlock(std::size_t size);
 void FreeObjectBlock(void* block, std::size_t size) noexcept;
+
+// An allocator of those blocks, for the small buffers that live and go with objects (life blocks,
+// lists of components): freed with them, without the general heap.
+template <class T>
+struct ObjectBlockAllocator {
+  using value_type = T;
+  ObjectBlockAllocator() = default;
+  template <class U>
+  ObjectBlockAllocator(const ObjectBlockAllocator<U>&) {}  // NOLINT: rebinding
+  T* allocate(std::size_t n) { return static_cast<T*>(AllocateObjectBlock(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { FreeObjectBlock(p, n * sizeof(T)); }
+  bool operator==(const ObjectBlockAllocator&) const = default;
+};
 }  // namespace detail
 
 // Raised when code dereferences a handle whose target is gone ("a missing instance").
@@ -74,6 +87,11 @@ class Object {
   void MarkDead() {
     life_->target = nullptr;
     dead_ = true;
+  }
+  // Undoes MarkDead, for a pass that marked ahead while no code could look.
+  void Revive() {
+    life_->target = this;
+    dead_ = false;
   }
 
  private:

@@ -100,6 +100,23 @@ void Scene::ReceiversChanged(SceneObject& o) {
   receiverChanges_.emplace_back(&o);
 }
 
+void Scene::PrefetchForRelease(size_t i, size_t n, const auto& at) {
+  // Fetching ahead what freeing an object touches, in steps that each read what the one before
+  // fetched: the object; its list of components and handle block; its components; their handle
+  // blocks.
+  constexpr size_t kAhead = 4;
+  if (i + 4 * kAhead < n) SceneObject::PrefetchForFree(at(i + 4 * kAhead));
+  if (i + 3 * kAhead < n) {
+    const SceneObject* o = at(i + 3 * kAhead);
+    __builtin_prefetch(o->components_.data(), 1);
+    __builtin_prefetch(o->life().get(), 1);
+  }
+  if (i + 2 * kAhead < n)
+    for (const auto& c : at(i + 2 * kAhead)->components_) Component::Prefetch(c.get());
+  if (i + kAhead < n)
+    for (const auto& c : at(i + kAhead)->components_) __builtin_prefetch(c->life().get(), 1);
+}
+
 void Scene::ReleaseHeldMemory() {
   // Destructors may destroy more; what they destroy is released at once (no hold is left).
   std::vector<std::unique_ptr<Component>> components;
@@ -107,22 +124,9 @@ void Scene::ReleaseHeldMemory() {
   std::vector<std::unique_ptr<SceneObject>> objects;
   objects.swap(heldObjects_);
   components.clear();
-  // In order, fetching ahead what freeing an object touches, in steps that each read what the
-  // one before fetched: the object; its list of components and handle block; its components;
-  // their handle blocks. (Nothing frees an object of the list but this loop.)
-  constexpr size_t kAhead = 4;
   const size_t n = objects.size();
   for (size_t i = 0; i < n; ++i) {
-    if (i + 4 * kAhead < n) SceneObject::PrefetchForFree(objects[i + 4 * kAhead].get());
-    if (i + 3 * kAhead < n) {
-      const SceneObject* o = objects[i + 3 * kAhead].get();
-      __builtin_prefetch(o->components_.data(), 1);
-      __builtin_prefetch(o->life().get(), 1);
-    }
-    if (i + 2 * kAhead < n)
-      for (const auto& c : objects[i + 2 * kAhead]->components_) Component::Prefetch(c.get());
-    if (i + kAhead < n)
-      for (const auto& c : objects[i + kAhead]->components_) __builtin_prefetch(c->life().get(), 1);
+    PrefetchForRelease(i, n, [&objects](size_t k) { return objects[k].get(); });
     objects[i].reset();
   }
 }
@@ -389,6 +393,7 @@ void Scene::DestroyComponentNow(Component* c) {
   if (it == o->components_.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
   o->components_.erase(it);
+  --componentCount_;
   ++structureVersion_;
   if (owned->hooks_ & kReceiverBits) ReceiversChanged(*o);
   owned->MarkDead();
@@ -405,6 +410,8 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   // OnDisable).
   BatchRoom room(*this, true);
   HierarchyBatch& subtree = *room;
+  // At most the whole scene (an unload of a room takes most of it); a single object needs no room.
+  if (!o->transform_.children_.empty()) subtree.Reserve(storage_.size(), componentCount_);
   bool deactivates = false, allChange = true;
   auto visit = [&](auto&& self, SceneObject* x, bool parentChanged) -> void {
     const bool changed = parentChanged && (x == o || x->activeSelf_) && x->activeInHierarchy_;
@@ -434,17 +441,30 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     forget(c);
     c.MarkDead();
   };
-  // Walks the flat list (valid only while subtree.Current()) in order. Each component's handle
-  // block lies apart from it: `far` fetches the component (or the part of it that points at the
-  // block) 2 * ahead on, and its block is fetched `ahead` on, once that has come.
-  auto eachListed = [&subtree](size_t ahead, auto&& far, auto&& f) {
+  // Walks the flat list (valid only while subtree.Current()) in order, calling `done` with each
+  // object after its components (which marks it dead). Each component's handle block lies apart
+  // from it: `far` fetches the component (or the part of it that points at the block) 2 * ahead
+  // on, and its block is fetched `ahead` on, once that has come; the objects' the same way.
+  auto eachListed = [&subtree](size_t ahead, auto&& far, auto&& f, auto&& done) {
     const std::vector<Component*>& all = subtree.components();
-    for (size_t k = 0; k < all.size(); ++k) {
-      if (k + 2 * ahead < all.size()) far(all[k + 2 * ahead]);
-      if (k + ahead < all.size()) __builtin_prefetch(all[k + ahead]->life().get(), 1);
-      f(*all[k]);
+    const size_t n = subtree.size();
+    constexpr size_t kObjectsAhead = 8;
+    size_t k = 0;
+    for (size_t i = 0; i < n; ++i) {
+      if (i + 2 * kObjectsAhead < n) Object::PrefetchLife(subtree.object(i + 2 * kObjectsAhead));
+      if (i + kObjectsAhead < n) __builtin_prefetch(subtree.object(i + kObjectsAhead)->life().get(), 1);
+      for (const size_t end = subtree.componentsEnd(i); k < end; ++k) {
+        if (k + 2 * ahead < all.size()) far(all[k + 2 * ahead]);
+        if (k + ahead < all.size()) __builtin_prefetch(all[k + ahead]->life().get(), 1);
+        f(*all[k]);
+      }
+      done(*subtree.object(i));
     }
   };
+  // Where no code runs from the marking of the components on, the objects are marked dead in the
+  // same pass, and their memory can go as they leave the storage (see below).
+  bool objectsMarked = false;
+  auto markObject = [](SceneObject& x) { x.MarkDead(); };
   // Stopping a routine may destroy its frame, whose locals may look at alive(), so components are
   // marked dead in a pass after the forget pass. Unless none has routines: then no code runs in
   // the forget pass and they are marked in it. (None has when every object went inactive here,
@@ -461,21 +481,34 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     const bool quiet = SceneObject::RunDeactivatingHooks(subtree);
     if (quiet && allChange && subtree.Current() && !subtree.destroyHooks()) {
       folded = true;
+      // The objects are marked as the pass goes while no code has run in it; before an OnDisable
+      // runs, those marked are made alive again (nothing could have seen them dead) and the
+      // objects are marked after the pass, as without the folding.
+      objectsMarked = true;
+      size_t marked = 0;
       eachListed(16, &Component::Prefetch, [&](Component& c) {
         if (c.live_) {
           c.live_ = false;  // forgetting takes it off the per-frame lists
           // Seen idle after its exits; only a hook that called its OnEnable itself makes it busy.
           if (c.DisableMayAct()) {
+            if (objectsMarked) {
+              for (size_t i = 0; i < marked; ++i) subtree.object(i)->Revive();
+              objectsMarked = false;
+            }
             engine_.ComponentLeftLive(c);
             Guarded(&c, "OnDisable", [&c] { c.OnDisable(); });
           }
         }
         forgetAndMark(c);
+      }, [&](SceneObject& x) {
+        if (!objectsMarked) return;
+        x.MarkDead();
+        ++marked;
       });
     } else {
       routinesLeft |= SceneObject::RunDisableHooks(engine_, subtree);
     }
-    if (o->alive()) o->activeSelf_ = self;
+    if (objectsMarked || o->alive()) o->activeSelf_ = self;
   }
   // With no OnDestroy to call, no routine to stop and the structure as read, no code runs from
   // here on: the pass that marks the components destroyed before the calls is left to the forget
@@ -491,29 +524,43 @@ void Scene::DestroyObjectNow(SceneObject* o) {
 
   const bool markNow = folded || (!routinesLeft && subtree.Current());
   if (!folded) {
-    if (markNow)
-      eachListed(16, &Component::Prefetch, forgetAndMark);
-    else
+    if (markNow) {
+      eachListed(16, &Component::Prefetch, forgetAndMark, markObject);
+      objectsMarked = true;
+    } else
       subtree.ForEachComponent(false, [&](SceneObject&, Component& c) { forget(c); });
   }
   const uint64_t linked = structureVersion_;
   Unlink(o);
   subtree.Rebase(linked);
-  // Everything is marked dead before any memory goes (destructors run when the hold ends, so they
-  // see dead handles); freed deepest first. No hook runs from here on.
+  // Everything is marked dead before any memory goes (destructors see dead handles); freed
+  // deepest first. No hook runs from here on.
   const bool flat = subtree.Current();  // then every object is still there, its components as listed
-  if (flat && !markNow)  // a short step each: far enough ahead to cover a miss
-    eachListed(32, &Object::PrefetchLife, [](Component& c) { c.MarkDead(); });
-  for (size_t i = subtree.size(); i-- > 0;) {
+  if (flat && !markNow) {  // a short step each: far enough ahead to cover a miss
+    eachListed(32, &Object::PrefetchLife, [](Component& c) { c.MarkDead(); }, markObject);
+    objectsMarked = true;
+  }
+  // Destructors run when the last hold ends. When that is this one and nothing else is held, each
+  // object is freed as it leaves the storage, in the order the release would take, with no hold
+  // left meanwhile as there: what it touches is fetched once.
+  const bool freeNow = flat && objectsMarked && memoryHolds_ == 1 && heldObjects_.empty() && heldComponents_.empty();
+  const size_t n = subtree.size();
+  auto deepestFirst = [&subtree, n](size_t k) { return subtree.object(n - 1 - k); };
+  for (size_t k = 0; k < n; ++k) {
     constexpr size_t kAhead = 16;
-    if (i >= kAhead) SceneObject::PrefetchForRemoval(subtree.object(i - kAhead));
-    if (flat && i >= kAhead / 2) __builtin_prefetch(subtree.object(i - kAhead / 2)->life().get(), 1);
-    SceneObject* x = subtree.object(i);
+    if (freeNow) {
+      if (k + kAhead < n) __builtin_prefetch(&deepestFirst(k + kAhead)->storageIndex_, 1);
+      PrefetchForRelease(k, n, deepestFirst);
+    } else {
+      if (k + kAhead < n) SceneObject::PrefetchForRemoval(deepestFirst(k + kAhead));
+      if (flat && k + kAhead / 2 < n) __builtin_prefetch(deepestFirst(k + kAhead / 2)->life().get(), 1);
+    }
+    SceneObject* x = deepestFirst(k);
     if (!flat) {
       if (!x->alive()) continue;
       for (auto& c : x->components_) c->MarkDead();
     }
-    x->MarkDead();
+    if (!objectsMarked) x->MarkDead();
     const size_t idx = x->storageIndex_;
     std::unique_ptr<SceneObject> owned = std::move(storage_[idx]);
     if (idx != storage_.size() - 1) {
@@ -521,9 +568,18 @@ void Scene::DestroyObjectNow(SceneObject* o) {
       storage_[idx]->storageIndex_ = uint32_t(idx);
     }
     storage_.pop_back();
+    componentCount_ -= owned->components_.size();
     owned->transform_.children_.clear();
     if (owned->transform_.movedSlot_ != Transform::kNotListed) watchedMoves_[owned->transform_.movedSlot_] = nullptr;
-    heldObjects_.push_back(std::move(owned));  // freed as the hold ends, deepest first
+    if (!freeNow) {
+      heldObjects_.push_back(std::move(owned));  // freed as the hold ends, deepest first
+      continue;
+    }
+    // Its parent's list names it no longer (the parent, in the subtree too, comes later).
+    if (SceneObject* parent = owned->transform_.parent_) parent->transform_.children_.clear();
+    --memoryHolds_;
+    owned.reset();
+    ++memoryHolds_;
   }
 }
 

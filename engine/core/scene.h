@@ -202,6 +202,7 @@ class Scene {
 
   Engine& engine_;
   std::vector<std::unique_ptr<SceneObject>> storage_;
+  size_t componentCount_ = 0;  // on the objects of storage_
   mutable std::vector<SceneObject*> roots_;  // null where a root was unlinked (see CompactRoots)
   mutable size_t rootHoles_ = 0;
   std::vector<Ref<Object>> destroyQueue_;
@@ -211,6 +212,8 @@ class Scene {
   };
   std::vector<Timed> timedDestroys_;
   void ReleaseHeldMemory();
+  // Fetches ahead what freeing at(i + ...) of the objects at(0) .. at(n - 1), freed in that order, touches.
+  static void PrefetchForRelease(size_t i, size_t n, const auto& at);
 
   uint64_t nextOrder_ = 1;
   uint64_t structureVersion_ = 0;

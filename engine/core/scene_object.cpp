@@ -336,6 +336,14 @@ void SceneObject::SetActive(bool active) {
 
 // ---- HierarchyBatch ----
 
+void HierarchyBatch::Reserve(size_t objects, size_t components) {
+  objects_.reserve(objects);
+  changed_.reserve(objects);
+  if (!flat_) return;
+  components_.reserve(components);
+  ends_.reserve(objects);
+}
+
 void HierarchyBatch::Add(SceneObject* o, bool changed) {
   objects_.push_back(o);
   changed_.push_back(changed);
@@ -471,6 +479,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c, uint32_t hooks) {
   // Most objects carry a component or two: one allocation for both.
   if (components_.capacity() == 0) components_.reserve(2);
   components_.push_back(std::move(c));
+  ++scene_.componentCount_;
   scene_.StructureChanged();
   ++scene_.membershipVersion_;
   if (hooks & Scene::kReceiverBits) scene_.ReceiversChanged(*this);

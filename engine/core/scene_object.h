@@ -69,6 +69,9 @@ class HierarchyBatch {
     components_.clear();
     ends_.clear();
   }
+  // Room for that many objects and components in all (a flat batch lists both), so that a large
+  // batch does not grow its lists step by step.
+  void Reserve(size_t objects, size_t components);
   void Add(SceneObject* o, bool changed);
   size_t size() const { return objects_.size(); }
   bool empty() const { return objects_.empty(); }
@@ -88,6 +91,8 @@ class HierarchyBatch {
   bool destroyHooks() const { return destroyHooks_; }
   // Every component of the flat list (valid only while Current()).
   const std::vector<Component*>& components() const { return components_; }
+  // One past the last of the i-th object's components in components().
+  size_t componentsEnd(size_t i) const { return ends_[i]; }
 
  private:
   bool flat_ = false;
@@ -404,7 +409,8 @@ class SceneObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyHooks_ = false;  // a component whose class overrides OnDestroy joined (stays set)
-  std::vector<std::unique_ptr<Component>> components_;
+  // In the object pool (a list of a few pointers, freed with the object).
+  std::vector<std::unique_ptr<Component>, detail::ObjectBlockAllocator<std::unique_ptr<Component>>> components_;
   std::string name_;
   std::string tag_ = "Untagged";
   Transform transform_;
