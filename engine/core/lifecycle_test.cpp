@@ -575,6 +575,54 @@ TEST_F(LifecycleTest, TeardownCallsAnOnDisableMadeBusyLaterWithTheTreeAlive) {
   }
 }
 
+// What a teardown's hooks put under the tree (made there, or moved there from outside) goes with
+// it: nothing is left in the scene under a freed parent.
+TEST_F(LifecycleTest, WhatTeardownHooksPutUnderTheTreeGoesWithIt) {
+  struct Case {
+    const char* what;
+    // Sets the hooks of the tree's Recorder; `outside` is an awake object apart from the tree.
+    std::function<void(Recorder& inTree, SceneObject* root, SceneObject* inner, SceneObject* outside)> arrange;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"made under the root by an OnDisable",
+       [](Recorder& r, SceneObject* root, SceneObject*, SceneObject*) {
+         r.onDisable = [root](Recorder&) { root->scene().CreateObject("Late", root)->AddComponent<Recorder>(); };
+       },
+       {"Inner.OnDisable", "Inner.OnDestroy"}},
+      {"made under an inner object by an OnDestroy",
+       [](Recorder& r, SceneObject*, SceneObject* inner, SceneObject*) {
+         r.onDestroy = [inner](Recorder&) { inner->scene().CreateObject("Late", inner)->AddComponent<Recorder>(); };
+       },
+       {"Inner.OnDisable", "Inner.OnDestroy"}},
+      {"moved under the root by an OnDisable",
+       [](Recorder& r, SceneObject* root, SceneObject*, SceneObject* outside) {
+         r.onDisable = [root, outside](Recorder&) { outside->transform().SetParent(&root->transform()); };
+       },
+       {"Inner.OnDisable", "Outside.OnDisable", "Inner.OnDestroy", "Outside.OnDestroy"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneObject* root = Create("Root");
+    SceneObject* inner = Create("Inner", root);
+    auto* recorder = inner->AddComponent<Recorder>();
+    SceneObject* outside = Create("Outside");
+    outside->AddComponent<Recorder>();
+    Step();
+    c.arrange(*recorder, root, inner, outside);
+    Take();
+    Ref<SceneObject> outsideRef(outside);
+    DestroyImmediate(root);
+    EXPECT_EQ(Take(), c.calls);
+    EXPECT_EQ(scene().Find("Late"), nullptr);
+    EXPECT_EQ(scene().objectCount(), outsideRef ? 1u : 0u);
+    Step();
+    if (outsideRef) DestroyImmediate(outside);
+    Take();
+    EXPECT_EQ(scene().objectCount(), 0u);
+  }
+}
+
 TEST_F(LifecycleTest, QueuedDestroyKeepsObjectValidUntilEndOfFrame) {
   SceneObject* a = Create("A");
   a->AddComponent<Recorder>();

@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/asset.h"
 #include "engine/core/engine.h"
@@ -401,6 +402,27 @@ void Scene::DestroyComponentNow(Component* c) {
   owned.reset();
 }
 
+// Objects the hooks of a teardown put under its tree (made there, or moved there from outside)
+// were not walked: they go with the tree, each with a teardown of its own, before the tree's
+// memory can go.
+void Scene::DestroyLateChildren(const HierarchyBatch& subtree) {
+  std::unordered_set<const SceneObject*> listed;
+  for (size_t i = 0; i < subtree.size(); ++i) listed.insert(subtree.object(i));
+  for (std::vector<SceneObject*> late;; late.clear()) {
+    for (size_t i = 0; i < subtree.size(); ++i) {
+      const SceneObject* x = subtree.object(i);
+      if (!x->alive()) continue;  // it went with its own subtree
+      for (SceneObject* child : x->transform_.children_)
+        if (!listed.contains(child)) late.push_back(child);
+    }
+    if (late.empty()) return;
+    for (SceneObject* child : late) {
+      listed.insert(child);  // a child whose hooks keep it alive is not taken twice
+      if (child->alive()) DestroyObjectNow(child);
+    }
+  }
+}
+
 void Scene::DestroyObjectNow(SceneObject* o) {
   // What the hooks below destroy keeps its memory until this ends, so the lists hold plain
   // pointers and ask alive() (no handle per object or component).
@@ -519,6 +541,10 @@ void Scene::DestroyObjectNow(SceneObject* o) {
       c.destroyed_ = true;
       Guarded(&c, "OnDestroy", [&c] { c.OnDestroy(); });
     });
+    if (!o->alive()) return;
+  }
+  if (!subtree.Current()) {
+    DestroyLateChildren(subtree);
     if (!o->alive()) return;
   }
 

@@ -192,6 +192,7 @@ class Scene {
   SceneObject* CloneTree(const SceneObject& original, SceneObject* parent, const Vector3* worldPos, CloneMap* map,
                          const Quaternion* worldRot = nullptr);
   void DestroyObjectNow(SceneObject* o);
+  void DestroyLateChildren(const HierarchyBatch& subtree);
   void DestroyComponentNow(Component* c);
   void Unlink(SceneObject* o);
   void Link(SceneObject* o, SceneObject* parent, int index = -1);
