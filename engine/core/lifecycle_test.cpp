@@ -663,7 +663,8 @@ TEST_F(LifecycleTest, CopiesOfLargeTreesLeadInnerReferencesToTheCopies) {
 TEST_F(LifecycleTest, PassiveComponentsAreNotDispatched) {
   Create("P")->AddComponent<Passive>();
   EXPECT_EQ(ComputeHooks<Passive>(), 0u);
-  EXPECT_EQ(ComputeHooks<Recorder>(), uint32_t(kHookUpdate | kHookLateUpdate | kHookDestroy | kHookDisable));
+  EXPECT_EQ(ComputeHooks<Recorder>(),
+            uint32_t(kHookStart | kHookUpdate | kHookLateUpdate | kHookDestroy | kHookDisable));
 }
 
 }  // namespace
