@@ -153,6 +153,12 @@ Engine& Engine::get() {
 
 void Engine::ComponentWentLive(Component& c) {
   if (!c.started_) {
+    // A class with no Start and no per-frame hook has nothing to wait for: it starts at once
+    // (the Start pass need not visit it).
+    if (!(c.hooks_ & (kHookStart | kHookUpdate | kHookLateUpdate | kHookFixedUpdate))) {
+      c.started_ = true;
+      return;
+    }
     if (c.startSlot_ == Component::kNotPending) {
       c.startSlot_ = uint32_t(pendingStarts_.size());
       pendingStarts_.push_back({c.order(), &c});

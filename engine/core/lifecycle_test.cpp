@@ -174,6 +174,53 @@ TEST_F(LifecycleTest, DisabledComponentWakesButDoesNotStartUntilEnabled) {
   EXPECT_THAT(Take(), ElementsAre("Root.Start", "Root.Update", "Root.LateUpdate"));
 }
 
+// Components each overriding one hook, or none (Passive), or inheriting a Start.
+class StartOnly : public Component {
+ public:
+  void Start() override { g_calls.push_back(name() + ".Start"); }
+};
+class StartHeir : public StartOnly {};
+class UpdateOnly : public Component {
+ public:
+  void Update() override { g_calls.push_back(name() + ".Update"); }
+};
+class LateUpdateOnly : public Component {
+ public:
+  void LateUpdate() override { g_calls.push_back(name() + ".LateUpdate"); }
+};
+class FixedUpdateOnly : public Component {
+ public:
+  void FixedUpdate() override { g_calls.push_back(name() + ".FixedUpdate"); }
+};
+
+// Whatever hooks a class overrides, its per-frame hooks begin after the Start pass of the first
+// frame it is live in: a fixed step of that frame, before the pass, does not reach it.
+TEST_F(LifecycleTest, EachHookSubsetRunsFromTheStartPassOn) {
+  const std::vector<Component*> made = {CreateWith<FixedUpdateOnly>("Fixed"), CreateWith<StartOnly>("Start"),
+                                         CreateWith<Passive>("Passive"),       CreateWith<LateUpdateOnly>("Late"),
+                                         CreateWith<StartHeir>("Heir"),        CreateWith<UpdateOnly>("Update")};
+  const double fixed = engine().time().fixedDeltaTime;
+  Step(fixed);
+  EXPECT_THAT(Take(), ElementsAre("Start.Start", "Heir.Start", "Update.Update", "Late.LateUpdate"));
+  for (Component* c : made) EXPECT_TRUE(c->started()) << c->name();
+  Step(fixed);
+  EXPECT_THAT(Take(), ElementsAre("Fixed.FixedUpdate", "Update.Update", "Late.LateUpdate"));
+
+  // Enabled later: the same from the frame it comes back in.
+  for (Component* c : made) c->SetEnabled(false);
+  SceneObject* late = Create("Later");
+  late->SetActive(false);
+  auto* fixedLater = late->AddComponent<FixedUpdateOnly>();
+  auto* startLater = late->AddComponent<StartOnly>();
+  late->SetActive(true);
+  EXPECT_FALSE(fixedLater->started());
+  EXPECT_FALSE(startLater->started());
+  Step(fixed);
+  EXPECT_THAT(Take(), ElementsAre("Later.Start"));
+  Step(fixed);
+  EXPECT_THAT(Take(), ElementsAre("Later.FixedUpdate"));
+}
+
 TEST_F(LifecycleTest, AddedAndDestroyedDuringUpdatePass) {
   auto* first = CreateWith<Recorder>("First");
   auto* second = CreateWith<Recorder>("Second");
