@@ -107,7 +107,7 @@ class Engine::HookList {
         std::sort(pending_.begin(), pending_.end(), [](const Slot& a, const Slot& b) { return a.order < b.order; });
       if (items_.empty()) {
         items_.swap(pending_);  // the first pass after a load: nothing to merge with
-      } else {
+      } else if (!pending_.empty()) {  // (every addition may have gone again)
         const size_t mid = items_.size();
         items_.insert(items_.end(), pending_.begin(), pending_.end());
         if (items_[mid].order < items_[mid - 1].order)

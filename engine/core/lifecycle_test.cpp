@@ -221,6 +221,34 @@ TEST_F(LifecycleTest, EachHookSubsetRunsFromTheStartPassOn) {
   EXPECT_THAT(Take(), ElementsAre("Later.FixedUpdate"));
 }
 
+// Runs an action from its Start.
+class StartAction : public Component {
+ public:
+  std::function<void()> onStart;
+  void Start() override {
+    if (onStart) onStart();
+  }
+};
+
+// A Start disables a component started before it in the same pass: it leaves the per-frame list
+// it was about to join, which then takes nobody in, and the components listed already keep
+// their hooks.
+TEST_F(LifecycleTest, StartDisablingAComponentStartedJustBefore) {
+  CreateWith<UpdateOnly>("Listed");
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("Listed.Update"));
+  auto* joining = CreateWith<UpdateOnly>("Joining");
+  CreateWith<StartAction>("Disabler")->onStart = [&] { joining->SetEnabled(false); };
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("Listed.Update"));
+  joining->SetEnabled(true);
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("Listed.Update", "Joining.Update"));
+  joining->SetEnabled(false);
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("Listed.Update"));
+}
+
 TEST_F(LifecycleTest, AddedAndDestroyedDuringUpdatePass) {
   auto* first = CreateWith<Recorder>("First");
   auto* second = CreateWith<Recorder>("Second");
