@@ -249,6 +249,66 @@ TEST_F(LifecycleTest, StartDisablingAComponentStartedJustBefore) {
   EXPECT_THAT(Take(), ElementsAre("Listed.Update"));
 }
 
+// Starts and Updates run in component order however the components came to wait for them.
+class StartsAndUpdates : public Component {
+ public:
+  std::function<void()> onStart;
+  void Start() override {
+    g_calls.push_back(name() + ".Start");
+    if (onStart) onStart();
+  }
+  void Update() override { g_calls.push_back(name() + ".Update"); }
+};
+
+TEST_F(LifecycleTest, StartsAndUpdatesRunInComponentOrder) {
+  struct Case {
+    const char* what;
+    std::string enable;       // of A, B and C (made in that order, disabled), in this order
+    char destroy;             // then destroyed at once (0: none)
+    std::string enabledByC;   // enabled by C's Start
+    std::vector<std::string> first;  // the first frame after
+  };
+  const std::vector<Case> cases = {
+      {"in creation order", "ABC", 0, "", {"A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update"}},
+      {"reversed", "CBA", 0, "", {"A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update"}},
+      {"reversed, the middle one destroyed before its Start", "CBA", 'B', "",
+       {"A.Start", "C.Start", "A.Update", "C.Update"}},
+      {"a Start enables older ones, out of order: they start after the others", "C", 0, "BA",
+       {"C.Start", "A.Start", "B.Start", "A.Update", "B.Update", "C.Update"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    RestartEngine();
+    StartsAndUpdates* made[3];
+    for (int i = 0; i < 3; ++i) {
+      made[i] = CreateWith<StartsAndUpdates>(std::string(1, char('A' + i)));
+      made[i]->SetEnabled(false);
+    }
+    Step();  // disabled: none starts, none waits any longer
+    EXPECT_TRUE(Take().empty());
+    made[2]->onStart = [&made, &k] {
+      for (char x : k.enabledByC) made[x - 'A']->SetEnabled(true);
+    };
+    for (char x : k.enable) made[x - 'A']->SetEnabled(true);
+    if (k.destroy) DestroyImmediate(made[k.destroy - 'A']);
+    Step();
+    EXPECT_THAT(Take(), ElementsAreArray(k.first));
+  }
+
+  // Started ones coming back out of order join the Update list in order too.
+  StartsAndUpdates* a = scene().Find("A")->GetComponent<StartsAndUpdates>();
+  StartsAndUpdates* b = scene().Find("B")->GetComponent<StartsAndUpdates>();
+  StartsAndUpdates* c = scene().Find("C")->GetComponent<StartsAndUpdates>();
+  for (auto* x : {a, b, c}) x->SetEnabled(false);
+  Step();
+  EXPECT_TRUE(Take().empty());
+  c->SetEnabled(true);
+  a->SetEnabled(true);
+  b->SetEnabled(true);
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("A.Update", "B.Update", "C.Update"));
+}
+
 TEST_F(LifecycleTest, AddedAndDestroyedDuringUpdatePass) {
   auto* first = CreateWith<Recorder>("First");
   auto* second = CreateWith<Recorder>("Second");
