@@ -69,6 +69,8 @@ class Component : public Object {
   void SetEnabled(bool on);
   // Enabled and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
+  // Its Start has run; a class that overrides neither Start nor a per-frame hook counts as started
+  // once it first goes live.
   bool started() const { return started_; }
   uint64_t order() const { return order_; }
   // The HookBits of the hooks this component's class overrides.
@@ -150,6 +152,12 @@ class Component : public Object {
 template <class T>
 constexpr uint32_t ComputeHooks() {
   uint32_t h = 0;
+  // A class whose Start names something else (a nested type, overloads) counts as overriding it.
+  if constexpr (requires { &T::Start; }) {
+    if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) h |= kHookStart;
+  } else {
+    h |= kHookStart;
+  }
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) h |= kHookUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;

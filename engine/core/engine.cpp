@@ -32,6 +32,7 @@ class Engine::HookList {
   void Add(Component* c) {
     if (Pending(c) || Find(c)) return;
     c->hookPending_[index_] = uint32_t(pending_.size());
+    pendingOutOfOrder_ |= !pending_.empty() && c->order() < pending_.back().order;
     pending_.push_back({c->order(), c});
   }
 
@@ -45,6 +46,7 @@ class Engine::HookList {
     if (Pending(c)) {
       pending_[c->hookPending_[index_]].c = nullptr;
       c->hookPending_[index_] = kNotPending;
+      pendingBlanked_ = true;
       return;
     }
     if (Slot* s = Find(c)) {
@@ -101,13 +103,13 @@ class Engine::HookList {
     }
     if (!pending_.empty()) {
       // Every addition is taken in; emptying the list ends their places (no component is read).
-      std::erase_if(pending_, [](const Slot& s) { return !s.c; });
-      // Mostly in order already (creation order).
-      if (!std::is_sorted(pending_.begin(), pending_.end(), [](const Slot& a, const Slot& b) { return a.order < b.order; }))
+      // They mostly come in order (creation order) and stay: the list is read here only when not.
+      if (std::exchange(pendingBlanked_, false)) std::erase_if(pending_, [](const Slot& s) { return !s.c; });
+      if (std::exchange(pendingOutOfOrder_, false))
         std::sort(pending_.begin(), pending_.end(), [](const Slot& a, const Slot& b) { return a.order < b.order; });
       if (items_.empty()) {
         items_.swap(pending_);  // the first pass after a load: nothing to merge with
-      } else {
+      } else if (!pending_.empty()) {  // (every addition may have gone again)
         const size_t mid = items_.size();
         items_.insert(items_.end(), pending_.begin(), pending_.end());
         if (items_[mid].order < items_[mid - 1].order)
@@ -123,6 +125,7 @@ class Engine::HookList {
   std::vector<Slot> items_;
   std::vector<Slot> pending_;
   size_t holes_ = 0;
+  bool pendingBlanked_ = false, pendingOutOfOrder_ = false;
   int index_;
 };
 
@@ -153,9 +156,17 @@ Engine& Engine::get() {
 
 void Engine::ComponentWentLive(Component& c) {
   if (!c.started_) {
+    // A class with no Start and no per-frame hook has nothing to wait for: it starts at once
+    // (the Start pass need not visit it).
+    if (!(c.hooks_ & (kHookStart | kHookUpdate | kHookLateUpdate | kHookFixedUpdate))) {
+      c.started_ = true;
+      return;
+    }
     if (c.startSlot_ == Component::kNotPending) {
       c.startSlot_ = uint32_t(pendingStarts_.size());
-      pendingStarts_.push_back({c.order(), &c});
+      pendingOutOfOrder_ |= c.order() < lastPendingOrder_;
+      lastPendingOrder_ = c.order();
+      pendingStarts_.push_back(&c);
       startsWithHook_[0] += (c.hooks_ & kHookUpdate) != 0;
       startsWithHook_[1] += (c.hooks_ & kHookLateUpdate) != 0;
       startsWithHook_[2] += (c.hooks_ & kHookFixedUpdate) != 0;
@@ -176,7 +187,7 @@ void Engine::ComponentLeftLive(Component& c) {
 void Engine::ForgetComponent(Component& c) {
   ComponentLeftLive(c);
   if (c.startSlot_ != Component::kNotPending) {
-    pendingStarts_[c.startSlot_].component = nullptr;
+    pendingStarts_[c.startSlot_] = nullptr;
     c.startSlot_ = Component::kNotPending;
   }
 }
@@ -195,24 +206,26 @@ void Engine::RunStarts() {
   if (pendingStarts_.empty()) return;
   constexpr size_t kStartsAhead = 16;  // components lie apart: the ones ahead are fetched meanwhile
   Scene::MemoryHold hold(*scene_);
-  auto byOrder = [](const PendingStart& a, const PendingStart& b) { return a.order < b.order; };
   for (size_t begin = 0; begin < pendingStarts_.size();) {
-    const size_t end = pendingStarts_.size();
     updates_->Expect(std::exchange(startsWithHook_[0], 0));
     lateUpdates_->Expect(std::exchange(startsWithHook_[1], 0));
     fixedUpdates_->Expect(std::exchange(startsWithHook_[2], 0));
-    const auto first = pendingStarts_.begin() + long(begin), last = pendingStarts_.begin() + long(end);
-    if (!std::is_sorted(first, last, byOrder)) {
-      std::stable_sort(first, last, byOrder);
-      for (size_t k = begin; k < end; ++k)
-        if (Component* c = pendingStarts_[k].component) c->startSlot_ = uint32_t(k);
+    if (std::exchange(pendingOutOfOrder_, false)) {
+      // The blanked entries go, the others are put in order (every one is here: read its order).
+      const auto first = pendingStarts_.begin() + long(begin);
+      pendingStarts_.erase(std::remove(first, pendingStarts_.end(), nullptr), pendingStarts_.end());
+      std::sort(first, pendingStarts_.end(),
+                [](const Component* a, const Component* b) { return a->order() < b->order(); });
+      for (size_t k = begin; k < pendingStarts_.size(); ++k) pendingStarts_[k]->startSlot_ = uint32_t(k);
     }
+    lastPendingOrder_ = 0;  // what the Starts queue forms the next batch
+    const size_t end = pendingStarts_.size();
     for (size_t k = begin; k < end; ++k) {
-      if (k + kStartsAhead < end) PrefetchForStart(pendingStarts_[k + kStartsAhead].component);
-      Component* c = pendingStarts_[k].component;  // blanked if it went meanwhile
+      if (k + kStartsAhead < end) PrefetchForStart(pendingStarts_[k + kStartsAhead]);
+      Component* c = pendingStarts_[k];  // blanked if it went meanwhile
       if (!c) continue;
       c->startSlot_ = Component::kNotPending;
-      pendingStarts_[k].component = nullptr;
+      pendingStarts_[k] = nullptr;
       if (c->started_ || !c->live_) continue;
       c->started_ = true;
       Guarded(c, "Start", [c] { c->Start(); });
@@ -221,6 +234,7 @@ void Engine::RunStarts() {
     begin = end;
   }
   pendingStarts_.clear();
+  lastPendingOrder_ = 0;
 }
 
 void Engine::AddSystem(std::unique_ptr<System> s) {

@@ -118,13 +118,12 @@ class Engine {
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<HookList> updates_, lateUpdates_, fixedUpdates_;
-  // Components waiting for their Start, with their order beside them (sorting reads no component);
-  // a component that goes blanks its entry (Component::startSlot_).
-  struct PendingStart {
-    uint64_t order;
-    Component* component;
-  };
-  std::vector<PendingStart> pendingStarts_;
+  // Components waiting for their Start; a component that goes blanks its entry
+  // (Component::startSlot_). Whether they came in out of order is noted as they come, so that a
+  // list in order (the usual case) is not read before the pass.
+  std::vector<Component*> pendingStarts_;
+  uint64_t lastPendingOrder_ = 0;
+  bool pendingOutOfOrder_ = false;
   // How many of them take an Update, LateUpdate and FixedUpdate (room is made for them at once).
   size_t startsWithHook_[3] = {};
   std::vector<std::unique_ptr<System>> systems_;

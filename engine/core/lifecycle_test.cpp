@@ -174,6 +174,141 @@ TEST_F(LifecycleTest, DisabledComponentWakesButDoesNotStartUntilEnabled) {
   EXPECT_THAT(Take(), ElementsAre("Root.Start", "Root.Update", "Root.LateUpdate"));
 }
 
+// Components each overriding one hook, or none (Passive), or inheriting a Start.
+class StartOnly : public Component {
+ public:
+  void Start() override { g_calls.push_back(name() + ".Start"); }
+};
+class StartHeir : public StartOnly {};
+class UpdateOnly : public Component {
+ public:
+  void Update() override { g_calls.push_back(name() + ".Update"); }
+};
+class LateUpdateOnly : public Component {
+ public:
+  void LateUpdate() override { g_calls.push_back(name() + ".LateUpdate"); }
+};
+class FixedUpdateOnly : public Component {
+ public:
+  void FixedUpdate() override { g_calls.push_back(name() + ".FixedUpdate"); }
+};
+
+// Whatever hooks a class overrides, its per-frame hooks begin after the Start pass of the first
+// frame it is live in: a fixed step of that frame, before the pass, does not reach it.
+TEST_F(LifecycleTest, EachHookSubsetRunsFromTheStartPassOn) {
+  const std::vector<Component*> made = {CreateWith<FixedUpdateOnly>("Fixed"), CreateWith<StartOnly>("Start"),
+                                         CreateWith<Passive>("Passive"),       CreateWith<LateUpdateOnly>("Late"),
+                                         CreateWith<StartHeir>("Heir"),        CreateWith<UpdateOnly>("Update")};
+  const double fixed = engine().time().fixedDeltaTime;
+  Step(fixed);
+  EXPECT_THAT(Take(), ElementsAre("Start.Start", "Heir.Start", "Update.Update", "Late.LateUpdate"));
+  for (Component* c : made) EXPECT_TRUE(c->started()) << c->name();
+  Step(fixed);
+  EXPECT_THAT(Take(), ElementsAre("Fixed.FixedUpdate", "Update.Update", "Late.LateUpdate"));
+
+  // Enabled later: the same from the frame it comes back in.
+  for (Component* c : made) c->SetEnabled(false);
+  SceneObject* late = Create("Later");
+  late->SetActive(false);
+  auto* fixedLater = late->AddComponent<FixedUpdateOnly>();
+  auto* startLater = late->AddComponent<StartOnly>();
+  late->SetActive(true);
+  EXPECT_FALSE(fixedLater->started());
+  EXPECT_FALSE(startLater->started());
+  Step(fixed);
+  EXPECT_THAT(Take(), ElementsAre("Later.Start"));
+  Step(fixed);
+  EXPECT_THAT(Take(), ElementsAre("Later.FixedUpdate"));
+}
+
+// Runs an action from its Start.
+class StartAction : public Component {
+ public:
+  std::function<void()> onStart;
+  void Start() override {
+    if (onStart) onStart();
+  }
+};
+
+// A Start disables a component started before it in the same pass: it leaves the per-frame list
+// it was about to join, which then takes nobody in, and the components listed already keep
+// their hooks.
+TEST_F(LifecycleTest, StartDisablingAComponentStartedJustBefore) {
+  CreateWith<UpdateOnly>("Listed");
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("Listed.Update"));
+  auto* joining = CreateWith<UpdateOnly>("Joining");
+  CreateWith<StartAction>("Disabler")->onStart = [&] { joining->SetEnabled(false); };
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("Listed.Update"));
+  joining->SetEnabled(true);
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("Listed.Update", "Joining.Update"));
+  joining->SetEnabled(false);
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("Listed.Update"));
+}
+
+// Starts and Updates run in component order however the components came to wait for them.
+class StartsAndUpdates : public Component {
+ public:
+  std::function<void()> onStart;
+  void Start() override {
+    g_calls.push_back(name() + ".Start");
+    if (onStart) onStart();
+  }
+  void Update() override { g_calls.push_back(name() + ".Update"); }
+};
+
+TEST_F(LifecycleTest, StartsAndUpdatesRunInComponentOrder) {
+  struct Case {
+    const char* what;
+    std::string enable;       // of A, B and C (made in that order, disabled), in this order
+    char destroy;             // then destroyed at once (0: none)
+    std::string enabledByC;   // enabled by C's Start
+    std::vector<std::string> first;  // the first frame after
+  };
+  const std::vector<Case> cases = {
+      {"in creation order", "ABC", 0, "", {"A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update"}},
+      {"reversed", "CBA", 0, "", {"A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update"}},
+      {"reversed, the middle one destroyed before its Start", "CBA", 'B', "",
+       {"A.Start", "C.Start", "A.Update", "C.Update"}},
+      {"a Start enables older ones, out of order: they start after the others", "C", 0, "BA",
+       {"C.Start", "A.Start", "B.Start", "A.Update", "B.Update", "C.Update"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    RestartEngine();
+    StartsAndUpdates* made[3];
+    for (int i = 0; i < 3; ++i) {
+      made[i] = CreateWith<StartsAndUpdates>(std::string(1, char('A' + i)));
+      made[i]->SetEnabled(false);
+    }
+    Step();  // disabled: none starts, none waits any longer
+    EXPECT_TRUE(Take().empty());
+    made[2]->onStart = [&made, &k] {
+      for (char x : k.enabledByC) made[x - 'A']->SetEnabled(true);
+    };
+    for (char x : k.enable) made[x - 'A']->SetEnabled(true);
+    if (k.destroy) DestroyImmediate(made[k.destroy - 'A']);
+    Step();
+    EXPECT_THAT(Take(), ElementsAreArray(k.first));
+  }
+
+  // Started ones coming back out of order join the Update list in order too.
+  StartsAndUpdates* a = scene().Find("A")->GetComponent<StartsAndUpdates>();
+  StartsAndUpdates* b = scene().Find("B")->GetComponent<StartsAndUpdates>();
+  StartsAndUpdates* c = scene().Find("C")->GetComponent<StartsAndUpdates>();
+  for (auto* x : {a, b, c}) x->SetEnabled(false);
+  Step();
+  EXPECT_TRUE(Take().empty());
+  c->SetEnabled(true);
+  a->SetEnabled(true);
+  b->SetEnabled(true);
+  Step();
+  EXPECT_THAT(Take(), ElementsAre("A.Update", "B.Update", "C.Update"));
+}
+
 TEST_F(LifecycleTest, AddedAndDestroyedDuringUpdatePass) {
   auto* first = CreateWith<Recorder>("First");
   auto* second = CreateWith<Recorder>("Second");
@@ -827,7 +962,8 @@ TEST_F(LifecycleTest, CopiesOfLargeTreesLeadInnerReferencesToTheCopies) {
 TEST_F(LifecycleTest, PassiveComponentsAreNotDispatched) {
   Create("P")->AddComponent<Passive>();
   EXPECT_EQ(ComputeHooks<Passive>(), 0u);
-  EXPECT_EQ(ComputeHooks<Recorder>(), uint32_t(kHookUpdate | kHookLateUpdate | kHookDestroy | kHookDisable));
+  EXPECT_EQ(ComputeHooks<Recorder>(),
+            uint32_t(kHookStart | kHookUpdate | kHookLateUpdate | kHookDestroy | kHookDisable));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace {
 template <size_t N>
 class Payload : public Component {
  public:
+  void Start() override {}  // keeps them on the engine's list of components waiting for a Start
   void Fill(uint32_t stamp) {
     this->stamp = stamp;
     for (size_t i = 0; i < N; ++i) bytes[i] = uint8_t(stamp * 31 + i);

@@ -78,6 +78,8 @@ enum HookBits : uint32_t {
   // Its OnDisable is that of the class that says when it is idle (Component::DisableIsIdle): a
   // subclass with an OnDisable of its own is always called.
   kHookDisableMayIdle = 16384,
+  // The class overrides Start.
+  kHookStart = 32768,
 };
 
 // The objects of a copied tree and their copies (Scene::Instantiate), defined in scene.h.
