@@ -35,11 +35,16 @@ struct PendingRegistration {
 };
 void DeferRegistration(PendingRegistration* node);
 
-// The hash the registry files a waiting block under: FNV-1a of the short name (what follows the
-// last "::"), made by the compiler, so that indexing the waiting blocks reads no name.
+// A type's short name: what follows the last "::" of its qualified name.
+constexpr std::string_view ShortView(std::string_view full) {
+  const size_t colons = full.rfind("::");
+  return colons == std::string_view::npos ? full : full.substr(colons + 2);
+}
+
+// The hash the registry files a waiting block under: FNV-1a of the short name, made by the
+// compiler, so that indexing the waiting blocks reads no name.
 constexpr size_t ShortNameHash(std::string_view name) {
-  const size_t colons = name.rfind("::");
-  if (colons != std::string_view::npos) name.remove_prefix(colons + 2);
+  name = ShortView(name);
   uint64_t h = 14695981039346656037ull;
   for (const char c : name) h = (h ^ uint8_t(c)) * 1099511628211ull;
   return size_t(h);

@@ -54,11 +54,6 @@ unsigned pendingLinked = 0;
 unsigned pendingLeft = 0;
 bool pendingIndexStale = false;  // a block linked since the index was built
 
-std::string_view ShortView(std::string_view full) {
-  auto p = full.rfind("::");
-  return p == std::string_view::npos ? full : full.substr(p + 2);
-}
-
 void AppendDotted(std::string& out, std::string_view full);
 std::string Dotted(std::string_view full);
 
