@@ -117,6 +117,34 @@ ENGINE_REGISTER_TYPE(Meter) {
   t.Method("Lower", &Meter::Lower);
 }
 
+// A record looked up by nothing but the parameter list of Metronome's method, which registers it
+// while that method's argument types are made.
+struct Tick {
+  ENGINE_RECORD(Tick)
+  int at = 0;
+  void Clear() { at = 0; }
+};
+ENGINE_REGISTER_TYPE(Tick) {
+  t.Field("at", &Tick::at);
+  t.Method("Clear", &Tick::Clear);
+}
+class Metronome : public Component {
+  ENGINE_TYPE(Metronome, Component)
+
+ public:
+  int played = 0;
+  std::vector<Tick> ticks;
+  Routine Play(int times, Tick first, float speed) {
+    played = times + first.at + int(speed);
+    co_return;
+  }
+};
+ENGINE_REGISTER_TYPE(Metronome) {
+  t.Method("Play", &Metronome::Play);
+  t.Field("ticks", &Metronome::ticks);
+  t.Field("played", &Metronome::played);
+}
+
 // A component and a record of another namespace that share the short name "Dial".
 class Dial : public Component {
   ENGINE_TYPE(Dial, Component)
@@ -345,6 +373,36 @@ TEST_F(RegistryTest, TypesRegisteredInsideAnotherTypesRegistrationKeepTheirOwnMe
   const Value args[] = {Value(int64_t(2))};
   EXPECT_FALSE(meter->FindMethod("Raise", 1)->call(g, args).error);
   EXPECT_EQ(g->high, 9);
+}
+
+// A type registered while a method's parameter types are made keeps its own members, the method
+// keeps its parameters in order and says it makes a routine, and a field of records copies
+// through values, not by assignment.
+TEST_F(RegistryTest, MethodParametersThatRegisterTheirTypeAndRoutineMethods) {
+  const TypeInfo* metronome = TypeRegistry::Find("Metronome");
+  ASSERT_NE(metronome, nullptr);
+  const MethodInfo* play = metronome->FindMethod("Play", 3);
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(play->argTypes, (std::vector<std::string>{"int", "Tick", "float"}));
+  EXPECT_EQ(play->params, (std::vector<ParamType>{{typeid(int), false}, {typeid(Tick), false}, {typeid(float), false}}));
+  EXPECT_TRUE(play->returnsRoutine);
+  EXPECT_FALSE(play->isStatic);
+  const TypeInfo& tick = TypeOf<Tick>();
+  ASSERT_EQ(tick.ownFields().size(), 1u);
+  EXPECT_EQ(tick.ownFields()[0].name + ":" + tick.ownFields()[0].typeName, "at:int");
+  ASSERT_EQ(tick.ownMethods().size(), 1u);
+  EXPECT_EQ(tick.ownMethods()[0].name, "Clear");
+  EXPECT_FALSE(tick.ownMethods()[0].returnsRoutine);
+  std::vector<std::string> fields;
+  for (const FieldInfo& f : metronome->ownFields()) fields.push_back(f.name + ":" + f.typeName + (f.copy ? ":copy" : ""));
+  EXPECT_EQ(fields, (std::vector<std::string>{"ticks:array of Tick", "played:int:copy"}));
+
+  auto* m = CreateWith<Metronome>("Metronome");
+  const std::vector<Value> args{Value(2), Value(Value::Record{{"at", 3}}), Value(4.0)};
+  MethodResult result = play->call(m, args);
+  EXPECT_FALSE(result.error);
+  ASSERT_TRUE(result.routine.has_value());
+  EXPECT_EQ(m->played, 0);  // made, not started
 }
 
 TEST_F(RegistryTest, EnumsAreReadFromTheirTablesAtTheFirstLookup) {
