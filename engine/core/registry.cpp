@@ -232,6 +232,15 @@ RegistrationLists& CurrentRegistrations() {
   return lists;
 }
 
+TypeInfo& AddType(const char* qualifiedName, TypeKind kind, std::type_index cpp, std::optional<std::type_index> base,
+                  uint32_t hooks, TypeInfo::Factory factory, Value (*defaultValue)()) {
+  auto info = std::make_unique<TypeInfo>(qualifiedName, kind, cpp, base);
+  info->SetHooks(hooks);
+  info->SetFactory(factory);
+  info->defaultValue = defaultValue;
+  return TypeRegistry::Add(std::move(info));
+}
+
 void AddField(std::vector<FieldInfo>& fields, std::string_view name, TypeNameFn typeName, const FieldPointers& pointers,
               FieldAccess<Value(const void*)>::Fn get,
               FieldAccess<ConvertResult(void*, const Value&, const ConvertContext&)>::Fn set,

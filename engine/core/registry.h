@@ -330,7 +330,11 @@ void DeferEnum(PendingEnum* node);
 
 template <class E>
 const EnumInfo* EnumOf() {
-  return EnumRegistry::Find(std::type_index(typeid(E)));
+  // Looked up once found: an enum's entry stays in place (a later registration of it replaces
+  // the entry's contents), so the pointer keeps showing the current names.
+  static const EnumInfo* found = nullptr;
+  if (!found) found = EnumRegistry::Find(std::type_index(typeid(E)));
+  return found;
 }
 
 // The value's name; its decimal number when the enum or the value is not registered.

@@ -20,6 +20,9 @@ ENGINE_REGISTER_ENUM(tones::Tone, {"Low", tones::Tone::Low}, {"Mid", tones::Tone
 enum class Hue { Red, Blue };
 ENGINE_REGISTER_ENUM(Hue, {"Red", Hue::Red}, {"Blue", Hue::Blue})
 enum class Unlisted { Only };
+enum class Shade { Light, Dark };
+ENGINE_REGISTER_ENUM(Shade, {"Light", Shade::Light}, {"Dark", Shade::Dark})
+enum class Late { First, Second };
 
 struct Entry {
   ENGINE_RECORD(Entry)
@@ -418,6 +421,23 @@ TEST_F(RegistryTest, EnumsAreReadFromTheirTablesAtTheFirstLookup) {
   EnumRegistry::Add(std::type_index(typeid(Hue)), EnumInfo{"Hue", {{"Crimson", 0}}});
   EXPECT_EQ(EnumName(Hue::Red), "Crimson");
   EXPECT_EQ(EnumName(Hue::Blue), "1");
+}
+
+// Lookups made before a registration in code see it: one of an enum already read from its table
+// (which replaces it), and one of an enum that was not registered at all then.
+TEST_F(RegistryTest, EnumsLookedUpBeforeALaterRegistrationSeeIt) {
+  EXPECT_EQ(EnumName(Shade::Dark), "Dark");
+  EnumRegistry::Add(std::type_index(typeid(Shade)), EnumInfo{"Shade", {{"Night", 1}}});
+  EXPECT_EQ(EnumName(Shade::Dark), "Night");
+  EXPECT_EQ(EnumName(Shade::Light), "0");
+  EXPECT_EQ(EnumParse<Shade>("Dark"), std::nullopt);
+
+  EXPECT_EQ(EnumOf<Late>(), nullptr);
+  EXPECT_EQ(EnumName(Late::Second), "1");
+  EnumRegistry::Add(std::type_index(typeid(Late)), EnumInfo{"Late", {{"First", 0}, {"Second", 1}}});
+  ASSERT_NE(EnumOf<Late>(), nullptr);
+  EXPECT_EQ(EnumName(Late::Second), "Second");
+  EXPECT_EQ(EnumParse<Late>("First"), Late::First);
 }
 
 TEST_F(RegistryTest, RecordsKeepDefaultsForMissingFieldsAndIgnoreUnknownKeys) {
