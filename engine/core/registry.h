@@ -646,18 +646,20 @@ ConvertResult ObjectFieldsFromValue(Object& o, const Value& record, const Conver
 
 namespace detail {
 // Field accessors receive `self` as an Object* for objects (so base-class offsets are honoured)
-// and as a T* for plain records.
+// and as a T* for plain records. An object's fields are reached through its own type's, so the
+// object is a T: a registered class derives from Object once, without virtual bases, and the
+// cast is a plain one.
 template <class T>
 const T* SelfCast(const void* self) {
   if constexpr (std::is_base_of_v<Object, T>)
-    return dynamic_cast<const T*>(static_cast<const Object*>(self));
+    return static_cast<const T*>(static_cast<const Object*>(self));
   else
     return static_cast<const T*>(self);
 }
 template <class T>
 T* SelfCast(void* self) {
   if constexpr (std::is_base_of_v<Object, T>)
-    return dynamic_cast<T*>(static_cast<Object*>(self));
+    return static_cast<T*>(static_cast<Object*>(self));
   else
     return static_cast<T*>(self);
 }

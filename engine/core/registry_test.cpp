@@ -148,6 +148,27 @@ ENGINE_REGISTER_TYPE(Metronome) {
   t.Field("played", &Metronome::played);
 }
 
+// A component whose Object part does not start the object: another base comes first.
+struct Padding {
+  virtual ~Padding() = default;
+  int pad[5] = {1, 2, 3, 4, 5};
+};
+class Padded : public Padding, public Component {
+  ENGINE_TYPE(Padded, Component)
+
+ public:
+  int weight = 0;
+  float scale() const { return scale_; }
+  void SetScale(float v) { scale_ = v; }
+
+ private:
+  float scale_ = 1;
+};
+ENGINE_REGISTER_TYPE(Padded) {
+  t.Field("weight", &Padded::weight);
+  t.Property("scale", &Padded::scale, &Padded::SetScale);
+}
+
 // A component and a record of another namespace that share the short name "Dial".
 class Dial : public Component {
   ENGINE_TYPE(Dial, Component)
@@ -253,6 +274,28 @@ TEST_F(RegistryTest, FieldsAndAccessorPropertiesReadWriteAndCopyTheirOwnMembers)
   EXPECT_EQ(c->lamp().get(), copiedLamp);
   EXPECT_EQ(c->sets, 2);
   EXPECT_EQ(d->lamp().get(), lamp);
+}
+
+// Fields reach their members through the object's Object part wherever it lies in the object.
+TEST_F(RegistryTest, FieldsOfAClassWithAnotherBaseFirstReachTheirMembers) {
+  auto* p = CreateWith<Padded>("Padded");
+  ASSERT_NE(static_cast<void*>(static_cast<Object*>(p)), static_cast<void*>(p));
+  ConvertContext strict;
+  strict.strictFields = true;
+  EXPECT_FALSE(ObjectFieldsFromValue(*p, Value(Value::Record{{"weight", 7}, {"scale", 2.5}}), strict));
+  EXPECT_EQ(p->weight, 7);
+  EXPECT_FLOAT_EQ(p->scale(), 2.5f);
+  EXPECT_EQ(p->pad[0], 1);
+  EXPECT_EQ(p->pad[4], 5);
+  const Value fields = ObjectFieldsToValue(*p);
+  ASSERT_NE(fields.Find("weight"), nullptr);
+  EXPECT_EQ(fields.Find("weight")->AsInt(), 7);
+  EXPECT_FLOAT_EQ(float(fields.Find("scale")->AsFloat()), 2.5f);
+  SceneObject* copy = scene().Instantiate(p->gameObject(), nullptr);
+  auto* c = copy->GetComponent<Padded>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->weight, 7);
+  EXPECT_FLOAT_EQ(c->scale(), 2.5f);
 }
 
 // Records of their own, looked up first by the test below.
