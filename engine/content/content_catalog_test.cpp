@@ -119,6 +119,41 @@ TEST_F(ContentCatalogTest, PathsResolveInsideTheirFolderOnly) {
   EXPECT_FALSE(ResolveInside(content, "link/content2/x.json", "content file"));
 }
 
+// Symbolic links under the folder decide by where they lead, at any segment of the name (a link
+// to nothing counts as a name that does not exist yet); names that only pass through plain
+// entries are taken as given, whether or not they exist, and the folder itself may be reached
+// through a link or given relative to the working folder.
+TEST_F(ContentCatalogTest, PathsThroughSymbolicLinksResolveByWhereTheyLead) {
+  testing::TempFolder root;
+  root.Write("content/levels/a.json", "{}");
+  root.Write("secret.txt", "no");
+  const auto content = root.path() / "content";
+  namespace fs = std::filesystem;
+  fs::create_directory_symlink("levels", content / "inner");
+  fs::create_symlink("levels/a.json", content / "alias.json");
+  fs::create_symlink("../secret.txt", content / "out.txt");
+  fs::create_symlink("../nowhere.json", content / "dangling.json");
+  fs::create_symlink("loop", content / "loop");
+  fs::create_directory_symlink(root.path(), content / "levels/up");
+  fs::create_directory_symlink(content, root.path() / "content-link");
+  struct Case {
+    const char* name;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"inner/a.json", true},      {"alias.json", true},          {"inner/new.json", true},
+      {"levels/a.json/x", true},   {"levels/new/deeper.json", true}, {"out.txt", false},
+      {"dangling.json", true},     {"loop", false},               {"levels/up/secret.txt", false},
+      {"levels/up/content/levels/a.json", true},
+  };
+  for (const fs::path& folder : {content, root.path() / "content-link", fs::proximate(content)})
+    for (const Case& c : cases) {
+      const std::optional<fs::path> got = ResolveInside(folder, c.name, "content file");
+      EXPECT_EQ(got.has_value(), c.taken) << folder << " " << c.name;
+      if (got) EXPECT_EQ(*got, folder / c.name);
+    }
+}
+
 TEST_F(ContentCatalogTest, Sha256MatchesKnownDigests) {
   EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
   EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");

@@ -16,8 +16,10 @@ namespace engine::detail {
 // ones in address order; a chunk that empties is rewound, so blocks made one after another lie
 // one after another, also after everything was freed. Chunks are aligned to their size (a block
 // finds its chunk's header by masking its address) and never given back. Blocks are aligned to
-// min(Grain, 64). Chunks are cut from 2 MiB slabs; all but the first ask for transparent huge
-// pages, so that a pass over many blocks takes few address translations. Single-threaded.
+// min(Grain, 64). Chunks are cut from 2 MiB slabs; from the third on they ask for transparent huge
+// pages, so that a pass over many blocks takes few address translations, while a launch (which
+// touches the start of a chunk per class over two slabs) does not have 2 MiB zeroed for a few
+// blocks. Single-threaded.
 // Other sizes, and every size in sanitizer builds (which check each block), use the global
 // operator new.
 template <std::size_t Grain, std::size_t Classes>
@@ -108,8 +110,8 @@ class BlockPool {
     if (slabNext_ == slabEnd_) {
       auto* slab = static_cast<std::byte*>(::operator new(kSlab, std::align_val_t(kSlab)));
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-      // From the second slab on (a small program keeps to plain pages); advice only.
-      if (++slabs_ > 1) madvise(slab, kSlab, MADV_HUGEPAGE);
+      // From the third slab on (a small program keeps to plain pages); advice only.
+      if (++slabs_ > 2) madvise(slab, kSlab, MADV_HUGEPAGE);
 #endif
       slabNext_ = slab;
       slabEnd_ = slab + kSlab;

@@ -50,6 +50,13 @@ constexpr size_t ShortNameHash(std::string_view name) {
   return size_t(h);
 }
 
+namespace detail {
+// The out-of-line part of a registration block: makes the type's TypeInfo and files it (the one
+// filed before, when the C++ type registers twice).
+TypeInfo& AddType(const char* qualifiedName, TypeKind kind, std::type_index cpp, std::optional<std::type_index> base,
+                  uint32_t hooks, TypeInfo::Factory factory, Value (*defaultValue)());
+}  // namespace detail
+
 template <class T>
 class TypeRegistrar {
  public:
@@ -71,17 +78,19 @@ class TypeRegistrar {
       kind = TypeKind::Object;
     std::optional<std::type_index> base;
     if constexpr (HasSuper<T>) base = std::type_index(typeid(typename T::Super));
-    auto info = std::make_unique<TypeInfo>(qualifiedName, kind, std::type_index(typeid(T)), base);
-    if constexpr (std::is_base_of_v<Component, T>) info->SetHooks(ComputeHooks<T>());
+    uint32_t hooks = 0;
+    if constexpr (std::is_base_of_v<Component, T>) hooks = ComputeHooks<T>();
+    TypeInfo::Factory factory = nullptr;
     if constexpr ((std::is_base_of_v<Component, T> || std::is_base_of_v<Asset, T>) && !std::is_abstract_v<T> &&
                   std::is_default_constructible_v<T>) {
-      info->SetFactory([]() -> std::unique_ptr<Object> { return std::make_unique<T>(); });
+      factory = []() -> std::unique_ptr<Object> { return std::make_unique<T>(); };
     }
+    Value (*defaultValue)() = nullptr;
     if constexpr (!std::is_base_of_v<Object, T> && std::is_default_constructible_v<T>) {
-      info->defaultValue = [] { return ToValue(T{}); };
+      defaultValue = [] { return ToValue(T{}); };
     }
-    TypeInfo& registered = TypeRegistry::Add(std::move(info));
-    TypeBuilder<T> builder(registered);
+    TypeBuilder<T> builder(
+        detail::AddType(qualifiedName, kind, std::type_index(typeid(T)), base, hooks, factory, defaultValue));
     T::DescribeType(builder);
   }
 

@@ -231,6 +231,42 @@ RegistrationLists& CurrentRegistrations() {
   static RegistrationLists& lists = *new RegistrationLists;  // used until the process ends
   return lists;
 }
+
+TypeInfo& AddType(const char* qualifiedName, TypeKind kind, std::type_index cpp, std::optional<std::type_index> base,
+                  uint32_t hooks, TypeInfo::Factory factory, Value (*defaultValue)()) {
+  auto info = std::make_unique<TypeInfo>(qualifiedName, kind, cpp, base);
+  info->SetHooks(hooks);
+  info->SetFactory(factory);
+  info->defaultValue = defaultValue;
+  return TypeRegistry::Add(std::move(info));
+}
+
+void AddField(std::vector<FieldInfo>& fields, std::string_view name, TypeNameFn typeName, const FieldPointers& pointers,
+              FieldAccess<Value(const void*)>::Fn get,
+              FieldAccess<ConvertResult(void*, const Value&, const ConvertContext&)>::Fn set,
+              FieldAccess<void(const void*, void*, const CloneMap&)>::Fn copy) {
+  FieldInfo f;
+  f.name = name;
+  f.typeName = typeName();
+  f.get = {get, pointers};
+  f.set = {set, pointers};
+  if (copy) f.copy = {copy, pointers};
+  fields.push_back(std::move(f));
+}
+
+void AddMethod(std::vector<MethodInfo>& methods, std::string_view name, std::span<const TypeNameFn> argTypes,
+               std::span<const ParamTypeFn> params, bool returnsRoutine, bool isStatic, MethodCall&& call) {
+  MethodInfo m;
+  m.name = name;
+  m.argTypes.reserve(argTypes.size());
+  for (const TypeNameFn typeName : argTypes) m.argTypes.push_back(typeName());
+  m.params.reserve(params.size());
+  for (const ParamTypeFn param : params) m.params.push_back(param());
+  m.returnsRoutine = returnsRoutine;
+  m.isStatic = isStatic;
+  m.call = std::move(call);
+  methods.push_back(std::move(m));
+}
 }  // namespace detail
 
 std::unique_ptr<Object> TypeInfo::Create() const { return factory_ ? factory_() : nullptr; }

@@ -330,7 +330,11 @@ void DeferEnum(PendingEnum* node);
 
 template <class E>
 const EnumInfo* EnumOf() {
-  return EnumRegistry::Find(std::type_index(typeid(E)));
+  // Looked up once found: an enum's entry stays in place (a later registration of it replaces
+  // the entry's contents), so the pointer keeps showing the current names.
+  static const EnumInfo* found = nullptr;
+  if (!found) found = EnumRegistry::Find(std::type_index(typeid(E)));
+  return found;
 }
 
 // The value's name; its decimal number when the enum or the value is not registered.
@@ -642,18 +646,20 @@ ConvertResult ObjectFieldsFromValue(Object& o, const Value& record, const Conver
 
 namespace detail {
 // Field accessors receive `self` as an Object* for objects (so base-class offsets are honoured)
-// and as a T* for plain records.
+// and as a T* for plain records. An object's fields are reached through its own type's, so the
+// object is a T: a registered class derives from Object once, without virtual bases, and the
+// cast is a plain one.
 template <class T>
 const T* SelfCast(const void* self) {
   if constexpr (std::is_base_of_v<Object, T>)
-    return dynamic_cast<const T*>(static_cast<const Object*>(self));
+    return static_cast<const T*>(static_cast<const Object*>(self));
   else
     return static_cast<const T*>(self);
 }
 template <class T>
 T* SelfCast(void* self) {
   if constexpr (std::is_base_of_v<Object, T>)
-    return dynamic_cast<T*>(static_cast<Object*>(self));
+    return static_cast<T*>(static_cast<Object*>(self));
   else
     return static_cast<T*>(self);
 }
@@ -717,6 +723,26 @@ struct RegistrationLists {
   std::vector<MethodInfo> methods;
 };
 RegistrationLists& CurrentRegistrations();
+
+// A value-conversion type name ("float", "array of reference", a record's name), made when its
+// member registers; one function per C++ type, shared by every class.
+using TypeNameFn = std::string (*)();
+template <class M>
+std::string TypeNameOf() {
+  return std::string(ValueTraits<M>::Name());
+}
+using ParamTypeFn = ParamType (*)();
+
+// The out-of-line part of TypeBuilder's members: a DescribeType line stays a call with a few
+// constants, not a FieldInfo built in place (a launch runs the registrations of some 170
+// classes once each, and their code is most of what it fetches for that). Each appends the
+// member to the list after making its type names in order, which may register other types.
+void AddField(std::vector<FieldInfo>& fields, std::string_view name, TypeNameFn typeName, const FieldPointers& pointers,
+              FieldAccess<Value(const void*)>::Fn get,
+              FieldAccess<ConvertResult(void*, const Value&, const ConvertContext&)>::Fn set,
+              FieldAccess<void(const void*, void*, const CloneMap&)>::Fn copy);
+void AddMethod(std::vector<MethodInfo>& methods, std::string_view name, std::span<const TypeNameFn> argTypes,
+               std::span<const ParamTypeFn> params, bool returnsRoutine, bool isStatic, MethodCall&& call);
 }  // namespace detail
 
 // Gathers a type's fields and methods as its DescribeType declares them; the type gets them when
@@ -734,65 +760,54 @@ class TypeBuilder {
   TypeBuilder& operator=(const TypeBuilder&) = delete;
 
   template <class M>
-  TypeBuilder& Field(std::string name, M T::*member) {
+  TypeBuilder& Field(std::string_view name, M T::*member) {
     static_assert(Convertible<M>, "field type has no value conversion");
-    const auto pointers = detail::FieldPointers::Of(member);
-    FieldInfo f;
-    f.name = std::move(name);
-    f.typeName = TypeNameOf<M>();
-    f.get = {&GetMember<M>, pointers};
-    f.set = {&SetMember<M>, pointers};
-    if constexpr (detail::kCopies<M>) f.copy = {&CopyMember<M>, pointers};
-    lists_.fields.push_back(std::move(f));
+    CopyFn copy = nullptr;
+    if constexpr (detail::kCopies<M>) copy = &CopyMember<M>;
+    detail::AddField(lists_.fields, name, &detail::TypeNameOf<M>, detail::FieldPointers::Of(member), &GetMember<M>,
+                     &SetMember<M>, copy);
     return *this;
   }
 
   // A field read and written through accessors.
   template <class V>
-  TypeBuilder& Property(std::string name, V (T::*getter)() const, void (T::*setter)(V)) {
+  TypeBuilder& Property(std::string_view name, V (T::*getter)() const, void (T::*setter)(V)) {
     using D = std::remove_cvref_t<V>;
-    const auto pointers = detail::FieldPointers::Of(Accessors<V>{getter, setter});
-    FieldInfo f;
-    f.name = std::move(name);
-    f.typeName = TypeNameOf<D>();
-    f.get = {&GetProperty<V>, pointers};
-    f.set = {&SetProperty<V>, pointers};
-    if constexpr (detail::kCopies<D>) f.copy = {&CopyProperty<V>, pointers};
-    lists_.fields.push_back(std::move(f));
+    CopyFn copy = nullptr;
+    if constexpr (detail::kCopies<D>) copy = &CopyProperty<V>;
+    detail::AddField(lists_.fields, name, &detail::TypeNameOf<D>, detail::FieldPointers::Of(Accessors<V>{getter, setter}),
+                     &GetProperty<V>, &SetProperty<V>, copy);
     return *this;
   }
 
   template <class R, class... A>
-  TypeBuilder& Method(std::string name, R (T::*fn)(A...)) {
-    AddMethod<false, R, A...>(std::move(name), {&CallMember<decltype(fn), R, A...>, detail::FieldPointers::Of(fn)});
+  TypeBuilder& Method(std::string_view name, R (T::*fn)(A...)) {
+    AddMethod<false, R, A...>(name, {&CallMember<decltype(fn), R, A...>, detail::FieldPointers::Of(fn)});
     return *this;
   }
   template <class R, class... A>
-  TypeBuilder& Method(std::string name, R (T::*fn)(A...) const) {
-    AddMethod<false, R, A...>(std::move(name), {&CallMember<decltype(fn), R, A...>, detail::FieldPointers::Of(fn)});
+  TypeBuilder& Method(std::string_view name, R (T::*fn)(A...) const) {
+    AddMethod<false, R, A...>(name, {&CallMember<decltype(fn), R, A...>, detail::FieldPointers::Of(fn)});
     return *this;
   }
   // A method given as a callable on the object, for classes that register many entries from a
   // table: `t.Action("Open", [](Door& d) { d.Open(); })`, `t.Action<int>("Set", fn)`.
   template <class... A>
-  TypeBuilder& Action(std::string name, std::type_identity_t<std::function<void(T&, A...)>> fn) {
-    AddMethod<false, void, A...>(std::move(name),
+  TypeBuilder& Action(std::string_view name, std::type_identity_t<std::function<void(T&, A...)>> fn) {
+    AddMethod<false, void, A...>(name,
                                  {&CallAction<A...>, {}, std::make_shared<const std::function<void(T&, A...)>>(std::move(fn))});
     return *this;
   }
   // A static method of the class (also the form of extension methods: a first parameter that
   // links to the class they extend).
   template <class R, class... A>
-  TypeBuilder& StaticMethod(std::string name, R (*fn)(A...)) {
-    AddMethod<true, R, A...>(std::move(name), {&CallStatic<R, A...>, detail::FieldPointers::Of(fn)});
+  TypeBuilder& StaticMethod(std::string_view name, R (*fn)(A...)) {
+    AddMethod<true, R, A...>(name, {&CallStatic<R, A...>, detail::FieldPointers::Of(fn)});
     return *this;
   }
 
  private:
-  template <class M>
-  static std::string TypeNameOf() {
-    return std::string(ValueTraits<M>::Name());
-  }
+  using CopyFn = FieldAccess<void(const void*, void*, const CloneMap&)>::Fn;
 
   // The accessors of fields, one per class and field type; the member or the accessors they go
   // through come as FieldPointers.
@@ -838,16 +853,11 @@ class TypeBuilder {
   }
 
   template <bool Static, class R, class... A>
-  void AddMethod(std::string name, MethodCall call) {
+  void AddMethod(std::string_view name, MethodCall&& call) {
     static_assert((Convertible<std::remove_cvref_t<A>> && ...), "method parameter has no value conversion");
-    MethodInfo m;
-    m.name = std::move(name);
-    (m.argTypes.push_back(TypeNameOf<std::remove_cvref_t<A>>()), ...);
-    (m.params.push_back(ParamTypeOf<A>()), ...);
-    m.returnsRoutine = std::is_same_v<R, Routine>;
-    m.isStatic = Static;
-    m.call = std::move(call);
-    lists_.methods.push_back(std::move(m));
+    static constexpr std::array<detail::TypeNameFn, sizeof...(A)> kArgTypes{&detail::TypeNameOf<std::remove_cvref_t<A>>...};
+    static constexpr std::array<detail::ParamTypeFn, sizeof...(A)> kParams{&ParamTypeOf<A>...};
+    detail::AddMethod(lists_.methods, name, kArgTypes, kParams, std::is_same_v<R, Routine>, Static, std::move(call));
   }
 
   // The callers of MethodCall: the function pointer (or the callable) back from the call, then

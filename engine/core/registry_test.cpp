@@ -20,6 +20,9 @@ ENGINE_REGISTER_ENUM(tones::Tone, {"Low", tones::Tone::Low}, {"Mid", tones::Tone
 enum class Hue { Red, Blue };
 ENGINE_REGISTER_ENUM(Hue, {"Red", Hue::Red}, {"Blue", Hue::Blue})
 enum class Unlisted { Only };
+enum class Shade { Light, Dark };
+ENGINE_REGISTER_ENUM(Shade, {"Light", Shade::Light}, {"Dark", Shade::Dark})
+enum class Late { First, Second };
 
 struct Entry {
   ENGINE_RECORD(Entry)
@@ -115,6 +118,55 @@ ENGINE_REGISTER_TYPE(Meter) {
   t.Field("needle", &Meter::needle);
   t.Field("high", &Meter::high);
   t.Method("Lower", &Meter::Lower);
+}
+
+// A record looked up by nothing but the parameter list of Metronome's method, which registers it
+// while that method's argument types are made.
+struct Tick {
+  ENGINE_RECORD(Tick)
+  int at = 0;
+  void Clear() { at = 0; }
+};
+ENGINE_REGISTER_TYPE(Tick) {
+  t.Field("at", &Tick::at);
+  t.Method("Clear", &Tick::Clear);
+}
+class Metronome : public Component {
+  ENGINE_TYPE(Metronome, Component)
+
+ public:
+  int played = 0;
+  std::vector<Tick> ticks;
+  Routine Play(int times, Tick first, float speed) {
+    played = times + first.at + int(speed);
+    co_return;
+  }
+};
+ENGINE_REGISTER_TYPE(Metronome) {
+  t.Method("Play", &Metronome::Play);
+  t.Field("ticks", &Metronome::ticks);
+  t.Field("played", &Metronome::played);
+}
+
+// A component whose Object part does not start the object: another base comes first.
+struct Padding {
+  virtual ~Padding() = default;
+  int pad[5] = {1, 2, 3, 4, 5};
+};
+class Padded : public Padding, public Component {
+  ENGINE_TYPE(Padded, Component)
+
+ public:
+  int weight = 0;
+  float scale() const { return scale_; }
+  void SetScale(float v) { scale_ = v; }
+
+ private:
+  float scale_ = 1;
+};
+ENGINE_REGISTER_TYPE(Padded) {
+  t.Field("weight", &Padded::weight);
+  t.Property("scale", &Padded::scale, &Padded::SetScale);
 }
 
 // A component and a record of another namespace that share the short name "Dial".
@@ -222,6 +274,28 @@ TEST_F(RegistryTest, FieldsAndAccessorPropertiesReadWriteAndCopyTheirOwnMembers)
   EXPECT_EQ(c->lamp().get(), copiedLamp);
   EXPECT_EQ(c->sets, 2);
   EXPECT_EQ(d->lamp().get(), lamp);
+}
+
+// Fields reach their members through the object's Object part wherever it lies in the object.
+TEST_F(RegistryTest, FieldsOfAClassWithAnotherBaseFirstReachTheirMembers) {
+  auto* p = CreateWith<Padded>("Padded");
+  ASSERT_NE(static_cast<void*>(static_cast<Object*>(p)), static_cast<void*>(p));
+  ConvertContext strict;
+  strict.strictFields = true;
+  EXPECT_FALSE(ObjectFieldsFromValue(*p, Value(Value::Record{{"weight", 7}, {"scale", 2.5}}), strict));
+  EXPECT_EQ(p->weight, 7);
+  EXPECT_FLOAT_EQ(p->scale(), 2.5f);
+  EXPECT_EQ(p->pad[0], 1);
+  EXPECT_EQ(p->pad[4], 5);
+  const Value fields = ObjectFieldsToValue(*p);
+  ASSERT_NE(fields.Find("weight"), nullptr);
+  EXPECT_EQ(fields.Find("weight")->AsInt(), 7);
+  EXPECT_FLOAT_EQ(float(fields.Find("scale")->AsFloat()), 2.5f);
+  SceneObject* copy = scene().Instantiate(p->gameObject(), nullptr);
+  auto* c = copy->GetComponent<Padded>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->weight, 7);
+  EXPECT_FLOAT_EQ(c->scale(), 2.5f);
 }
 
 // Records of their own, looked up first by the test below.
@@ -347,6 +421,36 @@ TEST_F(RegistryTest, TypesRegisteredInsideAnotherTypesRegistrationKeepTheirOwnMe
   EXPECT_EQ(g->high, 9);
 }
 
+// A type registered while a method's parameter types are made keeps its own members, the method
+// keeps its parameters in order and says it makes a routine, and a field of records copies
+// through values, not by assignment.
+TEST_F(RegistryTest, MethodParametersThatRegisterTheirTypeAndRoutineMethods) {
+  const TypeInfo* metronome = TypeRegistry::Find("Metronome");
+  ASSERT_NE(metronome, nullptr);
+  const MethodInfo* play = metronome->FindMethod("Play", 3);
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(play->argTypes, (std::vector<std::string>{"int", "Tick", "float"}));
+  EXPECT_EQ(play->params, (std::vector<ParamType>{{typeid(int), false}, {typeid(Tick), false}, {typeid(float), false}}));
+  EXPECT_TRUE(play->returnsRoutine);
+  EXPECT_FALSE(play->isStatic);
+  const TypeInfo& tick = TypeOf<Tick>();
+  ASSERT_EQ(tick.ownFields().size(), 1u);
+  EXPECT_EQ(tick.ownFields()[0].name + ":" + tick.ownFields()[0].typeName, "at:int");
+  ASSERT_EQ(tick.ownMethods().size(), 1u);
+  EXPECT_EQ(tick.ownMethods()[0].name, "Clear");
+  EXPECT_FALSE(tick.ownMethods()[0].returnsRoutine);
+  std::vector<std::string> fields;
+  for (const FieldInfo& f : metronome->ownFields()) fields.push_back(f.name + ":" + f.typeName + (f.copy ? ":copy" : ""));
+  EXPECT_EQ(fields, (std::vector<std::string>{"ticks:array of Tick", "played:int:copy"}));
+
+  auto* m = CreateWith<Metronome>("Metronome");
+  const std::vector<Value> args{Value(2), Value(Value::Record{{"at", 3}}), Value(4.0)};
+  MethodResult result = play->call(m, args);
+  EXPECT_FALSE(result.error);
+  ASSERT_TRUE(result.routine.has_value());
+  EXPECT_EQ(m->played, 0);  // made, not started
+}
+
 TEST_F(RegistryTest, EnumsAreReadFromTheirTablesAtTheFirstLookup) {
   const EnumInfo* tone = EnumOf<tones::Tone>();
   ASSERT_NE(tone, nullptr);
@@ -360,6 +464,23 @@ TEST_F(RegistryTest, EnumsAreReadFromTheirTablesAtTheFirstLookup) {
   EnumRegistry::Add(std::type_index(typeid(Hue)), EnumInfo{"Hue", {{"Crimson", 0}}});
   EXPECT_EQ(EnumName(Hue::Red), "Crimson");
   EXPECT_EQ(EnumName(Hue::Blue), "1");
+}
+
+// Lookups made before a registration in code see it: one of an enum already read from its table
+// (which replaces it), and one of an enum that was not registered at all then.
+TEST_F(RegistryTest, EnumsLookedUpBeforeALaterRegistrationSeeIt) {
+  EXPECT_EQ(EnumName(Shade::Dark), "Dark");
+  EnumRegistry::Add(std::type_index(typeid(Shade)), EnumInfo{"Shade", {{"Night", 1}}});
+  EXPECT_EQ(EnumName(Shade::Dark), "Night");
+  EXPECT_EQ(EnumName(Shade::Light), "0");
+  EXPECT_EQ(EnumParse<Shade>("Dark"), std::nullopt);
+
+  EXPECT_EQ(EnumOf<Late>(), nullptr);
+  EXPECT_EQ(EnumName(Late::Second), "1");
+  EnumRegistry::Add(std::type_index(typeid(Late)), EnumInfo{"Late", {{"First", 0}, {"Second", 1}}});
+  ASSERT_NE(EnumOf<Late>(), nullptr);
+  EXPECT_EQ(EnumName(Late::Second), "Second");
+  EXPECT_EQ(EnumParse<Late>("First"), Late::First);
 }
 
 TEST_F(RegistryTest, RecordsKeepDefaultsForMissingFieldsAndIgnoreUnknownKeys) {
