@@ -16,7 +16,7 @@ Component::~Component() {
   // extension here).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-  static_assert(offsetof(Component, object_) + sizeof(object_) <= 64);
+  static_assert(sizeof(Component) == 64 && offsetof(Component, order_) + sizeof(order_) == 64);
 #pragma GCC diagnostic pop
 }
 
