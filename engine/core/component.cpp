@@ -11,12 +11,20 @@ namespace engine {
 
 ENGINE_REGISTER_TYPE(Component) {}
 
+namespace {
+// A subclass with four bytes of fields keeps to one 64-byte block.
+struct SmallSubclass final : Component {
+  int field = 0;
+};
+static_assert(sizeof(SmallSubclass) == 64);
+}  // namespace
+
 Component::~Component() {
   // The lifecycle state on the first line (see the fields; offsetof on this class is a compiler
   // extension here).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-  static_assert(offsetof(Component, object_) + sizeof(object_) <= 64);
+  static_assert(sizeof(Component) == 64 && offsetof(Component, listSlots_) + sizeof(listSlots_) == 60);
 #pragma GCC diagnostic pop
 }
 

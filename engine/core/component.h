@@ -75,11 +75,12 @@ class Component : public Object {
   uint64_t order() const { return order_; }
   // The HookBits of the hooks this component's class overrides.
   uint32_t hookBits() const { return hooks_; }
-  // Fetches the lines of the state the engine keeps in every component (the lifecycle passes over
-  // many components read and write it; its 64 bytes lie on one line or two).
+  // Fetches the lines of the state the engine keeps in every component, with a small subclass's
+  // fields (the lifecycle passes over many components read and write them): the first 64 bytes,
+  // on one line, or two in a larger subclass's block.
   static void Prefetch(const Component* c) {
     __builtin_prefetch(c, 1);
-    __builtin_prefetch(&c->object_, 1);
+    __builtin_prefetch(reinterpret_cast<const char*>(c) + 63, 1);
   }
 
   template <class T>
@@ -129,23 +130,25 @@ class Component : public Object {
   friend class HookList;
 
   static constexpr uint32_t kNotPending = ~uint32_t(0);
+  uint32_t& startSlot() { return listSlots_[0]; }  // read only until started_
 
   // Everything the lifecycle passes (Start, the per-frame lists, deactivation and teardown) read
-  // and write lies, with the class pointer and the object's handle and flags, in the first 64
-  // bytes (one cache line or two). What only adding to the lists reads comes after.
-  bool live_ = false;  // OnEnable ran and OnDisable has not
-  bool started_ = false;
-  bool enabled_ = true;
-  bool awoken_ = false;
-  bool destroyed_ = false;  // OnDestroy ran
+  // and write lies, with the class pointer and the object's handle and flags, in 60 bytes: a
+  // subclass's first four bytes of fields take the rest of the 64-byte block and line.
+  bool live_ : 1 = false;  // OnEnable ran and OnDisable has not
+  bool started_ : 1 = false;
+  bool enabled_ : 1 = true;
+  bool awoken_ : 1 = false;
+  bool destroyed_ : 1 = false;  // OnDestroy ran
   uint32_t hooks_ = 0;
-  uint32_t startSlot_ = kNotPending;  // place among the components waiting for their Start
   RoutineRecord* routines_ = nullptr;  // running routines (intrusive list)
   SceneObject* object_ = nullptr;
   uint64_t order_ = 0;
-  // Places among the additions waiting for the Update, LateUpdate and FixedUpdate lists (a place
-  // counts only while that entry names this component: a pass empties the additions at once).
-  uint32_t hookPending_[3] = {kNotPending, kNotPending, kNotPending};
+  // Places in the engine's waiting lists. Until started_, [0] is the place among the components
+  // waiting for their Start (kNotPending when not waiting). Then [0], [1] and [2] are the places
+  // among the additions waiting for the Update, LateUpdate and FixedUpdate lists (a place counts
+  // only while that entry names this component: a pass empties the additions at once).
+  uint32_t listSlots_[3] = {kNotPending, kNotPending, kNotPending};
 };
 
 // Hooks a class overrides, found at compile time from the member types.

@@ -23,7 +23,7 @@ size_t detail::SystemSlot(std::type_index type) {
 
 // Components taking one per-frame hook, in component order. Additions wait until the next pass
 // (what is added during a pass first runs in the next); removals blank their slot at once. A
-// component knows its place among the additions (Component::hookPending_), so adding and removing
+// component knows its place among the additions (Component::listSlots_), so adding and removing
 // stay constant-time however many come in at once.
 class Engine::HookList {
  public:
@@ -31,7 +31,7 @@ class Engine::HookList {
 
   void Add(Component* c) {
     if (Pending(c) || Find(c)) return;
-    c->hookPending_[index_] = uint32_t(pending_.size());
+    c->listSlots_[index_] = uint32_t(pending_.size());
     pendingOutOfOrder_ |= !pending_.empty() && c->order() < pending_.back().order;
     pending_.push_back({c->order(), c});
   }
@@ -44,8 +44,8 @@ class Engine::HookList {
 
   void Remove(Component* c) {
     if (Pending(c)) {
-      pending_[c->hookPending_[index_]].c = nullptr;
-      c->hookPending_[index_] = kNotPending;
+      pending_[c->listSlots_[index_]].c = nullptr;
+      c->listSlots_[index_] = kNotPending;
       pendingBlanked_ = true;
       return;
     }
@@ -84,7 +84,7 @@ class Engine::HookList {
   };
 
   bool Pending(const Component* c) const {
-    const uint32_t at = c->hookPending_[index_];
+    const uint32_t at = c->listSlots_[index_];
     return at < pending_.size() && pending_[at].c == c;
   }
 
@@ -162,8 +162,8 @@ void Engine::ComponentWentLive(Component& c) {
       c.started_ = true;
       return;
     }
-    if (c.startSlot_ == Component::kNotPending) {
-      c.startSlot_ = uint32_t(pendingStarts_.size());
+    if (c.startSlot() == Component::kNotPending) {
+      c.startSlot() = uint32_t(pendingStarts_.size());
       pendingOutOfOrder_ |= c.order() < lastPendingOrder_;
       lastPendingOrder_ = c.order();
       pendingStarts_.push_back(&c);
@@ -186,18 +186,17 @@ void Engine::ComponentLeftLive(Component& c) {
 
 void Engine::ForgetComponent(Component& c) {
   ComponentLeftLive(c);
-  if (c.startSlot_ != Component::kNotPending) {
-    pendingStarts_[c.startSlot_] = nullptr;
-    c.startSlot_ = Component::kNotPending;
+  // (Once started, the slot is its place among the Update additions.)
+  if (!c.started_ && c.startSlot() != Component::kNotPending) {
+    pendingStarts_[c.startSlot()] = nullptr;
+    c.startSlot() = Component::kNotPending;
   }
 }
 
 // Every line the Start pass touches: the first 64 bytes of the component (the class pointer, the
-// flags and the list places), on one or two lines (components are not cache-line aligned).
+// flags and the list places).
 void Engine::PrefetchForStart(const Component* c) {
-  if (!c) return;  // blanked: it went before its Start
-  __builtin_prefetch(c, 1);
-  __builtin_prefetch(&c->startSlot_, 1);
+  if (c) Component::Prefetch(c);  // (blanked: it went before its Start)
 }
 
 void Engine::RunStarts() {
@@ -216,7 +215,7 @@ void Engine::RunStarts() {
       pendingStarts_.erase(std::remove(first, pendingStarts_.end(), nullptr), pendingStarts_.end());
       std::sort(first, pendingStarts_.end(),
                 [](const Component* a, const Component* b) { return a->order() < b->order(); });
-      for (size_t k = begin; k < pendingStarts_.size(); ++k) pendingStarts_[k]->startSlot_ = uint32_t(k);
+      for (size_t k = begin; k < pendingStarts_.size(); ++k) pendingStarts_[k]->startSlot() = uint32_t(k);
     }
     lastPendingOrder_ = 0;  // what the Starts queue forms the next batch
     const size_t end = pendingStarts_.size();
@@ -224,7 +223,7 @@ void Engine::RunStarts() {
       if (k + kStartsAhead < end) PrefetchForStart(pendingStarts_[k + kStartsAhead]);
       Component* c = pendingStarts_[k];  // blanked if it went meanwhile
       if (!c) continue;
-      c->startSlot_ = Component::kNotPending;
+      c->startSlot() = Component::kNotPending;
       pendingStarts_[k] = nullptr;
       if (c->started_ || !c->live_) continue;
       c->started_ = true;

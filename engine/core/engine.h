@@ -119,7 +119,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<HookList> updates_, lateUpdates_, fixedUpdates_;
   // Components waiting for their Start; a component that goes blanks its entry
-  // (Component::startSlot_). Whether they came in out of order is noted as they come, so that a
+  // (Component::startSlot). Whether they came in out of order is noted as they come, so that a
   // list in order (the usual case) is not read before the pass.
   std::vector<Component*> pendingStarts_;
   uint64_t lastPendingOrder_ = 0;

@@ -76,7 +76,7 @@ class Event {
   struct Entry {
     ListenerId id = 0;
     Fn fn;
-    std::shared_ptr<detail::LifeBlock> owner;
+    detail::LifeHandle owner;
     bool hasOwner = false;
   };
   std::vector<std::shared_ptr<Entry>> entries_;

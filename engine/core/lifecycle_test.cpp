@@ -249,6 +249,25 @@ TEST_F(LifecycleTest, StartDisablingAComponentStartedJustBefore) {
   EXPECT_THAT(Take(), ElementsAre("Listed.Update"));
 }
 
+// A started component's place among the Update additions lies where a waiting component keeps
+// its place among the Starts: a started one that goes, alone or with its object, leaves the
+// Starts waiting at that place alone.
+TEST_F(LifecycleTest, AStartedComponentThatGoesLeavesWaitingStartsAlone) {
+  for (const bool wholeObject : {false, true}) {
+    SCOPED_TRACE(wholeObject ? "object destroyed" : "component destroyed");
+    RestartEngine();
+    auto* listed = CreateWith<Recorder>("Listed");
+    Step();  // its Start, then the Update additions (first place) are taken in
+    auto* waiting = CreateWith<Recorder>("Waiting");  // first place among the Starts
+    Take();
+    scene().DestroyImmediate(wholeObject ? static_cast<Object*>(&listed->gameObject()) : listed);
+    EXPECT_THAT(Take(), ElementsAre("Listed.OnDisable", "Listed.OnDestroy"));
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("Waiting.Start", "Waiting.Update", "Waiting.LateUpdate"));
+    EXPECT_TRUE(waiting->started());
+  }
+}
+
 // Starts and Updates run in component order however the components came to wait for them.
 class StartsAndUpdates : public Component {
  public:

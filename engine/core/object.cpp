@@ -30,13 +30,10 @@ ObjectBlocks& ObjectPool() {
 void* detail::AllocateObjectBlock(std::size_t size) { return ObjectPool().Allocate(size); }
 void detail::FreeObjectBlock(void* block, std::size_t size) noexcept { ObjectPool().Release(block, size); }
 
-// Life blocks (with their shared counts) come from the object pool too: one per object and
-// component, freed when the last handle goes.
+// Life blocks come from the object pool too: one per object and component, freed when the last
+// handle goes.
 Object::Object()
-    : life_(std::allocate_shared<detail::LifeBlock>(detail::ObjectBlockAllocator<detail::LifeBlock>())),
-      id_(g_nextObjectId++) {
-  life_->target = this;
-}
+    : life_(new (detail::AllocateObjectBlock(sizeof(detail::LifeBlock))) detail::LifeBlock{this, g_nextObjectId++}) {}
 
 Object::~Object() {
   life_->target = nullptr;

@@ -14,10 +14,6 @@ class TypeInfo;
 class Object;
 
 namespace detail {
-// Shared between an object and every handle to it; cleared when the object is really destroyed.
-struct LifeBlock {
-  Object* target = nullptr;
-};
 
 // Memory for objects and components: blocks of a few sizes carved in address order from large
 // chunks; a chunk whose blocks are all free starts over from its beginning. Objects made one
@@ -38,6 +34,57 @@ struct ObjectBlockAllocator {
   T* allocate(std::size_t n) { return static_cast<T*>(AllocateObjectBlock(n * sizeof(T))); }
   void deallocate(T* p, std::size_t n) noexcept { FreeObjectBlock(p, n * sizeof(T)); }
   bool operator==(const ObjectBlockAllocator&) const = default;
+};
+
+// Shared between an object and every handle to it; its target is cleared when the object is
+// really destroyed. Counted without atomics (the object model is single-threaded).
+struct LifeBlock {
+  Object* target = nullptr;
+  uint64_t id = 0;        // the object's instance id (read rarely: kept out of the object)
+  uint32_t holders = 0;   // the object and the handles that hold this block
+};
+
+// A counted handle to a life block, freed with the last one; shaped like a shared pointer.
+class LifeHandle {
+ public:
+  LifeHandle() = default;
+  LifeHandle(std::nullptr_t) {}  // NOLINT
+  explicit LifeHandle(LifeBlock* b) noexcept : b_(b) {
+    if (b_) ++b_->holders;
+  }
+  LifeHandle(const LifeHandle& o) noexcept : LifeHandle(o.b_) {}
+  LifeHandle(LifeHandle&& o) noexcept : b_(o.b_) { o.b_ = nullptr; }
+  LifeHandle& operator=(const LifeHandle& o) noexcept {
+    if (o.b_) ++o.b_->holders;  // first, so that assigning a handle to itself keeps the block
+    Release();
+    b_ = o.b_;
+    return *this;
+  }
+  LifeHandle& operator=(LifeHandle&& o) noexcept {
+    if (this != &o) {
+      Release();
+      b_ = o.b_;
+      o.b_ = nullptr;
+    }
+    return *this;
+  }
+  ~LifeHandle() { Release(); }
+
+  LifeBlock* get() const { return b_; }
+  LifeBlock* operator->() const { return b_; }
+  explicit operator bool() const { return b_ != nullptr; }
+  void reset() noexcept {
+    Release();
+    b_ = nullptr;
+  }
+  bool operator==(const LifeHandle& o) const { return b_ == o.b_; }
+  bool operator==(std::nullptr_t) const { return b_ == nullptr; }
+
+ private:
+  void Release() noexcept {
+    if (b_ && --b_->holders == 0) FreeObjectBlock(b_, sizeof(LifeBlock));
+  }
+  LifeBlock* b_ = nullptr;
 };
 }  // namespace detail
 
@@ -67,8 +114,8 @@ class Object {
   virtual const TypeInfo& GetType() const;
   virtual const std::string& name() const = 0;
 
-  uint64_t instanceId() const { return id_; }
-  const std::shared_ptr<detail::LifeBlock>& life() const { return life_; }
+  uint64_t instanceId() const { return life_->id; }
+  const detail::LifeHandle& life() const { return life_; }
   // False once the object has been removed (after a queued destroy, at the end of the frame).
   // Read from the object itself (handles read the shared block).
   bool alive() const { return !dead_; }
@@ -95,8 +142,7 @@ class Object {
   }
 
  private:
-  std::shared_ptr<detail::LifeBlock> life_;
-  uint64_t id_;
+  detail::LifeHandle life_;
   bool destroyPending_ = false;
   bool dead_ = false;
 };
@@ -129,7 +175,7 @@ class Ref {
 
   // The pointer as stored, valid or not (for identity only).
   T* raw() const { return ptr_; }
-  const std::shared_ptr<detail::LifeBlock>& lifeBlock() const { return life_; }
+  const detail::LifeHandle& lifeBlock() const { return life_; }
 
   template <class U>
   bool operator==(const Ref<U>& o) const {
@@ -140,7 +186,7 @@ class Ref {
 
  private:
   T* ptr_ = nullptr;
-  std::shared_ptr<detail::LifeBlock> life_;
+  detail::LifeHandle life_;
 };
 
 template <class U, class T>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -116,6 +117,88 @@ TEST_F(ObjectMemoryTest, AfterATeardownObjectsLieInCreationOrder) {
   for (size_t i = 1; i < made.size(); ++i)
     forward += reinterpret_cast<uintptr_t>(made[i]) - reinterpret_cast<uintptr_t>(made[i - 1]) < 4096;
   EXPECT_GT(forward, made.size() * 9 / 10) << "components scattered";
+#endif
+}
+
+class LifeHandleTest : public testing::EngineFixture {
+ protected:
+  static uint32_t Holders(const Object* o) { return o->life()->holders; }
+};
+
+// Every handle to an object holds its life block once (besides the object itself): copies,
+// moves, assignments (also of a handle to itself), conversions and resets keep the count.
+TEST_F(LifeHandleTest, CountsItsHoldersThroughCopiesMovesAndResets) {
+  SceneObject* a = Create("a");
+  SceneObject* b = Create("b");
+  using Act = std::function<void(Ref<SceneObject>& held, Ref<SceneObject>& other, Ref<SceneObject>& spare,
+                                  Ref<Object>& base)>;
+  struct Case {
+    const char* what;
+    Act act;  // on `held` (on a), `other` (on b), and two empty handles
+    uint32_t holdersA, holdersB;
+    SceneObject *heldOn, *otherOn, *spareOn;
+    Object* baseOn;
+  };
+  const Case cases[] = {
+      {"copy", [](auto& held, auto&, auto& spare, auto&) { Ref<SceneObject> c(held); spare = std::move(c); },
+       3, 2, a, b, a, nullptr},
+      {"copy to an empty one", [](auto& held, auto&, auto& spare, auto&) { spare = held; }, 3, 2, a, b, a, nullptr},
+      {"converting copy", [](auto& held, auto&, auto&, auto& base) { base = Ref<Object>(held); },
+       3, 2, a, b, nullptr, a},
+      {"move", [](auto& held, auto&, auto& spare, auto&) { Ref<SceneObject> m(std::move(held)); spare = m; },
+       2, 2, nullptr, b, a, nullptr},
+      {"copy over another", [](auto& held, auto& other, auto&, auto&) { other = held; }, 3, 1, a, a, nullptr, nullptr},
+      {"move over another", [](auto& held, auto& other, auto&, auto&) { other = std::move(held); },
+       2, 1, nullptr, a, nullptr, nullptr},
+      {"copy to itself", [](auto& held, auto&, auto&, auto&) { auto& self = held; held = self; },
+       2, 2, a, b, nullptr, nullptr},
+      {"move to itself", [](auto& held, auto&, auto&, auto&) { auto& self = held; held = std::move(self); },
+       2, 2, a, b, nullptr, nullptr},
+      {"reset", [](auto& held, auto&, auto&, auto&) { held.reset(); }, 1, 2, nullptr, b, nullptr, nullptr},
+      {"null", [](auto& held, auto&, auto&, auto&) { held = nullptr; }, 1, 2, nullptr, b, nullptr, nullptr},
+      {"another pointer", [b](auto& held, auto&, auto&, auto&) { held = b; }, 1, 3, b, b, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ref<SceneObject> held(a), other(b), spare;
+    Ref<Object> base;
+    ASSERT_EQ(Holders(a), 2u);
+    ASSERT_EQ(Holders(b), 2u);
+    c.act(held, other, spare, base);
+    EXPECT_EQ(Holders(a), c.holdersA);
+    EXPECT_EQ(Holders(b), c.holdersB);
+    EXPECT_EQ(held.get(), c.heldOn);
+    EXPECT_EQ(other.get(), c.otherOn);
+    EXPECT_EQ(spare.get(), c.spareOn);
+    EXPECT_EQ(base.get(), c.baseOn);
+  }
+  EXPECT_EQ(Holders(a), 1u);
+  EXPECT_EQ(Holders(b), 1u);
+}
+
+// The block outlives its object while a handle holds it (new objects never take it), and goes
+// with the last handle.
+TEST_F(LifeHandleTest, TheBlockGoesWithTheLastHolder) {
+  SceneObject* o = Create("gone");
+  Ref<SceneObject> ref(o);
+  Ref<Component> part(o->AddComponent<Small>());
+  const detail::LifeBlock* block = ref.lifeBlock().get();
+  scene().DestroyImmediate(o);
+  auto& self = ref;
+  ref = self;  // while the only holder
+  for (int i = 0; i < 64; ++i) Create("new")->AddComponent<Small>();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(part);
+  EXPECT_THROW(*ref, MissingReferenceError);
+  EXPECT_EQ(block->target, nullptr);
+  EXPECT_EQ(block->holders, 1u);
+  Ref<SceneObject> copy = ref;
+  EXPECT_EQ(block->holders, 2u);
+  copy.reset();
+  ref.reset();  // freed here (the address sanitizer build reports a leak or a second free)
+#if !defined(__SANITIZE_ADDRESS__)
+  // The pool hands the freed block out next: the next object's.
+  EXPECT_EQ(Create("next")->life().get(), block);
 #endif
 }
 

@@ -404,20 +404,21 @@ class SceneObject final : public Object {
   static bool RunDisableHooks(Engine& engine, const HierarchyBatch& changed);
 
   // Laid out by cache line (an object begins a line, see operator new): the first holds,
-  // after the header, what a teardown and a change of the active state read of every object; the
-  // second the names (whose release reads them); the next three are the transform's, then the rest.
+  // after the header, what a teardown and a change of the active state read of every object, and
+  // its places in the scene; the second the names (whose release reads them); the next three are
+  // the transform's, then the rest.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyHooks_ = false;  // a component whose class overrides OnDestroy joined (stays set)
   // In the object pool (a list of a few pointers, freed with the object).
   std::vector<std::unique_ptr<Component>, detail::ObjectBlockAllocator<std::unique_ptr<Component>>> components_;
+  uint32_t storageIndex_ = 0;
+  int layer_ = 0;
+  size_t rootSlot_ = 0;  // place in the scene's roots while a root
   std::string name_;
   std::string tag_ = "Untagged";
   Transform transform_;
   Scene& scene_;
-  uint32_t storageIndex_ = 0;
-  int layer_ = 0;
-  size_t rootSlot_ = 0;  // place in the scene's roots while a root
   uint64_t order_ = 0;
 };
 

@@ -132,7 +132,7 @@ struct detail::RoutineRecordCold::Ownership {
   static void* operator new(std::size_t size) { return detail::AllocateRoutineBlock(size); }
   static void operator delete(void* block, std::size_t size) noexcept { detail::FreeRoutineBlock(block, size); }
   Component* owner = nullptr;
-  std::shared_ptr<detail::LifeBlock> life;
+  detail::LifeHandle life;
   RoutineRecord* prev = nullptr;
   RoutineRecord* next = nullptr;
   std::unique_ptr<RoutineRecord::More> more;
@@ -148,7 +148,7 @@ inline RoutineRecord::More& RoutineRecord::extra() {
 // Delayed calls by method name.
 struct InvokeRecord {
   Component* owner = nullptr;
-  std::shared_ptr<detail::LifeBlock> ownerLife;
+  detail::LifeHandle ownerLife;
   std::string method;
   double due = 0;
   double period = -1;  // repeating when >= 0

@@ -48,7 +48,7 @@ class TweenCore {
   Ease ease = Ease::InOutSine;
   std::optional<AnimationCurve> curve;  // over 0..1, replaces the ease
   TweenClock clock = TweenClock::Game;
-  std::shared_ptr<LifeBlock> target;
+  LifeHandle target;
   std::function<void()> onComplete, onStepComplete;
 
   // State.
