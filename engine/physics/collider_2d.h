@@ -70,32 +70,33 @@ class Collider2D : public Component {
 
   // Kept for as long as the scene keeps its shape: the body, and the components that hear this
   // collider's contacts (see PhysicsWorld::TakeReceivers), the first few in place. First, as the
-  // contact reports read them at every step.
+  // contact reports read them at every step, and among them and right after them what leaving the
+  // world (Detach) and the destructor read: a teardown reads a line or two of each collider.
   static constexpr uint32_t kInlineReceivers = 2;
   mutable bool listensTrigger_ = false, listensCollision_ = false;
+  bool queuedDirty_ = false;
+  bool movedListed_ = false;  // refreshed since the last contact step
   mutable uint32_t receiverCount_ = 0;
+  uint32_t contactCount_ = 0;  // pairs listed with it
   mutable Component* receivers_[kInlineReceivers] = {};
   mutable uint64_t receiversSeen_ = ~uint64_t(0);
   Scene* scene_ = nullptr;  // of its object, set when it first joins a world
-  mutable Rigidbody2D* body_ = nullptr;
-  mutable uint64_t bodySeen_ = ~uint64_t(0);
-  mutable std::vector<Component*> moreReceivers_;  // all of them, when more than kInlineReceivers
   PhysicsWorld* world_ = nullptr;  // set while attached
+  mutable std::vector<Component*> moreReceivers_;  // all of them, when more than kInlineReceivers
   int32_t proxy_ = -1;                  // in the tree of moving colliders
   uint32_t leaf_ = ~uint32_t(0);        // or in the tree of those that stand still
   uint32_t movingSlot_ = 0;             // place among the moving colliders
   uint32_t dirtySlot_ = 0, movedSlot_ = 0;  // places in the world's lists while listed there
-  uint64_t refreshedFrame_ = 0, refreshedSync_ = 0;
+  bool retakeListed_ = false;  // listed for its pairs' listener flags to be taken again
+  bool isTrigger_ = false;
+  bool warnedNonFinite_ = false;
   size_t slot_ = 0;
+  mutable Rigidbody2D* body_ = nullptr;
+  mutable uint64_t bodySeen_ = ~uint64_t(0);
+  uint64_t refreshedFrame_ = 0, refreshedSync_ = 0;
   physics::Shape2D shape_;  // cached world shape while attached
   float z_ = 0;
-  uint32_t contactCount_ = 0;  // pairs listed with it
-  bool queuedDirty_ = false;
-  bool movedListed_ = false;  // refreshed since the last contact step
-  bool retakeListed_ = false;  // listed for its pairs' listener flags to be taken again
-  bool warnedNonFinite_ = false;
   Vector2 offset_{};
-  bool isTrigger_ = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -371,6 +372,35 @@ TEST_F(ContactsTest, ATeardownCallsTheOnDisableOfAColliderSubclass) {
   DestroyImmediate(root);
   EXPECT_THAT(Take(), ElementsAre("c NotingBox OnDisable"));
   EXPECT_EQ(Physics2D::world().contactCount(), 0u);
+}
+
+// A room torn down while some of its colliders had left before (their places in the world are
+// blank) and an exit report destroys a collider outside that joined after all of them: the exits
+// come in the room's order, the outside collider's at once inside the report, and nothing of
+// either stays in the world.
+TEST_F(ContactsTest, ATeardownPassesOverCollidersThatLeftBeforeOrLeaveMeanwhile) {
+  SceneObject* room = Create("room");
+  std::vector<BoxCollider2D*> row;
+  for (int i = 0; i < 12; ++i) row.push_back(Box("c" + std::to_string(i), {1.5f * float(i), 0, 0}, {2, 2}, true, room));
+  BoxCollider2D* out = Box("out", {1.5f * 7, 1, 0}, {0.5f, 0.5f}, true);
+  NextFixedStep();
+  for (int i : {5, 9}) row[size_t(i)]->SetEnabled(false);
+  Take();
+  ASSERT_EQ(Physics2D::world().contactCount(), 8u);
+  row[1]->GetComponent<ContactLog>()->react = [&](ContactLog&, const std::string& hook) {
+    if (hook == "TriggerExit" && out) DestroyImmediate(&std::exchange(out, nullptr)->gameObject());
+  };
+  DestroyImmediate(room);
+  std::vector<std::string> expected = {"c0 TriggerExit c1", "c1 TriggerExit c0", "c7 TriggerExit out",
+                                       "out TriggerExit c7", "out OnDisable"};
+  for (int i : {1, 2, 3, 6, 7, 10}) {
+    const std::string a = "c" + std::to_string(i), b = "c" + std::to_string(i + 1);
+    expected.insert(expected.end(), {a + " TriggerExit " + b, b + " TriggerExit " + a});
+  }
+  for (int i = 0; i < 12; ++i) expected.push_back("c" + std::to_string(i) + " OnDisable");
+  EXPECT_EQ(Take(), expected);
+  EXPECT_EQ(Physics2D::world().contactCount(), 0u);
+  EXPECT_EQ(Physics2D::world().colliderCount(), 0u);
 }
 
 TEST_F(ContactsTest, ListenersJoiningOrLeavingAStandingContactHearFromTheNextReport) {

@@ -189,6 +189,18 @@ void PhysicsWorld::RemoveFromTrees(Collider2D& c) {
 
 void PhysicsWorld::Detach(Collider2D& c, bool report) {
   if (c.world_ != this) return;
+  // The colliders of a subtree leave in the order they joined: those a few places on in live_
+  // are fetched meanwhile (their lines this reads, then, once those came, the transform that
+  // Watch counts down).
+  constexpr size_t kAhead = 4;
+  if (c.slot_ + 2 * kAhead < live_.size())
+    if (const Collider2D* ahead = live_[c.slot_ + 2 * kAhead]) {
+      __builtin_prefetch(ahead, 1);
+      __builtin_prefetch(&ahead->scene_, 1);
+      __builtin_prefetch(&ahead->slot_, 1);
+    }
+  if (c.slot_ + kAhead < live_.size())
+    if (const Collider2D* ahead = live_[c.slot_ + kAhead]) __builtin_prefetch(&ahead->transform(), 1);
   RemoveFromTrees(c);
   // Blanked in place (the lists skip blanks): leaving costs the same in any order, and touches
   // no other collider.
