@@ -431,7 +431,7 @@ std::optional<BuiltContent> ContentDocument::Build(std::string_view text, const 
 }
 
 std::optional<BuiltContent> ContentDocument::BuildTaking(std::string&& text, const std::string& fileName,
-                                                   const ContentTargets& targets, std::string& error) {
+                                                         const ContentTargets& targets, std::string& error) {
   std::string parseError;
   std::optional<Value> doc = ParseJson(text, &parseError);
   std::string().swap(text);

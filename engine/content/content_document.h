@@ -81,7 +81,7 @@ class ContentDocument {
   // The same for a text given up to it: the text's memory is let go once it is read, so that what
   // is built reuses it.
   static std::optional<BuiltContent> BuildTaking(std::string&& text, const std::string& fileName,
-                                           const ContentTargets& targets, std::string& error);
+                                                 const ContentTargets& targets, std::string& error);
 
   // Wakes built content: the assets hear OnEnable, then the roots the document gave as active
   // become active together.
