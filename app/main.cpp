@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include <malloc.h>
 #include <signal.h>
 #include <string.h>
 
@@ -156,6 +157,9 @@ std::string SignalName(int signal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Content files are read whole and let go once parsed (ContentDocument::BuildTaking): from the
+  // heap rather than a mapping of their own, their memory then serves what is built from them.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   // Output piped to a reader that leaves early (`| grep -m1`): the writes fail, the run goes on.
   signal(SIGPIPE, SIG_IGN);
   // The terminal shows warnings and errors (every line with --verbose); the log file gets all.

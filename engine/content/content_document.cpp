@@ -403,10 +403,10 @@ class Builder {
 
 }  // namespace
 
-std::optional<BuiltContent> ContentDocument::Build(std::string_view text, const std::string& fileName,
-                                                   const ContentTargets& targets, std::string& error) {
-  std::string parseError;
-  std::optional<Value> doc = ParseJson(text, &parseError);
+namespace {
+
+std::optional<BuiltContent> BuildParsed(std::optional<Value> doc, const std::string& parseError,
+                                        const std::string& fileName, const ContentTargets& targets, std::string& error) {
   if (!doc) {
     error = fileName + ": " + parseError;
     return std::nullopt;
@@ -419,6 +419,23 @@ std::optional<BuiltContent> ContentDocument::Build(std::string_view text, const 
     error = fileName + ": " + (e.path.empty() ? std::string() : e.path + ": ") + e.message;
     return std::nullopt;
   }
+}
+
+}  // namespace
+
+std::optional<BuiltContent> ContentDocument::Build(std::string_view text, const std::string& fileName,
+                                                   const ContentTargets& targets, std::string& error) {
+  std::string parseError;
+  std::optional<Value> doc = ParseJson(text, &parseError);
+  return BuildParsed(std::move(doc), parseError, fileName, targets, error);
+}
+
+std::optional<BuiltContent> ContentDocument::BuildTaking(std::string&& text, const std::string& fileName,
+                                                         const ContentTargets& targets, std::string& error) {
+  std::string parseError;
+  std::optional<Value> doc = ParseJson(text, &parseError);
+  std::string().swap(text);
+  return BuildParsed(std::move(doc), parseError, fileName, targets, error);
 }
 
 void ContentDocument::Wake(const std::vector<Asset*>& assets, const std::vector<std::pair<SceneObject*, bool>>& roots) {

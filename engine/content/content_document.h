@@ -78,6 +78,10 @@ class ContentDocument {
   // registries untouched) and `error` is "<fileName>: <json path>: <what>".
   static std::optional<BuiltContent> Build(std::string_view text, const std::string& fileName,
                                            const ContentTargets& targets, std::string& error);
+  // The same for a text given up to it: the text's memory is let go once it is read, so that what
+  // is built reuses it.
+  static std::optional<BuiltContent> BuildTaking(std::string&& text, const std::string& fileName,
+                                                 const ContentTargets& targets, std::string& error);
 
   // Wakes built content: the assets hear OnEnable, then the roots the document gave as active
   // become active together.

@@ -135,7 +135,7 @@ bool ContentSystem::LoadFile(std::string_view file, SceneObject* parent, bool sc
   }
   ContentTargets t = Targets(parent, true);
   t.allowRegistries = scene;
-  std::optional<BuiltContent> built = ContentDocument::Build(*text, display, t, error);
+  std::optional<BuiltContent> built = ContentDocument::BuildTaking(std::move(*text), display, t, error);
   if (!built) {
     Debug::LogError(error);
     return false;
@@ -217,7 +217,8 @@ ContentSystem::Document* ContentSystem::LoadLocationDocument(const ContentLocati
   if (!text) return nullptr;
   documents_.emplace(key, Document{});
   const std::string display = ((location.remote ? cacheFolder_ : contentFolder_) / location.file).generic_string();
-  std::optional<BuiltContent> built = ContentDocument::Build(*text, display, Targets(nullptr, false), error);
+  std::optional<BuiltContent> built =
+      ContentDocument::BuildTaking(std::move(*text), display, Targets(nullptr, false), error);
   if (!built) {
     documents_.erase(key);
     if (referenced) {

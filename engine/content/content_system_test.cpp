@@ -163,6 +163,39 @@ TEST_F(ContentSystemTest, AReferencedDocumentThatDoesNotLoadGetsALineOfItsOwn) {
   EXPECT_EQ(scene().Find("Shop"), nullptr);
 }
 
+// Files are read whole and given up to the reader: a file that is not JSON, or not a content
+// document, is reported as its text would be, by itself and when an address leads to it.
+TEST_F(ContentSystemTest, BrokenFilesAreReportedWithTheReadersWords) {
+  WriteBuiltIn();
+  folder.Write("shop.json", R"({"objects": [{"name": "Shop", "components": [{"type": "Probe",
+    "fields": {"item": {"address": "items"}}}]}]})");
+  const std::string cases[] = {
+      R"({"assets": [{"type": "Item", "name": "Coin"})",
+      "{\"assets\": [\n  {\"type\": \"Item\", \"name\": \"Coin\", \"price\": 5}\n]}",
+      "[1, 2]",
+      "",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    folder.Write("items.json", text);
+    std::string expected;
+    ContentTargets targets;
+    ASSERT_FALSE(ContentDocument::Build(text, Shown("items.json"), targets, expected));
+    log.Clear();
+    EXPECT_FALSE(content().LoadObjects("items.json"));
+    EXPECT_EQ(LastError(), expected);
+    RestartEngine();
+    log.Clear();
+    EXPECT_FALSE(content().LoadObjects("shop.json"));
+    std::vector<std::string> errors;
+    for (const LogLine& line : log.lines())
+      if (line.level == LogLevel::Error) errors.push_back(line.text);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], expected);
+    RestartEngine();
+  }
+}
+
 TEST_F(ContentSystemTest, AssetsLoadOncePerRunAndHearDisableAtQuit) {
   WriteBuiltIn();
   auto a = content().LoadAsset("items");

@@ -270,9 +270,9 @@ class FastReader {
         return true;
       }
       case '"': {
-        std::string s;
-        if (!ReadString(s)) return false;
-        put(std::move(s));
+        std::string_view s;
+        if (!ReadString(s, decoded_)) return false;
+        put(s);
         return true;
       }
       case 't':
@@ -349,8 +349,9 @@ class FastReader {
     std::unique_ptr<std::unordered_map<std::string, size_t>> index;  // key -> member, big records only
     for (;;) {
       if (p_ == end_ || *p_ != '"') return false;
-      std::string key;
-      if (!ReadString(key)) return false;
+      std::string_view key;
+      std::string decodedKey;  // the key, when it holds escapes
+      if (!ReadString(key, decodedKey)) return false;
       SkipSpace();
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
@@ -362,7 +363,7 @@ class FastReader {
           return false;
       } else {
         if (!ReadValue(depth + 1, [&](auto&& x) {
-              members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+              members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
                                     std::forward_as_tuple(std::forward<decltype(x)>(x)));
             }))
           return false;
@@ -377,7 +378,7 @@ class FastReader {
   }
 
   // The place in members_ of the open record's (members from `start`) member `key`, or kNew.
-  size_t Held(size_t start, const std::string& key, std::unique_ptr<std::unordered_map<std::string, size_t>>& index) {
+  size_t Held(size_t start, std::string_view key, std::unique_ptr<std::unordered_map<std::string, size_t>>& index) {
     if (!index && members_.size() - start < kScanLimit) {
       for (size_t i = start; i < members_.size(); ++i)
         if (members_[i].first == key) return i;
@@ -387,30 +388,41 @@ class FastReader {
       index = std::make_unique<std::unordered_map<std::string, size_t>>();
       for (size_t i = start; i < members_.size(); ++i) index->emplace(members_[i].first, i);
     }
-    const auto it = index->find(key);
+    const auto it = index->find(std::string(key));
     return it == index->end() ? kNew : it->second;
   }
 
   // The four hex digits at p_ + `offset`, or -1.
   int HexAt(size_t offset) const { return Hex4(std::string_view(p_, size_t(end_ - p_)), offset); }
 
-  // At the opening quote; leaves p_ past the closing one.
-  bool ReadString(std::string& out) {
+  // At the opening quote; leaves p_ past the closing one. `out` is the string: its bytes in the
+  // text when it holds no escapes, else `decoded`, which holds it.
+  bool ReadString(std::string_view& out, std::string& decoded) {
     const char* p = p_ + 1;
     const char* run = p;  // bytes taken as they are, appended in one go
+    bool escapes = false;
     for (;;) {
       p = SkipPlain(p, end_);
       if (p == end_) return false;
       const auto c = uint8_t(*p);
       if (c == '"') {
-        out.append(run, size_t(p - run));
+        if (escapes) {
+          decoded.append(run, size_t(p - run));
+          out = decoded;
+        } else {
+          out = std::string_view(run, size_t(p - run));
+        }
         p_ = p + 1;
         return true;
       }
       if (c == '\\') {
-        out.append(run, size_t(p - run));
+        if (!escapes) {
+          decoded.clear();
+          escapes = true;
+        }
+        decoded.append(run, size_t(p - run));
         p_ = p;
-        if (!ReadEscape(out)) return false;
+        if (!ReadEscape(decoded)) return false;
         run = p = p_;
         continue;
       }
@@ -520,6 +532,7 @@ class FastReader {
 
   const char* p_;
   const char* end_;
+  std::string decoded_;                                // a string value with escapes
   std::vector<Value> items_;                           // members of the open arrays, outermost first
   std::vector<std::pair<std::string, Value>> members_;  // members of the open records, outermost first
 };

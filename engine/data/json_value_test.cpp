@@ -185,6 +185,8 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
       {R"(["\ud83d\ude00", "\uD83D\uDE00", "\udbff\udfff", "\ud800\udc00"])", Fast},
       {R"(["\udc00", "a\ud800b", "\ud800\ud800", "\ud800\u0041", "\\udc00", "\"\udc00", "\ud800"])", Fast},
       {R"({"\udfff":1,"\ud800\udc00":2})", Fast},
+      // Escaped keys over escaped values, nested and repeated: each string whole and its own.
+      {R"({"k\u00e9":"v\n","n":{"\t":"\u0041","a\"":["\\",{"\/":"\b"}]},"k\u00e9":"x\"y","":"\u00e9"})", Fast},
       {"[\"\x7f\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF\"]", Fast},
       {"\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\"", Fast},
       // Integers, the limits of the 64-bit kinds, and floats.
