@@ -35,6 +35,9 @@ class Engine::HookList {
     c->listSlots_[index_] = uint32_t(pending_.size());
     pendingOutOfOrder_ |= order < lastPendingOrder_;
     lastPendingOrder_ = order;
+    // Expect makes room for a batch; the growth for others stays out of this path.
+    if (pending_.size() == pending_.capacity()) [[unlikely]] Grow();
+    if (pending_.size() >= pending_.capacity()) __builtin_unreachable();
     pending_.push_back({order, c});
   }
 
@@ -84,6 +87,8 @@ class Engine::HookList {
     uint64_t order;
     Component* c;
   };
+
+  [[gnu::noinline]] void Grow() { pending_.reserve(2 * pending_.capacity() + 16); }
 
   bool Pending(const Component* c) const {
     const uint32_t at = c->listSlots_[index_];
