@@ -31,9 +31,14 @@ class Engine::HookList {
 
   void Add(Component* c) {
     if (Pending(c) || Find(c)) return;
+    const uint64_t order = c->order();
     c->listSlots_[index_] = uint32_t(pending_.size());
-    pendingOutOfOrder_ |= !pending_.empty() && c->order() < pending_.back().order;
-    pending_.push_back({c->order(), c});
+    pendingOutOfOrder_ |= order < lastPendingOrder_;
+    lastPendingOrder_ = order;
+    // Expect makes room for a batch; the growth for others stays out of this path.
+    if (pending_.size() == pending_.capacity()) [[unlikely]] Grow();
+    if (pending_.size() >= pending_.capacity()) __builtin_unreachable();
+    pending_.push_back({order, c});
   }
 
   // Room for `more` additions, so that a large batch does not copy the list as it grows.
@@ -83,6 +88,8 @@ class Engine::HookList {
     Component* c;
   };
 
+  [[gnu::noinline]] void Grow() { pending_.reserve(2 * pending_.capacity() + 16); }
+
   bool Pending(const Component* c) const {
     const uint32_t at = c->listSlots_[index_];
     return at < pending_.size() && pending_[at].c == c;
@@ -117,6 +124,7 @@ class Engine::HookList {
                              [](const Slot& a, const Slot& b) { return a.order < b.order; });
       }
       pending_.clear();
+      lastPendingOrder_ = 0;
     }
   }
 
@@ -125,6 +133,7 @@ class Engine::HookList {
   std::vector<Slot> items_;
   std::vector<Slot> pending_;
   size_t holes_ = 0;
+  uint64_t lastPendingOrder_ = 0;  // of the latest addition
   bool pendingBlanked_ = false, pendingOutOfOrder_ = false;
   int index_;
 };
@@ -154,6 +163,12 @@ Engine& Engine::get() {
   return *g_current;
 }
 
+void Engine::JoinHookLists(Component& c) {
+  if (c.hooks_ & kHookUpdate) updates_->Add(&c);
+  if (c.hooks_ & kHookLateUpdate) lateUpdates_->Add(&c);
+  if (c.hooks_ & kHookFixedUpdate) fixedUpdates_->Add(&c);
+}
+
 void Engine::ComponentWentLive(Component& c) {
   if (!c.started_) {
     // A class with no Start and no per-frame hook has nothing to wait for: it starts at once
@@ -173,9 +188,7 @@ void Engine::ComponentWentLive(Component& c) {
     }
     return;
   }
-  if (c.hooks_ & kHookUpdate) updates_->Add(&c);
-  if (c.hooks_ & kHookLateUpdate) lateUpdates_->Add(&c);
-  if (c.hooks_ & kHookFixedUpdate) fixedUpdates_->Add(&c);
+  JoinHookLists(c);
 }
 
 void Engine::ComponentLeftLive(Component& c) {
@@ -227,8 +240,8 @@ void Engine::RunStarts() {
       pendingStarts_[k] = nullptr;
       if (c->started_ || !c->live_) continue;
       c->started_ = true;
-      Guarded(c, "Start", [c] { c->Start(); });
-      if (c->alive() && c->live_) ComponentWentLive(*c);
+      GuardedCall(c, "Start", [c] { c->Start(); });
+      if (c->alive() && c->live_) JoinHookLists(*c);  // (started: what ComponentWentLive does)
     }
     begin = end;
   }
@@ -395,13 +408,7 @@ void LogException(const Object* context, const char* what, const std::exception_
 }
 
 bool Guarded(const Object* context, const char* what, const std::function<void()>& f) {
-  try {
-    f();
-    return true;
-  } catch (...) {
-    LogException(context, what, std::current_exception());
-    return false;
-  }
+  return GuardedCall(context, what, f);
 }
 
 }  // namespace engine

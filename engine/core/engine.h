@@ -108,6 +108,8 @@ class Engine {
   }
   void AddSystem(std::unique_ptr<System> s);
   void RunStarts();
+  // A started component that went live joins the per-frame lists of its hooks.
+  [[gnu::always_inline]] inline void JoinHookLists(Component& c);
   static void PrefetchForStart(const Component* c);
   void RunFixedSteps();
   template <class F>
@@ -148,5 +150,16 @@ SceneObject* Instantiate(const SceneObject& original, Vector3 position, Quaterni
 // it threw. Every callback boundary of the engine goes through this.
 bool Guarded(const Object* context, const char* what, const std::function<void()>& f);
 void LogException(const Object* context, const char* what, const std::exception_ptr& e);
+// Guarded without the function object, for the hooks a pass calls for each of many components.
+template <class F>
+[[gnu::always_inline]] inline bool GuardedCall(const Object* context, const char* what, F&& f) {
+  try {
+    f();
+    return true;
+  } catch (...) {
+    LogException(context, what, std::current_exception());
+    return false;
+  }
+}
 
 }  // namespace engine

@@ -328,6 +328,57 @@ TEST_F(LifecycleTest, StartsAndUpdatesRunInComponentOrder) {
   EXPECT_THAT(Take(), ElementsAre("A.Update", "B.Update", "C.Update"));
 }
 
+// What a Start does to itself or to the components around it: the Starts and Updates of the
+// others, and its own, go on in component order, each once.
+TEST_F(LifecycleTest, StartsThatChangeComponentsLeaveTheOthersInOrder) {
+  struct Case {
+    const char* what;
+    std::function<void(StartsAndUpdates& self, StartsAndUpdates& next)> bStarts;  // B's Start
+    std::vector<std::string> first, second;  // the first two frames
+    int errors;
+  };
+  const std::vector<Case> cases = {
+      {"throws", [](StartsAndUpdates&, StartsAndUpdates&) { throw std::out_of_range("no room"); },
+       {"A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update"},
+       {"A.Update", "B.Update", "C.Update"}, 1},
+      {"disables itself", [](StartsAndUpdates& self, StartsAndUpdates&) { self.SetEnabled(false); },
+       {"A.Start", "B.Start", "C.Start", "A.Update", "C.Update"}, {"A.Update", "C.Update"}, 0},
+      {"switches itself off and on",
+       [](StartsAndUpdates& self, StartsAndUpdates&) {
+         self.SetEnabled(false);
+         self.SetEnabled(true);
+       },
+       {"A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update"},
+       {"A.Update", "B.Update", "C.Update"}, 0},
+      {"destroys itself", [](StartsAndUpdates& self, StartsAndUpdates&) { DestroyImmediate(&self); },
+       {"A.Start", "B.Start", "C.Start", "A.Update", "C.Update"}, {"A.Update", "C.Update"}, 0},
+      {"destroys the next one before its Start",
+       [](StartsAndUpdates&, StartsAndUpdates& next) { DestroyImmediate(&next.gameObject()); },
+       {"A.Start", "B.Start", "A.Update", "B.Update"}, {"A.Update", "B.Update"}, 0},
+      {"adds a component to its object: it starts after the others, in the same pass",
+       [](StartsAndUpdates& self, StartsAndUpdates&) { self.gameObject().AddComponent<StartsAndUpdates>(); },
+       {"A.Start", "B.Start", "C.Start", "B.Start", "A.Update", "B.Update", "C.Update", "B.Update"},
+       {"A.Update", "B.Update", "C.Update", "B.Update"}, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    RestartEngine();
+    const int errorsBefore = log.ErrorCount();
+    auto* a = CreateWith<StartsAndUpdates>("A");
+    auto* b = CreateWith<StartsAndUpdates>("B");
+    auto* c = CreateWith<StartsAndUpdates>("C");
+    (void)a;
+    b->onStart = [b, c, &k] { k.bStarts(*b, *c); };
+    Take();
+    Step();
+    EXPECT_THAT(Take(), ElementsAreArray(k.first));
+    Step();
+    EXPECT_THAT(Take(), ElementsAreArray(k.second));
+    EXPECT_EQ(log.ErrorCount() - errorsBefore, k.errors);
+    if (k.errors) EXPECT_TRUE(log.Contains("on 'B' (Start): out of range: no room")) << log.Dump();
+  }
+}
+
 TEST_F(LifecycleTest, AddedAndDestroyedDuringUpdatePass) {
   auto* first = CreateWith<Recorder>("First");
   auto* second = CreateWith<Recorder>("Second");

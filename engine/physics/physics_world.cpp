@@ -57,22 +57,11 @@ bool Nearer(const Collider2D& a, float az, const Collider2D& b, float bz) {
   return a.order() > b.order();
 }
 
-// Runs one report hook; an error is logged and the next receiver goes on (Guarded without the
-// function object, as this runs for every contact at every step).
-template <class F>
-[[gnu::always_inline]] inline void Deliver(const Component* c, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (...) {
-    LogException(c, hook, std::current_exception());
-  }
-}
-
 // Runs a trigger hook of the phase (0 enter, 1 stay, 2 exit) on `c`.
 template <int phase>
 [[gnu::always_inline]] inline void DeliverTrigger(Component* c, Collider2D& other) {
   static constexpr const char* kNames[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
-  Deliver(c, kNames[phase], [&] {
+  GuardedCall(c, kNames[phase], [&] {
     if constexpr (phase == 0) c->OnTriggerEnter2D(other);
     else if constexpr (phase == 1) c->OnTriggerStay2D(other);
     else c->OnTriggerExit2D(other);
@@ -1075,7 +1064,7 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
   for (int k = 0; k < count; ++k) {
     Component* c = receivers[k];
     if (!c->alive()) continue;
-    Deliver(c, name, [&] {
+    GuardedCall(c, name, [&] {
       switch (phase) {
         case Phase::Enter: c->OnCollisionEnter2D(report); break;
         case Phase::Stay: c->OnCollisionStay2D(report); break;
