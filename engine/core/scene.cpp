@@ -483,6 +483,10 @@ void Scene::DestroyObjectNow(SceneObject* o) {
       done(*subtree.object(i));
     }
   };
+  // Fetches for `far`, as lambdas: a call through a function pointer of a function that only
+  // fetches is taken for one without effect and dropped by the compiler.
+  auto fetchComponent = [](const Component* c) { Component::Prefetch(c); };
+  auto fetchLife = [](const Component* c) { Object::PrefetchLife(c); };
   // Where no code runs from the marking of the components on, the objects are marked dead in the
   // same pass, and their memory can go as they leave the storage (see below).
   bool objectsMarked = false;
@@ -508,7 +512,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
       // objects are marked after the pass, as without the folding.
       objectsMarked = true;
       size_t marked = 0;
-      eachListed(16, &Component::Prefetch, [&](Component& c) {
+      eachListed(16, fetchComponent, [&](Component& c) {
         if (c.live_) {
           c.live_ = false;  // forgetting takes it off the per-frame lists
           // Seen idle after its exits; only a hook that called its OnEnable itself makes it busy.
@@ -551,7 +555,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   const bool markNow = folded || (!routinesLeft && subtree.Current());
   if (!folded) {
     if (markNow) {
-      eachListed(16, &Component::Prefetch, forgetAndMark, markObject);
+      eachListed(16, fetchComponent, forgetAndMark, markObject);
       objectsMarked = true;
     } else
       subtree.ForEachComponent(false, [&](SceneObject&, Component& c) { forget(c); });
@@ -563,7 +567,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   // deepest first. No hook runs from here on.
   const bool flat = subtree.Current();  // then every object is still there, its components as listed
   if (flat && !markNow) {  // a short step each: far enough ahead to cover a miss
-    eachListed(32, &Object::PrefetchLife, [](Component& c) { c.MarkDead(); }, markObject);
+    eachListed(32, fetchLife, [](Component& c) { c.MarkDead(); }, markObject);
     objectsMarked = true;
   }
   // Destructors run when the last hold ends. When that is this one and nothing else is held, each
