@@ -113,13 +113,14 @@ class Component : public Object {
   bool IsInvoking(std::string_view method) const;
 
  protected:
-  // For a class that overrides OnDisable: true when a call now would do nothing (a teardown then
-  // need not call it). Heeded only for the class named by its `DisableIdleOwner` alias and the
-  // subclasses that keep its OnDisable (kHookDisableMayIdle).
-  virtual bool DisableIsIdle() const { return false; }
+  // For a class that overrides OnDisable: the class keeps this set while a call now would do
+  // nothing (a teardown then need not call it). Heeded only for the class named by its
+  // `DisableIdleOwner` alias and the subclasses that keep its OnDisable (kHookDisableMayIdle).
+  // Kept with the flags: a teardown reads it on the line it reads of every component.
+  void SetDisableIdle(bool idle) { disableIdle_ = idle; }
   // Whether a call of OnDisable now may do something.
   bool DisableMayAct() const {
-    return (hooks_ & kHookDisable) && !((hooks_ & kHookDisableMayIdle) && DisableIsIdle());
+    return (hooks_ & kHookDisable) && !((hooks_ & kHookDisableMayIdle) && disableIdle_);
   }
 
  private:
@@ -140,6 +141,7 @@ class Component : public Object {
   bool enabled_ : 1 = true;
   bool awoken_ : 1 = false;
   bool destroyed_ : 1 = false;  // OnDestroy ran
+  bool disableIdle_ : 1 = false;  // see SetDisableIdle
   uint32_t hooks_ = 0;
   RoutineRecord* routines_ = nullptr;  // running routines (intrusive list)
   SceneObject* object_ = nullptr;
