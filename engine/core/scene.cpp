@@ -101,7 +101,9 @@ void Scene::ReceiversChanged(SceneObject& o) {
   receiverChanges_.emplace_back(&o);
 }
 
-void Scene::PrefetchForRelease(size_t i, size_t n, const auto& at) {
+// Inlined by force: out of line, a function that only fetches is taken for one without effect and
+// its calls are dropped.
+[[gnu::always_inline]] inline void Scene::PrefetchForRelease(size_t i, size_t n, const auto& at) {
   // Fetching ahead what freeing an object touches, in steps that each read what the one before
   // fetched: the object; its list of components and handle block; its components; their handle
   // blocks.
@@ -484,7 +486,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     }
   };
   // Fetches for `far`, as lambdas: a call through a function pointer of a function that only
-  // fetches is taken for one without effect and dropped by the compiler.
+  // fetches is taken for one without effect and dropped (see PrefetchForRelease).
   auto fetchComponent = [](const Component* c) { Component::Prefetch(c); };
   auto fetchLife = [](const Component* c) { Object::PrefetchLife(c); };
   // Where no code runs from the marking of the components on, the objects are marked dead in the
