@@ -444,7 +444,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     allChange &= changed;
     subtree.Add(x, changed);
     // Siblings ahead are fetched meanwhile: first the object, then its list of components.
-    constexpr size_t kAhead = 16;
+    constexpr size_t kAhead = 32;
     const std::vector<SceneObject*>& children = x->transform_.children_;
     for (size_t j = 0; j < children.size(); ++j) {
       if (j + kAhead < children.size()) SceneObject::PrefetchForWalk(children[j + kAhead]);
@@ -514,7 +514,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
       // objects are marked after the pass, as without the folding.
       objectsMarked = true;
       size_t marked = 0;
-      eachListed(16, fetchComponent, [&](Component& c) {
+      eachListed(32, fetchComponent, [&](Component& c) {
         if (c.live_) {
           c.live_ = false;  // forgetting takes it off the per-frame lists
           // Seen idle after its exits; only a hook that called its OnEnable itself makes it busy.
@@ -557,7 +557,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   const bool markNow = folded || (!routinesLeft && subtree.Current());
   if (!folded) {
     if (markNow) {
-      eachListed(16, fetchComponent, forgetAndMark, markObject);
+      eachListed(32, fetchComponent, forgetAndMark, markObject);
       objectsMarked = true;
     } else
       subtree.ForEachComponent(false, [&](SceneObject&, Component& c) { forget(c); });
