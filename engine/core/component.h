@@ -26,6 +26,19 @@ class Component : public Object {
  public:
   Component() = default;
   ~Component() override;
+  // A component whose pool block (a multiple of 16 bytes) is at most 16 bytes short of whole cache
+  // lines takes whole lines: it begins a line, so the state every pass reads (the first 64 bytes)
+  // lies on one line, not across two. Others keep their size.
+  static constexpr std::size_t BlockSize(std::size_t size) {
+    const std::size_t block = (size + 15) & ~std::size_t(15), lines = (size + 63) & ~std::size_t(63);
+    return size > 64 && lines - block <= 16 ? lines : size;
+  }
+  using Object::operator new;
+  using Object::operator delete;
+  static void* operator new(std::size_t size) { return detail::AllocateObjectBlock(BlockSize(size)); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    detail::FreeObjectBlock(block, BlockSize(size));
+  }
 
   // ---- lifecycle hooks ----
   virtual void Awake() {}
@@ -77,7 +90,7 @@ class Component : public Object {
   uint32_t hookBits() const { return hooks_; }
   // Fetches the lines of the state the engine keeps in every component, with a small subclass's
   // fields (the lifecycle passes over many components read and write them): the first 64 bytes,
-  // on one line, or two in a larger subclass's block.
+  // on one line, or two in a block that does not begin one (see BlockSize).
   static void Prefetch(const Component* c) {
     __builtin_prefetch(c, 1);
     __builtin_prefetch(reinterpret_cast<const char*>(c) + 63, 1);
