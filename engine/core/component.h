@@ -96,6 +96,12 @@ class Component : public Object {
     __builtin_prefetch(reinterpret_cast<const char*>(c) + 63, 1);
   }
 
+  // Fetches what freeing a component reads: its first four lines (the destructors of a sprite and
+  // a collider read fields on all of them).
+  static void PrefetchForFree(const Component* c) {
+    for (int line = 0; line < 4; ++line) __builtin_prefetch(reinterpret_cast<const char*>(c) + 64 * line, 1);
+  }
+
   template <class T>
   T* GetComponent() const;
   template <class T>

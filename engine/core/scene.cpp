@@ -115,7 +115,7 @@ void Scene::ReceiversChanged(SceneObject& o) {
     __builtin_prefetch(o->life().get(), 1);
   }
   if (i + 2 * kAhead < n)
-    for (const auto& c : at(i + 2 * kAhead)->components_) Component::Prefetch(c.get());
+    for (const auto& c : at(i + 2 * kAhead)->components_) Component::PrefetchForFree(c.get());
   if (i + kAhead < n)
     for (const auto& c : at(i + kAhead)->components_) __builtin_prefetch(c->life().get(), 1);
 }
