@@ -26,6 +26,19 @@ class Component : public Object {
  public:
   Component() = default;
   ~Component() override;
+  // A component whose pool block (a multiple of 16 bytes) is at most 16 bytes short of whole cache
+  // lines takes whole lines: it begins a line, so the state every pass reads (the first 64 bytes)
+  // lies on one line, not across two. Others keep their size.
+  static constexpr std::size_t BlockSize(std::size_t size) {
+    const std::size_t block = (size + 15) & ~std::size_t(15), lines = (size + 63) & ~std::size_t(63);
+    return size > 64 && lines - block <= 16 ? lines : size;
+  }
+  using Object::operator new;
+  using Object::operator delete;
+  static void* operator new(std::size_t size) { return detail::AllocateObjectBlock(BlockSize(size)); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    detail::FreeObjectBlock(block, BlockSize(size));
+  }
 
   // ---- lifecycle hooks ----
   virtual void Awake() {}
@@ -77,10 +90,16 @@ class Component : public Object {
   uint32_t hookBits() const { return hooks_; }
   // Fetches the lines of the state the engine keeps in every component, with a small subclass's
   // fields (the lifecycle passes over many components read and write them): the first 64 bytes,
-  // on one line, or two in a larger subclass's block.
+  // on one line, or two in a block that does not begin one (see BlockSize).
   static void Prefetch(const Component* c) {
     __builtin_prefetch(c, 1);
     __builtin_prefetch(reinterpret_cast<const char*>(c) + 63, 1);
+  }
+
+  // Fetches what freeing a component reads: its first four lines (the destructors of a sprite and
+  // a collider read fields on all of them).
+  static void PrefetchForFree(const Component* c) {
+    for (int line = 0; line < 4; ++line) __builtin_prefetch(reinterpret_cast<const char*>(c) + 64 * line, 1);
   }
 
   template <class T>
@@ -113,13 +132,14 @@ class Component : public Object {
   bool IsInvoking(std::string_view method) const;
 
  protected:
-  // For a class that overrides OnDisable: true when a call now would do nothing (a teardown then
-  // need not call it). Heeded only for the class named by its `DisableIdleOwner` alias and the
-  // subclasses that keep its OnDisable (kHookDisableMayIdle).
-  virtual bool DisableIsIdle() const { return false; }
+  // For a class that overrides OnDisable: the class keeps this set while a call now would do
+  // nothing (a teardown then need not call it). Heeded only for the class named by its
+  // `DisableIdleOwner` alias and the subclasses that keep its OnDisable (kHookDisableMayIdle).
+  // Kept with the flags: a teardown reads it on the line it reads of every component.
+  void SetDisableIdle(bool idle) { disableIdle_ = idle; }
   // Whether a call of OnDisable now may do something.
   bool DisableMayAct() const {
-    return (hooks_ & kHookDisable) && !((hooks_ & kHookDisableMayIdle) && DisableIsIdle());
+    return (hooks_ & kHookDisable) && !((hooks_ & kHookDisableMayIdle) && disableIdle_);
   }
 
  private:
@@ -140,6 +160,7 @@ class Component : public Object {
   bool enabled_ : 1 = true;
   bool awoken_ : 1 = false;
   bool destroyed_ : 1 = false;  // OnDestroy ran
+  bool disableIdle_ : 1 = false;  // see SetDisableIdle
   uint32_t hooks_ = 0;
   RoutineRecord* routines_ = nullptr;  // running routines (intrusive list)
   SceneObject* object_ = nullptr;

@@ -739,15 +739,13 @@ TEST_F(LifecycleTest, TeardownDestructorsFindTheWholeTreeDead) {
 class Idler : public Component {
  public:
   using DisableIdleOwner = Idler;
-  bool idle = true;
+  Idler() { SetDisableIdle(true); }
+  void SetIdle(bool idle) { SetDisableIdle(idle); }
   std::vector<Ref<SceneObject>> look;
   std::vector<bool>* seen = nullptr;
   void OnDisable() override {
     for (const Ref<SceneObject>& o : look) seen->push_back(bool(o));
   }
-
- protected:
-  bool DisableIsIdle() const override { return idle; }
 };
 
 // Makes its target busy from its own OnHierarchyDeactivating, after the target was seen idle (as
@@ -756,7 +754,7 @@ class Waker : public Component {
  public:
   Idler* target = nullptr;
   void OnHierarchyDeactivating() override {
-    if (target) target->idle = false;
+    if (target) target->SetIdle(false);
   }
 };
 

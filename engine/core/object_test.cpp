@@ -120,6 +120,34 @@ TEST_F(ObjectMemoryTest, AfterATeardownObjectsLieInCreationOrder) {
 #endif
 }
 
+// Components whose blocks fall at most a grain short of whole cache lines take whole lines, each
+// beginning one, also once freed blocks are handed out again; others keep their size (made one
+// after another, they lie that far apart).
+TEST_F(ObjectMemoryTest, ComponentsNearlyOfWholeLinesBeginALine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "plain operator new under the address sanitizer";
+#else
+  using Lined = Payload<108>;  // a 176-byte block: 192 bytes
+  using Kept = Payload<140>;   // a 208-byte block: 256 would waste 48
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round ? "blocks freed before" : "fresh blocks");
+    std::vector<Component*> lined, kept;
+    for (int i = 0; i < 300; ++i) {
+      SceneObject* o = Create("o");
+      lined.push_back(o->AddComponent<Lined>());
+      kept.push_back(o->AddComponent<Kept>());
+    }
+    size_t apart = 0;
+    for (size_t i = 0; i < lined.size(); ++i) {
+      ASSERT_EQ(reinterpret_cast<uintptr_t>(lined[i]) % 64, 0u) << i;
+      if (i) apart += reinterpret_cast<uintptr_t>(kept[i]) - reinterpret_cast<uintptr_t>(kept[i - 1]) == sizeof(Kept);
+    }
+    EXPECT_GT(apart, kept.size() * 9 / 10);
+    RestartEngine();
+  }
+#endif
+}
+
 class LifeHandleTest : public testing::EngineFixture {
  protected:
   static uint32_t Holders(const Object* o) { return o->life()->holders; }

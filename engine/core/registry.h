@@ -75,7 +75,7 @@ enum HookBits : uint32_t {
   // The class overrides OnDisable (a teardown folds that pass into a later one when no component
   // of the subtree would run one).
   kHookDisable = 8192,
-  // Its OnDisable is that of the class that says when it is idle (Component::DisableIsIdle): a
+  // Its OnDisable is that of the class that says when it is idle (Component::SetDisableIdle): a
   // subclass with an OnDisable of its own is always called.
   kHookDisableMayIdle = 16384,
   // The class overrides Start.

@@ -101,7 +101,9 @@ void Scene::ReceiversChanged(SceneObject& o) {
   receiverChanges_.emplace_back(&o);
 }
 
-void Scene::PrefetchForRelease(size_t i, size_t n, const auto& at) {
+// Inlined by force: out of line, a function that only fetches is taken for one without effect and
+// its calls are dropped.
+[[gnu::always_inline]] inline void Scene::PrefetchForRelease(size_t i, size_t n, const auto& at) {
   // Fetching ahead what freeing an object touches, in steps that each read what the one before
   // fetched: the object; its list of components and handle block; its components; their handle
   // blocks.
@@ -113,7 +115,7 @@ void Scene::PrefetchForRelease(size_t i, size_t n, const auto& at) {
     __builtin_prefetch(o->life().get(), 1);
   }
   if (i + 2 * kAhead < n)
-    for (const auto& c : at(i + 2 * kAhead)->components_) Component::Prefetch(c.get());
+    for (const auto& c : at(i + 2 * kAhead)->components_) Component::PrefetchForFree(c.get());
   if (i + kAhead < n)
     for (const auto& c : at(i + kAhead)->components_) __builtin_prefetch(c->life().get(), 1);
 }
@@ -442,7 +444,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     allChange &= changed;
     subtree.Add(x, changed);
     // Siblings ahead are fetched meanwhile: first the object, then its list of components.
-    constexpr size_t kAhead = 16;
+    constexpr size_t kAhead = 32;
     const std::vector<SceneObject*>& children = x->transform_.children_;
     for (size_t j = 0; j < children.size(); ++j) {
       if (j + kAhead < children.size()) SceneObject::PrefetchForWalk(children[j + kAhead]);
@@ -483,6 +485,10 @@ void Scene::DestroyObjectNow(SceneObject* o) {
       done(*subtree.object(i));
     }
   };
+  // Fetches for `far`, as lambdas: a call through a function pointer of a function that only
+  // fetches is taken for one without effect and dropped (see PrefetchForRelease).
+  auto fetchComponent = [](const Component* c) { Component::Prefetch(c); };
+  auto fetchLife = [](const Component* c) { Object::PrefetchLife(c); };
   // Where no code runs from the marking of the components on, the objects are marked dead in the
   // same pass, and their memory can go as they leave the storage (see below).
   bool objectsMarked = false;
@@ -508,7 +514,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
       // objects are marked after the pass, as without the folding.
       objectsMarked = true;
       size_t marked = 0;
-      eachListed(16, &Component::Prefetch, [&](Component& c) {
+      eachListed(32, fetchComponent, [&](Component& c) {
         if (c.live_) {
           c.live_ = false;  // forgetting takes it off the per-frame lists
           // Seen idle after its exits; only a hook that called its OnEnable itself makes it busy.
@@ -551,7 +557,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   const bool markNow = folded || (!routinesLeft && subtree.Current());
   if (!folded) {
     if (markNow) {
-      eachListed(16, &Component::Prefetch, forgetAndMark, markObject);
+      eachListed(32, fetchComponent, forgetAndMark, markObject);
       objectsMarked = true;
     } else
       subtree.ForEachComponent(false, [&](SceneObject&, Component& c) { forget(c); });
@@ -563,7 +569,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   // deepest first. No hook runs from here on.
   const bool flat = subtree.Current();  // then every object is still there, its components as listed
   if (flat && !markNow) {  // a short step each: far enough ahead to cover a miss
-    eachListed(32, &Object::PrefetchLife, [](Component& c) { c.MarkDead(); }, markObject);
+    eachListed(32, fetchLife, [](Component& c) { c.MarkDead(); }, markObject);
     objectsMarked = true;
   }
   // Destructors run when the last hold ends. When that is this one and nothing else is held, each

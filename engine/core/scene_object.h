@@ -439,8 +439,6 @@ void HierarchyBatch::ForEachComponent(bool changedOnly, F&& f) const {
       const size_t end = ends_[i];
       for (size_t k = i ? ends_[i - 1] : 0; k < end; ++k) {
         if (k + kAhead < components_.size()) Component::Prefetch(components_[k + kAhead]);
-        // Its handle block (alive() reads it), once the component has come.
-        if (k + kAhead / 2 < components_.size()) __builtin_prefetch(components_[k + kAhead / 2]->life().get());
         Component* c = components_[k];
         if (c->alive()) f(*o, *c);
       }

@@ -27,9 +27,11 @@ class Collider2D : public Component {
  public:
   // Marks the class and its subclasses for ComputeHooks (kKindCollider2D).
   static constexpr bool kCollider2D = true;
-  // Its OnDisable says when it is idle (DisableIsIdle); a subclass's own OnDisable is always called.
+  // Its OnDisable says when it is idle (idle while out of the world); a subclass's own OnDisable
+  // is always called.
   using DisableIdleOwner = Collider2D;
 
+  Collider2D() { SetDisableIdle(true); }
   ~Collider2D() override;
 
   // Shape offset in the object's local space.
@@ -53,8 +55,6 @@ class Collider2D : public Component {
   void OnHierarchyDeactivating() override;
 
  protected:
-  // OnDisable only leaves the world.
-  bool DisableIsIdle() const override { return world_ == nullptr; }
   // Writes the world shape of the subclass's geometry into `out` (reusing its room), given the
   // transform's map to world space; `offset` is applied by ToWorld.
   virtual void BuildWorldShape(const Affine3& toWorld, physics::Shape2D& out) const = 0;
@@ -67,6 +67,12 @@ class Collider2D : public Component {
 
  private:
   friend class PhysicsWorld;
+
+  // Joins a world or leaves it (null); OnDisable, which only leaves the world, is idle without one.
+  void SetWorld(PhysicsWorld* world) {
+    world_ = world;
+    SetDisableIdle(world == nullptr);
+  }
 
   // Kept for as long as the scene keeps its shape: the body, and the components that hear this
   // collider's contacts (see PhysicsWorld::TakeReceivers), the first few in place. First, as the

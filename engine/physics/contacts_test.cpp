@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -372,6 +373,39 @@ TEST_F(ContactsTest, ATeardownCallsTheOnDisableOfAColliderSubclass) {
   DestroyImmediate(root);
   EXPECT_THAT(Take(), ElementsAre("c NotingBox OnDisable"));
   EXPECT_EQ(Physics2D::world().contactCount(), 0u);
+}
+
+// Puts a collider back in the world from its own OnHierarchyDeactivating (as a hook that calls a
+// component's OnEnable itself would).
+class Rejoiner : public Component {
+ public:
+  Collider2D* target = nullptr;
+  void OnHierarchyDeactivating() override {
+    if (target) target->OnEnable();
+  }
+};
+
+// A collider of a torn-down tree that a later hook put back in the world after its exits leaves it
+// again with the tree, also while another hold keeps the tree's memory (and so its destructor) back.
+TEST_F(ContactsTest, ATeardownTakesOutAColliderPutBackAfterItsExits) {
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "under another hold" : "alone");
+    SceneObject* root = Create("root");
+    BoxCollider2D* box = Quiet(Create("a", root), {0, 0, 0});
+    Quiet(Create("b", root), {0.5f, 0, 0});
+    Create("c", root)->AddComponent<Rejoiner>()->target = box;
+    NextFixedStep();
+    ASSERT_EQ(Physics2D::world().contactCount(), 1u);
+    {
+      std::optional<Scene::MemoryHold> hold;
+      if (held) hold.emplace(scene());
+      DestroyImmediate(root);
+      EXPECT_EQ(Physics2D::world().colliderCount(), 0u);
+      EXPECT_EQ(Physics2D::world().contactCount(), 0u);
+    }
+    EXPECT_EQ(Physics2D::world().colliderCount(), 0u);
+    EXPECT_EQ(scene().objectCount(), 0u);
+  }
 }
 
 // A room torn down while some of its colliders had left before (their places in the world are

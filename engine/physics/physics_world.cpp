@@ -135,7 +135,7 @@ PhysicsWorld::PhysicsWorld() : tree_(std::make_unique<Tree>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
   for (Collider2D* c : live_)
-    if (c) c->world_ = nullptr;
+    if (c) c->SetWorld(nullptr);
 }
 
 void PhysicsWorld::CountScene(Scene& scene, int n) {
@@ -150,7 +150,7 @@ void PhysicsWorld::CountScene(Scene& scene, int n) {
 
 void PhysicsWorld::Attach(Collider2D& c) {
   if (c.world_) return;
-  c.world_ = this;
+  c.SetWorld(this);
   c.scene_ = &c.gameObject().scene();
   engine_ = &c.scene_->engine();
   c.slot_ = live_.size();
@@ -203,7 +203,7 @@ void PhysicsWorld::Detach(Collider2D& c, bool report) {
     moved_[c.movedSlot_] = nullptr;
     c.movedListed_ = false;
   }
-  c.world_ = nullptr;
+  c.SetWorld(nullptr);
   c.transform().Watch(false);
   Scene& scene = *c.scene_;  // its object's, kept since it joined (the object lies apart)
   if (c.contactCount_ == 0) {
