@@ -907,7 +907,8 @@ TEST_F(LifecycleTest, QuitHookRunsOnLiveComponentsFirstAndAnErrorStopsOnlyItsOwn
   const std::vector<std::string> calls = Take();
   ASSERT_EQ(calls.size(), 4u);
   EXPECT_THAT(std::vector(calls.begin(), calls.begin() + 2), ElementsAre("A.OnApplicationQuit", "B.OnApplicationQuit"));
-  EXPECT_THAT(std::vector(calls.begin() + 2, calls.end()), ::testing::UnorderedElementsAre("A.OnDisable", "B.OnDisable"));
+  EXPECT_THAT(std::vector(calls.begin() + 2, calls.end()),
+              ::testing::UnorderedElementsAre("A.OnDisable", "B.OnDisable"));
   EXPECT_EQ(log.ErrorCount(), 1);
   EXPECT_TRUE(log.Contains("QuitHook on 'A' (OnApplicationQuit): error: quit failed"));
 }

@@ -57,7 +57,9 @@ class ComponentCensusTest : public engine::testing::EngineFixture {
     return room;
   }
 
-  engine::SceneObject* Child(engine::SceneObject* o, int index) { return &o->transform().GetChild(index)->gameObject(); }
+  engine::SceneObject* Child(engine::SceneObject* o, int index) {
+    return &o->transform().GetChild(index)->gameObject();
+  }
 
   // Every object of the scene as the root of a search: the census finds what the full search does.
   void ExpectEveryTreeAsTheFullSearch() {
@@ -136,7 +138,9 @@ TEST_P(ComponentCensusChangeTest, FindsWhatTheFullSearchFinds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ComponentCensusChangeTest, ::testing::ValuesIn(kChanges),
-                         [](const ::testing::TestParamInfo<Change>& info) { return level_testing::CaseName(info.param.what); });
+                         [](const ::testing::TestParamInfo<Change>& info) {
+                           return level_testing::CaseName(info.param.what);
+                         });
 
 TEST_F(ComponentCensusTest, WithNoMarkerAnywhereNothingIsHeld) {
   engine::SceneObject* room = Create("Room");
