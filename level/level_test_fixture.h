@@ -4,6 +4,7 @@
 // interaction bus, level controller) with task groups owned by the test, and a recording of
 // every reaction announced.
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,6 +30,14 @@
 #include "shell/single_level.h"
 
 namespace level_testing {
+
+// A parameterised case's name: the letters and digits of its description.
+inline std::string CaseName(const char* what) {
+  std::string name;
+  for (const char* p = what; *p; ++p)
+    if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+  return name;
+}
 
 using Interfaces::SingleLevelController;
 using Interfaces::Interactable::InteractableCollection;

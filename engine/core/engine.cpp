@@ -369,7 +369,7 @@ void Engine::SetFocused(bool focused) {
 void Engine::Quit() {
   if (torndown_) return;
   quitting_ = true;
-  ForEachLive(*scene_, [](Component& c) { Guarded(&c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
+  ForEachLive(*scene_, [](Component& c) { GuardedCall(&c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
   ForEachSystem([](System& s) { s.OnQuit(); });
   scene_->DestroyAll();
   scheduler_->Clear();

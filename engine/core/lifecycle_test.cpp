@@ -882,6 +882,37 @@ TEST_F(LifecycleTest, QuitRunsDisableAndDestroyWithQuittingFlag) {
   EXPECT_TRUE(sawQuitting);
 }
 
+// Records its quit hook as "<object>.OnApplicationQuit"; throws when told to.
+class QuitHook : public Component {
+  ENGINE_TYPE(QuitHook, Component)
+
+ public:
+  bool fails = false;
+  void OnApplicationQuit() override {
+    g_calls.push_back(name() + ".OnApplicationQuit");
+    if (fails) throw std::runtime_error("quit failed");
+  }
+  void OnDisable() override { g_calls.push_back(name() + ".OnDisable"); }
+};
+ENGINE_REGISTER_TYPE(QuitHook) {}
+
+TEST_F(LifecycleTest, QuitHookRunsOnLiveComponentsFirstAndAnErrorStopsOnlyItsOwn) {
+  CreateWith<QuitHook>("A")->fails = true;
+  CreateWith<QuitHook>("B");
+  CreateWith<QuitHook>("Inactive")->gameObject().SetActive(false);
+  CreateWith<QuitHook>("Disabled")->SetEnabled(false);
+  Step();
+  Take();
+  engine().Quit();
+  const std::vector<std::string> calls = Take();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_THAT(std::vector(calls.begin(), calls.begin() + 2), ElementsAre("A.OnApplicationQuit", "B.OnApplicationQuit"));
+  EXPECT_THAT(std::vector(calls.begin() + 2, calls.end()),
+              ::testing::UnorderedElementsAre("A.OnDisable", "B.OnDisable"));
+  EXPECT_EQ(log.ErrorCount(), 1);
+  EXPECT_TRUE(log.Contains("QuitHook on 'A' (OnApplicationQuit): error: quit failed"));
+}
+
 TEST_F(LifecycleTest, ReparentingIntoInactiveParentDisables) {
   SceneObject* off = Create("Off");
   off->SetActive(false);

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
+#include "level/census/component_census.h"
 #include "level/interactables/interactable_object.h"
 
 namespace Interfaces::Interactable {
@@ -29,6 +30,7 @@ class InteractableCollection : public engine::Component {
 
  private:
   bool IsHintTarget() const;
+  census::ComponentCensus<InteractableCollection>::Entry census_{this};
 };
 
 }  // namespace Interfaces::Interactable

@@ -35,7 +35,8 @@ void InteractionController::OnDestroy() {
 void InteractionController::Setup() { shakeObjects.clear(); }
 
 void InteractionController::SetupInteractableCollections() {
-  for (InteractableCollection* c : GetComponentsInChildren<InteractableCollection>(true)) c->GetInteractables();
+  for (InteractableCollection* c : census::ComponentCensus<InteractableCollection>::InTree(gameObject()))
+    c->GetInteractables();
 }
 
 void InteractionController::RegisterForShake(InteractableCollection* collection) { shakeObjects.emplace_back(collection); }

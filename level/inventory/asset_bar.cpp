@@ -276,7 +276,7 @@ InventoryObjectCollection* AssetBar::GetAssetInAssetbar(const engine::SceneObjec
 InteractableCollection* AssetBar::GetAssetInInteractables(const std::string& interactableName) const {
   const InteractionController* interaction = InteractionController::instance.get();
   if (!interaction) return nullptr;
-  for (InteractableCollection* c : interaction->GetComponentsInChildren<InteractableCollection>(true))
+  for (InteractableCollection* c : census::ComponentCensus<InteractableCollection>::InTree(interaction->gameObject()))
     if (c->interactableName == interactableName) return c;
   return nullptr;
 }

@@ -12,14 +12,17 @@
 
 namespace {
 
-// Every reaction object under the level loader's content holders, inactive ones included.
+// Every reaction object under the level loader's content holders, inactive ones included, in
+// the order of each holder's GetComponentsInChildren<ReactionObject>(true).
 template <class F>
 void ForEachReactionObject(F&& f) {
   LevelManager* loader = LevelManager::instance.get();
   if (!loader) return;
+  using Census = census::ComponentCensus<ReactionObject>;
+  const census::Branches branches = Census::Find();
   for (const engine::Ref<AddressablesHolder>& holder : std::vector(loader->holders)) {
     if (!holder) continue;
-    for (ReactionObject* r : holder->GetComponentsInChildren<ReactionObject>(true)) f(*r);
+    for (ReactionObject* r : Census::InTree(holder->gameObject(), branches)) f(*r);
   }
 }
 

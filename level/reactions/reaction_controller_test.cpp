@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -189,12 +188,7 @@ TEST_P(IdleHintSceneChangeTest, WaitsForTheReactionObjectsUnderTheHoldersNow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, IdleHintSceneChangeTest, ::testing::ValuesIn(kSceneChanges),
-                         [](const ::testing::TestParamInfo<SceneChange>& info) {
-                           std::string name;
-                           for (const char* p = info.param.what; *p; ++p)
-                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                           return name;
-                         });
+                         [](const ::testing::TestParamInfo<SceneChange>& info) { return CaseName(info.param.what); });
 
 // Subscribing goes over the reaction objects under the holders as they are now, also when a
 // reaction has been announced since the last change.

@@ -11,6 +11,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/renderer.h"
+#include "level/census/component_census.h"
 #include "level/reactions/animation_to_perform.h"
 #include "level/reactions/custom_action.h"
 #include "level/events/kv_event.h"
@@ -150,4 +151,5 @@ class ReactionObject : public engine::Component {
  private:
   engine::Ref<ReactionController> subscribedTo_;
   engine::ListenerId listenerId_ = 0;
+  census::ComponentCensus<ReactionObject>::Entry census_{this};
 };

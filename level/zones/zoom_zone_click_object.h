@@ -5,6 +5,7 @@
 #include "engine/core/math.h"
 #include "engine/core/registry.h"
 #include "engine/core/routine.h"
+#include "level/census/component_census.h"
 #include "level/interactables/clickable_object.h"
 #include "presentation/sound_item.h"
 
@@ -67,4 +68,5 @@ class ZoomZoneClickObject : public Interfaces::Interactable::ClickableObject {
   static float FullScale();
   void PlayZoneSound(bool overrideSound, SoundItem sound);
   void RaiseMarkers(bool opening);
+  census::ComponentCensus<ZoomZoneClickObject>::Entry census_{this};
 };

@@ -83,13 +83,16 @@ ZoomZoneClickObject* AsEntry(engine::SceneObject& o) {
 }
 
 // The entries under `parent` in child order: its children, or with `descend` its descendants
-// down to the first entry on each branch (a room's entries lie under its room object).
-void FindEntries(engine::SceneObject& parent, bool descend, std::vector<ZoomZoneClickObject*>& out) {
+// down to the first entry on each branch (a room's entries lie under its room object). A branch
+// without a zone holds no entry.
+void FindEntries(const engine::SceneObject& parent, bool descend, const census::Branches& zones,
+                 std::vector<ZoomZoneClickObject*>& out) {
   for (engine::SceneObject* child : parent.transform().children()) {
+    if (!zones.Holds(child)) continue;
     if (ZoomZoneClickObject* entry = AsEntry(*child))
       out.push_back(entry);
     else if (descend)
-      FindEntries(*child, true, out);
+      FindEntries(*child, true, zones, out);
   }
 }
 
@@ -144,24 +147,26 @@ void ZoomZoneController::GetZoomZoneTree() {
   zoomZonesLinks.clear();
   splitBranchesIndex.clear();
   std::vector<const ZoomZoneClickObject*> walk;
+  const census::Branches zones = census::ComponentCensus<ZoomZoneClickObject>::Find();
   if (engine::SceneObject* content = contentObj.get())
-    GoThroughZoomZones(*content, zoomZonesLinks, walk, false);
+    GoThroughZoomZones(*content, zoomZonesLinks, walk, false, zones);
   else
     engine::Debug::LogWarning("ZoomZoneController: no content object; no zoom zones");
   const LevelManager* loader = LevelManager::instance.get();
   const AddressablesHolder* holder = loader && !loader->holders.empty() ? loader->holders.front().get() : nullptr;
   if (holder)
-    GoThroughZoomZones(holder->gameObject(), zoomZonesLinks, walk, true);
+    GoThroughZoomZones(holder->gameObject(), zoomZonesLinks, walk, true, zones);
   else
     engine::Debug::LogWarning("ZoomZoneController: no content holder of the level loader; room entries not read");
 }
 
 void ZoomZoneController::GoThroughZoomZones(engine::SceneObject& parent, std::vector<ZoomZoneLinking>& links,
-                                            std::vector<const ZoomZoneClickObject*>& walk, bool descend) {
+                                            std::vector<const ZoomZoneClickObject*>& walk, bool descend,
+                                            const census::Branches& zones) {
   splitBranchesIndex.push_back(0);
   const size_t slot = splitBranchesIndex.size() - 1;
   std::vector<ZoomZoneClickObject*> entries;
-  FindEntries(parent, descend, entries);
+  FindEntries(parent, descend, zones, entries);
   for (ZoomZoneClickObject* entry : entries) {
     engine::SceneObject* child = &entry->gameObject();
     links.push_back(ZoomZoneLinking{false, entry, {}});
@@ -175,7 +180,7 @@ void ZoomZoneController::GoThroughZoomZones(engine::SceneObject& parent, std::ve
                               entry->zoomZoneId + "\" from inside it; not followed");
     } else if (engine::SceneObject* content = ContentRoot(*zone)) {
       walk.push_back(zone);
-      GoThroughZoomZones(*content, node.zoomZones, walk, true);
+      GoThroughZoomZones(*content, node.zoomZones, walk, true, zones);
       walk.pop_back();
     }
     ++splitBranchesIndex[slot];
@@ -478,7 +483,7 @@ ZoomZoneClickObject* ZoomZoneController::GetZoomZone(const std::string& zoomZone
 }
 
 bool ZoomZoneController::CheckIfCraftingAsset(const std::string& interactableName) const {
-  for (const ZoomZoneClickObject* zone : GetComponentsInChildren<ZoomZoneClickObject>(true))
+  for (const ZoomZoneClickObject* zone : census::ComponentCensus<ZoomZoneClickObject>::InTree(gameObject()))
     if (zone->craftingObject && zone->GetInteractableName() == interactableName) return true;
   return false;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/core/routine.h"
+#include "level/census/component_census.h"
 #include "level/interactables/background.h"
 #include "level/zones/zoom_zone_linking.h"
 
@@ -146,9 +147,9 @@ class ZoomZoneController : public Background {
   ZoomZoneClickObject* Top() const;
   void GetZoomZoneTree();
   // Walks the entries under `parent` (with `descend` down each branch to its first entry) into
-  // `links`, each with the entries of the zone it opens.
+  // `links`, each with the entries of the zone it opens; `zones` are the branches holding a zone.
   void GoThroughZoomZones(engine::SceneObject& parent, std::vector<ZoomZoneLinking>& links,
-                          std::vector<const ZoomZoneClickObject*>& walk, bool descend);
+                          std::vector<const ZoomZoneClickObject*>& walk, bool descend, const census::Branches& zones);
   bool FindZoomZoneDestination(const std::string& zoomZoneId);
   void SetOpenedZoomZoneTag();
   void CheckZoomZoneSpriteLayer();
