@@ -374,16 +374,16 @@ void Scene::ProcessDestroyQueue() {
 void Scene::DestroyComponentNow(Component* c) {
   Ref<Component> ref(c);
   if (c->live_) {
-    Guarded(c, "OnHierarchyDeactivating", [c] { c->OnHierarchyDeactivating(); });
+    GuardedCall(c, "OnHierarchyDeactivating", [c] { c->OnHierarchyDeactivating(); });
     if (!ref) return;
     c->live_ = false;
     engine_.ComponentLeftLive(*c);
-    Guarded(c, "OnDisable", [c] { c->OnDisable(); });
+    GuardedCall(c, "OnDisable", [c] { c->OnDisable(); });
     if (!ref) return;
   }
   if (c->awoken_ && !c->destroyed_) {
     c->destroyed_ = true;
-    Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+    GuardedCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     if (!ref) return;
   }
   c->destroyed_ = true;
@@ -524,7 +524,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
               objectsMarked = false;
             }
             engine_.ComponentLeftLive(c);
-            Guarded(&c, "OnDisable", [&c] { c.OnDisable(); });
+            GuardedCall(&c, "OnDisable", [&c] { c.OnDisable(); });
           }
         }
         forgetAndMark(c);
@@ -545,7 +545,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     subtree.ForEachComponent(false, [](SceneObject&, Component& c) {
       if (!c.awoken_ || c.destroyed_) return;
       c.destroyed_ = true;
-      Guarded(&c, "OnDestroy", [&c] { c.OnDestroy(); });
+      GuardedCall(&c, "OnDestroy", [&c] { c.OnDestroy(); });
     });
     if (!o->alive()) return;
   }
