@@ -501,7 +501,7 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
     return nullptr;
   }
   std::unique_ptr<Object> o = type.Create();
-  auto* c = dynamic_cast<Component*>(o.get());
+  auto* c = o ? detail::MemoCast<Component>(o.get()) : nullptr;
   if (!c) return nullptr;
   o.release();
   Attach(std::unique_ptr<Component>(c), type.hooks());
