@@ -59,10 +59,7 @@ class BlockPool {
       f->next = h->free;
       h->free = f;
     }
-    if (!h->listed) {
-      h->listed = true;
-      open_[c - 1].push_back(h);
-    }
+    if (!h->listed) List(h, c);
   }
 
  private:
@@ -86,6 +83,11 @@ class BlockPool {
       return free || fresh + block <= reinterpret_cast<const std::byte*>(this) + kChunk;
     }
   };
+
+  [[gnu::noinline]] void List(Chunk* h, std::size_t c) noexcept {
+    h->listed = true;
+    open_[c - 1].push_back(h);
+  }
 
   Chunk* NextChunk(std::size_t c) {
     if (Chunk* old = current_[c - 1]) old->listed = false;

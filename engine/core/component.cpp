@@ -45,12 +45,12 @@ void Component::SetEnabled(bool on) {
   if (on) {
     if (live_) return;
     live_ = true;
-    Guarded(this, "OnEnable", [this] { OnEnable(); });
+    GuardedCall(this, "OnEnable", [this] { OnEnable(); });
     if (live_) engine.ComponentWentLive(*this);
   } else if (live_) {
     live_ = false;
     engine.ComponentLeftLive(*this);
-    Guarded(this, "OnDisable", [this] { OnDisable(); });
+    GuardedCall(this, "OnDisable", [this] { OnDisable(); });
   }
 }
 

@@ -866,6 +866,60 @@ TEST_F(LifecycleTest, ErrorInOneUpdateIsLoggedAndOthersStillUpdate) {
   EXPECT_TRUE(log.Contains("Recorder on 'A'"));
 }
 
+// A wake or teardown hook that throws is logged with its class, object and hook; the other hooks
+// of the pass, and the later ones of the same component, go on.
+TEST_F(LifecycleTest, AWakeOrTeardownHookThatThrowsIsLoggedAndTheRestGoOn) {
+  using Slot = std::function<void(Recorder&)> Recorder::*;
+  using Act = void (*)(SceneObject& root, Recorder& b);
+  struct Case {
+    const char* hook;
+    Slot slot;
+    bool awake;  // the tree is woken before B's hook is set
+    Act act;
+    std::vector<std::string> calls;
+  };
+  const Act wake = [](SceneObject& root, Recorder&) { root.SetActive(true); };
+  const std::vector<std::string> woken = {"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"};
+  const std::vector<Case> cases = {
+      {"Awake", &Recorder::onAwake, false, wake, woken},
+      {"OnEnable", &Recorder::onEnable, false, wake, woken},
+      {"OnEnable", &Recorder::onEnable, true,
+       [](SceneObject&, Recorder& b) {
+         b.SetEnabled(false);
+         b.SetEnabled(true);
+       },
+       {"B.OnDisable", "B.OnEnable"}},
+      {"OnDisable", &Recorder::onDisable, true, [](SceneObject& root, Recorder&) { root.SetActive(false); },
+       {"A.OnDisable", "B.OnDisable", "C.OnDisable"}},
+      {"OnDisable", &Recorder::onDisable, true, [](SceneObject&, Recorder& b) { b.SetEnabled(false); },
+       {"B.OnDisable"}},
+      {"OnDisable", &Recorder::onDisable, true, [](SceneObject&, Recorder& b) { DestroyImmediate(&b); },
+       {"B.OnDisable", "B.OnDestroy"}},
+      {"OnDisable", &Recorder::onDisable, true, [](SceneObject& root, Recorder&) { DestroyImmediate(&root); },
+       {"A.OnDisable", "B.OnDisable", "C.OnDisable", "A.OnDestroy", "B.OnDestroy", "C.OnDestroy"}},
+      {"OnDestroy", &Recorder::onDestroy, true, [](SceneObject& root, Recorder&) { DestroyImmediate(&root); },
+       {"A.OnDisable", "B.OnDisable", "C.OnDisable", "A.OnDestroy", "B.OnDestroy", "C.OnDestroy"}},
+      {"OnDestroy", &Recorder::onDestroy, true, [](SceneObject&, Recorder& b) { DestroyImmediate(&b); },
+       {"B.OnDisable", "B.OnDestroy"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.hook) + " then " + k.calls.front());
+    RestartEngine();
+    SceneObject* root = scene().CreateInactiveObject("Root");
+    std::vector<Recorder*> r;
+    for (const char* name : {"A", "B", "C"}) r.push_back(CreateWith<Recorder>(name, root));
+    if (k.awake) root->SetActive(true);
+    r[1]->*k.slot = [](Recorder&) { throw std::out_of_range("no room"); };
+    Take();
+    const int errorsBefore = log.ErrorCount();
+    k.act(*root, *r[1]);
+    EXPECT_THAT(Take(), ElementsAreArray(k.calls));
+    EXPECT_EQ(log.ErrorCount() - errorsBefore, 1);
+    EXPECT_TRUE(log.Contains("Exception in Recorder on 'B' (" + std::string(k.hook) + "): out of range: no room"))
+        << log.Dump();
+  }
+}
+
 TEST_F(LifecycleTest, QuitRunsDisableAndDestroyWithQuittingFlag) {
   CreateWith<Recorder>("A");
   Step();

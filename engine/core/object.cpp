@@ -20,15 +20,18 @@ const bool g_objectRegistered = [] {
 // Size classes of 16 bytes up to 1 KiB.
 using ObjectBlocks = detail::BlockPool<16, 64>;
 
-// Never destroyed: objects may be freed during static destruction.
-ObjectBlocks& ObjectPool() {
-  static auto* blocks = new ObjectBlocks;
-  return *blocks;
-}
+// Made before any code runs (a call checks no guard), and never destroyed: objects may be freed
+// during static destruction.
+union PoolHolder {
+  constexpr PoolHolder() : pool() {}
+  ~PoolHolder() {}
+  ObjectBlocks pool;
+};
+constinit PoolHolder g_objects;
 }  // namespace
 
-void* detail::AllocateObjectBlock(std::size_t size) { return ObjectPool().Allocate(size); }
-void detail::FreeObjectBlock(void* block, std::size_t size) noexcept { ObjectPool().Release(block, size); }
+void* detail::AllocateObjectBlock(std::size_t size) { return g_objects.pool.Allocate(size); }
+void detail::FreeObjectBlock(void* block, std::size_t size) noexcept { g_objects.pool.Release(block, size); }
 
 // Life blocks come from the object pool too: one per object and component, freed when the last
 // handle goes.

@@ -232,6 +232,29 @@ ENGINE_REGISTER_TYPE(Dimmer) {
   t.Property("lamp", &Dimmer::lamp, &Dimmer::SetLamp);
 }
 
+class Swatch : public Asset {
+  ENGINE_TYPE(Swatch, Asset)
+};
+ENGINE_REGISTER_TYPE(Swatch) {}
+
+// A link of a chain: references to the next object, the previous link, an asset, and lists of
+// references (which go through values).
+class ChainLink : public Component {
+  ENGINE_TYPE(ChainLink, Component)
+
+ public:
+  Ref<SceneObject> next;
+  Ref<ChainLink> previous;
+  Ref<Swatch> swatch;
+  std::vector<Ref<Object>> seen;
+};
+ENGINE_REGISTER_TYPE(ChainLink) {
+  t.Field("next", &ChainLink::next);
+  t.Field("previous", &ChainLink::previous);
+  t.Field("swatch", &ChainLink::swatch);
+  t.Field("seen", &ChainLink::seen);
+}
+
 using RegistryTest = testing::EngineFixture;
 
 // Each field reaches its own member or accessors, for reading, writing and copying.
@@ -577,6 +600,54 @@ TEST_F(RegistryTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
   SceneObject* placed = scene().Instantiate(*tmpl, Vector3(5, 5, 0), Quaternion::identity());
   EXPECT_EQ(placed->transform().position(), Vector3(5, 5, 0));
   EXPECT_EQ(placed->transform().parent(), nullptr);
+}
+
+// Trees of a few and of many objects: every reference into the tree names the copy, references
+// out of it (objects, components, assets) are kept, empty ones stay empty.
+TEST_F(RegistryTest, InstantiateRemapsEveryInnerReferenceOfSmallAndLargeTrees) {
+  Swatch swatch;
+  SceneObject* outside = Create("Outside");
+  auto* outsideLink = outside->AddComponent<ChainLink>();
+  for (const int links : {2, 7, 40, 300}) {
+    SCOPED_TRACE(links);
+    SceneObject* tmpl = Create("Chain");
+    std::vector<SceneObject*> objects;
+    std::vector<ChainLink*> chain;
+    for (int i = 0; i < links; ++i) {
+      objects.push_back(Create("Link", i % 3 == 2 ? objects.back() : tmpl));
+      chain.push_back(objects.back()->AddComponent<ChainLink>());
+    }
+    for (int i = 0; i < links; ++i) {
+      ChainLink& l = *chain[size_t(i)];
+      l.next = i + 1 < links ? objects[size_t(i) + 1] : outside;
+      l.previous = i > 0 ? chain[size_t(i) - 1] : outsideLink;
+      if (i % 2) l.swatch = &swatch;
+      l.seen = {Ref<Object>(tmpl), Ref<Object>(chain[size_t(links - 1 - i)]), Ref<Object>(&swatch)};
+    }
+
+    SceneObject* copy = scene().Instantiate(*tmpl);
+    std::vector<SceneObject*> copied;
+    copy->VisitTree(true, [&](const SceneObject& o) {
+      if (&o != copy) copied.push_back(const_cast<SceneObject*>(&o));
+      return true;
+    });
+    ASSERT_EQ(copied.size(), objects.size());
+    std::vector<ChainLink*> copiedChain;
+    for (SceneObject* o : copied) copiedChain.push_back(o->GetComponent<ChainLink>());
+    // Hierarchy order is the order the links were made in.
+    for (int i = 0; i < links; ++i) {
+      const ChainLink& c = *copiedChain[size_t(i)];
+      EXPECT_EQ(c.next.get(), i + 1 < links ? copied[size_t(i) + 1] : outside) << i;
+      EXPECT_EQ(c.previous.get(), i > 0 ? copiedChain[size_t(i) - 1] : outsideLink) << i;
+      EXPECT_EQ(c.swatch.get(), i % 2 ? &swatch : nullptr) << i;
+      ASSERT_EQ(c.seen.size(), 3u);
+      EXPECT_EQ(c.seen[0].get(), copy) << i;
+      EXPECT_EQ(c.seen[1].get(), copiedChain[size_t(links - 1 - i)]) << i;
+      EXPECT_EQ(c.seen[2].get(), &swatch) << i;
+      // The template keeps its own references.
+      EXPECT_EQ(chain[size_t(i)]->next.get(), i + 1 < links ? objects[size_t(i) + 1] : outside) << i;
+    }
+  }
 }
 
 TEST_F(RegistryTest, MethodsCallableByNameConvertArguments) {

@@ -175,43 +175,44 @@ void Scene::ForEachObject(bool includeInactive, const std::function<void(SceneOb
     });
 }
 
-void CloneMap::Sort() const {
-  sorted_ = true;
-  auto key = [](const Entry& e) { return reinterpret_cast<uintptr_t>(e.original); };
-  constexpr size_t kFewEntries = 256;
-  if (entries_.size() <= kFewEntries) {
-    std::stable_sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) { return key(a) < key(b); });
-    return;
+void CloneMap::Index() const {
+  // Open addressing at most three quarters full, by the entries' places (the first added of an
+  // original is met first along its probe sequence).
+  size_t slots = 2 * kFewEntries;
+  while (3 * slots < 4 * entries_.size()) slots *= 2;
+  index_.assign(slots, kNoEntry);
+  const size_t mask = slots - 1;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    size_t slot = Hash(entries_[i].original, mask);
+    while (index_[slot] != kNoEntry) slot = (slot + 1) & mask;
+    index_[slot] = uint32_t(i);
   }
-  // A large tree: by the bytes of the address, lowest first (each pass keeps the order of the
-  // last), over the bytes in which the addresses differ at all.
-  uintptr_t all = ~uintptr_t(0), any = 0;
-  for (const Entry& e : entries_) {
-    all &= key(e);
-    any |= key(e);
-  }
-  const uintptr_t differ = all ^ any;
-  std::vector<Entry> other(entries_.size());
-  for (unsigned shift = 0; shift < 8 * sizeof(uintptr_t); shift += 8) {
-    if (!((differ >> shift) & 0xFF)) continue;
-    size_t start[257] = {};
-    for (const Entry& e : entries_) ++start[((key(e) >> shift) & 0xFF) + 1];
-    for (size_t b = 1; b < 257; ++b) start[b] += start[b - 1];
-    for (const Entry& e : entries_) other[start[(key(e) >> shift) & 0xFF]++] = e;
-    entries_.swap(other);
-  }
+  indexed_ = entries_.size();
 }
 
 Object* CloneMap::Find(const Object* original) const {
-  if (!sorted_) Sort();
   // Most references a copy meets point outside the copied tree (assets, other objects).
-  if (entries_.empty() || original < entries_.front().original || original > entries_.back().original) return nullptr;
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), original,
-                             [](const Entry& e, const Object* o) { return e.original < o; });
-  return it != entries_.end() && it->original == original ? it->copy : nullptr;
+  if (original < lowest_ || original > highest_) return nullptr;
+  if (entries_.size() <= kFewEntries) {
+    for (const Entry& e : entries_)
+      if (e.original == original) return e.copy;
+    return nullptr;
+  }
+  if (indexed_ != entries_.size()) Index();
+  const size_t mask = index_.size() - 1;
+  for (size_t slot = Hash(original, mask);; slot = (slot + 1) & mask) {
+    const uint32_t i = index_[slot];
+    if (i == kNoEntry) return nullptr;
+    if (entries_[i].original == original) return entries_[i].copy;
+  }
 }
 
-Object* detail::CloneOf(const CloneMap& map, const Object* original) { return map.Find(original); }
+Object* detail::CloneOf(const CloneMap& map, const Object* original) {
+  // Only scene objects and components are copied; an asset (what most references name) is not
+  // looked up. (`original` is alive: a field's reference.)
+  if (original->GetType().kind() == TypeKind::Asset) return nullptr;
+  return map.Find(original);
+}
 
 namespace {
 
@@ -237,10 +238,24 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
                               CloneMap* mapOut, const Quaternion* worldRot) {
   CloneMap localMap;
   CloneMap& map = mapOut ? *mapOut : localMap;
+  // The size of the tree first, so that the lists below grow once.
+  size_t objects = 0, components = 0;
+  original.VisitTree(true, [&](const SceneObject& o) {
+    ++objects;
+    components += o.components_.size();
+    return true;
+  });
+  map.Reserve(objects + components);
+  if (storage_.size() + objects > storage_.capacity())
+    storage_.reserve(std::max(storage_.size() + objects, 2 * storage_.capacity()));
   // A tree of one object with a component or two (the usual template) needs no list on the heap.
+  struct Copied {
+    const Component* from;
+    Component* to;
+  };
   constexpr size_t kInlinePairs = 8;
-  std::pair<const Component*, Component*> inlinePairs[kInlinePairs];
-  std::vector<std::pair<const Component*, Component*>> morePairs;
+  Copied inlinePairs[kInlinePairs];
+  std::vector<Copied> morePairs;
   size_t pairCount = 0;
 
   // Structure first, with the root inactive so nothing wakes before its fields are set.
@@ -256,6 +271,7 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
     dst->transform_.localEuler_ = src.transform_.localEuler_;
     dst->transform_.eulerValid_ = src.transform_.eulerValid_;
     dst->components_.reserve(src.components_.size());
+    dst->transform_.children_.reserve(src.transform_.children_.size());
     for (const auto& c : src.components_) {
       const Component& original = *c;
       const TypeInfo& type = original.GetType();
@@ -270,8 +286,11 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
       if (pairCount < kInlinePairs) {
         inlinePairs[pairCount] = {c.get(), copy};
       } else {
-        if (morePairs.empty()) morePairs.assign(inlinePairs, inlinePairs + kInlinePairs);
-        morePairs.emplace_back(c.get(), copy);
+        if (morePairs.empty()) {
+          morePairs.reserve(std::max(components, kInlinePairs + 1));
+          morePairs.assign(inlinePairs, inlinePairs + kInlinePairs);
+        }
+        morePairs.push_back({c.get(), copy});
       }
       ++pairCount;
     }
@@ -283,9 +302,10 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
   ConvertContext ctx;
   const auto* pairs = pairCount <= kInlinePairs ? inlinePairs : morePairs.data();
   for (size_t k = 0; k < pairCount; ++k) {
-    const Component* src = pairs[k].first;
-    Component* dst = pairs[k].second;
-    for (const FieldInfo* f : src->GetType().AllFields()) {
+    const Component* src = pairs[k].from;
+    Component* dst = pairs[k].to;
+    const TypeInfo& type = src->GetType();
+    for (const FieldInfo* f : type.AllFields()) {
       if (f->copy) {
         f->copy(static_cast<const Object*>(src), static_cast<Object*>(dst), map);
         continue;
@@ -293,7 +313,7 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
       Value v = f->get(static_cast<const Object*>(src));
       Remap(v, map);
       if (auto err = f->set(static_cast<Object*>(dst), v, ctx))
-        Debug::LogError("Copying " + src->GetType().name() + "." + f->name + " of '" + original.name() +
+        Debug::LogError("Copying " + type.name() + "." + f->name + " of '" + original.name() +
                         "': " + err->ToString());
     }
   }
@@ -374,16 +394,16 @@ void Scene::ProcessDestroyQueue() {
 void Scene::DestroyComponentNow(Component* c) {
   Ref<Component> ref(c);
   if (c->live_) {
-    Guarded(c, "OnHierarchyDeactivating", [c] { c->OnHierarchyDeactivating(); });
+    GuardedCall(c, "OnHierarchyDeactivating", [c] { c->OnHierarchyDeactivating(); });
     if (!ref) return;
     c->live_ = false;
     engine_.ComponentLeftLive(*c);
-    Guarded(c, "OnDisable", [c] { c->OnDisable(); });
+    GuardedCall(c, "OnDisable", [c] { c->OnDisable(); });
     if (!ref) return;
   }
   if (c->awoken_ && !c->destroyed_) {
     c->destroyed_ = true;
-    Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
+    GuardedCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     if (!ref) return;
   }
   c->destroyed_ = true;
@@ -524,7 +544,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
               objectsMarked = false;
             }
             engine_.ComponentLeftLive(c);
-            Guarded(&c, "OnDisable", [&c] { c.OnDisable(); });
+            GuardedCall(&c, "OnDisable", [&c] { c.OnDisable(); });
           }
         }
         forgetAndMark(c);
@@ -545,7 +565,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     subtree.ForEachComponent(false, [](SceneObject&, Component& c) {
       if (!c.awoken_ || c.destroyed_) return;
       c.destroyed_ = true;
-      Guarded(&c, "OnDestroy", [&c] { c.OnDestroy(); });
+      GuardedCall(&c, "OnDestroy", [&c] { c.OnDestroy(); });
     });
     if (!o->alive()) return;
   }

@@ -15,15 +15,18 @@ namespace engine {
 class Engine;
 
 // The objects of a copied tree (its objects and components) and their copies, in the order they
-// were copied; looked up once the copy is complete (sorted by the originals' addresses at the
-// first look).
+// were copied; looked up once the copy is complete. A large map is indexed by the originals'
+// addresses at the first look that may find something (one outside the range of the originals'
+// addresses needs no index).
 class CloneMap {
  public:
   void Add(const Object* original, Object* copy) {
     entries_.push_back({original, copy});
-    sorted_ = false;
+    if (original < lowest_) lowest_ = original;
+    if (original > highest_) highest_ = original;
   }
-  // The copy, or null when `original` was not copied.
+  void Reserve(size_t n) { entries_.reserve(entries_.size() + n); }
+  // The copy, or null when `original` was not copied (the first copy when it was copied twice).
   Object* Find(const Object* original) const;
 
  private:
@@ -31,9 +34,17 @@ class CloneMap {
     const Object* original;
     Object* copy;
   };
-  void Sort() const;
-  mutable std::vector<Entry> entries_;
-  mutable bool sorted_ = true;
+  static constexpr size_t kFewEntries = 16;  // searched in order
+  static constexpr uint32_t kNoEntry = ~uint32_t(0);
+  static size_t Hash(const Object* o, size_t mask) {
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(o)) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+  }
+  void Index() const;
+  std::vector<Entry> entries_;
+  const Object* lowest_ = reinterpret_cast<const Object*>(~uintptr_t(0));
+  const Object* highest_ = nullptr;
+  mutable std::vector<uint32_t> index_;  // places in entries_, kNoEntry where free
+  mutable size_t indexed_ = 0;           // entries in index_
 };
 
 // The one scene: owns every scene object, keeps root order, finds objects and components,

@@ -422,12 +422,12 @@ bool SceneObject::RunHierarchyHooks(Engine& engine, const HierarchyBatch& change
       if (!o.activeInHierarchy_ || c.destroyed_) return;
       if (!c.awoken_) {
         c.awoken_ = true;
-        Guarded(&c, "Awake", [&] { c.Awake(); });
+        GuardedCall(&c, "Awake", [&] { c.Awake(); });
         if (!c.alive()) return;
       }
       if (c.enabled_ && !c.live_ && o.activeInHierarchy_ && c.alive()) {
         c.live_ = true;
-        Guarded(&c, "OnEnable", [&] { c.OnEnable(); });
+        GuardedCall(&c, "OnEnable", [&] { c.OnEnable(); });
         if (c.alive() && c.live_) engine.ComponentWentLive(c);
       }
     });
@@ -440,7 +440,7 @@ bool SceneObject::RunHierarchyHooks(Engine& engine, const HierarchyBatch& change
 bool SceneObject::RunDeactivatingHooks(const HierarchyBatch& changed) {
   bool quiet = true;
   changed.ForEachComponent(true, [&](SceneObject&, Component& c) {
-    if (c.live_) Guarded(&c, "OnHierarchyDeactivating", [&] { c.OnHierarchyDeactivating(); });
+    if (c.live_) GuardedCall(&c, "OnHierarchyDeactivating", [&] { c.OnHierarchyDeactivating(); });
     if (c.routines_ || (c.live_ && c.DisableMayAct())) quiet = false;
   });
   return quiet;
@@ -457,7 +457,7 @@ bool SceneObject::RunDisableHooks(Engine& engine, const HierarchyBatch& changed)
     if (!c.live_) return;
     c.live_ = false;
     engine.ComponentLeftLive(c);
-    Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
+    GuardedCall(&c, "OnDisable", [&] { c.OnDisable(); });
   });
   if (changed.Current()) {
     for (Component* c : withRoutines)
@@ -486,11 +486,11 @@ void SceneObject::Attach(std::unique_ptr<Component> c, uint32_t hooks) {
   if (!activeInHierarchy_) return;
   Ref<Component> ref(raw);
   raw->awoken_ = true;
-  Guarded(raw, "Awake", [raw] { raw->Awake(); });
+  GuardedCall(raw, "Awake", [raw] { raw->Awake(); });
   if (!ref || raw->destroyed_) return;
   if (raw->enabled_ && activeInHierarchy_ && !raw->live_) {
     raw->live_ = true;
-    Guarded(raw, "OnEnable", [raw] { raw->OnEnable(); });
+    GuardedCall(raw, "OnEnable", [raw] { raw->OnEnable(); });
     if (ref && raw->live_) scene_.engine().ComponentWentLive(*raw);
   }
 }
@@ -501,7 +501,7 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
     return nullptr;
   }
   std::unique_ptr<Object> o = type.Create();
-  auto* c = dynamic_cast<Component*>(o.get());
+  auto* c = o ? detail::MemoCast<Component>(o.get()) : nullptr;
   if (!c) return nullptr;
   o.release();
   Attach(std::unique_ptr<Component>(c), type.hooks());

@@ -30,6 +30,19 @@ struct ComponentCastMemo {
   bool is[kSlots] = {};
 };
 
+// dynamic_cast<T*>(p) through the table (T derives from From once, without virtual bases).
+template <class T, class From>
+T* MemoCast(From* p) {
+  thread_local ComponentCastMemo<T> memo;
+  const std::type_info& type = typeid(*p);
+  const size_t slot = (reinterpret_cast<uintptr_t>(&type) >> 4) % ComponentCastMemo<T>::kSlots;
+  if (memo.type[slot] == &type) return memo.is[slot] ? static_cast<T*>(p) : nullptr;
+  T* cast = dynamic_cast<T*>(p);
+  memo.type[slot] = &type;
+  memo.is[slot] = cast != nullptr;
+  return cast;
+}
+
 template <class T>
 T* ComponentCast(Component* c) {
   if constexpr (std::is_same_v<T, Component>) {
@@ -37,14 +50,7 @@ T* ComponentCast(Component* c) {
   } else if constexpr (!std::is_base_of_v<Component, T> || std::is_const_v<T>) {
     return dynamic_cast<T*>(c);
   } else {
-    thread_local ComponentCastMemo<T> memo;
-    const std::type_info& type = typeid(*c);
-    const size_t slot = (reinterpret_cast<uintptr_t>(&type) >> 4) % ComponentCastMemo<T>::kSlots;
-    if (memo.type[slot] == &type) return memo.is[slot] ? static_cast<T*>(c) : nullptr;
-    T* p = dynamic_cast<T*>(c);
-    memo.type[slot] = &type;
-    memo.is[slot] = p != nullptr;
-    return p;
+    return MemoCast<T>(c);
   }
 }
 }  // namespace detail
