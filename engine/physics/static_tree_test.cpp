@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -21,6 +22,24 @@ std::vector<Thing*> Found(const StaticTree<Thing>& tree, const Aabb2& q) {
   return out;
 }
 
+using ThingPair = std::pair<Thing*, Thing*>;
+
+std::vector<ThingPair> FoundPairs(const StaticTree<Thing>& tree) {
+  std::vector<ThingPair> out;
+  tree.ForEachOverlappingPair([&](Thing* a, Thing* b) { out.push_back(a < b ? ThingPair{a, b} : ThingPair{b, a}); });
+  std::sort(out.begin(), out.end());  // a pair told twice shows up as two entries
+  return out;
+}
+
+std::vector<ThingPair> ScanPairs(std::vector<Thing>& things, const std::vector<bool>& removed) {
+  std::vector<ThingPair> out;
+  for (size_t i = 0; i < things.size(); ++i)
+    for (size_t j = i + 1; j < things.size(); ++j)
+      if (!removed[i] && !removed[j] && things[i].box.Overlaps(things[j].box)) out.emplace_back(&things[i], &things[j]);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 std::vector<Thing*> Scan(std::vector<Thing>& things, const std::vector<bool>& removed, const Aabb2& q) {
   std::vector<Thing*> out;
   for (size_t i = 0; i < things.size(); ++i)
@@ -29,8 +48,9 @@ std::vector<Thing*> Scan(std::vector<Thing>& things, const std::vector<bool>& re
   return out;
 }
 
-// Every query answers what a scan of every box answers, for trees of one leaf to several levels,
-// with boxes stacked on one point, and after removals.
+// Every query answers what a scan of every box answers, and the overlapping pairs are those of a
+// scan of every two boxes (each once), for trees of one leaf to several levels, with boxes stacked
+// on one point, and after removals.
 TEST(StaticTreeTest, AnswersAsAScanOfEveryBoxAtEverySizeAndAfterRemovals) {
   Random::InitState(11);
   for (int n : {1, 7, 8, 9, 64, 65, 1000, 5000}) {
@@ -58,6 +78,7 @@ TEST(StaticTreeTest, AnswersAsAScanOfEveryBoxAtEverySizeAndAfterRemovals) {
         const Aabb2 query{c - Vector2{r, r}, c + Vector2{r, r}};
         ASSERT_EQ(Found(tree, query), Scan(things, removed, query)) << "round " << round << " query " << q;
       }
+      ASSERT_EQ(FoundPairs(tree), ScanPairs(things, removed)) << "round " << round;
       for (size_t i = 0; i < things.size(); i += 3) {
         tree.Remove(leafOf[i]);
         removed[i] = true;
@@ -77,8 +98,10 @@ TEST(StaticTreeTest, EmptyAndClearedTreesFindNothing) {
   tree.Build(items, [](Thing*, uint32_t) {});
   tree.Query({{0.5f, 0.5f}, {0.5f, 0.5f}}, [&](Thing*) { ++calls; });
   EXPECT_EQ(calls, 1);
+  tree.ForEachOverlappingPair([&](Thing*, Thing*) { ++calls; });  // one item pairs with none
   tree.Clear();
   tree.Query({{0.5f, 0.5f}, {0.5f, 0.5f}}, [&](Thing*) { ++calls; });
+  tree.ForEachOverlappingPair([&](Thing*, Thing*) { ++calls; });
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(tree.size(), 0u);
 }
