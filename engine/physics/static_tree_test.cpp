@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,30 @@ TEST(StaticTreeTest, AnswersAsAScanOfEveryBoxAtEverySizeAndAfterRemovals) {
       tree.Remove(leafOf[0]);  // twice is once
     }
     EXPECT_EQ(tree.live(), size_t(std::count(removed.begin(), removed.end(), false)));
+  }
+}
+
+// The index walks a Hilbert curve: from the corner cell (0, 0) to (65535, 0), and every aligned
+// block of 64 x 64 cells takes a run of 4096 indices that steps from each cell to a neighbour.
+TEST(StaticTreeTest, HilbertIndexWalksEachBlockCellByCell) {
+  EXPECT_EQ(HilbertIndex(0, 0), 0u);
+  EXPECT_EQ(HilbertIndex(65535, 0), (uint64_t(1) << 32) - 1);
+  Random::InitState(5);
+  std::vector<std::pair<uint32_t, uint32_t>> corners{{0, 0}, {65472, 0}, {0, 65472}, {65472, 65472}};
+  for (int k = 0; k < 12; ++k) corners.emplace_back(uint32_t(Random::Range(0, 1024)) * 64, uint32_t(Random::Range(0, 1024)) * 64);
+  for (const auto& [x0, y0] : corners) {
+    SCOPED_TRACE(std::to_string(x0) + ", " + std::to_string(y0));
+    std::vector<std::pair<uint64_t, std::pair<uint32_t, uint32_t>>> cells;
+    for (uint32_t y = y0; y < y0 + 64; ++y)
+      for (uint32_t x = x0; x < x0 + 64; ++x) cells.push_back({HilbertIndex(x, y), {x, y}});
+    std::sort(cells.begin(), cells.end());
+    ASSERT_EQ(cells[0].first % 4096, 0u);
+    for (size_t i = 1; i < cells.size(); ++i) {
+      ASSERT_EQ(cells[i].first, cells[i - 1].first + 1);
+      const auto [ax, ay] = cells[i - 1].second;
+      const auto [bx, by] = cells[i].second;
+      ASSERT_EQ((ax > bx ? ax - bx : bx - ax) + (ay > by ? ay - by : by - ay), 1u) << "index " << cells[i].first;
+    }
   }
 }
 
