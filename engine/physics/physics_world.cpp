@@ -266,10 +266,11 @@ bool PhysicsWorld::UseIndex() {
   byHi_.clear();
   byHi_.reserve(contacts_.size());
   for (size_t i = 0; i < keys_.size(); ++i) byHi_.push_back({keys_[i].hi, uint32_t(i)});
-  // Pairs of neighbours in order often bring their later sides in order too: the few entries
-  // out of order (those greater than any after them) are taken aside, sorted, and merged back.
-  // byHiNext_ holds the least entry from each place on, and the entries taken aside over the
-  // places already passed.
+  // Pairs of neighbours in order often bring their later sides in order too; otherwise the few
+  // entries out of order (those greater than any after them) are taken aside, sorted, and merged
+  // back. byHiNext_ holds the least entry from each place on, and the entries taken aside over
+  // the places already passed.
+  if (std::is_sorted(byHi_.begin(), byHi_.end(), ByHiLess)) return true;
   const size_t n = byHi_.size();
   byHiNext_.resize(n);
   for (size_t i = n; i-- > 0;)
