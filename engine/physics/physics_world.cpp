@@ -709,10 +709,11 @@ void PhysicsWorld::Repair() {
     }
     std::sort(ended_.begin(), ended_.end(), KeyedLess);  // exits go in the pairs' order
   } else {
+    // The keys first: the pairs themselves lie apart, and few are looked at.
     for (size_t i = 0; i < contacts_.size(); ++i) {
+      if (!regroup_ && !mayHaveChanged(keys_[i].lo) && !mayHaveChanged(keys_[i].hi)) continue;
       Contact& c = contacts_[i];
-      if (c.gone || (!regroup_ && !mayHaveChanged(keys_[i].lo) && !mayHaveChanged(keys_[i].hi))) continue;
-      if (changed(*c.a) || changed(*c.b)) look(c);
+      if (!c.gone && (changed(*c.a) || changed(*c.b))) look(c);
     }
   }
   size_t starting = 0;
