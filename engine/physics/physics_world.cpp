@@ -176,9 +176,21 @@ void PhysicsWorld::RemoveFromTrees(Collider2D& c) {
     --movingCount_;
   }
   if (c.leaf_ != kNoLeaf) {
-    still_.Remove(c.leaf_);
+    // Blanked at the next sync (see DropLeftLeaves): the leaves lie in the tree's order, not in
+    // the order colliders leave.
+    leftLeaves_.push_back(c.leaf_);
     c.leaf_ = kNoLeaf;
   }
+}
+
+void PhysicsWorld::DropLeftLeaves() {
+  if (leftLeaves_.empty()) return;
+  if (leftLeaves_.size() == still_.live()) {
+    still_.Clear();  // every collider in it left (a room unloaded)
+  } else {
+    for (const uint32_t leaf : leftLeaves_) still_.Remove(leaf);
+  }
+  leftLeaves_.clear();
 }
 
 void PhysicsWorld::Detach(Collider2D& c, bool report) {
@@ -530,6 +542,7 @@ void PhysicsWorld::CloseBlanks(std::vector<Collider2D*>& list, size_t count, Slo
 
 void PhysicsWorld::Sync() {
   ++syncs_;
+  DropLeftLeaves();
   // The blanks of colliders that left are closed once they outnumber those that stay: each
   // closing touches fewer colliders than left since the last, and none after a whole room left.
   if (live_.size() - liveCount_ > liveCount_) CloseBlanks(live_, liveCount_, &Collider2D::slot_);

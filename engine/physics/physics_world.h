@@ -174,6 +174,8 @@ class PhysicsWorld : public System {
   void BuildStill(F&& more);
   // Takes the proxies of the colliders that left the dynamic tree out of it.
   void DropLeftProxies();
+  // Blanks the leaves of the colliders that left the static tree.
+  void DropLeftLeaves();
   // The listed contact with that key, or null (a callback may have ended it).
   Contact* FindContact(const KeyedContact& key);
   // Reports an ended contact to the sides that heard its enter.
@@ -227,6 +229,9 @@ class PhysicsWorld : public System {
   // over them.
   std::vector<Collider2D*> proxyOwners_;
   std::vector<int32_t> leftProxies_;
+  // The static tree's leaves whose colliders left it, blanked at the start of the next sync;
+  // until then nothing reads the tree (every query and step syncs first).
+  std::vector<uint32_t> leftLeaves_;
   // Colliders new to the trees since the last sync (blanked when they leave first): every query
   // and step syncs before it looks, so they are in a tree by then.
   std::vector<Collider2D*> joining_;
