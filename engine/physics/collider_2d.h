@@ -89,13 +89,14 @@ class Collider2D : public Component {
   Scene* scene_ = nullptr;  // of its object, set when it first joins a world
   PhysicsWorld* world_ = nullptr;  // set while attached
   mutable std::vector<Component*> moreReceivers_;  // all of them, when more than kInlineReceivers
-  int32_t proxy_ = -1;                  // in the tree of moving colliders
+  int32_t proxy_ = -1;                  // in the tree of moving colliders (or PhysicsWorld::kJoining)
   uint32_t leaf_ = ~uint32_t(0);        // or in the tree of those that stand still
   uint32_t movingSlot_ = 0;             // place among the moving colliders
   uint32_t dirtySlot_ = 0, movedSlot_ = 0;  // places in the world's lists while listed there
   bool retakeListed_ = false;  // listed for its pairs' listener flags to be taken again
   bool isTrigger_ = false;
   bool warnedNonFinite_ = false;
+  uint32_t joinSlot_ = 0;  // place among the colliders joining the trees
   size_t slot_ = 0;
   mutable Rigidbody2D* body_ = nullptr;
   mutable uint64_t bodySeen_ = ~uint64_t(0);

@@ -13,6 +13,7 @@
 #include "engine/physics/box_collider_2d.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/collision_2d.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/testing/engine_fixture.h"
@@ -78,6 +79,23 @@ class ContactsTest : public testing::EngineFixture {
     int n = 0;
     for (const Heard& h : g_heard) n += h.line == line;
     return n;
+  }
+  // Whether the world's pairs among `all` are those of a full overlap test of every two that take
+  // part (each miss reported, with `when`).
+  static bool TouchingAsAFullTest(const std::vector<Collider2D*>& all, const std::string& when) {
+    PhysicsWorld& world = Physics2D::world();
+    size_t pairs = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        const bool expected = all[i]->isActiveAndEnabled() && all[j]->isActiveAndEnabled() &&
+                              physics::Overlap(all[i]->WorldShape(), all[j]->WorldShape());
+        pairs += expected;
+        if (world.AreTouching(*all[i], *all[j]) == expected) continue;
+        ADD_FAILURE() << when << ": " << all[i]->name() << " / " << all[j]->name() << " touching " << !expected;
+        return false;
+      }
+    EXPECT_EQ(world.contactCount(), pairs) << when;
+    return world.contactCount() == pairs;
   }
   // Runs frames until at least one more fixed step has happened.
   void NextFixedStep() {
@@ -807,15 +825,7 @@ TEST_F(ContactsTest, AFewChangesAmongManyStandingPairsMatchAFullTest) {
       else c->transform().Translate({Random::Range(-1e-3f, 1e-3f), 0, 0});
     }
     NextFixedStep();
-    size_t pairs = 0;
-    for (size_t i = 0; i < all.size(); ++i)
-      for (size_t j = i + 1; j < all.size(); ++j) {
-        const bool expected = all[i]->isActiveAndEnabled() && all[j]->isActiveAndEnabled() &&
-                              physics::Overlap(all[i]->WorldShape(), all[j]->WorldShape());
-        pairs += expected;
-        ASSERT_EQ(world.AreTouching(*all[i], *all[j]), expected) << "step " << step << ": " << all[i]->name() << " / " << all[j]->name();
-      }
-    ASSERT_EQ(world.contactCount(), pairs) << "step " << step;
+    ASSERT_TRUE(TouchingAsAFullTest(all, "step " + std::to_string(step)));
   }
 }
 
@@ -939,6 +949,65 @@ TEST_F(ContactsTest, CollidersLeavingInAnyOrderEndExactlyTheirPairs) {
     heardSorted();
     check(std::string("back and forth, ") + name);
   }
+}
+
+// A crowd of colliders joining at once (as a room wakes) against the same crowd joining one by
+// one: the same pairs, and the same reports in the same order at the same steps after the join,
+// with colliders moving, switched off and on, reshaped or destroyed before the first step and
+// after it, and movers beside the crowd changing at every step.
+TEST_F(ContactsTest, ACrowdJoiningAtOnceReportsAsOneJoiningOneByOne) {
+  auto scenario = [&](const std::string& prefix, float x0, bool oneByOne) {
+    SceneObject* root = Create(prefix + "root");
+    std::vector<Collider2D*> all;
+    auto add = [&](const std::string& name, Vector3 pos, Vector2 size, bool trigger) {
+      all.push_back(Box(prefix + name, {x0 + pos.x, pos.y, 0}, size, trigger, root));
+      if (oneByOne) Physics2D::OverlapPoint({x0, -100});  // joins alone
+    };
+    for (int i = 0; i < 4; ++i) add("m" + std::to_string(i), {float(i) * 4.5f, 1.5f, 0}, {1, 2}, i == 2);
+    NextFixedStep();
+    const uint64_t joined = engine().time().fixedStepCount;
+    // Rows of boxes each overlapping the next, a trigger now and then; the movers lie across rows.
+    for (int i = 0; i < 60; ++i) add("c" + std::to_string(i), {float(i % 20) * 0.9f, float(i / 20) * 1.5f, 0}, {1, 1}, i % 7 == 3);
+    auto crowd = [&](int i) { return all[size_t(4 + i)]; };
+    // Changes before the crowd is in a tree, a query that puts it there, then movers that join
+    // after it and changes to colliders in a tree, all before the step.
+    crowd(3)->transform().Translate({0.3f, 0.2f, 0});
+    crowd(7)->SetEnabled(false);
+    crowd(7)->SetEnabled(true);
+    crowd(8)->SetEnabled(false);
+    DestroyImmediate(&crowd(9)->gameObject());
+    all.erase(all.begin() + 4 + 9);
+    Physics2D::OverlapPoint({x0, -100});
+    add("l0", {2.7f, 0.5f, 0}, {0.5f, 0.5f}, false);
+    add("l1", {9.0f, 2.0f, 0}, {0.5f, 2.0f}, true);
+    static_cast<BoxCollider2D*>(crowd(11))->SetSize({3, 1});
+    crowd(10)->SetIsTrigger(true);
+    for (int step = 0; step < 6; ++step) {
+      // The first movers stand at the step the crowd joins, and move at every other one.
+      if (step % 2)
+        for (int i = 0; i < 4; ++i) all[size_t(i)]->transform().Translate({step % 4 == 1 ? -0.7f : 0.7f, 0, 0});
+      if (step == 2) crowd(12)->SetEnabled(false);
+      if (step == 3) crowd(13)->transform().Translate({0, 20, 0});
+      if (step == 4) crowd(8)->SetEnabled(true);
+      NextFixedStep();
+      EXPECT_TRUE(TouchingAsAFullTest(all, prefix + " step " + std::to_string(step)));
+    }
+    DestroyImmediate(root);
+    // Each line with the steps since the crowd joined, the names without the prefix.
+    std::vector<std::string> lines;
+    for (const Heard& h : g_heard) {
+      std::string line = h.line;
+      for (size_t at; (at = line.find(prefix)) != std::string::npos;) line.erase(at, prefix.size());
+      const bool contact = line.find(" OnDisable") == std::string::npos;  // a disable hook has no step
+      lines.push_back((contact ? std::to_string(h.fixedStep - joined) : "-") + " " + line);
+    }
+    g_heard.clear();
+    return lines;
+  };
+  const std::vector<std::string> oneByOne = scenario("a.", 0, true);
+  const std::vector<std::string> atOnce = scenario("b.", 1000, false);
+  ASSERT_GT(oneByOne.size(), 200u);
+  EXPECT_EQ(atOnce, oneByOne);
 }
 
 }  // namespace

@@ -28,6 +28,16 @@ class PhysicsQueryTest : public testing::EngineFixture {
     return box;
   }
   static std::string HitName(const RaycastHit2D& hit) { return hit ? hit.gameObject->name() : "nothing"; }
+  // What a query at `p` over every layer hits, by a scan of the colliders (null entries left out).
+  static Collider2D* ScanHit(const std::vector<Collider2D*>& all, Vector2 p) {
+    Collider2D* best = nullptr;
+    for (Collider2D* c : all) {
+      if (!c || !c->isActiveAndEnabled() || !c->OverlapPoint(p)) continue;
+      const float z = c->transform().position().z, bz = best ? best->transform().position().z : 0;
+      if (!best || z < bz || (z == bz && c->order() > best->order())) best = c;
+    }
+    return best;
+  }
 };
 
 TEST_F(PhysicsQueryTest, NearestZWinsWhateverTheCreationOrder) {
@@ -249,13 +259,7 @@ TEST_F(PhysicsQueryTest, AnswersStayExactWhileCollidersSettleAndMoveAgain) {
     ASSERT_EQ(Physics2D::world().colliderCount(), taking) << when;
     for (int q = 0; q < 400; ++q) {
       const Vector2 p{Random::Range(-45.0f, 45.0f), Random::Range(-45.0f, 45.0f)};
-      Collider2D* best = nullptr;
-      for (Collider2D* c : all) {
-        if (!c || !c->isActiveAndEnabled() || !c->OverlapPoint(p)) continue;
-        const float z = c->transform().position().z, bz = best ? best->transform().position().z : 0;
-        if (!best || z < bz || (z == bz && c->order() > best->order())) best = c;
-      }
-      ASSERT_EQ(Physics2D::OverlapPoint(p, Physics2D::kAllLayers).collider.get(), best) << when << ", query " << q;
+      ASSERT_EQ(Physics2D::OverlapPoint(p, Physics2D::kAllLayers).collider.get(), ScanHit(all, p)) << when << ", query " << q;
     }
   };
   RunFrames(3);
@@ -326,6 +330,44 @@ TEST_F(PhysicsQueryTest, AnswersStayExactWhileCollidersSettleAndMoveAgain) {
   check("back");
   RunFrames(3);
   check("back and settled");
+}
+
+// Colliders joining in a crowd (more than a rebuild of the static tree takes) or a few at a time
+// are hit at once, before any step, also when some of them moved, left, came back or were
+// destroyed before the first query; and they stay hit as frames go on.
+TEST_F(PhysicsQueryTest, CollidersJoiningInACrowdAreHitBeforeAnyStep) {
+  std::vector<Collider2D*> all;
+  auto add = [&](int n) {
+    for (int i = 0; i < n; ++i)
+      all.push_back(Box("c" + std::to_string(all.size()), {Random::Range(-30.0f, 30.0f), Random::Range(-30.0f, 30.0f), float(Random::Range(-3, 4))},
+                        {Random::Range(0.5f, 4.0f), Random::Range(0.5f, 4.0f)}));
+  };
+  auto check = [&](const std::string& when) {
+    for (int q = 0; q < 300; ++q) {
+      const Vector2 p{Random::Range(-35.0f, 35.0f), Random::Range(-35.0f, 35.0f)};
+      ASSERT_EQ(Physics2D::OverlapPoint(p, Physics2D::kAllLayers).collider.get(), ScanHit(all, p)) << when << ", query " << q;
+    }
+  };
+  for (const int n : {200, 10, 400, 3}) {
+    const size_t first = all.size();
+    add(n);
+    for (size_t i = first; i < all.size(); i += 9) all[i]->transform().Translate({2, 1, 0});
+    for (size_t i = first + 1; i < all.size(); i += 9) all[i]->SetEnabled(false);
+    for (size_t i = first + 2; i < all.size(); i += 9) {
+      all[i]->SetEnabled(false);
+      all[i]->SetEnabled(true);
+    }
+    for (size_t i = first + 3; i < all.size(); i += 9) {
+      DestroyImmediate(&all[i]->gameObject());
+      all[i] = nullptr;
+    }
+    check(std::to_string(n) + " joined");
+    RunFrames(3);
+    check(std::to_string(n) + " joined, after frames");
+  }
+  size_t taking = 0;
+  for (Collider2D* c : all) taking += c && c->isActiveAndEnabled();
+  EXPECT_EQ(Physics2D::world().colliderCount(), taking);
 }
 
 TEST_F(PhysicsQueryTest, CollidersRegisterTheirFieldsForContent) {

@@ -162,6 +162,11 @@ void PhysicsWorld::Attach(Collider2D& c) {
 }
 
 void PhysicsWorld::RemoveFromTrees(Collider2D& c) {
+  if (c.proxy_ == kJoining) {
+    joining_[c.joinSlot_] = nullptr;
+    --joiningCount_;
+    c.proxy_ = -1;
+  }
   if (c.proxy_ >= 0) {
     // Taken out of the tree at the next sync (see DropLeftProxies).
     proxyOwners_[size_t(c.proxy_)] = nullptr;
@@ -171,9 +176,21 @@ void PhysicsWorld::RemoveFromTrees(Collider2D& c) {
     --movingCount_;
   }
   if (c.leaf_ != kNoLeaf) {
-    still_.Remove(c.leaf_);
+    // Blanked at the next sync (see DropLeftLeaves): the leaves lie in the tree's order, not in
+    // the order colliders leave.
+    leftLeaves_.push_back(c.leaf_);
     c.leaf_ = kNoLeaf;
   }
+}
+
+void PhysicsWorld::DropLeftLeaves() {
+  if (leftLeaves_.empty()) return;
+  if (leftLeaves_.size() == still_.live()) {
+    still_.Clear();  // every collider in it left (a room unloaded)
+  } else {
+    for (const uint32_t leaf : leftLeaves_) still_.Remove(leaf);
+  }
+  leftLeaves_.clear();
 }
 
 void PhysicsWorld::Detach(Collider2D& c, bool report) {
@@ -261,8 +278,28 @@ bool PhysicsWorld::UseIndex() {
   byHi_.clear();
   byHi_.reserve(contacts_.size());
   for (size_t i = 0; i < keys_.size(); ++i) byHi_.push_back({keys_[i].hi, uint32_t(i)});
-  // Pairs of neighbours in order often bring their later sides in order too.
-  if (!std::is_sorted(byHi_.begin(), byHi_.end(), ByHiLess)) std::sort(byHi_.begin(), byHi_.end(), ByHiLess);
+  // Pairs of neighbours in order often bring their later sides in order too; otherwise the few
+  // entries out of order (those greater than any after them) are taken aside, sorted, and merged
+  // back. byHiNext_ holds the least entry from each place on, and the entries taken aside over
+  // the places already passed.
+  if (std::is_sorted(byHi_.begin(), byHi_.end(), ByHiLess)) return true;
+  const size_t n = byHi_.size();
+  byHiNext_.resize(n);
+  for (size_t i = n; i-- > 0;)
+    byHiNext_[i] = i + 1 < n && ByHiLess(byHiNext_[i + 1], byHi_[i]) ? byHiNext_[i + 1] : byHi_[i];
+  size_t kept = 0, aside = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const ByHi e = byHi_[i];
+    if (i + 1 == n || !ByHiLess(byHiNext_[i + 1], e))
+      byHi_[kept++] = e;
+    else
+      byHiNext_[aside++] = e;
+  }
+  if (aside) {
+    std::sort(byHiNext_.begin(), byHiNext_.begin() + long(aside), ByHiLess);
+    std::copy(byHiNext_.begin(), byHiNext_.begin() + long(aside), byHi_.begin() + long(kept));
+    std::inplace_merge(byHi_.begin(), byHi_.begin() + long(kept), byHi_.end(), ByHiLess);
+  }
   return true;
 }
 
@@ -354,6 +391,8 @@ void PhysicsWorld::Refresh(Collider2D& c) {
     }
     c.shape_.Clear();
   }
+  // New to the trees: it joins at the next sync (see AddJoining).
+  const bool joins = c.proxy_ == -1 && c.leaf_ == kNoLeaf;
   if (c.leaf_ != kNoLeaf) {
     // It moves again: back among the moving ones.
     still_.Remove(c.leaf_);
@@ -363,14 +402,62 @@ void PhysicsWorld::Refresh(Collider2D& c) {
     RemoveFromTrees(c);
     return;
   }
-  if (c.proxy_ < 0) {
-    AddProxy(c);
-    c.movingSlot_ = uint32_t(moving_.size());
-    moving_.push_back(&c);
-    ++movingCount_;
-  } else {
+  if (joins) {
+    c.proxy_ = kJoining;
+    c.joinSlot_ = uint32_t(joining_.size());
+    joining_.push_back(&c);
+    ++joiningCount_;
+  } else if (c.proxy_ == -1) {
+    AddMoving(c);
+  } else if (c.proxy_ >= 0) {
     tree_->tree.MoveProxy(c.proxy_, ToB2(c.shape_.bounds().Grown(physics::kTouchSlop)), b2Vec2(0, 0));
   }
+}
+
+void PhysicsWorld::AddMoving(Collider2D& c) {
+  AddProxy(c);
+  c.movingSlot_ = uint32_t(moving_.size());
+  moving_.push_back(&c);
+  ++movingCount_;
+}
+
+void PhysicsWorld::AddJoining() {
+  if (joiningCount_ == 0) {
+    joining_.clear();
+    return;
+  }
+  // A batch as large as a rebuild of the static tree takes in (a room woke) goes there at once,
+  // in one build; fewer join the dynamic tree one by one. A collider in the static tree that
+  // moves later goes over to the dynamic one as any settled collider does.
+  if (joiningCount_ >= std::max(kSettleBatch, still_.live() / 4)) {
+    BuildStill([&](std::vector<physics::StaticTree<Collider2D>::Item>& items) {
+      for (Collider2D* c : joining_)
+        if (c) {
+          c->proxy_ = -1;
+          items.push_back({c->shape_.bounds().Grown(physics::kTouchSlop), c});
+        }
+    });
+  } else {
+    for (Collider2D* c : joining_)
+      if (c) {
+        c->proxy_ = -1;
+        AddMoving(*c);
+      }
+  }
+  joining_.clear();
+  joiningCount_ = 0;
+}
+
+template <class F>
+void PhysicsWorld::BuildStill(F&& more) {
+  std::vector<physics::StaticTree<Collider2D>::Item>& items = settleScratch_;
+  items.clear();
+  if (still_.live())
+    for (Collider2D* c : live_)
+      if (c && c->leaf_ != kNoLeaf) items.push_back({c->shape_.bounds().Grown(physics::kTouchSlop), c});
+  more(items);
+  still_.Build(items, [](Collider2D* c, uint32_t leaf) { c->leaf_ = leaf; });
+  items.clear();
 }
 
 void PhysicsWorld::MaybeSettle() {
@@ -389,18 +476,14 @@ void PhysicsWorld::MaybeSettle() {
   for (const Collider2D* c : moving_) ready += c && settled(*c);
   if (ready < batch && !blanked) return;
 
-  std::vector<physics::StaticTree<Collider2D>::Item>& items = settleScratch_;
-  items.clear();
-  for (Collider2D* c : live_)
-    if (c && c->leaf_ != kNoLeaf) items.push_back({c->shape_.bounds().Grown(physics::kTouchSlop), c});
-  for (Collider2D* c : moving_) {
-    if (!c || !settled(*c)) continue;
-    RemoveFromTrees(*c);  // blanks its place
-    items.push_back({c->shape_.bounds().Grown(physics::kTouchSlop), c});
-  }
-  CloseBlanks(moving_, movingCount_, &Collider2D::movingSlot_);
-  still_.Build(items, [](Collider2D* c, uint32_t leaf) { c->leaf_ = leaf; });
-  items.clear();
+  BuildStill([&](std::vector<physics::StaticTree<Collider2D>::Item>& items) {
+    for (Collider2D* c : moving_) {
+      if (!c || !settled(*c)) continue;
+      RemoveFromTrees(*c);  // blanks its place
+      items.push_back({c->shape_.bounds().Grown(physics::kTouchSlop), c});
+    }
+    CloseBlanks(moving_, movingCount_, &Collider2D::movingSlot_);
+  });
 }
 
 template <class F>
@@ -459,6 +542,7 @@ void PhysicsWorld::CloseBlanks(std::vector<Collider2D*>& list, size_t count, Slo
 
 void PhysicsWorld::Sync() {
   ++syncs_;
+  DropLeftLeaves();
   // The blanks of colliders that left are closed once they outnumber those that stay: each
   // closing touches fewer colliders than left since the last, and none after a whole room left.
   if (live_.size() - liveCount_ > liveCount_) CloseBlanks(live_, liveCount_, &Collider2D::slot_);
@@ -471,6 +555,7 @@ void PhysicsWorld::Sync() {
     Refresh(*c);
   }
   dirty_.clear();
+  AddJoining();
   MaybeSettle();
   DropLeftProxies();
 }
@@ -555,26 +640,47 @@ void PhysicsWorld::Repair() {
   // colliders is tested once, from the earlier one.
   auto changed = [&](const Collider2D& c) { return regroup_ || c.movedListed_; };
   fresh_.clear();
-  auto pairsOf = [&](Collider2D* c) {
-    if (c->proxy_ < 0 && c->leaf_ == kNoLeaf) return;
-    QueryTrees(c->shape_.bounds().Grown(physics::kTouchSlop), [&](Collider2D* d) {
-      if (d == c || (changed(*d) && d->order() < c->order())) return;
-      if (Owner(*c) == Owner(*d) || !physics::Overlap(c->shape_, d->shape_)) return;
-      Collider2D* lo = c->order() < d->order() ? c : d;
-      Collider2D* hi = lo == c ? d : c;
-      KeyedContact found;
-      found.key = {lo->order(), hi->order()};
-      Contact& pair = found.contact;
-      pair.trigger = c->isTrigger() || d->isTrigger();
-      if (!pair.trigger) pair.reports = nullptr;
-      pair.a = lo;
-      pair.b = hi;
-      TakeListenersOf(pair);
-      fresh_.push_back(found);
-    });
+  // `c` changed, and `d` too only when it comes later; their tree boxes overlap.
+  auto test = [&](Collider2D* c, Collider2D* d) {
+    if (Owner(*c) == Owner(*d) || !physics::Overlap(c->shape_, d->shape_)) return;
+    Collider2D* lo = c->order() < d->order() ? c : d;
+    Collider2D* hi = lo == c ? d : c;
+    KeyedContact found;
+    found.key = {lo->order(), hi->order()};
+    Contact& pair = found.contact;
+    pair.trigger = c->isTrigger() || d->isTrigger();
+    if (!pair.trigger) pair.reports = nullptr;
+    pair.a = lo;
+    pair.b = hi;
+    TakeListenersOf(pair);
+    fresh_.push_back(found);
   };
-  for (Collider2D* c : regroup_ ? live_ : moved_)
-    if (c) pairsOf(c);
+  auto query = [&](Collider2D* c, bool stillToo) {
+    auto found = [&](Collider2D* d) {
+      if (d == c || (changed(*d) && d->order() < c->order())) return;
+      test(c, d);
+    };
+    const physics::Aabb2 box = c->shape_.bounds().Grown(physics::kTouchSlop);
+    if (stillToo) still_.Query(box, found);
+    if (movingCount_) QueryTree(tree_->tree, proxyOwners_, box, found);
+  };
+  const std::vector<Collider2D*>& changedList = regroup_ ? live_ : moved_;
+  // Many changed colliders in the static tree (a room woke): their pairs there come from one
+  // walk of the tree against itself, and only the dynamic tree is asked for each.
+  size_t changedStill = 0;
+  if (still_.live() >= kSettleBatch)
+    for (const Collider2D* c : changedList) changedStill += c && c->leaf_ != kNoLeaf;
+  const bool walk = changedStill >= kSettleBatch && changedStill * 4 >= still_.live();
+  if (walk)
+    still_.ForEachOverlappingPair([&](Collider2D* x, Collider2D* y) {
+      const bool xChanged = changed(*x), yChanged = changed(*y);
+      if (xChanged && (!yChanged || x->order() < y->order())) test(x, y);
+      else if (yChanged) test(y, x);
+    });
+  for (Collider2D* c : changedList) {
+    if (!c || (c->proxy_ < 0 && c->leaf_ == kNoLeaf)) continue;
+    query(c, !walk || c->leaf_ == kNoLeaf);
+  }
   std::sort(fresh_.begin(), fresh_.end(), KeyedLess);
 
   // Against the standing pairs: one that involves a changed collider stays only if found again;
@@ -616,10 +722,11 @@ void PhysicsWorld::Repair() {
     }
     std::sort(ended_.begin(), ended_.end(), KeyedLess);  // exits go in the pairs' order
   } else {
+    // The keys first: the pairs themselves lie apart, and few are looked at.
     for (size_t i = 0; i < contacts_.size(); ++i) {
+      if (!regroup_ && !mayHaveChanged(keys_[i].lo) && !mayHaveChanged(keys_[i].hi)) continue;
       Contact& c = contacts_[i];
-      if (c.gone || (!regroup_ && !mayHaveChanged(keys_[i].lo) && !mayHaveChanged(keys_[i].hi))) continue;
-      if (changed(*c.a) || changed(*c.b)) look(c);
+      if (!c.gone && (changed(*c.a) || changed(*c.b))) look(c);
     }
   }
   size_t starting = 0;

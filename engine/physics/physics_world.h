@@ -112,9 +112,13 @@ class PhysicsWorld : public System {
     if (x.hi != y.hi) return x.hi < y.hi;
     return xTrigger < yTrigger;
   }
-  static bool KeyedLess(const KeyedContact& x, const KeyedContact& y) {
-    return KeyLess(x.key, x.contact.trigger, y.key, y.contact.trigger);
-  }
+  // Orders of pairs and of index entries, as objects: the sorts inline them.
+  struct KeyedOrder {
+    bool operator()(const KeyedContact& x, const KeyedContact& y) const {
+      return KeyLess(x.key, x.contact.trigger, y.key, y.contact.trigger);
+    }
+  };
+  static constexpr KeyedOrder KeyedLess{};
   static bool SameKey(const ContactKey& x, bool xTrigger, const KeyedContact& y) {
     return x.lo == y.key.lo && x.hi == y.key.hi && xTrigger == y.contact.trigger;
   }
@@ -122,6 +126,8 @@ class PhysicsWorld : public System {
   size_t LowerBound(size_t from, const KeyedContact& key) const;
   enum class Phase { Enter, Stay, Exit };
   static constexpr uint32_t kNoLeaf = ~uint32_t(0);
+  // A collider's proxy while it waits in joining_.
+  static constexpr int32_t kJoining = -2;
   // Standing still means no refresh for kSettleFrames frames, or for kSettleSyncs syncs (queries
   // and steps) where frames do not advance; the static tree is rebuilt for kSettleBatch colliders
   // at least, and looked at again kSettleCooldown syncs after a look.
@@ -159,8 +165,17 @@ class PhysicsWorld : public System {
   void RemoveFromTrees(Collider2D& c);
   // Puts the collider into the dynamic tree, by its cached shape.
   void AddProxy(Collider2D& c);
+  // And lists it among the moving ones.
+  void AddMoving(Collider2D& c);
+  // Puts the colliders that joined since the last sync into a tree.
+  void AddJoining();
+  // Builds the static tree again of the colliders in it and those `more(items)` appends.
+  template <class F>
+  void BuildStill(F&& more);
   // Takes the proxies of the colliders that left the dynamic tree out of it.
   void DropLeftProxies();
+  // Blanks the leaves of the colliders that left the static tree.
+  void DropLeftLeaves();
   // The listed contact with that key, or null (a callback may have ended it).
   Contact* FindContact(const KeyedContact& key);
   // Reports an ended contact to the sides that heard its enter.
@@ -214,6 +229,13 @@ class PhysicsWorld : public System {
   // over them.
   std::vector<Collider2D*> proxyOwners_;
   std::vector<int32_t> leftProxies_;
+  // The static tree's leaves whose colliders left it, blanked at the start of the next sync;
+  // until then nothing reads the tree (every query and step syncs first).
+  std::vector<uint32_t> leftLeaves_;
+  // Colliders new to the trees since the last sync (blanked when they leave first): every query
+  // and step syncs before it looks, so they are in a tree by then.
+  std::vector<Collider2D*> joining_;
+  size_t joiningCount_ = 0;
   uint64_t syncs_ = 0, nextSettle_ = 0;
   std::vector<physics::StaticTree<Collider2D>::Item> settleScratch_;
   std::vector<Collider2D*> live_;
@@ -240,7 +262,10 @@ class PhysicsWorld : public System {
     uint64_t hi;
     uint32_t index;
   };
-  static bool ByHiLess(const ByHi& x, const ByHi& y) { return x.hi != y.hi ? x.hi < y.hi : x.index < y.index; }
+  struct ByHiOrder {
+    bool operator()(const ByHi& x, const ByHi& y) const { return x.hi != y.hi ? x.hi < y.hi : x.index < y.index; }
+  };
+  static constexpr ByHiOrder ByHiLess{};
   // Once made, byHi_ follows the places as they change: `remap_` holds each old place's new one
   // (kNoPlace for a pair that left), `added` the places of the pairs that came in.
   static constexpr uint32_t kNoPlace = ~uint32_t(0);

@@ -2,19 +2,49 @@
 
 namespace engine::physics {
 
-uint64_t HilbertIndex(uint32_t x, uint32_t y) {
-  constexpr uint32_t n = 1u << 16;
-  uint64_t d = 0;
-  for (uint32_t s = n / 2; s > 0; s /= 2) {
-    const uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
-    d += uint64_t(s) * s * ((3 * rx) ^ ry);
-    if (ry == 0) {
-      if (rx == 1) {
-        x = n - 1 - x;
-        y = n - 1 - y;
+namespace {
+
+// The curve four levels at a time. Going down a level turns the rest of the curve: its cell
+// coordinates are swapped, or swapped and mirrored, by the quadrant taken. The turn so far is two
+// bits (swapped, mirrored); for each turn and four bits of x and of y, an entry holds the eight
+// bits of distance they add and the turn after them.
+struct HilbertSteps {
+  uint16_t entry[4][256] = {};
+
+  constexpr HilbertSteps() {
+    for (uint32_t turn = 0; turn < 4; ++turn)
+      for (uint32_t bits = 0; bits < 256; ++bits) {
+        uint32_t swapped = turn & 1, mirrored = turn >> 1, digits = 0;
+        for (int level = 3; level >= 0; --level) {
+          uint32_t bx = (bits >> (4 + level)) & 1, by = (bits >> level) & 1;
+          if (swapped) {
+            const uint32_t t = bx;
+            bx = by;
+            by = t;
+          }
+          const uint32_t rx = bx ^ mirrored, ry = by ^ mirrored;
+          digits = (digits << 2) | ((3 * rx) ^ ry);
+          if (ry == 0) {
+            mirrored ^= rx;
+            swapped ^= 1;
+          }
+        }
+        entry[turn][bits] = uint16_t(digits << 2 | mirrored << 1 | swapped);
       }
-      std::swap(x, y);
-    }
+  }
+};
+
+constexpr HilbertSteps kHilbertSteps;
+
+}  // namespace
+
+uint64_t HilbertIndex(uint32_t x, uint32_t y) {
+  uint64_t d = 0;
+  uint32_t turn = 0;
+  for (int shift = 12; shift >= 0; shift -= 4) {
+    const uint32_t e = kHilbertSteps.entry[turn][((x >> shift) & 15) << 4 | ((y >> shift) & 15)];
+    d = d << 8 | e >> 2;
+    turn = e & 3;
   }
   return d;
 }

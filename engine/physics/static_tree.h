@@ -49,12 +49,21 @@ class StaticTree {
   template <class F>
   void Query(const Aabb2& box, F&& f) const;
 
+  // Calls f(T*, T*) once for every two items whose boxes overlap (boundaries count), by a walk
+  // of the tree against itself: each node's children against each other, and the children of
+  // two overlapping nodes against each other.
+  template <class F>
+  void ForEachOverlappingPair(F&& f) const;
+
   size_t size() const { return data_.size(); }
   size_t live() const { return live_; }
 
  private:
   // levels_[0] are the items' boxes; each level above has a box per kFanout of the one below; the
   // last level has at most kFanout boxes.
+  static bool Apart(const Aabb2& a, const Aabb2& b) {
+    return a.lo.x > b.hi.x || a.hi.x < b.lo.x || a.lo.y > b.hi.y || a.hi.y < b.lo.y;
+  }
   std::vector<std::vector<Aabb2>> levels_;
   std::vector<T*> data_;
   size_t live_ = 0;
@@ -125,7 +134,7 @@ void StaticTree<T>::Query(const Aabb2& box, F&& f) const {
     const std::vector<Aabb2>& level = levels_[r.level];
     for (uint32_t i = r.begin; i < r.end; ++i) {
       const Aabb2& b = level[i];
-      if (b.lo.x > box.hi.x || b.hi.x < box.lo.x || b.lo.y > box.hi.y || b.hi.y < box.lo.y) continue;
+      if (Apart(b, box)) continue;
       if (r.level == 0) {
         if (T* d = data_[i]) f(d);
         continue;
@@ -134,6 +143,50 @@ void StaticTree<T>::Query(const Aabb2& box, F&& f) const {
       const uint32_t begin = i * kFanout;
       if (top < kStack) stack[top++] = {r.level - 1, begin, std::min(below, begin + kFanout)};
     }
+  }
+}
+
+template <class T>
+template <class F>
+void StaticTree<T>::ForEachOverlappingPair(F&& f) const {
+  if (levels_.empty()) return;
+  // Node pairs still to open, by their level: a node with itself (a == b) or two that overlap.
+  // Level `levels_.size()` is the root above the last level.
+  struct Pair {
+    uint32_t level, a, b;
+  };
+  std::vector<Pair> stack;
+  stack.push_back({uint32_t(levels_.size()), 0, 0});
+  auto childrenOf = [&](uint32_t level, uint32_t node, uint32_t& begin, uint32_t& end) {
+    const uint32_t below = uint32_t(levels_[level - 1].size());
+    begin = level == levels_.size() ? 0 : node * kFanout;
+    end = level == levels_.size() ? below : std::min(below, begin + kFanout);
+  };
+  auto meet = [&](uint32_t level, uint32_t x, uint32_t y) {
+    const std::vector<Aabb2>& boxes = levels_[level];
+    if (Apart(boxes[x], boxes[y])) return;
+    if (level > 0) {
+      stack.push_back({level, x, y});
+    } else if (T* dx = data_[x]) {
+      if (T* dy = data_[y]) f(dx, dy);
+    }
+  };
+  while (!stack.empty()) {
+    const Pair p = stack.back();
+    stack.pop_back();
+    uint32_t aBegin, aEnd, bBegin, bEnd;
+    childrenOf(p.level, p.a, aBegin, aEnd);
+    const uint32_t below = p.level - 1;
+    if (p.a == p.b) {
+      for (uint32_t x = aBegin; x < aEnd; ++x) {
+        if (below > 0) stack.push_back({below, x, x});
+        for (uint32_t y = x + 1; y < aEnd; ++y) meet(below, x, y);
+      }
+      continue;
+    }
+    childrenOf(p.level, p.b, bBegin, bEnd);
+    for (uint32_t x = aBegin; x < aEnd; ++x)
+      for (uint32_t y = bBegin; y < bEnd; ++y) meet(below, x, y);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -21,6 +23,24 @@ std::vector<Thing*> Found(const StaticTree<Thing>& tree, const Aabb2& q) {
   return out;
 }
 
+using ThingPair = std::pair<Thing*, Thing*>;
+
+std::vector<ThingPair> FoundPairs(const StaticTree<Thing>& tree) {
+  std::vector<ThingPair> out;
+  tree.ForEachOverlappingPair([&](Thing* a, Thing* b) { out.push_back(a < b ? ThingPair{a, b} : ThingPair{b, a}); });
+  std::sort(out.begin(), out.end());  // a pair told twice shows up as two entries
+  return out;
+}
+
+std::vector<ThingPair> ScanPairs(std::vector<Thing>& things, const std::vector<bool>& removed) {
+  std::vector<ThingPair> out;
+  for (size_t i = 0; i < things.size(); ++i)
+    for (size_t j = i + 1; j < things.size(); ++j)
+      if (!removed[i] && !removed[j] && things[i].box.Overlaps(things[j].box)) out.emplace_back(&things[i], &things[j]);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 std::vector<Thing*> Scan(std::vector<Thing>& things, const std::vector<bool>& removed, const Aabb2& q) {
   std::vector<Thing*> out;
   for (size_t i = 0; i < things.size(); ++i)
@@ -29,8 +49,9 @@ std::vector<Thing*> Scan(std::vector<Thing>& things, const std::vector<bool>& re
   return out;
 }
 
-// Every query answers what a scan of every box answers, for trees of one leaf to several levels,
-// with boxes stacked on one point, and after removals.
+// Every query answers what a scan of every box answers, and the overlapping pairs are those of a
+// scan of every two boxes (each once), for trees of one leaf to several levels, with boxes stacked
+// on one point, and after removals.
 TEST(StaticTreeTest, AnswersAsAScanOfEveryBoxAtEverySizeAndAfterRemovals) {
   Random::InitState(11);
   for (int n : {1, 7, 8, 9, 64, 65, 1000, 5000}) {
@@ -58,6 +79,7 @@ TEST(StaticTreeTest, AnswersAsAScanOfEveryBoxAtEverySizeAndAfterRemovals) {
         const Aabb2 query{c - Vector2{r, r}, c + Vector2{r, r}};
         ASSERT_EQ(Found(tree, query), Scan(things, removed, query)) << "round " << round << " query " << q;
       }
+      ASSERT_EQ(FoundPairs(tree), ScanPairs(things, removed)) << "round " << round;
       for (size_t i = 0; i < things.size(); i += 3) {
         tree.Remove(leafOf[i]);
         removed[i] = true;
@@ -65,6 +87,30 @@ TEST(StaticTreeTest, AnswersAsAScanOfEveryBoxAtEverySizeAndAfterRemovals) {
       tree.Remove(leafOf[0]);  // twice is once
     }
     EXPECT_EQ(tree.live(), size_t(std::count(removed.begin(), removed.end(), false)));
+  }
+}
+
+// The index walks a Hilbert curve: from the corner cell (0, 0) to (65535, 0), and every aligned
+// block of 64 x 64 cells takes a run of 4096 indices that steps from each cell to a neighbour.
+TEST(StaticTreeTest, HilbertIndexWalksEachBlockCellByCell) {
+  EXPECT_EQ(HilbertIndex(0, 0), 0u);
+  EXPECT_EQ(HilbertIndex(65535, 0), (uint64_t(1) << 32) - 1);
+  Random::InitState(5);
+  std::vector<std::pair<uint32_t, uint32_t>> corners{{0, 0}, {65472, 0}, {0, 65472}, {65472, 65472}};
+  for (int k = 0; k < 12; ++k) corners.emplace_back(uint32_t(Random::Range(0, 1024)) * 64, uint32_t(Random::Range(0, 1024)) * 64);
+  for (const auto& [x0, y0] : corners) {
+    SCOPED_TRACE(std::to_string(x0) + ", " + std::to_string(y0));
+    std::vector<std::pair<uint64_t, std::pair<uint32_t, uint32_t>>> cells;
+    for (uint32_t y = y0; y < y0 + 64; ++y)
+      for (uint32_t x = x0; x < x0 + 64; ++x) cells.push_back({HilbertIndex(x, y), {x, y}});
+    std::sort(cells.begin(), cells.end());
+    ASSERT_EQ(cells[0].first % 4096, 0u);
+    for (size_t i = 1; i < cells.size(); ++i) {
+      ASSERT_EQ(cells[i].first, cells[i - 1].first + 1);
+      const auto [ax, ay] = cells[i - 1].second;
+      const auto [bx, by] = cells[i].second;
+      ASSERT_EQ((ax > bx ? ax - bx : bx - ax) + (ay > by ? ay - by : by - ay), 1u) << "index " << cells[i].first;
+    }
   }
 }
 
@@ -77,8 +123,10 @@ TEST(StaticTreeTest, EmptyAndClearedTreesFindNothing) {
   tree.Build(items, [](Thing*, uint32_t) {});
   tree.Query({{0.5f, 0.5f}, {0.5f, 0.5f}}, [&](Thing*) { ++calls; });
   EXPECT_EQ(calls, 1);
+  tree.ForEachOverlappingPair([&](Thing*, Thing*) { ++calls; });  // one item pairs with none
   tree.Clear();
   tree.Query({{0.5f, 0.5f}, {0.5f, 0.5f}}, [&](Thing*) { ++calls; });
+  tree.ForEachOverlappingPair([&](Thing*, Thing*) { ++calls; });
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(tree.size(), 0u);
 }
