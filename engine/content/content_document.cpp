@@ -42,9 +42,10 @@ struct LoadError {
 template <class T, size_t kBlock>
 class Blocks {
  public:
-  T& Add(T item) {
+  template <class... A>
+  T& Add(A&&... a) {
     if (blocks_.empty() || blocks_.back().size() == kBlock) blocks_.emplace_back().reserve(kBlock);
-    return blocks_.back().emplace_back(std::move(item));
+    return blocks_.back().emplace_back(std::forward<A>(a)...);
   }
   template <class F>
   void ForEach(F&& f) {
@@ -112,6 +113,8 @@ class Builder {
 
  private:
   struct Pending {
+    Pending(Object* target, Value&& fields, const PathNode* at, const char* key)
+        : target(target), fields(std::move(fields)), at(at), key(key) {}
     Object* target;
     Value fields;  // a record taken out of the document, resolved in place when its turn comes
     const PathNode* at;  // the entry that holds it, under `key`
@@ -127,7 +130,7 @@ class Builder {
   }
 
   const PathNode* Node(const PathNode* parent, const char* key, long index = -1) {
-    return &nodes_.Add({parent, key, index});
+    return &nodes_.Add(PathNode{parent, key, index});
   }
 
   // The record's members under each of `keys` (null when absent), found in one pass; a key not
@@ -246,7 +249,7 @@ class Builder {
   void Fields(Value* fields, const PathNode* at, Object* o, const char* key = "fields") {
     if (!fields) return;
     if (fields->kind() != Value::Kind::Record) Fail(Node(at, key), detail::ExpectMessage("object", *fields));
-    pending_.Add({o, std::move(*fields), at, key});
+    pending_.Add(o, std::move(*fields), at, key);
   }
 
   void BuildAsset(Value& v, const PathNode* at) {
@@ -274,9 +277,11 @@ class Builder {
         v, at, {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "rect", "components", "children"});
     bool active = true;
     if (const Value* a = m[kActive]) active = Read<bool>(*a, at, "active");
-    std::string name = m[kName] ? ReadString(m[kName], at, "name") : std::string("Object");
-    SceneObject* o = (active && !rootActive) ? scene.CreateObject(std::move(name), parent)
-                                             : scene.CreateInactiveObject(std::move(name), parent);
+    // The name is moved out of the record, which is spent.
+    auto name = [&] {
+      return m[kName] ? std::move(const_cast<std::string&>(ReadString(m[kName], at, "name"))) : std::string("Object");
+    };
+    SceneObject* o = (active && !rootActive) ? scene.CreateObject(name(), parent) : scene.CreateInactiveObject(name(), parent);
     if (rootActive) *rootActive = active;
     if (rootActive || parent == t_.templateHolder) created_.emplace_back(o);
     Id(m[kId], at, o);
