@@ -1,7 +1,6 @@
 #include "engine/content/content_document.h"
 
 #include <array>
-#include <deque>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -36,6 +35,26 @@ void AppendPath(std::string& out, const PathNode* n) {
 struct LoadError {
   std::string path;
   std::string message;
+};
+
+// Items at fixed addresses until the build ends, in the order added: blocks of a fixed size, each
+// allocated once.
+template <class T, size_t kBlock>
+class Blocks {
+ public:
+  template <class... A>
+  T& Add(A&&... a) {
+    if (blocks_.empty() || blocks_.back().size() == kBlock) blocks_.emplace_back().reserve(kBlock);
+    return blocks_.back().emplace_back(std::forward<A>(a)...);
+  }
+  template <class F>
+  void ForEach(F&& f) {
+    for (std::vector<T>& b : blocks_)
+      for (T& item : b) f(item);
+  }
+
+ private:
+  std::vector<std::vector<T>> blocks_;
 };
 
 // Arrays and records: the values Resolve has anything to do in.
@@ -78,10 +97,10 @@ class Builder {
     }
     // Each field record is let go once its fields are set: the records after it reuse its
     // memory rather than fresh pages.
-    for (const Pending& p : pending_) {
+    pending_.ForEach([&](Pending& p) {
       SetFields(p);
-      *p.fields = Value();
-    }
+      p.fields = Value();
+    });
     if (t_.settings) *t_.settings = settings_;
     return std::move(out_);
   }
@@ -94,9 +113,12 @@ class Builder {
 
  private:
   struct Pending {
+    Pending(Object* target, Value&& fields, const PathNode* at, const char* key)
+        : target(target), fields(std::move(fields)), at(at), key(key) {}
     Object* target;
-    Value* fields;  // a record taken out of the document, resolved in place when its turn comes
-    const PathNode* at;
+    Value fields;  // a record taken out of the document, resolved in place when its turn comes
+    const PathNode* at;  // the entry that holds it, under `key`
+    const char* key;
   };
 
   [[noreturn]] void Fail(const PathNode* at, std::string message, std::string_view sub = {}) {
@@ -108,8 +130,7 @@ class Builder {
   }
 
   const PathNode* Node(const PathNode* parent, const char* key, long index = -1) {
-    nodes_.push_back({parent, key, index});
-    return &nodes_.back();
+    return &nodes_.Add(PathNode{parent, key, index});
   }
 
   // The record's members under each of `keys` (null when absent), found in one pass; a key not
@@ -194,14 +215,29 @@ class Builder {
 
   // ---- building ----
 
+  // Each name is looked up in the registry once while no type registers; a name that finds no
+  // type, or one of another kind, fails each time.
   const TypeInfo& TypeOfEntry(const Value* typeName, const PathNode* at, TypeKind kind, const char* what) {
     const std::string& name = ReadString(typeName, at, "type");
+    auto& found = foundTypes_[kind == TypeKind::Asset];
+    KeepFoundTypes();
+    if (auto it = found.find(name); it != found.end()) return *it->second;
     const TypeInfo* type = TypeRegistry::Find(name, kind);
     if (!type) type = TypeRegistry::Find(name);
     if (!type) Fail(Node(at, "type"), std::string("unknown ") + what + " type \"" + Debug::Excerpt(name) + "\"");
     if (type->kind() != kind) Fail(Node(at, "type"), "\"" + Debug::Excerpt(name) + "\" is not a " + what + " type");
     if (!type->canCreate()) Fail(Node(at, "type"), std::string(what) + " type \"" + name + "\" cannot be created");
+    KeepFoundTypes();
+    found.emplace(name, type);
     return *type;
+  }
+
+  // Forgets the types found once a type has registered since (a name may find another then).
+  void KeepFoundTypes() {
+    const uint64_t generation = TypeRegistry::Generation();
+    if (generation == typesGeneration_) return;
+    for (auto& found : foundTypes_) found.clear();
+    typesGeneration_ = generation;
   }
 
   void Id(const Value* given, const PathNode* at, Object* o) {
@@ -213,8 +249,7 @@ class Builder {
   void Fields(Value* fields, const PathNode* at, Object* o, const char* key = "fields") {
     if (!fields) return;
     if (fields->kind() != Value::Kind::Record) Fail(Node(at, key), detail::ExpectMessage("object", *fields));
-    fieldRecords_.push_back(std::move(*fields));
-    pending_.push_back({o, &fieldRecords_.back(), Node(at, key)});
+    pending_.Add(o, std::move(*fields), at, key);
   }
 
   void BuildAsset(Value& v, const PathNode* at) {
@@ -242,9 +277,11 @@ class Builder {
         v, at, {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "rect", "components", "children"});
     bool active = true;
     if (const Value* a = m[kActive]) active = Read<bool>(*a, at, "active");
-    std::string name = m[kName] ? ReadString(m[kName], at, "name") : std::string("Object");
-    SceneObject* o = (active && !rootActive) ? scene.CreateObject(std::move(name), parent)
-                                             : scene.CreateInactiveObject(std::move(name), parent);
+    // The name is moved out of the record, which is spent.
+    auto name = [&] {
+      return m[kName] ? std::move(const_cast<std::string&>(ReadString(m[kName], at, "name"))) : std::string("Object");
+    };
+    SceneObject* o = (active && !rootActive) ? scene.CreateObject(name(), parent) : scene.CreateInactiveObject(name(), parent);
     if (rootActive) *rootActive = active;
     if (rootActive || parent == t_.templateHolder) created_.emplace_back(o);
     Id(m[kId], at, o);
@@ -306,12 +343,13 @@ class Builder {
 
   // ---- fields and references ----
 
-  void SetFields(const Pending& p) {
+  void SetFields(Pending& p) {
     ConvertContext strict;
     strict.strictFields = true;
     path_.clear();
-    Resolve(*p.fields, p.at);
-    if (ConvertResult err = ObjectFieldsFromValue(*p.target, *p.fields, strict)) Fail(p.at, err->message, err->path);
+    const PathNode at{p.at, p.key, -1};
+    Resolve(p.fields, &at);
+    if (ConvertResult err = ObjectFieldsFromValue(*p.target, p.fields, strict)) Fail(&at, err->message, err->path);
   }
 
   // One step of the path inside a field record: a key, or an index when `key` is null.
@@ -347,7 +385,7 @@ class Builder {
     if (v.kind() != Value::Kind::Record) return;
     auto& record = v.AsRecord();
     if (record.size() == 1 && record[0].second.kind() == Value::Kind::String) {
-      const std::string& key = record[0].first;
+      const std::string_view key = record[0].first;
       const std::string& name = record[0].second.AsString();  // read before `v` becomes the link
       if (key == "ref") {
         auto it = ids_.find(name);
@@ -376,11 +414,12 @@ class Builder {
     const Value* method = nullptr;
     const Value* target = nullptr;
     for (const auto& [k, e] : v.AsRecord()) {
-      if (k == "method") {
+      const std::string_view key = k;
+      if (key == "method") {
         if (!method) method = &e;
-      } else if (k == "target") {
+      } else if (key == "target") {
         if (!target) target = &e;
-      } else if (k != "arg") {
+      } else if (key != "arg") {
         return;
       }
     }
@@ -393,11 +432,12 @@ class Builder {
   const ContentTargets& t_;
   ProjectSettings settings_;
   BuiltContent out_;
-  std::vector<Pending> pending_;
-  std::deque<Value> fieldRecords_;  // the field records of pending_
+  Blocks<Pending, 512> pending_;
   std::vector<Ref<SceneObject>> created_;  // roots built so far, for the rollback
   std::unordered_map<std::string, Object*> ids_;
-  std::deque<PathNode> nodes_;
+  std::array<std::unordered_map<std::string, const TypeInfo*>, 2> foundTypes_;  // components, assets by name
+  uint64_t typesGeneration_ = 0;
+  Blocks<PathNode, 2048> nodes_;
   std::vector<Step> path_;  // where Resolve is inside the field record it walks
 };
 

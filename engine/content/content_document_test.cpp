@@ -3,8 +3,34 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/content_test_types.h"
+#include "engine/core/registration.h"
 
 namespace engine::content_test {
+
+// A component whose first construction registers another component type of the same short name,
+// as a type can register while a document builds.
+class Twin : public Component {
+  ENGINE_TYPE(Twin, Component)
+
+ public:
+  Twin();
+};
+
+namespace other {
+class Twin : public Component {};
+}  // namespace other
+
+ENGINE_REGISTER_TYPE(Twin) {}
+
+Twin::Twin() {
+  static const bool added = [] {
+    TypeRegistry::Add(std::make_unique<TypeInfo>("engine::content_test::other::Twin", TypeKind::Component,
+                                                 std::type_index(typeid(other::Twin)), std::type_index(typeid(Component))));
+    return true;
+  }();
+  (void)added;
+}
+
 namespace {
 
 using ContentDocumentTest = ContentFixture;
@@ -192,6 +218,8 @@ TEST_F(ContentDocumentTest, BrokenDocumentsAreRejectedWhole) {
        "/objects/1/components/0/fields/item: address \"items\": the document of items holds 2 entries; name one as "
        "\"items#name\""},
       {obj(R"({"type": "Item"})"), "/objects/1/components/0/type: \"Item\" is not a component type"},
+      {R"({"assets": [{"type": "Item", "name": "I"}], "objects": [{"name": "A", "components": [{"type": "Item"}]}]})",
+       "/objects/0/components/0/type: \"Item\" is not a component type"},  // found before as an asset type
       {obj(R"({"type": "Probe", "colour": 1})"), "/objects/1/components/0: unknown key \"colour\""},
       {obj(R"({"id": "p", "fields": {}})"), "/objects/1/components/0/type: missing"},
       {obj(R"({"type": "Probe", "id": 7})"), "/objects/1/components/0/id: expected string, got int"},
@@ -225,6 +253,16 @@ TEST_F(ContentDocumentTest, BrokenDocumentsAreRejectedWhole) {
     EXPECT_EQ(scene().Find("Fine"), nullptr);
   }
   EXPECT_TRUE(Probe::order.empty());  // nothing of a rejected document ever woke
+}
+
+// A short name shared by two types finds neither, from the entry after the second one registered.
+TEST_F(ContentDocumentTest, ATypeRegisteredWhileADocumentBuildsCountsForItsLaterEntries) {
+  folder.Write("levels/twins.json", R"({"objects": [{"name": "A", "components": [{"type": "Twin"}, {"type": "Twin"}]}]})");
+  EXPECT_FALSE(content().LoadObjects("levels/twins.json"));
+  EXPECT_EQ(log.CountContaining(Shown("levels/twins.json") +
+                                ": /objects/0/components/1/type: unknown component type \"Twin\""),
+            1)
+      << log.Dump();
 }
 
 TEST_F(ContentDocumentTest, AnErrorLineQuotesAShortExcerptOfHugeBadText) {

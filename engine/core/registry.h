@@ -285,6 +285,8 @@ class TypeRegistry {
   // The same among the types of one kind: a component and a nested record may share a short name.
   static const TypeInfo* Find(std::string_view name, TypeKind kind);
   static std::vector<const TypeInfo*> All();
+  // Counts the types added: a lookup by name finds what it found before while this stays the same.
+  static uint64_t Generation();
 };
 
 // The registered type of T; the placeholder "unregistered" type when T was never registered.
