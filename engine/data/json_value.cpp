@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <deque>
+#include <forward_list>
 #include <iterator>
 #include <memory>
 #include <tuple>
@@ -358,7 +358,7 @@ class FastReader {
       if (!ReadString(key, decodedKey_)) return false;
       // The members keep their keys as views until the record closes: of the text, or of a
       // decoded copy that stays where it is.
-      if (key.data() == decodedKey_.data()) key = decodedKeys_.emplace_back(key);
+      if (key.data() == decodedKey_.data()) key = decodedKeys_.emplace_front(key);
       SkipSpace();
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
@@ -576,8 +576,8 @@ class FastReader {
   // Members of the open records, outermost first, their keys still views (made strings once, in
   // the closed record).
   std::vector<std::pair<std::string_view, Value>> members_;
-  std::string decodedKey_;               // a key with escapes, as read
-  std::deque<std::string> decodedKeys_;  // the keys with escapes that members_ views
+  std::string decodedKey_;                      // a key with escapes, as read
+  std::forward_list<std::string> decodedKeys_;  // the keys with escapes that members_ views
 };
 
 }  // namespace
