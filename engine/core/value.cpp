@@ -1,8 +1,36 @@
 #include "engine/core/value.h"
 
+#include <memory>
 #include <sstream>
 
 namespace engine {
+
+void Value::WrongKind() {
+  // The exception std::get throws, what() and all.
+  const std::variant<std::monostate, bool> none;
+  (void)std::get<bool>(none);
+  throw std::bad_variant_access();
+}
+
+void Value::CopyHeld(const Value& o) {
+  switch (kind_) {
+    case Kind::String: new (&s_) std::string(o.s_); break;
+    case Kind::Array: new (&a_) Array(o.a_); break;
+    case Kind::Record: new (&r_) Record(o.r_); break;
+    case Kind::Object: new (&o_) Ref<Object>(o.o_); break;
+    default: break;
+  }
+}
+
+void Value::Release() noexcept {
+  switch (kind_) {
+    case Kind::String: std::destroy_at(&s_); break;
+    case Kind::Array: std::destroy_at(&a_); break;
+    case Kind::Record: std::destroy_at(&r_); break;
+    case Kind::Object: std::destroy_at(&o_); break;
+    default: break;
+  }
+}
 
 const Value* Value::Find(std::string_view key) const {
   if (kind() != Kind::Record) return nullptr;
@@ -19,7 +47,7 @@ Value* Value::Find(std::string_view key) {
 }
 
 void Value::Set(std::string_view key, Value v) {
-  if (kind() != Kind::Record) v_ = Record{};
+  if (kind() != Kind::Record) *this = Record{};
   if (Value* existing = Find(key)) {
     *existing = std::move(v);
     return;

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <forward_list>
 #include <iterator>
 #include <memory>
 #include <tuple>
@@ -192,6 +194,8 @@ class ValueBuilder {
 // containers of their exact size when they close; each value is made in its place (a `put`
 // callback), not made and then moved.
 class FastReader {
+  using KeyIndex = std::unordered_map<std::string_view, size_t>;  // key -> place in members_
+
  public:
   explicit FastReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
@@ -224,6 +228,7 @@ class FastReader {
 
   void SkipSpace() {
     const char* p = p_;
+    if (p != end_ && uint8_t(*p) > ' ') return;  // most tokens follow the last at once
     while (p != end_ && kSpace[uint8_t(*p)]) ++p;
     p_ = p;
   }
@@ -346,12 +351,14 @@ class FastReader {
   bool ReadRecord(Value::Record& out, size_t depth) {
     if (const Start s = Open('}', depth); s != Start::Members) return s == Start::Empty;
     const size_t start = members_.size();
-    std::unique_ptr<std::unordered_map<std::string, size_t>> index;  // key -> member, big records only
+    std::unique_ptr<KeyIndex> index;  // big records only
     for (;;) {
       if (p_ == end_ || *p_ != '"') return false;
       std::string_view key;
-      std::string decodedKey;  // the key, when it holds escapes
-      if (!ReadString(key, decodedKey)) return false;
+      if (!ReadString(key, decodedKey_)) return false;
+      // The members keep their keys as views until the record closes: of the text, or of a
+      // decoded copy that stays where it is.
+      if (key.data() == decodedKey_.data()) key = decodedKeys_.emplace_front(key);
       SkipSpace();
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
@@ -367,28 +374,32 @@ class FastReader {
                                     std::forward_as_tuple(std::forward<decltype(x)>(x)));
             }))
           return false;
-        if (index) index->emplace(members_.back().first, members_.size() - 1);
+        if (index) index->emplace(key, members_.size() - 1);
       }
       const After after = Separator('}');
       if (after == After::Bad) return false;
       if (after == After::Closed) break;
     }
-    Take(out, members_, start);
+    out.reserve(members_.size() - start);
+    for (auto it = members_.begin() + std::ptrdiff_t(start); it != members_.end(); ++it)
+      out.emplace_back(std::piecewise_construct, std::forward_as_tuple(it->first), std::forward_as_tuple(std::move(it->second)));
+    members_.resize(start);
     return true;
   }
 
   // The place in members_ of the open record's (members from `start`) member `key`, or kNew.
-  size_t Held(size_t start, std::string_view key, std::unique_ptr<std::unordered_map<std::string, size_t>>& index) {
-    if (!index && members_.size() - start < kScanLimit) {
-      for (size_t i = start; i < members_.size(); ++i)
+  size_t Held(size_t start, std::string_view key, std::unique_ptr<KeyIndex>& index) {
+    const size_t end = members_.size();
+    if (!index && end - start < kScanLimit) {
+      for (size_t i = start; i < end; ++i)
         if (members_[i].first == key) return i;
       return kNew;
     }
     if (!index) {
-      index = std::make_unique<std::unordered_map<std::string, size_t>>();
+      index = std::make_unique<KeyIndex>();
       for (size_t i = start; i < members_.size(); ++i) index->emplace(members_[i].first, i);
     }
-    const auto it = index->find(std::string(key));
+    const auto it = index->find(key);
     return it == index->end() ? kNew : it->second;
   }
 
@@ -397,12 +408,21 @@ class FastReader {
 
   // At the opening quote; leaves p_ past the closing one. `out` is the string: its bytes in the
   // text when it holds no escapes, else `decoded`, which holds it.
-  bool ReadString(std::string_view& out, std::string& decoded) {
-    const char* p = p_ + 1;
-    const char* run = p;  // bytes taken as they are, appended in one go
+  [[gnu::always_inline]] bool ReadString(std::string_view& out, std::string& decoded) {
+    const char* p = SkipPlain(p_ + 1, end_);
+    if (p != end_ && *p == '"') [[likely]] {  // no escapes, no control bytes, no UTF-8
+      out = std::string_view(p_ + 1, size_t(p - p_ - 1));
+      p_ = p + 1;
+      return true;
+    }
+    return ReadStringRest(out, decoded, p);
+  }
+
+  // ReadString from `p`, the first byte that is not plain ASCII.
+  [[gnu::noinline]] bool ReadStringRest(std::string_view& out, std::string& decoded, const char* p) {
+    const char* run = p_ + 1;  // bytes taken as they are, appended in one go
     bool escapes = false;
     for (;;) {
-      p = SkipPlain(p, end_);
       if (p == end_) return false;
       const auto c = uint8_t(*p);
       if (c == '"') {
@@ -423,13 +443,14 @@ class FastReader {
         decoded.append(run, size_t(p - run));
         p_ = p;
         if (!ReadEscape(decoded)) return false;
-        run = p = p_;
+        run = p_;
+        p = SkipPlain(p_, end_);
         continue;
       }
       if (c < 0x20) return false;
       const size_t n = utf8::SequenceLength(std::string_view(p, size_t(end_ - p)), 0);
       if (n == 0) return false;
-      p += n;
+      p = SkipPlain(p + n, end_);
     }
   }
 
@@ -485,14 +506,23 @@ class FastReader {
       while (p != end_ && IsDigit(*p)) magnitude = magnitude * 10 + uint64_t(*p++ - '0');
     }
     const char* digitsEnd = p;
+    const size_t intDigits = size_t(digitsEnd - start) - (negative ? 1 : 0);
+    size_t fractionDigits = 0;
     bool integer = true;
     if (p != end_ && *p == '.') {
       ++p;
       if (p == end_ || !IsDigit(*p)) return false;
-      while (p != end_ && IsDigit(*p)) ++p;
+      const char* fraction = p;
+      // Up to 18 digits in all cannot overflow: the fast float path below uses the sum.
+      while (p != end_ && IsDigit(*p)) {
+        if (intDigits + size_t(p - fraction) < 18) magnitude = magnitude * 10 + uint64_t(*p - '0');
+        ++p;
+      }
+      fractionDigits = size_t(p - fraction);
       integer = false;
     }
-    if (p != end_ && (*p == 'e' || *p == 'E')) {
+    const bool exponent = p != end_ && (*p == 'e' || *p == 'E');
+    if (exponent) {
       ++p;
       if (p != end_ && (*p == '+' || *p == '-')) ++p;
       if (p == end_ || !IsDigit(*p)) return false;
@@ -502,7 +532,7 @@ class FastReader {
     p_ = p;
     if (integer) {
       // Up to 18 digits cannot overflow the sum above; longer ones convert again.
-      if (digitsEnd - start - (negative ? 1 : 0) <= 18) {
+      if (intDigits <= 18) {
         put(negative ? -int64_t(magnitude) : int64_t(magnitude));
         return true;
       }
@@ -523,6 +553,15 @@ class FastReader {
         }
       }
     }
+    // A decimal of at most 15 digits and no exponent is its digits, exact as a double, over a
+    // power of ten that is exact too: the one division rounds it right.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (FLT_EVAL_METHOD == 0 && !exponent && intDigits + fractionDigits <= 15) {
+      const double f = double(magnitude) / kPowersOfTen[fractionDigits];
+      put(negative ? -f : f);
+      return true;
+    }
     double f = 0;
     const auto r = std::from_chars(start, p, f);
     if (r.ec != std::errc() || r.ptr != p) return false;
@@ -534,7 +573,11 @@ class FastReader {
   const char* end_;
   std::string decoded_;                                // a string value with escapes
   std::vector<Value> items_;                           // members of the open arrays, outermost first
-  std::vector<std::pair<std::string, Value>> members_;  // members of the open records, outermost first
+  // Members of the open records, outermost first, their keys still views (made strings once, in
+  // the closed record).
+  std::vector<std::pair<std::string_view, Value>> members_;
+  std::string decodedKey_;                      // a key with escapes, as read
+  std::forward_list<std::string> decodedKeys_;  // the keys with escapes that members_ views
 };
 
 }  // namespace

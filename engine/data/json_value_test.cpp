@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -168,6 +170,12 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
   std::string bigRecord = "{";
   for (int i = 0; i < 30; ++i) bigRecord += "\"k" + std::to_string(i) + "\":{\"n\":" + std::to_string(i) + "},";
   bigRecord += "\"k7\":[7],\"k29\":{},\"k30\":null}";
+  // Keys with escapes in a record large enough to be indexed, one repeated, each over a record
+  // whose own keys have escapes too.
+  std::string escapedKeys = "{";
+  for (int i = 0; i < 30; ++i)
+    escapedKeys += "\"\\u00e9" + std::to_string(i) + "\":{\"\\t" + std::to_string(i) + "\":" + std::to_string(i) + "},";
+  escapedKeys += "\"\\u00e93\":[3],\"\\u00e929\":{\"\\n\":1,\"\\n\":2},\"plain\":null}";
   const Case cases[] = {
       // Kinds, spaces, a BOM, empty containers and keys.
       {R"({"a":1,"b":[true,false,null],"c":"x","d":{}})", Fast},
@@ -180,6 +188,7 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
       // Repeated keys keep their first place and take the last value, containers or not.
       {R"({"a":{"x":1},"b":2,"a":[3,{"y":4,"y":[]}],"c":{"a":6,"a":{}}})", Fast},
       {bigRecord, Fast},
+      {escapedKeys, Fast},
       // Escapes and UTF-8, at the edges of each sequence length.
       {R"(["\"\\\/\b\f\n\r\t", "\u0041\u00e9\u20AC\uFFFF", "a\u0000b", "\u007f\u0080\u07ff\u0800"])", Fast},
       {R"(["\ud83d\ude00", "\uD83D\uDE00", "\udbff\udfff", "\ud800\udc00"])", Fast},
@@ -200,6 +209,9 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
       {"[123456789012345678901234567890e-10,0.30000000000000004,5e-300]", Fast},
       {"1" + std::string(300, '0'), Fast},
       {"[4.9e-324,1e-400,-1e-400,2.4703282292062327e-324]", Either},
+      // Decimals of up to 15 digits and no exponent, and just past that.
+      {"[443.7,-0.5,0.1,0.3,2.675,1.005,-0.000123,123456.789012345,999999999999999.9,0.999999999999999]", Fast},
+      {"[12345678.90123456,0.0000000000000001,9007199254740.993,4503599627370497.5,-0.0,0.00]", Fast},
       // Nesting up to the limit, and one past it.
       {deep512, Fast},
       {deepRecords, Fast},
@@ -286,6 +298,44 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
       EXPECT_EQ(WriteJson(*fast), WriteJson(*full));
     }
     EXPECT_EQ(WriteJson(*read), WriteJson(*full));
+  }
+}
+
+// Decimals of every length and point place read to the same float (bit for bit) as the full
+// reader reads them.
+TEST_F(JsonValueTest, DecimalsReadAsTheFullReader) {
+  uint64_t state = 0x9E3779B97F4A7C15ull;  // xorshift, seeded
+  auto next = [&] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  std::string text = "[";
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = 1 + int(next() % 18);
+    const int point = 1 + int(next() % size_t(digits));  // digits before the point
+    std::string n = next() % 2 ? "-" : "";
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) n += '.';
+      n += char('0' + (d == 0 && point > 1 ? 1 + next() % 9 : next() % 10));
+    }
+    if (point == digits) n += ".0";
+    text += (i ? "," : "") + n;
+  }
+  text += "]";
+  const std::optional<Value> fast = detail::ReadJsonFast(text);
+  std::string error;
+  const std::optional<Value> full = detail::ReadJsonFull(text, &error);
+  ASSERT_TRUE(fast);
+  ASSERT_TRUE(full) << error;
+  const auto& a = fast->AsArray();
+  const auto& b = full->AsArray();
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    ASSERT_EQ(a[i].kind(), Value::Kind::Float);
+    ASSERT_EQ(std::bit_cast<uint64_t>(a[i].AsFloat()), std::bit_cast<uint64_t>(b[i].AsFloat()))
+        << "item " << i << ": " << FormatJsonFloat(b[i].AsFloat());
   }
 }
 

@@ -1,0 +1,122 @@
+#include "engine/core/value.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/testing/engine_fixture.h"
+
+namespace engine {
+namespace {
+
+class ValueTest : public testing::EngineFixture {
+ protected:
+  // One value of each kind; the strings and containers hold enough to live on the heap.
+  std::vector<Value> OneOfEach() {
+    SceneObject* lamp = Create("Lamp");
+    return {Value(),
+            Value(true),
+            Value(int64_t(-7)),
+            Value(2.5),
+            Value("short"),
+            Value(std::string(40, 's')),
+            Value(Value::Array{1, "two", Value::Array{3.5}}),
+            Value(Value::Record{{"a", 1}, {std::string(20, 'k'), Value::Record{{"b", "deep"}}}}),
+            Value::FromObject(lamp)};
+  }
+};
+
+TEST_F(ValueTest, CopiesAndMovesKeepEveryKind) {
+  const std::vector<Value> values = OneOfEach();
+  for (const Value& source : values) {
+    SCOPED_TRACE(source.ToString());
+    Value copy(source);
+    EXPECT_EQ(copy, source);
+    EXPECT_EQ(copy.kind(), source.kind());
+    Value moved(std::move(copy));
+    EXPECT_EQ(moved, source);
+    EXPECT_EQ(copy.kind(), source.kind());  // a value moved from keeps its kind
+    // Onto a value of every kind, by copy and by move.
+    for (const Value& target : values) {
+      Value assigned(target);
+      assigned = source;
+      EXPECT_EQ(assigned, source);
+      Value taken(target);
+      Value from(source);
+      taken = std::move(from);
+      EXPECT_EQ(taken, source);
+      EXPECT_EQ(taken.kind(), source.kind());
+    }
+  }
+  EXPECT_EQ(values[8].AsObject()->name(), "Lamp");
+}
+
+// A value may take a value held inside it, or itself.
+TEST_F(ValueTest, AssigningAPartOfAValueToItKeepsThePart) {
+  const Value inner = Value::Record{{"k", std::string(30, 'v')}, {"l", Value::Array{1, 2}}};
+  const Value outer = Value::Array{inner, 5};
+  {
+    Value v = outer;
+    v = v.AsArray()[0];
+    EXPECT_EQ(v, inner);
+  }
+  {
+    Value v = outer;
+    v = std::move(v.AsArray()[0]);
+    EXPECT_EQ(v, inner);
+  }
+  {
+    Value v = outer;
+    v.AsArray()[0] = std::move(v.AsArray()[0].AsRecord()[1].second);
+    EXPECT_EQ(v, (Value::Array{Value::Array{1, 2}, 5}));
+  }
+  {
+    Value v = inner;
+    v = std::move(v.AsRecord()[0].second);
+    EXPECT_EQ(v, Value(std::string(30, 'v')));
+  }
+  {
+    Value v = outer;
+    Value& self = v;
+    v = self;
+    EXPECT_EQ(v, outer);
+  }
+}
+
+// Reading a value as another kind throws what std::get throws.
+TEST_F(ValueTest, ReadingAnotherKindThrowsAsStdGet) {
+  std::string expected;
+  try {
+    const std::variant<std::monostate, bool> none;
+    (void)std::get<bool>(none);
+  } catch (const std::bad_variant_access& e) {
+    expected = e.what();
+  }
+  const Value text = "x";
+  const Value number = 1;
+  const std::vector<std::pair<const char*, void (*)(const Value&, const Value&)>> reads = {
+      {"AsBool", [](const Value& t, const Value&) { (void)t.AsBool(); }},
+      {"AsInt", [](const Value& t, const Value&) { (void)t.AsInt(); }},
+      {"AsFloat", [](const Value& t, const Value&) { (void)t.AsFloat(); }},
+      {"AsString", [](const Value&, const Value& n) { (void)n.AsString(); }},
+      {"AsArray", [](const Value& t, const Value&) { (void)t.AsArray(); }},
+      {"AsRecord", [](const Value& t, const Value&) { (void)t.AsRecord(); }},
+      {"AsObject", [](const Value& t, const Value&) { (void)t.AsObject(); }},
+  };
+  for (const auto& [name, read] : reads) {
+    SCOPED_TRACE(name);
+    try {
+      read(text, number);
+      ADD_FAILURE() << "no exception";
+    } catch (const std::bad_variant_access& e) {
+      EXPECT_EQ(std::string(e.what()), expected);
+    }
+  }
+  EXPECT_DOUBLE_EQ(number.AsFloat(), 1.0);  // integers read as floats
+}
+
+}  // namespace
+}  // namespace engine
