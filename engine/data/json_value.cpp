@@ -328,13 +328,6 @@ class FastReader {
     return After::Next;
   }
 
-  // Moves the members of a closed container, from `start` of its scratch list, into it.
-  template <class Out, class Scratch>
-  static void Take(Out& out, Scratch& scratch, size_t start) {
-    out.assign(std::make_move_iterator(scratch.begin() + std::ptrdiff_t(start)), std::make_move_iterator(scratch.end()));
-    scratch.resize(start);
-  }
-
   bool ReadArray(Value::Array& out, size_t depth) {
     if (const Start s = Open(']', depth); s != Start::Members) return s == Start::Empty;
     const size_t start = items_.size();
@@ -344,7 +337,9 @@ class FastReader {
       if (after == After::Bad) return false;
       if (after == After::Closed) break;
     }
-    Take(out, items_, start);
+    // The closed array's items, from `start` of the scratch list, moved into it.
+    out.assign(std::make_move_iterator(items_.begin() + std::ptrdiff_t(start)), std::make_move_iterator(items_.end()));
+    items_.resize(start);
     return true;
   }
 
