@@ -5,6 +5,18 @@
 
 namespace engine {
 
+ValueChunk* ValueChunk::Open(size_t bytes) {
+  static_assert(sizeof(ValueChunk) % 8 == 0);
+  char* m = static_cast<char*>(::operator new(bytes));
+  return new (m) ValueChunk(m + bytes);
+}
+
+void ValueChunk::Free() noexcept {
+  const size_t bytes = size_t(end_ - reinterpret_cast<char*>(this));
+  std::destroy_at(this);
+  ::operator delete(static_cast<void*>(this), bytes);
+}
+
 void Value::WrongKind() {
   // The exception std::get throws, what() and all.
   const std::variant<std::monostate, bool> none;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -13,13 +16,92 @@
 
 namespace engine {
 
+// A run of memory that the containers of one large parsed document take their blocks from, in
+// order, while it is open; it goes once it is closed and the last of its blocks is freed. Blocks
+// are freed from any thread.
+class ValueChunk {
+ public:
+  // A chunk of `bytes` in all, open.
+  static ValueChunk* Open(size_t bytes);
+  // No block is taken after this; the chunk goes now if none of its blocks is left.
+  void Close() noexcept {
+    open_ = false;
+    if (live_.fetch_sub(kOpen - taken_, std::memory_order_acq_rel) == kOpen - taken_) Free();
+  }
+  // Whether Take(bytes) gives a block.
+  bool Fits(size_t bytes) const { return open_ && size_t(end_ - next_) >= bytes; }
+  // A block of `bytes` (a multiple of 8), or null when the chunk is closed or too full.
+  void* Take(size_t bytes) noexcept {
+    if (!Fits(bytes)) return nullptr;
+    void* p = next_;
+    next_ += bytes;
+    ++taken_;
+    return p;
+  }
+  bool Holds(const void* p) const {
+    return static_cast<const char*>(p) >= reinterpret_cast<const char*>(this + 1) && static_cast<const char*>(p) < end_;
+  }
+  void Drop() noexcept {
+    if (live_.fetch_sub(1, std::memory_order_acq_rel) == 1) Free();
+  }
+
+ private:
+  // Counted in live_ while open, so that it cannot reach zero before Close.
+  static constexpr size_t kOpen = SIZE_MAX / 2;
+  ValueChunk(char* end) : next_(reinterpret_cast<char*>(this + 1)), end_(end) {}
+  void Free() noexcept;
+
+  std::atomic<size_t> live_{kOpen};  // kOpen while open, less each block freed, plus taken_ once closed
+  size_t taken_ = 0;
+  char* next_;
+  char* end_;
+  bool open_ = true;
+};
+
+// The allocator of Value's containers: the heap, or a chunk that a reader gave the container.
+// Copies of a container live on the heap, and a container grows onto the heap once its chunk
+// is closed.
+template <class T>
+class ValueAllocator {
+ public:
+  using value_type = T;
+  using propagate_on_container_copy_assignment = std::false_type;
+  using propagate_on_container_move_assignment = std::true_type;
+  using propagate_on_container_swap = std::true_type;
+  using is_always_equal = std::false_type;
+
+  ValueAllocator() = default;
+  explicit ValueAllocator(ValueChunk* chunk) : chunk_(chunk) {}
+  template <class U>
+  ValueAllocator(const ValueAllocator<U>& o) noexcept : chunk_(o.chunk()) {}  // NOLINT
+  ValueAllocator select_on_container_copy_construction() const { return {}; }
+
+  T* allocate(size_t n) {
+    static_assert(sizeof(T) % alignof(std::max_align_t) == 0 || alignof(T) <= 8);
+    if (chunk_)
+      if (void* p = chunk_->Take((n * sizeof(T) + 7) & ~size_t(7))) return static_cast<T*>(p);
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, size_t n) noexcept {
+    if (chunk_ && chunk_->Holds(p))
+      chunk_->Drop();
+    else
+      std::allocator<T>().deallocate(p, n);
+  }
+  ValueChunk* chunk() const { return chunk_; }
+  friend bool operator==(const ValueAllocator& a, const ValueAllocator& b) { return a.chunk_ == b.chunk_; }
+
+ private:
+  ValueChunk* chunk_ = nullptr;
+};
+
 // A field or argument value as the type registry moves it between code, content files,
 // saved JSON and clones: null, bool, integer, float, string, array, record or an object link.
 class Value {
  public:
   enum class Kind : uint8_t { Null, Bool, Int, Float, String, Array, Record, Object };
-  using Array = std::vector<Value>;
-  using Record = std::vector<std::pair<std::string, Value>>;
+  using Array = std::vector<Value, ValueAllocator<Value>>;
+  using Record = std::vector<std::pair<std::string, Value>, ValueAllocator<std::pair<std::string, Value>>>;
 
   Value() {}
   Value(std::nullptr_t) {}                                    // NOLINT

@@ -118,5 +118,41 @@ TEST_F(ValueTest, ReadingAnotherKindThrowsAsStdGet) {
   EXPECT_DOUBLE_EQ(number.AsFloat(), 1.0);  // integers read as floats
 }
 
+// Containers given a chunk take their blocks from it while it is open and from the heap once it is
+// full or closed; copies live on the heap; every block stays valid until its container lets it go.
+TEST_F(ValueTest, ContainersInAChunkLiveOnAfterItCloses) {
+  using Member = Value::Record::value_type;
+  const size_t chunkBytes = sizeof(ValueChunk) + 3 * sizeof(Value) + sizeof(Member);
+  ValueChunk* chunk = ValueChunk::Open(chunkBytes);
+  const std::string longText(40, 't');
+  Value::Array three{ValueAllocator<Value>(chunk)};
+  three.reserve(3);
+  three.assign({1, longText, Value::Array{2.5}});
+  EXPECT_TRUE(chunk->Holds(three.data()));
+  Value::Record one{ValueAllocator<Member>(chunk)};
+  one.reserve(1);
+  one.emplace_back(std::string(20, 'k'), Value::Record{{"x", longText}});
+  EXPECT_TRUE(chunk->Holds(one.data()));
+  Value::Array past{ValueAllocator<Value>(chunk)};  // the chunk is full
+  past.assign({longText, 3});
+  EXPECT_FALSE(chunk->Holds(past.data()));
+  const Value copy(three);
+  EXPECT_FALSE(chunk->Holds(copy.AsArray().data()));
+  EXPECT_EQ(copy.AsArray().get_allocator().chunk(), nullptr);
+  Value kept(std::move(one));
+  chunk->Close();
+  const std::string scribble(chunkBytes - 1, '\xff');  // would take the chunk's memory were it freed
+  // Grown, the array moves onto the heap and lets its block go.
+  three.push_back(longText);
+  EXPECT_FALSE(chunk->Holds(three.data()));
+  Value moved(std::move(three));
+  EXPECT_EQ(moved, (Value::Array{1, longText, Value::Array{2.5}, longText}));
+  EXPECT_EQ(copy, (Value::Array{1, longText, Value::Array{2.5}}));
+  EXPECT_EQ(past, (Value::Array{longText, 3}));
+  // The last block of the chunk, and with it the chunk, goes with `kept`.
+  EXPECT_EQ(kept.Find(std::string(20, 'k'))->Find("x")->AsString(), longText);
+  kept = Value();
+}
+
 }  // namespace
 }  // namespace engine

@@ -197,7 +197,8 @@ class FastReader {
   using KeyIndex = std::unordered_map<std::string_view, size_t>;  // key -> place in members_
 
  public:
-  explicit FastReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  explicit FastReader(std::string_view text)
+      : p_(text.data()), end_(text.data() + text.size()), chunks_(text.size() >= kChunkedText) {}
 
   std::optional<Value> Read() {
     if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
@@ -211,6 +212,33 @@ class FastReader {
 
  private:
   static constexpr size_t kNew = SIZE_MAX;
+  // Documents this long keep their containers in chunks of kChunkBytes (a malloc block of 64 KiB);
+  // shorter ones, whose last chunk would be mostly unused, on the heap.
+  static constexpr size_t kChunkedText = size_t(64) << 10;
+  static constexpr size_t kChunkBytes = (size_t(64) << 10) - 16;
+
+  // The chunk that the containers of a long document are made in, one after another.
+  class Chunks {
+   public:
+    explicit Chunks(bool use) : use_(use) {}
+    Chunks(const Chunks&) = delete;
+    Chunks& operator=(const Chunks&) = delete;
+    ~Chunks() {
+      if (current_) current_->Close();
+    }
+    // The chunk for a block of `bytes`, or null for the heap (a short document, a big block).
+    ValueChunk* For(size_t bytes) {
+      if (!use_ || bytes > kChunkBytes / 8) return nullptr;
+      if (current_ && current_->Fits(bytes)) return current_;
+      if (current_) std::exchange(current_, nullptr)->Close();
+      current_ = ValueChunk::Open(kChunkBytes);
+      return current_;
+    }
+
+   private:
+    bool use_;
+    ValueChunk* current_ = nullptr;
+  };
 
   static constexpr std::array<bool, 256> kSpace = [] {
     std::array<bool, 256> t{};
@@ -338,6 +366,7 @@ class FastReader {
       if (after == After::Closed) break;
     }
     // The closed array's items, from `start` of the scratch list, moved into it.
+    out = Value::Array(ValueAllocator<Value>(chunks_.For((items_.size() - start) * sizeof(Value))));
     out.assign(std::make_move_iterator(items_.begin() + std::ptrdiff_t(start)), std::make_move_iterator(items_.end()));
     items_.resize(start);
     return true;
@@ -375,7 +404,9 @@ class FastReader {
       if (after == After::Bad) return false;
       if (after == After::Closed) break;
     }
-    out.reserve(members_.size() - start);
+    const size_t count = members_.size() - start;
+    out = Value::Record(ValueAllocator<Value::Record::value_type>(chunks_.For(count * sizeof(Value::Record::value_type))));
+    out.reserve(count);
     for (auto it = members_.begin() + std::ptrdiff_t(start); it != members_.end(); ++it)
       out.emplace_back(std::piecewise_construct, std::forward_as_tuple(it->first), std::forward_as_tuple(std::move(it->second)));
     members_.resize(start);
@@ -566,6 +597,7 @@ class FastReader {
 
   const char* p_;
   const char* end_;
+  Chunks chunks_;
   std::string decoded_;                                // a string value with escapes
   std::vector<Value> items_;                           // members of the open arrays, outermost first
   // Members of the open records, outermost first, their keys still views (made strings once, in

@@ -301,6 +301,52 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
   }
 }
 
+// A long document is read into chunks: the parts taken out of it, copied, moved or grown after,
+// stay whole once it is gone and its memory holds another document.
+TEST_F(JsonValueTest, PartsOfALongDocumentOutliveIt) {
+  auto document = [](const std::string& tag) {
+    std::string t = "[";
+    for (int i = 0; i < 2000; ++i)
+      t += std::string(i ? "," : "") + R"({"name":")" + tag + std::to_string(i) + R"(","position":[)" +
+           std::to_string(i) + R"(,0.5,0],"components":[{"type":"SpriteRenderer","fields":{"sprite":{"ref":"door"},)" +
+           R"("sortingLayerName":")" + tag + R"("}},{"type":"BoxCollider2D","fields":{"size":[1,1]}}]})";
+    return t + "]";
+  };
+  const std::string text = document("first");
+  ASSERT_GT(text.size(), size_t(64) << 10);  // long enough for chunks
+  std::optional<Value> doc = detail::ReadJsonFast(text);
+  ASSERT_TRUE(doc);
+  std::string error;
+  const std::optional<Value> full = detail::ReadJsonFull(text, &error);
+  ASSERT_TRUE(full) << error;
+  EXPECT_EQ(WriteJson(*doc), WriteJson(*full));
+  auto& entries = doc->AsArray();
+  const Value copied = entries[10];
+  const Value moved = std::move(entries[20]);
+  const Value fields = std::move(*entries[30].Find("components")->AsArray()[0].Find("fields"));
+  Value::Array grown = std::move(entries[40].Find("position")->AsArray());
+  std::string grownText = "[40,0.5,0";
+  for (int i = 0; i < 50; ++i) {  // onto the heap, and from heap block to heap block
+    grown.push_back(i);
+    grown.shrink_to_fit();
+    grownText += "," + std::to_string(i);
+  }
+  entries[50].AsRecord().emplace_back("added", Value::Array{1});
+  const Value added = std::move(entries[50]);
+  doc.reset();
+  const std::optional<Value> other = detail::ReadJsonFast(document("other"));
+  ASSERT_TRUE(other);
+  const auto& was = full->AsArray();
+  EXPECT_EQ(copied, was[10]);
+  EXPECT_EQ(moved, was[20]);
+  EXPECT_EQ(WriteJson(fields), R"({"sprite":{"ref":"door"},"sortingLayerName":"first"})");
+  EXPECT_EQ(WriteJson(Value(grown)), grownText + "]");
+  Value expected = was[50];
+  expected.Set("added", Value::Array{1});
+  EXPECT_EQ(added, expected);
+  EXPECT_EQ(other->AsArray()[10].Find("name")->AsString(), "other10");
+}
+
 // Decimals of every length and point place read to the same float (bit for bit) as the full
 // reader reads them.
 TEST_F(JsonValueTest, DecimalsReadAsTheFullReader) {
