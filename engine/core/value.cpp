@@ -12,9 +12,8 @@ ValueChunk* ValueChunk::Open(size_t bytes) {
 }
 
 void ValueChunk::Free() noexcept {
-  const size_t bytes = size_t(end_ - reinterpret_cast<char*>(this));
   std::destroy_at(this);
-  ::operator delete(static_cast<void*>(this), bytes);
+  ::operator delete(static_cast<void*>(this));
 }
 
 void Value::WrongKind() {
