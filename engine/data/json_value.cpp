@@ -198,7 +198,7 @@ class FastReader {
 
  public:
   explicit FastReader(std::string_view text)
-      : p_(text.data()), end_(text.data() + text.size()), chunks_(text.size() >= kChunkedText) {}
+      : p_(text.data()), end_(text.data() + text.size()), chunks_(text.size() >= detail::kChunkedText) {}
 
   std::optional<Value> Read() {
     if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
@@ -212,9 +212,7 @@ class FastReader {
 
  private:
   static constexpr size_t kNew = SIZE_MAX;
-  // Documents this long keep their containers in chunks of kChunkBytes (a malloc block of 64 KiB);
-  // shorter ones, whose last chunk would be mostly unused, on the heap.
-  static constexpr size_t kChunkedText = size_t(64) << 10;
+  // A malloc block of 64 KiB.
   static constexpr size_t kChunkBytes = (size_t(64) << 10) - 16;
 
   // The chunk that the containers of a long document are made in, one after another.

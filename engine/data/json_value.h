@@ -28,6 +28,10 @@ namespace detail {
 // nullopt on anything else; ReadJsonFull reads any text with nlohmann-json and reports its
 // errors. Where the fast reader gives a value, the full one gives the same value.
 std::optional<Value> ReadJsonFast(std::string_view text);
+// Documents this long are read with their containers in chunks (see ValueChunk). Shorter ones
+// keep them on the heap, where the blocks that each entry's build lets go serve the next entry's
+// objects (a chunk stays until its last block goes: more fresh pages).
+inline constexpr size_t kChunkedText = size_t(1) << 20;
 std::optional<Value> ReadJsonFull(std::string_view text, std::string* error);
 }  // namespace detail
 

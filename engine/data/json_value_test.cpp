@@ -306,14 +306,14 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
 TEST_F(JsonValueTest, PartsOfALongDocumentOutliveIt) {
   auto document = [](const std::string& tag) {
     std::string t = "[";
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 6000; ++i)
       t += std::string(i ? "," : "") + R"({"name":")" + tag + std::to_string(i) + R"(","position":[)" +
            std::to_string(i) + R"(,0.5,0],"components":[{"type":"SpriteRenderer","fields":{"sprite":{"ref":"door"},)" +
            R"("sortingLayerName":")" + tag + R"("}},{"type":"BoxCollider2D","fields":{"size":[1,1]}}]})";
     return t + "]";
   };
   const std::string text = document("first");
-  ASSERT_GT(text.size(), size_t(64) << 10);  // long enough for chunks
+  ASSERT_GE(text.size(), detail::kChunkedText);
   std::optional<Value> doc = detail::ReadJsonFast(text);
   ASSERT_TRUE(doc);
   std::string error;
