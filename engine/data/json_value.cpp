@@ -364,7 +364,7 @@ class FastReader {
       if (after == After::Closed) break;
     }
     // The closed array's items, from `start` of the scratch list, moved into it.
-    out = Value::Array(ValueAllocator<Value>(chunks_.For((items_.size() - start) * sizeof(Value))));
+    if (ValueChunk* chunk = chunks_.For((items_.size() - start) * sizeof(Value))) out = Value::Array(ValueAllocator<Value>(chunk));
     out.assign(std::make_move_iterator(items_.begin() + std::ptrdiff_t(start)), std::make_move_iterator(items_.end()));
     items_.resize(start);
     return true;
@@ -403,7 +403,8 @@ class FastReader {
       if (after == After::Closed) break;
     }
     const size_t count = members_.size() - start;
-    out = Value::Record(ValueAllocator<Value::Record::value_type>(chunks_.For(count * sizeof(Value::Record::value_type))));
+    if (ValueChunk* chunk = chunks_.For(count * sizeof(Value::Record::value_type)))
+      out = Value::Record(ValueAllocator<Value::Record::value_type>(chunk));
     out.reserve(count);
     for (auto it = members_.begin() + std::ptrdiff_t(start); it != members_.end(); ++it)
       out.emplace_back(std::piecewise_construct, std::forward_as_tuple(it->first), std::forward_as_tuple(std::move(it->second)));
