@@ -17,50 +17,57 @@
 namespace engine {
 
 // A run of memory that the containers of one large parsed document take their blocks from, in
-// order, while it is open; it goes once it is closed and the last of its blocks is freed. Blocks
-// are freed from any thread.
+// order, while it is this thread's open chunk; it goes once it is closed and the last of its
+// blocks is freed (from any thread). Each block of a chunked container (see ValueAllocator) is
+// preceded by a word naming its chunk, or null for a heap block: a block never needs its
+// container's chunk to be alive, only its own.
 class ValueChunk {
  public:
-  // A chunk of `bytes` in all, open.
+  // A chunk of `bytes` in all.
   static ValueChunk* Open(size_t bytes);
-  // No block is taken after this; the chunk goes now if none of its blocks is left.
+  // Makes `chunk` (or none) the one that chunked containers made on this thread take their
+  // blocks from; gives the one before.
+  static ValueChunk* SetOpen(ValueChunk* chunk) noexcept;
+  // The open chunk takes no block after this (it is no longer open); it goes now if none of its
+  // blocks is left.
   void Close() noexcept {
-    open_ = false;
     if (live_.fetch_sub(kOpen - taken_, std::memory_order_acq_rel) == kOpen - taken_) Free();
   }
-  // Whether Take(bytes) gives a block.
-  bool Fits(size_t bytes) const { return open_ && size_t(end_ - next_) >= bytes; }
-  // A block of `bytes` (a multiple of 8), or null when the chunk is closed or too full.
-  void* Take(size_t bytes) noexcept {
-    if (!Fits(bytes)) return nullptr;
-    void* p = next_;
-    next_ += bytes;
-    ++taken_;
-    return p;
-  }
+  // Whether a block of `bytes` of a chunked container fits, its word included.
+  bool Fits(size_t bytes) const { return size_t(end_ - next_) >= BlockBytes(bytes); }
   bool Holds(const void* p) const {
     return static_cast<const char*>(p) >= reinterpret_cast<const char*>(this + 1) && static_cast<const char*>(p) < end_;
   }
-  void Drop() noexcept {
-    if (live_.fetch_sub(1, std::memory_order_acq_rel) == 1) Free();
+
+  // A block of a chunked container: in the open chunk when it fits, else on the heap.
+  static void* Allocate(size_t bytes);
+  static void Deallocate(void* p) noexcept {
+    void* const block = static_cast<char*>(p) - sizeof(ValueChunk*);
+    if (ValueChunk* const chunk = *static_cast<ValueChunk**>(block))
+      chunk->Drop();
+    else
+      ::operator delete(block);
   }
 
  private:
-  // Counted in live_ while open, so that it cannot reach zero before Close.
+  // Counted in live_ until Close, so that it cannot reach zero before.
   static constexpr size_t kOpen = SIZE_MAX / 2;
-  ValueChunk(char* end) : next_(reinterpret_cast<char*>(this + 1)), end_(end) {}
+  static size_t BlockBytes(size_t bytes) { return ((bytes + 7) & ~size_t(7)) + sizeof(ValueChunk*); }
+  explicit ValueChunk(char* end) : next_(reinterpret_cast<char*>(this + 1)), end_(end) {}
+  void Drop() noexcept {
+    if (live_.fetch_sub(1, std::memory_order_acq_rel) == 1) Free();
+  }
   void Free() noexcept;
 
-  std::atomic<size_t> live_{kOpen};  // kOpen while open, less each block freed, plus taken_ once closed
+  std::atomic<size_t> live_{kOpen};  // kOpen until Close, less each block freed, plus taken_ after
   size_t taken_ = 0;
   char* next_;
   char* end_;
-  bool open_ = true;
 };
 
-// The allocator of Value's containers: the heap, or a chunk that a reader gave the container.
-// Copies of a container live on the heap, and a container grows onto the heap once its chunk
-// is closed.
+// The allocator of Value's containers: the heap, or, for a chunked container (one a reader made
+// in a chunk), ValueChunk's blocks. Copies of a container are not chunked; a chunked container
+// that grows once its chunk is closed grows onto the heap.
 template <class T>
 class ValueAllocator {
  public:
@@ -71,28 +78,27 @@ class ValueAllocator {
   using is_always_equal = std::false_type;
 
   ValueAllocator() = default;
-  explicit ValueAllocator(ValueChunk* chunk) : chunk_(chunk) {}
+  explicit ValueAllocator(bool chunked) : chunked_(chunked) {}
   template <class U>
-  ValueAllocator(const ValueAllocator<U>& o) noexcept : chunk_(o.chunk()) {}  // NOLINT
+  ValueAllocator(const ValueAllocator<U>& o) noexcept : chunked_(o.chunked()) {}  // NOLINT
   ValueAllocator select_on_container_copy_construction() const { return {}; }
 
   T* allocate(size_t n) {
-    static_assert(sizeof(T) % alignof(std::max_align_t) == 0 || alignof(T) <= 8);
-    if (chunk_)
-      if (void* p = chunk_->Take((n * sizeof(T) + 7) & ~size_t(7))) return static_cast<T*>(p);
+    static_assert(alignof(T) <= alignof(ValueChunk*));
+    if (chunked_) return static_cast<T*>(ValueChunk::Allocate(n * sizeof(T)));
     return std::allocator<T>().allocate(n);
   }
   void deallocate(T* p, size_t n) noexcept {
-    if (chunk_ && chunk_->Holds(p))
-      chunk_->Drop();
+    if (chunked_)
+      ValueChunk::Deallocate(p);
     else
       std::allocator<T>().deallocate(p, n);
   }
-  ValueChunk* chunk() const { return chunk_; }
-  friend bool operator==(const ValueAllocator& a, const ValueAllocator& b) { return a.chunk_ == b.chunk_; }
+  bool chunked() const { return chunked_; }
+  friend bool operator==(const ValueAllocator& a, const ValueAllocator& b) { return a.chunked_ == b.chunked_; }
 
  private:
-  ValueChunk* chunk_ = nullptr;
+  bool chunked_ = false;
 };
 
 // A field or argument value as the type registry moves it between code, content files,

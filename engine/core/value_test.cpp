@@ -118,40 +118,44 @@ TEST_F(ValueTest, ReadingAnotherKindThrowsAsStdGet) {
   EXPECT_DOUBLE_EQ(number.AsFloat(), 1.0);  // integers read as floats
 }
 
-// Containers given a chunk take their blocks from it while it is open and from the heap once it is
-// full or closed; copies live on the heap; every block stays valid until its container lets it go.
-TEST_F(ValueTest, ContainersInAChunkLiveOnAfterItCloses) {
+// Chunked containers take their blocks from the open chunk while they fit and from the heap
+// after; copies are not chunked; each block stays valid until its container lets it go, and one
+// on the heap is freed without its container's chunk, which may be gone.
+TEST_F(ValueTest, ChunkedContainersLiveOnAfterTheirChunk) {
   using Member = Value::Record::value_type;
-  const size_t chunkBytes = sizeof(ValueChunk) + 3 * sizeof(Value) + sizeof(Member);
+  const size_t chunkBytes = sizeof(ValueChunk) + 3 * sizeof(Value) + sizeof(Member) + 2 * sizeof(ValueChunk*);
   ValueChunk* chunk = ValueChunk::Open(chunkBytes);
+  ValueChunk* const before = ValueChunk::SetOpen(chunk);
   const std::string longText(40, 't');
-  Value::Array three{ValueAllocator<Value>(chunk)};
+  Value::Array three{ValueAllocator<Value>(true)};
   three.reserve(3);
   three.assign({1, longText, Value::Array{2.5}});
   EXPECT_TRUE(chunk->Holds(three.data()));
-  Value::Record one{ValueAllocator<Member>(chunk)};
+  Value::Record one{ValueAllocator<Member>(true)};
   one.reserve(1);
   one.emplace_back(std::string(20, 'k'), Value::Record{{"x", longText}});
   EXPECT_TRUE(chunk->Holds(one.data()));
-  Value::Array past{ValueAllocator<Value>(chunk)};  // the chunk is full
+  Value::Array past{ValueAllocator<Value>(true)};  // the chunk is full
   past.assign({longText, 3});
   EXPECT_FALSE(chunk->Holds(past.data()));
   const Value copy(three);
-  EXPECT_FALSE(chunk->Holds(copy.AsArray().data()));
-  EXPECT_EQ(copy.AsArray().get_allocator().chunk(), nullptr);
+  EXPECT_FALSE(copy.AsArray().get_allocator().chunked());
   Value kept(std::move(one));
+  ValueChunk::SetOpen(before);
   chunk->Close();
-  const std::string scribble(chunkBytes - 1, '\xff');  // would take the chunk's memory were it freed
+  std::string scribble(chunkBytes - 1, '\xff');  // takes the chunk's memory once it is freed
   // Grown, the array moves onto the heap and lets its block go.
   three.push_back(longText);
   EXPECT_FALSE(chunk->Holds(three.data()));
   Value moved(std::move(three));
-  EXPECT_EQ(moved, (Value::Array{1, longText, Value::Array{2.5}, longText}));
+  EXPECT_EQ(kept.Find(std::string(20, 'k'))->Find("x")->AsString(), longText);
+  kept = Value();  // the chunk's last block, and with it the chunk
+  scribble = std::string(chunkBytes - 1, '\xfe');
+  moved.AsArray().push_back(2);  // from heap block to heap block
+  moved.AsArray().shrink_to_fit();
+  EXPECT_EQ(moved, (Value::Array{1, longText, Value::Array{2.5}, longText, 2}));
   EXPECT_EQ(copy, (Value::Array{1, longText, Value::Array{2.5}}));
   EXPECT_EQ(past, (Value::Array{longText, 3}));
-  // The last block of the chunk, and with it the chunk, goes with `kept`.
-  EXPECT_EQ(kept.Find(std::string(20, 'k'))->Find("x")->AsString(), longText);
-  kept = Value();
 }
 
 }  // namespace

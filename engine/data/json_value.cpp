@@ -215,27 +215,38 @@ class FastReader {
   // A malloc block of 64 KiB.
   static constexpr size_t kChunkBytes = (size_t(64) << 10) - 16;
 
-  // The chunk that the containers of a long document are made in, one after another.
+  // The chunks that the containers of a long document are made in, one after another: the
+  // thread's open chunk while the reader reads.
   class Chunks {
    public:
     explicit Chunks(bool use) : use_(use) {}
     Chunks(const Chunks&) = delete;
     Chunks& operator=(const Chunks&) = delete;
     ~Chunks() {
-      if (current_) current_->Close();
+      if (current_) {
+        ValueChunk::SetOpen(before_);
+        current_->Close();
+      }
     }
-    // The chunk for a block of `bytes`, or null for the heap (a short document, a big block).
-    ValueChunk* For(size_t bytes) {
-      if (!use_ || bytes > kChunkBytes / 8) return nullptr;
-      if (current_ && current_->Fits(bytes)) return current_;
-      if (current_) std::exchange(current_, nullptr)->Close();
-      current_ = ValueChunk::Open(kChunkBytes);
-      return current_;
+    // Whether a container's block of `bytes` goes in the open chunk (else the heap: a short
+    // document, a big block).
+    bool For(size_t bytes) {
+      if (!use_ || bytes > kChunkBytes / 8) return false;
+      if (current_ && current_->Fits(bytes)) return true;
+      ValueChunk* const next = ValueChunk::Open(kChunkBytes);
+      ValueChunk* const open = ValueChunk::SetOpen(next);
+      if (current_)
+        current_->Close();
+      else
+        before_ = open;
+      current_ = next;
+      return true;
     }
 
    private:
     bool use_;
     ValueChunk* current_ = nullptr;
+    ValueChunk* before_ = nullptr;  // the thread's open chunk before the reader's first
   };
 
   static constexpr std::array<bool, 256> kSpace = [] {
@@ -364,7 +375,7 @@ class FastReader {
       if (after == After::Closed) break;
     }
     // The closed array's items, from `start` of the scratch list, moved into it.
-    if (ValueChunk* chunk = chunks_.For((items_.size() - start) * sizeof(Value))) out = Value::Array(ValueAllocator<Value>(chunk));
+    if (chunks_.For((items_.size() - start) * sizeof(Value))) out = Value::Array(ValueAllocator<Value>(true));
     out.assign(std::make_move_iterator(items_.begin() + std::ptrdiff_t(start)), std::make_move_iterator(items_.end()));
     items_.resize(start);
     return true;
@@ -403,8 +414,7 @@ class FastReader {
       if (after == After::Closed) break;
     }
     const size_t count = members_.size() - start;
-    if (ValueChunk* chunk = chunks_.For(count * sizeof(Value::Record::value_type)))
-      out = Value::Record(ValueAllocator<Value::Record::value_type>(chunk));
+    if (chunks_.For(count * sizeof(Value::Record::value_type))) out = Value::Record(ValueAllocator<Value::Record::value_type>(true));
     out.reserve(count);
     for (auto it = members_.begin() + std::ptrdiff_t(start); it != members_.end(); ++it)
       out.emplace_back(std::piecewise_construct, std::forward_as_tuple(it->first), std::forward_as_tuple(std::move(it->second)));
