@@ -37,8 +37,9 @@ struct RegistryState {
   std::unordered_map<std::type_index, EnumInfo> enums;
   PendingIndex pending;
   unsigned registering = 0;  // the order key of the block running now
-  uint64_t generation = 1;   // bumped by each type added
 };
+
+uint64_t typeGeneration = 1;  // bumped by each type added
 
 // Never destroyed: types are looked up until the process ends, and taking thousands of tables
 // apart at exit would only cost time.
@@ -281,7 +282,7 @@ TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
   }
   s.types.push_back(std::move(info));
   s.typeOrder.push_back(s.registering);
-  ++s.generation;
+  ++typeGeneration;
   s.byCpp[raw->cppType()] = raw;
   s.byName[raw->name()].push_back(raw);
   if (raw->fullName() != raw->name()) {
@@ -326,7 +327,7 @@ const TypeInfo* TypeRegistry::Find(std::string_view name, TypeKind kind) {
   return found;
 }
 
-uint64_t TypeRegistry::Generation() { return State().generation; }
+uint64_t TypeRegistry::Generation() { return typeGeneration; }
 
 // The types added directly first, then those of the registration blocks in link order (as if
 // every block had run at once), whatever order lookups ran them in.
