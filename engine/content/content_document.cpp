@@ -457,18 +457,16 @@ class Builder {
     auto& record = v.AsRecord();
     if (record.size() == 1 && record[0].second.kind() == Value::Kind::String) {
       const std::string_view key = record[0].first;
-      const std::string& name = record[0].second.AsString();  // read before `v` becomes the link
       if (key == "ref") {
+        const std::string& name = record[0].second.AsString();  // read before `v` becomes the link
         Object* o = LocalTarget(name);
-        if (!o) Fail(at, "unknown local id \"" + Debug::Excerpt(name) + "\"", FieldPath(path));
+        if (!o) [[unlikely]]
+          UnknownId(name, at, path);
         v = Value::FromObject(o);
         return;
       }
       if (key == "address") {
-        std::string why = "no content resolver";
-        Object* o = t_.resolver ? t_.resolver->ResolveAddress(name, why) : nullptr;
-        if (!o) Fail(at, "address \"" + Debug::Excerpt(name) + "\": " + why, FieldPath(path));
-        v = Value::FromObject(o);
+        v = Value::FromObject(Address(record[0].second.AsString(), at, path));
         return;
       }
     }
@@ -478,6 +476,17 @@ class Builder {
       Resolve(e, at, &step);
     }
     CheckCall(v, at, path);
+  }
+
+  // The rare and the slow ends of Resolve, kept out of its frame.
+  [[noreturn, gnu::noinline]] void UnknownId(const std::string& id, const PathNode* at, const Step* path) {
+    Fail(at, "unknown local id \"" + Debug::Excerpt(id) + "\"", FieldPath(path));
+  }
+  [[gnu::noinline]] Object* Address(const std::string& address, const PathNode* at, const Step* path) {
+    std::string why = "no content resolver";
+    Object* o = t_.resolver ? t_.resolver->ResolveAddress(address, why) : nullptr;
+    if (!o) Fail(at, "address \"" + Debug::Excerpt(address) + "\": " + why, FieldPath(path));
+    return o;
   }
 
   void CheckCall(const Value& v, const PathNode* at, const Step* path) {
@@ -494,9 +503,13 @@ class Builder {
       }
     }
     if (!method || !target || method->kind() != Value::Kind::String || target->kind() != Value::Kind::Object) return;
-    Object* o = target->AsObject();
-    if (o && !HasMethodOrField(*o, method->AsString()))
-      Fail(at, "no method or field \"" + Debug::Excerpt(method->AsString()) + "\" on '" + Debug::Excerpt(o->name(), 40) + "'",
+    CheckMethod(*method, *target, at, path);
+  }
+
+  [[gnu::noinline]] void CheckMethod(const Value& method, const Value& target, const PathNode* at, const Step* path) {
+    Object* o = target.AsObject();
+    if (o && !HasMethodOrField(*o, method.AsString()))
+      Fail(at, "no method or field \"" + Debug::Excerpt(method.AsString()) + "\" on '" + Debug::Excerpt(o->name(), 40) + "'",
            FieldPath(path));
   }
 
