@@ -1,7 +1,11 @@
 #include "engine/content/content_document.h"
 
 #include <array>
+#include <cstring>
+#include <new>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -42,20 +46,60 @@ struct LoadError {
 template <class T, size_t kBlock>
 class Blocks {
  public:
+  Blocks() = default;
+  Blocks(const Blocks&) = delete;
+  Blocks& operator=(const Blocks&) = delete;
+  ~Blocks() {
+    if constexpr (!std::is_trivially_destructible_v<T>) ForEach([](T& item) { item.~T(); });
+    for (T* b : blocks_) ::operator delete(b);
+  }
+
   template <class... A>
   T& Add(A&&... a) {
-    if (blocks_.empty() || blocks_.back().size() == kBlock) blocks_.emplace_back().reserve(kBlock);
-    return blocks_.back().emplace_back(std::forward<A>(a)...);
+    if (next_ == end_) [[unlikely]]
+      Grow();
+    T* item = new (next_) T(std::forward<A>(a)...);
+    ++next_;
+    return *item;
   }
   template <class F>
   void ForEach(F&& f) {
-    for (std::vector<T>& b : blocks_)
-      for (T& item : b) f(item);
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+      T* const last = b + 1 == blocks_.size() ? next_ : blocks_[b] + kBlock;
+      for (T* item = blocks_[b]; item != last; ++item) f(*item);
+    }
   }
 
  private:
-  std::vector<std::vector<T>> blocks_;
+  void Grow() {
+    if (blocks_.size() == blocks_.capacity()) blocks_.reserve(2 * blocks_.size() + 4);  // push_back cannot throw then
+    next_ = static_cast<T*>(::operator new(sizeof(T) * kBlock));
+    end_ = next_ + kBlock;
+    blocks_.push_back(next_);
+  }
+
+  std::vector<T*> blocks_;
+  T* next_ = nullptr;  // the free room of the last block
+  T* end_ = nullptr;
 };
+
+// The keys each kind of entry may have.
+constexpr std::array<std::string_view, 6> kDocumentKeys{"objects", "assets", "templates", "tags", "layers", "sortingLayers"};
+constexpr std::array<std::string_view, 4> kAssetKeys{"type", "id", "name", "fields"};
+constexpr std::array<std::string_view, 11> kObjectKeys{"id",       "name",  "tag",  "layer",      "active",  "position",
+                                                       "rotation", "scale", "rect", "components", "children"};
+constexpr std::array<std::string_view, 4> kComponentKeys{"type", "id", "enabled", "fields"};
+
+// The place of `k` among `Keys`, or their count when it is none of them. Each comparison is
+// against constants: the sizes first, then the bytes.
+template <const auto& Keys, size_t... I>
+size_t KeyIndex(std::string_view k, std::index_sequence<I...>) {
+  size_t found = sizeof...(I);
+  (void)((k.size() == Keys[I].size() && std::memcmp(k.data(), Keys[I].data(), Keys[I].size()) == 0 ? (found = I, true)
+                                                                                                     : false) ||
+         ...);
+  return found;
+}
 
 // Arrays and records: the values Resolve has anything to do in.
 bool IsContainer(const Value& v) { return v.kind() == Value::Kind::Array || v.kind() == Value::Kind::Record; }
@@ -76,7 +120,7 @@ class Builder {
   // Builds `doc`; the field records are resolved in place, so `doc` is spent.
   BuiltContent Run(Value& doc) {
     if (doc.kind() != Value::Kind::Record) throw LoadError{"", "expected a content document (an object)"};
-    Members<6>(doc, nullptr, {"objects", "assets", "templates", "tags", "layers", "sortingLayers"});
+    Members<kDocumentKeys>(doc, nullptr);
     Registries(doc);
     if (Value* assets = doc.Find("assets")) ForEach(*assets, nullptr, "assets", [&](Value& v, const PathNode* at) { BuildAsset(v, at); });
     if (Value* templates = doc.Find("templates")) {
@@ -121,6 +165,19 @@ class Builder {
     const char* key;
   };
 
+  // The types found by name, the two found last looked at first (entries alternate between a few).
+  using FoundType = std::pair<const std::string, const TypeInfo*>;
+  struct FoundTypes {
+    std::unordered_map<std::string, const TypeInfo*> byName;
+    std::array<const FoundType*, 2> recent{};
+
+    const TypeInfo& Recent(const FoundType& e) {
+      recent[1] = recent[0];
+      recent[0] = &e;
+      return *e.second;
+    }
+  };
+
   [[noreturn]] void Fail(const PathNode* at, std::string message, std::string_view sub = {}) {
     LoadError e;
     AppendPath(e.path, at);
@@ -133,14 +190,13 @@ class Builder {
     return &nodes_.Add(PathNode{parent, key, index});
   }
 
-  // The record's members under each of `keys` (null when absent), found in one pass; a key not
+  // The record's members under each of `Keys` (null when absent), found in one pass; a key not
   // among them fails.
-  template <size_t N>
-  std::array<Value*, N> Members(Value& record, const PathNode* at, const std::array<std::string_view, N>& keys) {
+  template <const auto& Keys, size_t N = std::tuple_size_v<std::remove_cvref_t<decltype(Keys)>>>
+  std::array<Value*, N> Members(Value& record, const PathNode* at) {
     std::array<Value*, N> found{};
     for (auto& [k, v] : record.AsRecord()) {
-      size_t i = 0;
-      while (i < N && k != keys[i]) ++i;
+      const size_t i = KeyIndex<Keys>(k, std::make_index_sequence<N>());
       if (i == N) Fail(at, "unknown key \"" + Debug::Excerpt(k) + "\"");
       if (!found[i]) found[i] = &v;
     }
@@ -167,9 +223,12 @@ class Builder {
 
   // The string `v` of a record's member `key` (null when the record lacks it).
   const std::string& ReadString(const Value* v, const PathNode* at, const char* key) {
-    if (!v || v->kind() != Value::Kind::String)
-      Fail(Node(at, key), v ? detail::ExpectMessage("string", *v) : std::string("missing"));
+    if (!v || v->kind() != Value::Kind::String) [[unlikely]]
+      NotAString(v, at, key);
     return v->AsString();
+  }
+  [[noreturn]] void NotAString(const Value* v, const PathNode* at, const char* key) {
+    Fail(Node(at, key), v ? detail::ExpectMessage("string", *v) : std::string("missing"));
   }
 
   // ---- registries ----
@@ -219,50 +278,54 @@ class Builder {
   // type, or one of another kind, fails each time.
   const TypeInfo& TypeOfEntry(const Value* typeName, const PathNode* at, TypeKind kind, const char* what) {
     const std::string& name = ReadString(typeName, at, "type");
-    auto& found = foundTypes_[kind == TypeKind::Asset];
+    FoundTypes& found = foundTypes_[kind == TypeKind::Asset];
+    if (TypeRegistry::Generation() == typesGeneration_)
+      for (const FoundType* e : found.recent)
+        if (e && e->first == name) return *e->second;
+    return FindType(name, found, at, kind, what);
+  }
+
+  const TypeInfo& FindType(const std::string& name, FoundTypes& found, const PathNode* at, TypeKind kind, const char* what) {
     KeepFoundTypes();
-    if (auto it = found.find(name); it != found.end()) return *it->second;
+    if (auto it = found.byName.find(name); it != found.byName.end()) return found.Recent(*it);
     const TypeInfo* type = TypeRegistry::Find(name, kind);
     if (!type) type = TypeRegistry::Find(name);
     if (!type) Fail(Node(at, "type"), std::string("unknown ") + what + " type \"" + Debug::Excerpt(name) + "\"");
     if (type->kind() != kind) Fail(Node(at, "type"), "\"" + Debug::Excerpt(name) + "\" is not a " + what + " type");
     if (!type->canCreate()) Fail(Node(at, "type"), std::string(what) + " type \"" + name + "\" cannot be created");
     KeepFoundTypes();
-    found.emplace(name, type);
-    return *type;
+    return found.Recent(*found.byName.emplace(name, type).first);
   }
 
   // Forgets the types found once a type has registered since (a name may find another then).
   void KeepFoundTypes() {
     const uint64_t generation = TypeRegistry::Generation();
     if (generation == typesGeneration_) return;
-    for (auto& found : foundTypes_) found.clear();
+    for (FoundTypes& found : foundTypes_) found = {};
     typesGeneration_ = generation;
   }
 
-  void Id(const Value* given, const PathNode* at, Object* o) {
-    if (!given) return;
-    const std::string& id = ReadString(given, at, "id");
+  void Id(const Value& given, const PathNode* at, Object* o) {
+    const std::string& id = ReadString(&given, at, "id");
     if (id.empty() || !ids_.emplace(id, o).second) Fail(Node(at, "id"), "local id \"" + Debug::Excerpt(id) + "\" is empty or used twice");
   }
 
-  void Fields(Value* fields, const PathNode* at, Object* o, const char* key = "fields") {
-    if (!fields) return;
-    if (fields->kind() != Value::Kind::Record) Fail(Node(at, key), detail::ExpectMessage("object", *fields));
-    pending_.Add(o, std::move(*fields), at, key);
+  void Fields(Value& fields, const PathNode* at, Object* o, const char* key = "fields") {
+    if (fields.kind() != Value::Kind::Record) Fail(Node(at, key), detail::ExpectMessage("object", fields));
+    pending_.Add(o, std::move(fields), at, key);
   }
 
   void BuildAsset(Value& v, const PathNode* at) {
     enum { kType, kId, kName, kFields };
-    const auto m = Members<4>(v, at, {"type", "id", "name", "fields"});
+    const auto m = Members<kAssetKeys>(v, at);
     const TypeInfo& type = TypeOfEntry(m[kType], at, TypeKind::Asset, "asset");
     std::unique_ptr<Object> made = type.Create();
     std::unique_ptr<Asset> asset(dynamic_cast<Asset*>(made.get()));
     if (!asset) Fail(Node(at, "type"), "asset type \"" + type.name() + "\" cannot be created");
     made.release();
     asset->SetName(m[kName] ? ReadString(m[kName], at, "name") : m[kId] ? ReadString(m[kId], at, "id") : type.name());
-    Id(m[kId], at, asset.get());
-    Fields(m[kFields], at, asset.get());
+    if (m[kId]) Id(*m[kId], at, asset.get());
+    if (m[kFields]) Fields(*m[kFields], at, asset.get());
     out_.entries.emplace_back(asset->name(), asset.get());
     out_.assets.push_back(std::move(asset));
   }
@@ -273,8 +336,7 @@ class Builder {
   SceneObject* BuildObject(Value& v, const PathNode* at, Scene& scene, SceneObject* parent,
                            bool* rootActive = nullptr) {
     enum { kId, kName, kTag, kLayer, kActive, kPosition, kRotation, kScale, kRect, kComponents, kChildren };
-    const auto m = Members<11>(
-        v, at, {"id", "name", "tag", "layer", "active", "position", "rotation", "scale", "rect", "components", "children"});
+    const auto m = Members<kObjectKeys>(v, at);
     bool active = true;
     if (const Value* a = m[kActive]) active = Read<bool>(*a, at, "active");
     // The name is moved out of the record, which is spent.
@@ -284,7 +346,7 @@ class Builder {
     SceneObject* o = (active && !rootActive) ? scene.CreateObject(name(), parent) : scene.CreateInactiveObject(name(), parent);
     if (rootActive) *rootActive = active;
     if (rootActive || parent == t_.templateHolder) created_.emplace_back(o);
-    Id(m[kId], at, o);
+    if (m[kId]) Id(*m[kId], at, o);
     if (m[kTag]) {
       const std::string& tag = ReadString(m[kTag], at, "tag");
       if (!settings_.HasTag(tag)) Fail(Node(at, "tag"), "unknown tag \"" + Debug::Excerpt(tag) + "\"");
@@ -300,7 +362,7 @@ class Builder {
       const TypeInfo* rect = TypeRegistry::Find("RectTransform");
       if (!rect || rect->kind() != TypeKind::Component || !rect->canCreate())
         Fail(Node(at, "rect"), "rect values need the RectTransform component type");
-      Fields(m[kRect], at, o->AddComponent(*rect), "rect");
+      Fields(*m[kRect], at, o->AddComponent(*rect), "rect");
     }
     if (Value* comps = m[kComponents])
       ForEach(*comps, at, "components", [&](Value& cv, const PathNode* cat) { BuildComponent(cv, cat, *o); });
@@ -332,13 +394,13 @@ class Builder {
 
   void BuildComponent(Value& v, const PathNode* at, SceneObject& o) {
     enum { kType, kId, kEnabled, kFields };
-    const auto m = Members<4>(v, at, {"type", "id", "enabled", "fields"});
+    const auto m = Members<kComponentKeys>(v, at);
     const TypeInfo& type = TypeOfEntry(m[kType], at, TypeKind::Component, "component");
     Component* c = o.AddComponent(type);
     if (!c) Fail(Node(at, "type"), "component type \"" + type.name() + "\" cannot be created");
     if (const Value* e = m[kEnabled]) c->SetEnabled(Read<bool>(*e, at, "enabled"));
-    Id(m[kId], at, c);
-    Fields(m[kFields], at, c);
+    if (m[kId]) Id(*m[kId], at, c);
+    if (m[kFields]) Fields(*m[kFields], at, c);
   }
 
   // ---- fields and references ----
@@ -346,39 +408,48 @@ class Builder {
   void SetFields(Pending& p) {
     ConvertContext strict;
     strict.strictFields = true;
-    path_.clear();
     const PathNode at{p.at, p.key, -1};
-    Resolve(p.fields, &at);
+    Resolve(p.fields, &at, nullptr);
     if (ConvertResult err = ObjectFieldsFromValue(*p.target, p.fields, strict)) Fail(&at, err->message, err->path);
   }
 
-  // One step of the path inside a field record: a key, or an index when `key` is null.
+  // One step of the path inside a field record, kept on the stack while Resolve walks below it: a
+  // key, or an index when `key` is null.
   struct Step {
+    const Step* up;
     const std::string* key;
     size_t index;
   };
 
-  // "/key/3" for the steps taken so far, formatted only for an error.
-  std::string FieldPath() const {
-    std::string out;
-    for (const Step& s : path_) {
-      out += '/';
-      out += s.key ? *s.key : std::to_string(s.index);
-    }
+  // "/key/3" for the steps taken to `s`, formatted only for an error.
+  static std::string FieldPath(const Step* s) {
+    if (!s) return {};
+    std::string out = FieldPath(s->up);
+    out += '/';
+    out += s->key ? *s->key : std::to_string(s->index);
     return out;
+  }
+
+  // The object of a local id, null when none has it. References to one id come in runs: the last
+  // one found is looked at first (the ids are all known before the first reference resolves).
+  Object* LocalTarget(const std::string& id) {
+    if (lastRef_ && lastRef_->first == id) return lastRef_->second;
+    auto it = ids_.find(id);
+    if (it == ids_.end()) return nullptr;
+    lastRef_ = &*it;
+    return it->second;
   }
 
   // Replaces {"ref": id} and {"address": a} with links, and checks the method of every authored
   // call ({"target": ..., "method": ...}) exists on its target. Only arrays and records are
-  // walked: scalars hold nothing to resolve.
-  void Resolve(Value& v, const PathNode* at) {
+  // walked: scalars hold nothing to resolve. `path` is where `v` is inside the field record.
+  void Resolve(Value& v, const PathNode* at, const Step* path) {
     if (v.kind() == Value::Kind::Array) {
       auto& a = v.AsArray();
       for (size_t i = 0; i < a.size(); ++i) {
         if (!IsContainer(a[i])) continue;
-        path_.push_back({nullptr, i});
-        Resolve(a[i], at);
-        path_.pop_back();
+        const Step step{path, nullptr, i};
+        Resolve(a[i], at, &step);
       }
       return;
     }
@@ -386,31 +457,39 @@ class Builder {
     auto& record = v.AsRecord();
     if (record.size() == 1 && record[0].second.kind() == Value::Kind::String) {
       const std::string_view key = record[0].first;
-      const std::string& name = record[0].second.AsString();  // read before `v` becomes the link
       if (key == "ref") {
-        auto it = ids_.find(name);
-        if (it == ids_.end()) Fail(at, "unknown local id \"" + Debug::Excerpt(name) + "\"", FieldPath());
-        v = Value::FromObject(it->second);
+        const std::string& name = record[0].second.AsString();  // read before `v` becomes the link
+        Object* o = LocalTarget(name);
+        if (!o) [[unlikely]]
+          UnknownId(name, at, path);
+        v = Value::FromObject(o);
         return;
       }
       if (key == "address") {
-        std::string why = "no content resolver";
-        Object* o = t_.resolver ? t_.resolver->ResolveAddress(name, why) : nullptr;
-        if (!o) Fail(at, "address \"" + Debug::Excerpt(name) + "\": " + why, FieldPath());
-        v = Value::FromObject(o);
+        v = Value::FromObject(Address(record[0].second.AsString(), at, path));
         return;
       }
     }
     for (auto& [k, e] : record) {
       if (!IsContainer(e)) continue;
-      path_.push_back({&k, 0});
-      Resolve(e, at);
-      path_.pop_back();
+      const Step step{path, &k, 0};
+      Resolve(e, at, &step);
     }
-    CheckCall(v, at);
+    CheckCall(v, at, path);
   }
 
-  void CheckCall(const Value& v, const PathNode* at) {
+  // The rare and the slow ends of Resolve, kept out of its frame.
+  [[noreturn, gnu::noinline]] void UnknownId(const std::string& id, const PathNode* at, const Step* path) {
+    Fail(at, "unknown local id \"" + Debug::Excerpt(id) + "\"", FieldPath(path));
+  }
+  [[gnu::noinline]] Object* Address(const std::string& address, const PathNode* at, const Step* path) {
+    std::string why = "no content resolver";
+    Object* o = t_.resolver ? t_.resolver->ResolveAddress(address, why) : nullptr;
+    if (!o) Fail(at, "address \"" + Debug::Excerpt(address) + "\": " + why, FieldPath(path));
+    return o;
+  }
+
+  void CheckCall(const Value& v, const PathNode* at, const Step* path) {
     const Value* method = nullptr;
     const Value* target = nullptr;
     for (const auto& [k, e] : v.AsRecord()) {
@@ -424,9 +503,14 @@ class Builder {
       }
     }
     if (!method || !target || method->kind() != Value::Kind::String || target->kind() != Value::Kind::Object) return;
-    Object* o = target->AsObject();
-    if (o && !HasMethodOrField(*o, method->AsString()))
-      Fail(at, "no method or field \"" + Debug::Excerpt(method->AsString()) + "\" on '" + Debug::Excerpt(o->name(), 40) + "'", FieldPath());
+    CheckMethod(*method, *target, at, path);
+  }
+
+  [[gnu::noinline]] void CheckMethod(const Value& method, const Value& target, const PathNode* at, const Step* path) {
+    Object* o = target.AsObject();
+    if (o && !HasMethodOrField(*o, method.AsString()))
+      Fail(at, "no method or field \"" + Debug::Excerpt(method.AsString()) + "\" on '" + Debug::Excerpt(o->name(), 40) + "'",
+           FieldPath(path));
   }
 
   const ContentTargets& t_;
@@ -435,10 +519,10 @@ class Builder {
   Blocks<Pending, 512> pending_;
   std::vector<Ref<SceneObject>> created_;  // roots built so far, for the rollback
   std::unordered_map<std::string, Object*> ids_;
-  std::array<std::unordered_map<std::string, const TypeInfo*>, 2> foundTypes_;  // components, assets by name
+  const std::pair<const std::string, Object*>* lastRef_ = nullptr;  // the id a reference found last
+  std::array<FoundTypes, 2> foundTypes_;  // components, assets
   uint64_t typesGeneration_ = 0;
   Blocks<PathNode, 2048> nodes_;
-  std::vector<Step> path_;  // where Resolve is inside the field record it walks
 };
 
 }  // namespace

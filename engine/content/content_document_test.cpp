@@ -31,6 +31,16 @@ Twin::Twin() {
   (void)added;
 }
 
+// A component type whose name is as long as Probe's.
+class Prism : public Component {
+  ENGINE_TYPE(Prism, Component)
+
+ public:
+  int sides = 3;
+};
+
+ENGINE_REGISTER_TYPE(Prism) { t.Field("sides", &Prism::sides); }
+
 namespace {
 
 using ContentDocumentTest = ContentFixture;
@@ -221,12 +231,16 @@ TEST_F(ContentDocumentTest, BrokenDocumentsAreRejectedWhole) {
       {R"({"assets": [{"type": "Item", "name": "I"}], "objects": [{"name": "A", "components": [{"type": "Item"}]}]})",
        "/objects/0/components/0/type: \"Item\" is not a component type"},  // found before as an asset type
       {obj(R"({"type": "Probe", "colour": 1})"), "/objects/1/components/0: unknown key \"colour\""},
+      {obj(R"({"type": "Probe", "fieldz": {}})"), "/objects/1/components/0: unknown key \"fieldz\""},
+      {obj(R"({"type": "Probe"}, {"type": "Prism", "fields": {"amount": 2}})"),
+       "/objects/1/components/1/fields/amount: unknown field of Prism"},
       {obj(R"({"id": "p", "fields": {}})"), "/objects/1/components/0/type: missing"},
       {obj(R"({"type": "Probe", "id": 7})"), "/objects/1/components/0/id: expected string, got int"},
       {obj(R"({"fields": {}, "type": "Probe", "enabled": 2})"), "/objects/1/components/0/enabled: expected bool, got int"},
       {R"({"objects": [{"name": 5}]})", "/objects/0/name: expected string, got int"},
       {R"({"objects": [{"children": [], "name": "A", "active": 3}]})", "/objects/0/active: expected bool, got int"},
       {R"({"objects": [{"name": "A", "tag": "Player"}]})", "/objects/0/tag: unknown tag \"Player\""},
+      {R"({"objects": [{"name": "A", "positoin": [1, 2, 3]}]})", "/objects/0: unknown key \"positoin\""},
       {R"({"objects": [{"name": "A", "layer": "Water2"}]})", "/objects/0/layer: unknown layer \"Water2\""},
       {R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
        "/objects/1/id: local id \"x\" is empty or used twice"},

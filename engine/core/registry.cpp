@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -37,8 +38,10 @@ struct RegistryState {
   std::unordered_map<std::type_index, EnumInfo> enums;
   PendingIndex pending;
   unsigned registering = 0;  // the order key of the block running now
-  uint64_t generation = 1;   // bumped by each type added
 };
+
+uint64_t typeGeneration = 1;  // bumped by each type added
+uint64_t fieldsVersion = 1;   // bumped whenever a type's fields change (FindField's lists are gathered again)
 
 // Never destroyed: types are looked up until the process ends, and taking thousands of tables
 // apart at exit would only cost time.
@@ -193,11 +196,24 @@ const std::vector<const FieldInfo*>& TypeInfo::AllFields() const {
   return allFields_;
 }
 
-const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+void TypeInfo::GatherLookup() const {
+  lookup_.clear();
   for (const TypeInfo* t = this; t; t = t->base())
-    for (const FieldInfo& f : t->fields_)
-      if (f.name == name) return &f;
+    for (const FieldInfo& f : t->fields_) lookup_.push_back(&f);
+  lookupVersion_ = fieldsVersion;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+  if (lookupVersion_ != fieldsVersion) [[unlikely]]
+    GatherLookup();
+  for (const FieldInfo* f : lookup_)
+    if (f->name.size() == name.size() && std::memcmp(f->name.data(), name.data(), name.size()) == 0) return f;
   return nullptr;
+}
+
+void TypeInfo::AddField(FieldInfo f) {
+  fields_.push_back(std::move(f));
+  ++fieldsVersion;
 }
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view name, int argCount) const {
@@ -222,6 +238,7 @@ void TypeInfo::TakeMembers(std::vector<FieldInfo>& fields, size_t fieldsFrom, st
   fields_.reserve(fields_.size() + (fields.size() - fieldsFrom));
   fields_.insert(fields_.end(), std::make_move_iterator(fieldsAt), std::make_move_iterator(fields.end()));
   fields.erase(fieldsAt, fields.end());
+  ++fieldsVersion;
   methods_.reserve(methods_.size() + (methods.size() - methodsFrom));
   methods_.insert(methods_.end(), std::make_move_iterator(methodsAt), std::make_move_iterator(methods.end()));
   methods.erase(methodsAt, methods.end());
@@ -281,7 +298,7 @@ TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
   }
   s.types.push_back(std::move(info));
   s.typeOrder.push_back(s.registering);
-  ++s.generation;
+  ++typeGeneration;
   s.byCpp[raw->cppType()] = raw;
   s.byName[raw->name()].push_back(raw);
   if (raw->fullName() != raw->name()) {
@@ -326,7 +343,7 @@ const TypeInfo* TypeRegistry::Find(std::string_view name, TypeKind kind) {
   return found;
 }
 
-uint64_t TypeRegistry::Generation() { return State().generation; }
+uint64_t TypeRegistry::Generation() { return typeGeneration; }
 
 // The types added directly first, then those of the registration blocks in link order (as if
 // every block had run at once), whatever order lookups ran them in.
@@ -482,6 +499,19 @@ ConvertResult FloatsFrom(const Value& v, float* out, std::initializer_list<const
   return ConvertFail(ExpectMessage(what, v));
 }
 
+// Reads `v` when it is an array of minCount to maxCount numbers, the form content and saves
+// write; false when it is anything else (FloatsFrom then reads it or says why not).
+bool NumbersFrom(const Value& v, float* out, size_t minCount, size_t maxCount) {
+  if (v.kind() != Value::Kind::Array) return false;
+  const auto& a = v.AsArray();
+  if (a.size() < minCount || a.size() > maxCount) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (!a[i].isNumber()) return false;
+    out[i] = float(a[i].AsFloat());
+  }
+  return true;
+}
+
 Value FloatsTo(const float* in, size_t n) {
   Value::Array a;
   for (size_t i = 0; i < n; ++i) a.emplace_back(double(in[i]));
@@ -501,7 +531,8 @@ int HexDigit(char c) {
 Value ValueTraits<Vector2>::To(const Vector2& s) { return detail::FloatsTo(&s.x, 2); }
 ConvertResult ValueTraits<Vector2>::From(const Value& v, Vector2& out, const ConvertContext&) {
   float f[2] = {out.x, out.y};
-  if (auto e = detail::FloatsFrom(v, f, {"x", "y"}, 2, "Vector2")) return e;
+  if (!detail::NumbersFrom(v, f, 2, 2))
+    if (auto e = detail::FloatsFrom(v, f, {"x", "y"}, 2, "Vector2")) return e;
   out = {f[0], f[1]};
   return {};
 }
@@ -510,7 +541,8 @@ Value ValueTraits<Vector3>::To(const Vector3& s) { return detail::FloatsTo(&s.x,
 ConvertResult ValueTraits<Vector3>::From(const Value& v, Vector3& out, const ConvertContext&) {
   float f[3] = {out.x, out.y, 0};
   if (v.kind() != Value::Kind::Array) f[2] = out.z;
-  if (auto e = detail::FloatsFrom(v, f, {"x", "y", "z"}, 2, "Vector3")) return e;
+  if (!detail::NumbersFrom(v, f, 2, 3))
+    if (auto e = detail::FloatsFrom(v, f, {"x", "y", "z"}, 2, "Vector3")) return e;
   out = {f[0], f[1], f[2]};
   return {};
 }

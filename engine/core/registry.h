@@ -248,7 +248,7 @@ class TypeInfo {
   Value (*defaultValue)() = nullptr;
 
   // Registration internals.
-  void AddField(FieldInfo f) { fields_.push_back(std::move(f)); }
+  void AddField(FieldInfo f);
   void AddMethod(MethodInfo m) { methods_.push_back(std::move(m)); }
   // Moves the fields and methods from the given places of the lists to the end of this type's
   // (each list grown once, to its exact size) and drops them from the lists.
@@ -270,6 +270,11 @@ class TypeInfo {
   std::vector<FieldInfo> fields_;
   mutable std::vector<const FieldInfo*> allFields_;
   mutable bool allFieldsTaken_ = false;
+  // The fields in FindField's order (own first, then the base's), gathered at its first look and
+  // again after any type's fields changed.
+  mutable std::vector<const FieldInfo*> lookup_;
+  mutable uint64_t lookupVersion_ = 0;
+  void GatherLookup() const;
   std::vector<MethodInfo> methods_;
   Factory factory_ = nullptr;
   uint32_t hooks_ = 0;
@@ -568,6 +573,13 @@ struct ValueTraits<Ref<T>> {
     if (!o) {
       out.reset();
       return {};
+    }
+    if constexpr (std::is_base_of_v<Object, T> && !std::is_same_v<std::remove_cv_t<T>, Object>) {
+      // Most links are to an object of the very class the field holds: no walk of the bases.
+      if (typeid(*o) == typeid(T)) {
+        out = Ref<T>(static_cast<T*>(o));
+        return {};
+      }
     }
     if (auto* p = dynamic_cast<T*>(o)) {
       out = Ref<T>(p);

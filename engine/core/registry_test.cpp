@@ -70,6 +70,15 @@ ENGINE_REGISTER_TYPE(Holder) {
   t.Field("count", &Holder::count);
 }
 
+// A field named as one of its base's: its own is the one found.
+class ShadowHolder : public Holder {
+  ENGINE_TYPE(ShadowHolder, Holder)
+
+ public:
+  int ownCount = 0;
+};
+ENGINE_REGISTER_TYPE(ShadowHolder) { t.Field("count", &ShadowHolder::ownCount); }
+
 class SpecialHolder : public Holder {
   ENGINE_TYPE(SpecialHolder, Holder)
 
@@ -538,6 +547,8 @@ TEST_F(RegistryTest, ConversionErrorsNameThePath) {
        "/entries/0/amount: expected int, got string"},
       {Value(Value::Record{{"speed", true}}), "/speed: expected float, got bool"},
       {Value(Value::Record{{"offset", Value::Array{Value(1)}}}), "/offset: expected Vector3"},
+      {Value(Value::Record{{"offset", Value::Array{Value(1), Value(2), Value(3), Value(4)}}}), "/offset: expected Vector3"},
+      {Value(Value::Record{{"offset", Value::Array{Value(1), Value("2"), Value(3)}}}), "/offset: expected Vector3"},
       {Value(Value::Record{{"entries", Value::Array{Value(Value::Record{{"mood", "Sad"}})}}}),
        "/entries/0/mood: unknown Mood value \"Sad\""},
       // An outside name is quoted short, however long it is.
@@ -551,6 +562,96 @@ TEST_F(RegistryTest, ConversionErrorsNameThePath) {
     auto err = FromValue(c.value, s);
     ASSERT_TRUE(err) << c.error;
     EXPECT_EQ(err->ToString(), c.error);
+  }
+}
+
+TEST_F(RegistryTest, VectorsReadFromArraysOfTheirSizesAndFromRecords) {
+  struct Case {
+    Value value;
+    Vector3 read;  // from (1, 2, 3)
+  };
+  const Case cases[] = {
+      {Value(Value::Array{Value(4), Value(5.5)}), Vector3(4, 5.5f, 0)},
+      {Value(Value::Array{Value(4), Value(5), Value(-6)}), Vector3(4, 5, -6)},
+      {Value(Value::Record{{"y", 7}}), Vector3(1, 7, 3)},
+  };
+  for (const Case& c : cases) {
+    Vector3 v(1, 2, 3);
+    ASSERT_FALSE(FromValue(c.value, v)) << c.value.ToString();
+    EXPECT_EQ(v, c.read) << c.value.ToString();
+  }
+  Vector2 flat(1, 2);
+  EXPECT_FALSE(FromValue(Value(Value::Array{Value(3), Value(4)}), flat));
+  EXPECT_EQ(flat, Vector2(3, 4));
+  for (const Value& bad : {Value(Value::Array{Value(3)}), Value(Value::Array{Value(3), Value(4), Value(5)}),
+                           Value(Value::Array{Value(3), Value(true)})}) {
+    auto err = FromValue(bad, flat);
+    ASSERT_TRUE(err) << bad.ToString();
+    EXPECT_EQ(err->ToString(), "expected Vector2");
+    EXPECT_EQ(flat, Vector2(3, 4));
+  }
+}
+
+// A link converts to a reference of its object's class or a base of it, or to the first
+// component of that class on a linked scene object.
+TEST_F(RegistryTest, ReferencesTakeTheirClassTheirSubclassesOrAComponentOfThem) {
+  auto* holder = CreateWith<Holder>("Plain");
+  auto* special = CreateWith<SpecialHolder>("Special");
+  auto* meter = CreateWith<Meter>("Gauge");
+  struct Case {
+    Object* linked;
+    Object* found;  // null: the conversion fails
+  };
+  const Case cases[] = {
+      {holder, holder},
+      {special, special},
+      {&holder->gameObject(), holder},
+      {&special->gameObject(), special},
+      {meter, nullptr},
+      {&meter->gameObject(), nullptr},
+  };
+  for (const Case& c : cases) {
+    Ref<Holder> r;
+    auto err = FromValue(Value::FromObject(c.linked), r);
+    if (c.found) {
+      EXPECT_FALSE(err) << c.linked->name();
+      EXPECT_EQ(r.get(), c.found) << c.linked->name();
+    } else {
+      ASSERT_TRUE(err) << c.linked->name();
+      EXPECT_EQ(err->ToString(), "reference to " + c.linked->name() + " has the wrong type");
+    }
+  }
+  Ref<SceneObject> object;
+  EXPECT_TRUE(FromValue(Value::FromObject(holder), object));
+  EXPECT_FALSE(FromValue(Value::FromObject(&holder->gameObject()), object));
+  EXPECT_EQ(object.get(), &holder->gameObject());
+}
+
+TEST_F(RegistryTest, FieldsAreFoundOwnFirstAndWhenAddedAfterALookup) {
+  auto* shadow = CreateWith<ShadowHolder>("Shadow");
+  ConvertContext strict;
+  strict.strictFields = true;
+  ASSERT_FALSE(ObjectFieldsFromValue(*shadow, Value(Value::Record{{"count", 4}, {"target", nullptr}}), strict));
+  EXPECT_EQ(shadow->ownCount, 4);
+  EXPECT_EQ(shadow->count, 0);
+
+  struct Loose {};
+  TypeInfo loose("Loose", TypeKind::Record, std::type_index(typeid(Loose)), std::nullopt);
+  FieldInfo a;
+  a.name = "a";
+  loose.AddField(a);
+  ASSERT_NE(loose.FindField("a"), nullptr);
+  EXPECT_EQ(loose.FindField("b"), nullptr);
+  for (const char* name : {"b", "c", "d", "e", "f"}) {  // the list of fields grows and moves
+    FieldInfo f;
+    f.name = name;
+    loose.AddField(f);
+  }
+  for (const char* name : {"a", "b", "f"}) {
+    const FieldInfo* f = loose.FindField(name);
+    ASSERT_NE(f, nullptr) << name;
+    EXPECT_EQ(f->name, name);
+    EXPECT_EQ(f, &loose.ownFields()[size_t(name[0] - 'a')]);
   }
 }
 
