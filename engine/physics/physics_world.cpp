@@ -321,28 +321,92 @@ void PhysicsWorld::ForEachEarlierSide(uint64_t order, F&& f) {
 }
 
 void PhysicsWorld::CloseContactGaps() {
-  if (!goneCount_) return;
-  const bool carry = byHiVersion_ == contactsVersion_;
-  if (carry) remap_.resize(contacts_.size());
-  listened_.clear();
-  size_t w = 0;
-  for (size_t i = 0; i < contacts_.size(); ++i) {
-    if (contacts_[i].gone) {
-      if (carry) remap_[i] = kNoPlace;
-      continue;
-    }
-    if (carry) remap_[i] = uint32_t(w);
-    if (contacts_[i].aListens || contacts_[i].bListens) listened_.push_back(uint32_t(w));
-    keys_[w] = keys_[i];
-    soleStays_[w] = soleStays_[i];
-    contacts_[w++] = contacts_[i];
+  if (goneCount_) MovePairs(nullptr, 0, 0);
+}
+
+void PhysicsWorld::MovePairs(const FoundPair* fresh, size_t found, size_t starting) {
+  const size_t old = contacts_.size();
+  const size_t need = old - goneCount_ + starting;
+  if (next_.size() < need) {
+    // The two lists trade places at each move: both get the larger room, with some to spare,
+    // so that counts going up and down again do not allocate.
+    if (need > next_.capacity()) next_.reserve(std::max(need + need / 2 + 64, contacts_.capacity()));
+    next_.resize(need);
   }
+  if (nextKeys_.size() < need) {
+    if (need > nextKeys_.capacity()) nextKeys_.reserve(next_.capacity());
+    nextKeys_.resize(need);
+  }
+  if (nextSoleStays_.size() < need) {
+    if (need > nextSoleStays_.capacity()) nextSoleStays_.reserve(next_.capacity());
+    nextSoleStays_.resize(need);
+  }
+  Contact* out = next_.data();
+  ContactKey* outKeys = nextKeys_.data();
+  SoleStay* outSoleStays = nextSoleStays_.data();
+  // While the index of later sides serves, it is carried over to the new places.
+  const bool carry = byHiVersion_ == contactsVersion_;
+  if (carry) remap_.resize(old);
+  listenedNext_.clear();
+  size_t w = 0, i = 0;
+  // The standing pairs of [i, to) go over (without those marked gone), their sole stays as kept.
+  // (In locals: the pairs' flag bytes could alias anything the loop reads through members.)
+  auto standTo = [&](size_t to) {
+    const Contact* from = contacts_.data();
+    const ContactKey* fromKeys = keys_.data();
+    const SoleStay* fromSoleStays = soleStays_.data();
+    uint32_t* remap = carry ? remap_.data() : nullptr;
+    size_t at = i, put = w;
+    for (; at < to; ++at) {
+      const Contact& c = from[at];
+      if (c.gone) {
+        if (remap) remap[at] = kNoPlace;
+        continue;
+      }
+      if (remap) remap[at] = uint32_t(put);
+      if (c.aListens || c.bListens) listenedNext_.push_back(uint32_t(put));
+      outKeys[put] = fromKeys[at];
+      outSoleStays[put] = fromSoleStays[at];
+      out[put++] = c;
+    }
+    i = at;
+    w = put;
+  };
+  for (size_t j = 0; j < found; ++j) {
+    const FoundPair& f = fresh[j];
+    if (!f.a) continue;  // standing
+    const ContactKey key = f.key();
+    standTo(LowerBound(i, key, f.trigger()));
+    Contact c;
+    c.a = f.a;
+    c.b = f.b;
+    c.trigger = f.trigger();
+    if (!c.trigger) c.reports = nullptr;
+    TakeListenersOf(c);
+    ++c.a->contactCount_;
+    ++c.b->contactCount_;
+    c.started = true;  // its sole stay is made once its enter was reported
+    started_.push_back(uint32_t(w));
+    if (c.aListens || c.bListens) listenedNext_.push_back(uint32_t(w));
+    outKeys[w] = key;
+    outSoleStays[w] = {};
+    out[w++] = c;
+  }
+  standTo(old);
+  contacts_.swap(next_);
   contacts_.resize(w);
+  keys_.swap(nextKeys_);
   keys_.resize(w);
+  soleStays_.swap(nextSoleStays_);
   soleStays_.resize(w);
+  listened_.swap(listenedNext_);
+  // The spare lists keep the room of those in use.
+  if (next_.capacity() < contacts_.capacity()) next_.reserve(contacts_.capacity());
+  if (nextKeys_.capacity() < keys_.capacity()) nextKeys_.reserve(keys_.capacity());
+  if (nextSoleStays_.capacity() < soleStays_.capacity()) nextSoleStays_.reserve(soleStays_.capacity());
   goneCount_ = 0;
   ++contactsVersion_;
-  if (carry) CarryIndex(nullptr);
+  if (carry) CarryIndex(starting ? &started_ : nullptr);
 }
 
 void PhysicsWorld::CarryIndex(const std::vector<uint32_t>* added) {
@@ -352,14 +416,16 @@ void PhysicsWorld::CarryIndex(const std::vector<uint32_t>* added) {
     if (const uint32_t to = remap_[e.index]; to != kNoPlace) byHi_[w++] = {e.hi, to};
   byHi_.resize(w);
   if (added && !added->empty()) {
-    const size_t need = w + added->size();
+    // The added entries, sorted aside, are merged in from the back: only the entries after the
+    // first of them move.
+    byHiNext_.clear();
+    for (const uint32_t index : *added) byHiNext_.push_back({keys_[index].hi, index});
+    std::sort(byHiNext_.begin(), byHiNext_.end(), ByHiLess);
+    const size_t need = w + byHiNext_.size();
     if (need > byHi_.capacity()) byHi_.reserve(need + need / 2 + 64);
-    for (const uint32_t index : *added) byHi_.push_back({keys_[index].hi, index});
-    std::sort(byHi_.begin() + long(w), byHi_.end(), ByHiLess);
-    if (byHiNext_.capacity() < byHi_.capacity()) byHiNext_.reserve(byHi_.capacity());
-    byHiNext_.resize(byHi_.size());
-    std::merge(byHi_.begin(), byHi_.begin() + long(w), byHi_.begin() + long(w), byHi_.end(), byHiNext_.begin(), ByHiLess);
-    byHi_.swap(byHiNext_);
+    byHi_.resize(need);
+    for (size_t x = w, y = byHiNext_.size(), to = need; y > 0;)
+      byHi_[--to] = x > 0 && ByHiLess(byHiNext_[y - 1], byHi_[x - 1]) ? byHi_[--x] : byHiNext_[--y];
   }
   byHiVersion_ = contactsVersion_;
 }
@@ -605,12 +671,11 @@ std::vector<RaycastHit2D> PhysicsWorld::OverlapPointAll(Vector2 point, int layer
   return hits;
 }
 
-size_t PhysicsWorld::LowerBound(size_t from, const KeyedContact& key) const {
-  // The first place from `from` on whose pair does not come before the key.
+size_t PhysicsWorld::LowerBound(size_t from, const ContactKey& key, bool trigger) const {
   size_t lo = from, hi = contacts_.size();
   while (lo < hi) {
     const size_t mid = lo + (hi - lo) / 2;
-    if (KeyLess(keys_[mid], contacts_[mid].trigger, key.key, key.contact.trigger))
+    if (KeyLess(keys_[mid], contacts_[mid].trigger, key, trigger))
       lo = mid + 1;
     else
       hi = mid;
@@ -618,21 +683,18 @@ size_t PhysicsWorld::LowerBound(size_t from, const KeyedContact& key) const {
   return lo;
 }
 
-PhysicsWorld::Contact* PhysicsWorld::FindContact(const KeyedContact& key) {
-  const size_t at = LowerBound(0, key);
-  return at < contacts_.size() && SameKey(keys_[at], contacts_[at].trigger, key) && !contacts_[at].gone
+PhysicsWorld::Contact* PhysicsWorld::FindContact(const ContactKey& key, bool trigger) {
+  const size_t at = LowerBound(0, key, trigger);
+  return at < contacts_.size() && keys_[at].lo == key.lo && keys_[at].hi == key.hi &&
+                 contacts_[at].trigger == trigger && !contacts_[at].gone
              ? &contacts_[at]
              : nullptr;
 }
 
 bool PhysicsWorld::AreTouching(const Collider2D& a, const Collider2D& b) const {
-  KeyedContact key;
-  key.key.lo = std::min(a.order(), b.order());
-  key.key.hi = std::max(a.order(), b.order());
+  const ContactKey key{std::min(a.order(), b.order()), std::max(a.order(), b.order())};
   auto* self = const_cast<PhysicsWorld*>(this);
-  if (self->FindContact(key)) return true;
-  key.contact.trigger = true;
-  return self->FindContact(key) != nullptr;
+  return self->FindContact(key, false) || self->FindContact(key, true);
 }
 
 void PhysicsWorld::Repair() {
@@ -645,15 +707,7 @@ void PhysicsWorld::Repair() {
     if (Owner(*c) == Owner(*d) || !physics::Overlap(c->shape_, d->shape_)) return;
     Collider2D* lo = c->order() < d->order() ? c : d;
     Collider2D* hi = lo == c ? d : c;
-    KeyedContact found;
-    found.key = {lo->order(), hi->order()};
-    Contact& pair = found.contact;
-    pair.trigger = c->isTrigger() || d->isTrigger();
-    if (!pair.trigger) pair.reports = nullptr;
-    pair.a = lo;
-    pair.b = hi;
-    TakeListenersOf(pair);
-    fresh_.push_back(found);
+    fresh_.push_back({lo->order(), HiKind(hi->order(), c->isTrigger() || d->isTrigger()), lo, hi});
   };
   auto query = [&](Collider2D* c, bool stillToo) {
     auto found = [&](Collider2D* d) {
@@ -681,7 +735,7 @@ void PhysicsWorld::Repair() {
     if (!c || (c->proxy_ < 0 && c->leaf_ == kNoLeaf)) continue;
     query(c, !walk || c->leaf_ == kNoLeaf);
   }
-  std::sort(fresh_.begin(), fresh_.end(), KeyedLess);
+  std::sort(fresh_.begin(), fresh_.end(), FoundOrder{});
 
   // Against the standing pairs: one that involves a changed collider stays only if found again;
   // the others stand as they were. Most pairs involve no changed collider, which a filter of the
@@ -692,15 +746,14 @@ void PhysicsWorld::Repair() {
     for (const Collider2D* c : moved_)
       if (c) changedOrders.Add(c->order());
   auto mayHaveChanged = [&](uint64_t order) { return changedOrders.MayHold(order); };
-  // fresh_ entries found standing are marked (started doubles as the mark here).
+  // fresh_ entries found standing are marked (a null `a`).
   auto look = [&](Contact& c) {
     if (c.gone) return;
     const ContactKey& key = keys_[size_t(&c - contacts_.data())];
-    auto it = std::lower_bound(fresh_.begin(), fresh_.end(), key, [&](const KeyedContact& x, const ContactKey& k) {
-      return KeyLess(x.key, x.contact.trigger, k, c.trigger);
-    });
-    if (it != fresh_.end() && SameKey(key, c.trigger, *it)) {
-      it->contact.started = true;  // stands: the listed pair, with its flags, goes on
+    const FoundPair k{key.lo, HiKind(key.hi, c.trigger)};
+    auto it = std::lower_bound(fresh_.begin(), fresh_.end(), k, FoundOrder{});
+    if (it != fresh_.end() && it->lo == k.lo && it->hiKind == k.hiKind) {
+      it->a = nullptr;  // stands: the listed pair, with its flags, goes on
       return;
     }
     ReleaseReports(c);
@@ -730,71 +783,11 @@ void PhysicsWorld::Repair() {
     }
   }
   size_t starting = 0;
-  for (const KeyedContact& c : fresh_) starting += !c.contact.started;
+  for (const FoundPair& c : fresh_) starting += c.a != nullptr;
   if (starting == 0) return;
 
-  // Some start: one merge, which also closes the gaps (and lists the heard pairs anew).
-  const size_t old = contacts_.size(), found = fresh_.size();
-  const size_t need = old - goneCount_ + starting;
-  if (next_.size() < need) {
-    // The two lists trade places at each merge: both get the larger room, with some to spare,
-    // so that counts going up and down again do not allocate.
-    if (need > next_.capacity()) next_.reserve(std::max(need + need / 2 + 64, contacts_.capacity()));
-    next_.resize(need);
-  }
-  if (nextKeys_.size() < need) {
-    if (need > nextKeys_.capacity()) nextKeys_.reserve(next_.capacity());
-    nextKeys_.resize(need);
-  }
-  if (nextSoleStays_.size() < need) {
-    if (need > nextSoleStays_.capacity()) nextSoleStays_.reserve(next_.capacity());
-    nextSoleStays_.resize(need);
-  }
-  Contact* out = next_.data();
-  ContactKey* outKeys = nextKeys_.data();
-  SoleStay* outSoleStays = nextSoleStays_.data();
-  listened_.clear();
-  // While the index of later sides serves, it is carried over to the new places.
-  const bool carry = byHiVersion_ == contactsVersion_;
-  if (carry) remap_.assign(old, kNoPlace);
-  size_t w = 0, i = 0;
-  auto keep = [&](const ContactKey& key, const Contact& c) {
-    if (c.aListens || c.bListens) listened_.push_back(uint32_t(w));
-    outKeys[w] = key;
-    outSoleStays[w] = SoleStayOf(c);
-    out[w++] = c;
-  };
-  auto keepStanding = [&](size_t at) {
-    if (contacts_[at].gone) return;
-    if (carry) remap_[at] = uint32_t(w);
-    keep(keys_[at], contacts_[at]);
-  };
-  for (size_t j = 0; j < found; ++j) {
-    KeyedContact c = fresh_[j];
-    if (c.contact.started) continue;  // standing
-    // The standing ones before it, as runs.
-    const size_t to = LowerBound(i, c);
-    for (; i < to; ++i) keepStanding(i);
-    ++c.contact.a->contactCount_;
-    ++c.contact.b->contactCount_;
-    c.contact.started = true;
-    started_.push_back(uint32_t(w));
-    keep(c.key, c.contact);
-  }
-  for (; i < old; ++i) keepStanding(i);
-  contacts_.swap(next_);
-  contacts_.resize(w);
-  keys_.swap(nextKeys_);
-  keys_.resize(w);
-  soleStays_.swap(nextSoleStays_);
-  soleStays_.resize(w);
-  // The spare lists keep the room of those in use.
-  if (next_.capacity() < contacts_.capacity()) next_.reserve(contacts_.capacity());
-  if (nextKeys_.capacity() < keys_.capacity()) nextKeys_.reserve(keys_.capacity());
-  if (nextSoleStays_.capacity() < soleStays_.capacity()) nextSoleStays_.reserve(soleStays_.capacity());
-  goneCount_ = 0;
-  ++contactsVersion_;
-  if (carry) CarryIndex(&started_);
+  // Some start: one move of the places, which also closes the gaps.
+  MovePairs(fresh_.data(), fresh_.size(), starting);
 }
 
 void PhysicsWorld::OnFixedStep() {

@@ -119,11 +119,24 @@ class PhysicsWorld : public System {
     }
   };
   static constexpr KeyedOrder KeyedLess{};
-  static bool SameKey(const ContactKey& x, bool xTrigger, const KeyedContact& y) {
-    return x.lo == y.key.lo && x.hi == y.key.hi && xTrigger == y.contact.trigger;
-  }
-  // The first place from `from` on whose pair's key is not less than `key`'s.
-  size_t LowerBound(size_t from, const KeyedContact& key) const;
+  // A pair a step found, before it is compared with the standing ones: its key, the kind in the
+  // lowest bit of `hiKind` (so that two words order it as KeyLess does), and its colliders (a null
+  // `a` once it was found standing). The rest of a pair is made only for those that start.
+  struct FoundPair {
+    uint64_t lo = 0, hiKind = 0;
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    bool trigger() const { return hiKind & 1; }
+    ContactKey key() const { return {lo, hiKind >> 1}; }
+  };
+  static uint64_t HiKind(uint64_t hi, bool trigger) { return hi << 1 | uint64_t(trigger); }
+  struct FoundOrder {
+    bool operator()(const FoundPair& x, const FoundPair& y) const {
+      return x.lo != y.lo ? x.lo < y.lo : x.hiKind < y.hiKind;
+    }
+  };
+  // The first place from `from` on whose pair's key is not less than the key.
+  size_t LowerBound(size_t from, const ContactKey& key, bool trigger) const;
   enum class Phase { Enter, Stay, Exit };
   static constexpr uint32_t kNoLeaf = ~uint32_t(0);
   // A collider's proxy while it waits in joining_.
@@ -141,6 +154,10 @@ class PhysicsWorld : public System {
   void TakeContactsOf(Collider2D& c, std::vector<Contact>& ended);
   // Closes the gaps of the pairs taken out.
   void CloseContactGaps();
+  // Moves the pairs to new places: the standing ones in runs, without those marked gone, and each
+  // pair of fresh[0, found) that starts (a non-null `a`; `starting` of them, in key order) where
+  // its key goes. The heard places and the index of later sides follow.
+  void MovePairs(const FoundPair* fresh, size_t found, size_t starting);
   // Whether byHi_ may serve (made now when these places were scanned once already).
   bool UseIndex();
   // The listed pairs whose later side, or earlier side, has that order (byHi_ valid for the first).
@@ -177,7 +194,7 @@ class PhysicsWorld : public System {
   // Blanks the leaves of the colliders that left the static tree.
   void DropLeftLeaves();
   // The listed contact with that key, or null (a callback may have ended it).
-  Contact* FindContact(const KeyedContact& key);
+  Contact* FindContact(const ContactKey& key, bool trigger);
   // Reports an ended contact to the sides that heard its enter.
   void ReportExit(const Contact& contact);
   // Reports to the sides of the contact at `index`, while it stays listed. `current` is whether
@@ -286,7 +303,8 @@ class PhysicsWorld : public System {
   std::vector<std::pair<Scene*, int>> scenes_;
   std::vector<std::pair<const Scene*, uint64_t>> listenersSeen_;  // scene receiver versions
   // Scratch of a step, kept for their capacity.
-  std::vector<KeyedContact> fresh_, ended_;
+  std::vector<FoundPair> fresh_;
+  std::vector<KeyedContact> ended_;
   std::vector<Contact> next_;
   std::vector<ContactKey> nextKeys_;
   std::vector<SoleStay> nextSoleStays_;
