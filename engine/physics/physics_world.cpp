@@ -76,11 +76,6 @@ void DeliverTrigger(Component* c, Collider2D& other, int phase) {
   }
 }
 
-// The body a collider belongs to, or its own object when it has none.
-const Object* Owner(const Collider2D& c) {
-  if (const Rigidbody2D* body = c.attachedRigidbody()) return body;
-  return &c.gameObject();
-}
 
 // The first element of [first, last) not less than `key`, as std::lower_bound gives it, searched
 // outward from `hint` (any place in [first, last]): a few steps when the answer lies near it.
@@ -702,9 +697,16 @@ void PhysicsWorld::Repair() {
   // colliders is tested once, from the earlier one.
   auto changed = [&](const Collider2D& c) { return regroup_ || c.movedListed_; };
   fresh_.clear();
+  // The body a collider belongs to, or its own object when it has none (the scenes do not change
+  // meanwhile, so siblings share what their parent's chain gave).
+  Collider2D::ParentBody lastBody;
+  auto owner = [&](const Collider2D& c) -> const Object* {
+    if (const Rigidbody2D* body = c.attachedRigidbody(&lastBody)) return body;
+    return &c.gameObject();
+  };
   // `c` changed, and `d` too only when it comes later; their tree boxes overlap.
   auto test = [&](Collider2D* c, Collider2D* d) {
-    if (Owner(*c) == Owner(*d) || !physics::Overlap(c->shape_, d->shape_)) return;
+    if (owner(*c) == owner(*d) || !physics::Overlap(c->shape_, d->shape_)) return;
     Collider2D* lo = c->order() < d->order() ? c : d;
     Collider2D* hi = lo == c ? d : c;
     fresh_.push_back({lo->order(), HiKind(hi->order(), c->isTrigger() || d->isTrigger()), lo, hi});
