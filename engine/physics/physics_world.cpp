@@ -262,7 +262,7 @@ void PhysicsWorld::TakeContactsOf(Collider2D& c, std::vector<Contact>& ended) {
 bool PhysicsWorld::UseIndex() {
   // Made once the same places were scanned a few times (its sort costs some scans): places that
   // change at almost every step go by scans.
-  constexpr int kScansBeforeIndex = 8;
+  constexpr int kScansBeforeIndex = 2;
   if (byHiVersion_ == contactsVersion_) return true;
   if (scanVersion_ != contactsVersion_) {
     scanVersion_ = contactsVersion_;
