@@ -239,7 +239,7 @@ void PhysicsWorld::TakeContactsOf(Collider2D& c, std::vector<Contact>& ended) {
   auto take = [&](Contact& contact) {
     if (contact.gone) return;
     contact.gone = true;
-    ++goneCount_;
+    NoteGone(size_t(&contact - contacts_.data()));
     ReleaseReports(contact);
     ended.push_back(contact);
     --contact.a->contactCount_;
@@ -321,94 +321,168 @@ void PhysicsWorld::CloseContactGaps() {
 
 void PhysicsWorld::MovePairs(const FoundPair* fresh, size_t found, size_t starting) {
   const size_t old = contacts_.size();
-  const size_t need = old - goneCount_ + starting;
-  if (next_.size() < need) {
-    // The two lists trade places at each move: both get the larger room, with some to spare,
-    // so that counts going up and down again do not allocate.
-    if (need > next_.capacity()) next_.reserve(std::max(need + need / 2 + 64, contacts_.capacity()));
-    next_.resize(need);
+  const auto by = std::ptrdiff_t(starting) - std::ptrdiff_t(goneCount_);
+  const size_t need = size_t(std::ptrdiff_t(old) + by);
+  // Where each starting pair goes among the old places.
+  insertAt_.clear();
+  for (size_t j = 0, at = 0; j < found; ++j)
+    if (fresh[j].a) {
+      at = LowerBound(at, fresh[j].key(), fresh[j].trigger());
+      insertAt_.push_back(uint32_t(at));
+    }
+  // With few changes, the longest run of old places between them [mid, midEnd) stays where it
+  // lies: the pairs before it are made again toward the room at the front, those after it toward
+  // the room at the back. Otherwise all go over into the spare lists.
+  size_t mid = old, midEnd = old;
+  size_t frontStarting = starting;
+  std::ptrdiff_t frontBy = by;
+  if (old > 0 && goneCount_ * 8 <= old) {
+    std::sort(gonePlaces_.begin(), gonePlaces_.end());
+    size_t bestFrom = 0, bestTo = 0, runFrom = 0;
+    for (size_t k = 0, g = 0; k < insertAt_.size() || g < gonePlaces_.size();) {
+      // The next change: a pair going in before an old place, or an old place going.
+      const bool gone = k == insertAt_.size() || (g < gonePlaces_.size() && gonePlaces_[g] < insertAt_[k]);
+      const size_t at = gone ? gonePlaces_[g++] : insertAt_[k++];
+      if (at > runFrom && at - runFrom > bestTo - bestFrom) bestFrom = runFrom, bestTo = at;
+      runFrom = std::max(runFrom, gone ? at + 1 : at);
+    }
+    if (old > runFrom && old - runFrom > bestTo - bestFrom) bestFrom = runFrom, bestTo = old;
+    const size_t frontIn = size_t(std::lower_bound(insertAt_.begin(), insertAt_.end(), uint32_t(bestFrom + 1)) - insertAt_.begin());
+    const size_t frontGone = size_t(std::lower_bound(gonePlaces_.begin(), gonePlaces_.end(), uint32_t(bestFrom)) - gonePlaces_.begin());
+    const std::ptrdiff_t fBy = std::ptrdiff_t(frontIn) - std::ptrdiff_t(frontGone);
+    const std::ptrdiff_t bBy = by - fBy;
+    if ((bestTo - bestFrom) * 2 > old && (fBy <= 0 || size_t(fBy) <= contacts_.room()) &&
+        (bBy <= 0 || size_t(bBy) <= contacts_.backRoom())) {
+      mid = bestFrom;
+      midEnd = bestTo;
+      frontStarting = frontIn;
+      frontBy = fBy;
+    }
   }
-  if (nextKeys_.size() < need) {
-    if (need > nextKeys_.capacity()) nextKeys_.reserve(next_.capacity());
-    nextKeys_.resize(need);
+  const bool inPlace = mid < midEnd;
+  // The old pairs to make again, read from src[place] (place < mid) and src[place - skip]
+  // (place >= midEnd).
+  const Contact* src = contacts_.data();
+  const ContactKey* srcKeys = keys_.data();
+  const SoleStay* srcSoleStays = soleStays_.data();
+  const size_t skip = midEnd - mid;
+  Contact* out;
+  ContactKey* outKeys;
+  SoleStay* outSoleStays;
+  if (inPlace) {
+    // Those aside, then the list reframed: the run stays where it lies.
+    const size_t n = old - skip;
+    next_.Reset(0, n);
+    nextKeys_.Reset(0, n);
+    nextSoleStays_.Reset(0, n);
+    std::copy(src, src + mid, next_.data());
+    std::copy(src + midEnd, src + old, next_.data() + mid);
+    std::copy(srcKeys, srcKeys + mid, nextKeys_.data());
+    std::copy(srcKeys + midEnd, srcKeys + old, nextKeys_.data() + mid);
+    std::copy(srcSoleStays, srcSoleStays + mid, nextSoleStays_.data());
+    std::copy(srcSoleStays + midEnd, srcSoleStays + old, nextSoleStays_.data() + mid);
+    src = next_.data();
+    srcKeys = nextKeys_.data();
+    srcSoleStays = nextSoleStays_.data();
+    contacts_.Reframe(-frontBy, need);
+    keys_.Reframe(-frontBy, need);
+    soleStays_.Reframe(-frontBy, need);
+    out = contacts_.data();
+    outKeys = keys_.data();
+    outSoleStays = soleStays_.data();
+  } else {
+    // Room at the ends for pairs to come there.
+    const size_t room = 64 + need / 64;
+    next_.Reset(room, need);
+    nextKeys_.Reset(room, need);
+    nextSoleStays_.Reset(room, need);
+    out = next_.data();
+    outKeys = nextKeys_.data();
+    outSoleStays = nextSoleStays_.data();
   }
-  if (nextSoleStays_.size() < need) {
-    if (need > nextSoleStays_.capacity()) nextSoleStays_.reserve(next_.capacity());
-    nextSoleStays_.resize(need);
-  }
-  Contact* out = next_.data();
-  ContactKey* outKeys = nextKeys_.data();
-  SoleStay* outSoleStays = nextSoleStays_.data();
   // While the index of later sides serves, it is carried over to the new places.
   const bool carry = byHiVersion_ == contactsVersion_;
-  if (carry) remap_.resize(old);
+  if (carry && remap_.size() < old) remap_.resize(old);
   listenedNext_.clear();
-  size_t w = 0, i = 0;
-  // The standing pairs of [i, to) go over (without those marked gone), their sole stays as kept.
-  // (In locals: the pairs' flag bytes could alias anything the loop reads through members.)
-  auto standTo = [&](size_t to) {
-    const Contact* from = contacts_.data();
-    const ContactKey* fromKeys = keys_.data();
-    const SoleStay* fromSoleStays = soleStays_.data();
+  size_t w = 0, i = 0, j = 0, k = 0;
+  // The standing pairs of old places [i, end) go over (without those marked gone), their sole
+  // stays as kept. (In locals: the pairs' flag bytes could alias anything the loop reads through
+  // members.)
+  auto standTo = [&](size_t end) {
     uint32_t* remap = carry ? remap_.data() : nullptr;
+    const size_t back = i >= midEnd ? skip : 0;
     size_t at = i, put = w;
-    for (; at < to; ++at) {
-      const Contact& c = from[at];
+    for (; at < end; ++at) {
+      const Contact& c = src[at - back];
       if (c.gone) {
         if (remap) remap[at] = kNoPlace;
         continue;
       }
       if (remap) remap[at] = uint32_t(put);
       if (c.aListens || c.bListens) listenedNext_.push_back(uint32_t(put));
-      outKeys[put] = fromKeys[at];
-      outSoleStays[put] = fromSoleStays[at];
+      outKeys[put] = srcKeys[at - back];
+      outSoleStays[put] = srcSoleStays[at - back];
       out[put++] = c;
     }
     i = at;
     w = put;
   };
-  for (size_t j = 0; j < found; ++j) {
-    const FoundPair& f = fresh[j];
-    if (!f.a) continue;  // standing
-    const ContactKey key = f.key();
-    standTo(LowerBound(i, key, f.trigger()));
-    Contact c;
-    c.a = f.a;
-    c.b = f.b;
-    c.trigger = f.trigger();
-    if (!c.trigger) c.reports = nullptr;
-    TakeListenersOf(c);
-    ++c.a->contactCount_;
-    ++c.b->contactCount_;
-    c.started = true;  // its sole stay is made once its enter was reported
-    started_.push_back(uint32_t(w));
-    if (c.aListens || c.bListens) listenedNext_.push_back(uint32_t(w));
-    outKeys[w] = key;
-    outSoleStays[w] = {};
-    out[w++] = c;
-  }
-  standTo(old);
-  contacts_.swap(next_);
-  contacts_.resize(w);
-  keys_.swap(nextKeys_);
-  keys_.resize(w);
-  soleStays_.swap(nextSoleStays_);
-  soleStays_.resize(w);
+  // The starting pairs up to the k-th go in among the standing ones up to `end`.
+  auto makeTo = [&](size_t kEnd, size_t end) {
+    for (; k < kEnd; ++j) {
+      const FoundPair& f = fresh[j];
+      if (!f.a) continue;  // standing
+      standTo(insertAt_[k++]);
+      Contact c;
+      c.a = f.a;
+      c.b = f.b;
+      c.trigger = f.trigger();
+      if (!c.trigger) c.reports = nullptr;
+      TakeListenersOf(c);
+      ++c.a->contactCount_;
+      ++c.b->contactCount_;
+      c.started = true;  // its sole stay is made once its enter was reported
+      started_.push_back(uint32_t(w));
+      if (c.aListens || c.bListens) listenedNext_.push_back(uint32_t(w));
+      outKeys[w] = f.key();
+      outSoleStays[w] = {};
+      out[w++] = c;
+    }
+    standTo(end);
+  };
+  makeTo(frontStarting, mid);
+  // The run: its heard places move with it.
+  size_t l = size_t(std::lower_bound(listened_.begin(), listened_.end(), uint32_t(mid)) - listened_.begin());
+  for (; l < listened_.size() && listened_[l] < midEnd; ++l)
+    listenedNext_.push_back(uint32_t(std::ptrdiff_t(listened_[l]) + frontBy));
+  i = midEnd;
+  w = size_t(std::ptrdiff_t(midEnd) + frontBy);
+  makeTo(starting, old);
   listened_.swap(listenedNext_);
-  // The spare lists keep the room of those in use.
-  if (next_.capacity() < contacts_.capacity()) next_.reserve(contacts_.capacity());
-  if (nextKeys_.capacity() < keys_.capacity()) nextKeys_.reserve(keys_.capacity());
-  if (nextSoleStays_.capacity() < soleStays_.capacity()) nextSoleStays_.reserve(soleStays_.capacity());
+  if (!inPlace) {
+    contacts_.swap(next_);
+    keys_.swap(nextKeys_);
+    soleStays_.swap(nextSoleStays_);
+  }
   goneCount_ = 0;
+  gonePlaces_.clear();
   ++contactsVersion_;
-  if (carry) CarryIndex(starting ? &started_ : nullptr);
+  if (carry) CarryIndex(starting ? &started_ : nullptr, mid, midEnd, frontBy);
 }
 
-void PhysicsWorld::CarryIndex(const std::vector<uint32_t>* added) {
+void PhysicsWorld::CarryIndex(const std::vector<uint32_t>* added, size_t from, size_t to, std::ptrdiff_t by) {
   // The new places keep the order of the old, so the kept entries stay sorted.
   size_t w = 0;
-  for (const ByHi& e : byHi_)
-    if (const uint32_t to = remap_[e.index]; to != kNoPlace) byHi_[w++] = {e.hi, to};
+  for (const ByHi& e : byHi_) {
+    uint32_t at = e.index;
+    if (at >= from && at < to) {
+      at = uint32_t(std::ptrdiff_t(at) + by);
+    } else {
+      at = remap_[at];
+      if (at == kNoPlace) continue;
+    }
+    byHi_[w++] = {e.hi, at};
+  }
   byHi_.resize(w);
   if (added && !added->empty()) {
     // The added entries, sorted aside, are merged in from the back: only the entries after the
@@ -419,8 +493,8 @@ void PhysicsWorld::CarryIndex(const std::vector<uint32_t>* added) {
     const size_t need = w + byHiNext_.size();
     if (need > byHi_.capacity()) byHi_.reserve(need + need / 2 + 64);
     byHi_.resize(need);
-    for (size_t x = w, y = byHiNext_.size(), to = need; y > 0;)
-      byHi_[--to] = x > 0 && ByHiLess(byHiNext_[y - 1], byHi_[x - 1]) ? byHi_[--x] : byHiNext_[--y];
+    for (size_t x = w, y = byHiNext_.size(), put = need; y > 0;)
+      byHi_[--put] = x > 0 && ByHiLess(byHiNext_[y - 1], byHi_[x - 1]) ? byHi_[--x] : byHiNext_[--y];
   }
   byHiVersion_ = contactsVersion_;
 }
@@ -761,7 +835,7 @@ void PhysicsWorld::Repair() {
     ReleaseReports(c);
     ended_.push_back({key, c});
     c.gone = true;
-    ++goneCount_;
+    NoteGone(size_t(&c - contacts_.data()));
     --c.a->contactCount_;
     --c.b->contactCount_;
   };

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -152,6 +155,11 @@ class PhysicsWorld : public System {
   void Detach(Collider2D& c, bool report = true);
   // Takes the collider's pairs out (marked gone), appending them to `ended` in key order.
   void TakeContactsOf(Collider2D& c, std::vector<Contact>& ended);
+  // Counts the pair at that place as marked gone.
+  void NoteGone(size_t place) {
+    ++goneCount_;
+    gonePlaces_.push_back(uint32_t(place));
+  }
   // Closes the gaps of the pairs taken out.
   void CloseContactGaps();
   // Moves the pairs to new places: the standing ones in runs, without those marked gone, and each
@@ -262,15 +270,56 @@ class PhysicsWorld : public System {
   static void CloseBlanks(std::vector<Collider2D*>& list, size_t count, Slot Collider2D::*slot);
   std::vector<Collider2D*> dirty_;   // shape fields changed
   std::vector<Collider2D*> moved_;   // refreshed since the last step
-  std::vector<Contact> contacts_;    // in key order
-  std::vector<ContactKey> keys_;     // keys_[i] is contacts_[i]'s
+  // A list with room kept before its first element too: pairs put in or taken out near the front
+  // move only those before them (see MovePairs).
+  template <class T>
+  class Places {
+   public:
+    T& operator[](size_t i) { return data_[i]; }
+    const T& operator[](size_t i) const { return data_[i]; }
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // Free places before the first, and after the last.
+    size_t room() const { return size_t(data_ - store_.data()); }
+    size_t backRoom() const { return size_t(store_.data() + store_.size() - (data_ + size_)); }
+    // `n` long (what it holds is left as it lies) with `room` free places before it and as many
+    // at least after it.
+    void Reset(size_t room, size_t n) {
+      if (store_.size() < 2 * room + n) store_.resize(std::max(2 * room + n, store_.size() + store_.size() / 2));
+      data_ = store_.data() + room;
+      size_ = n;
+    }
+    // Begins `by` places on (before, when negative), `size` long; the places in between keep what
+    // they hold.
+    void Reframe(std::ptrdiff_t by, size_t size) {
+      data_ += by;
+      size_ = size;
+    }
+    void swap(Places& o) {
+      store_.swap(o.store_);
+      std::swap(data_, o.data_);
+      std::swap(size_, o.size_);
+    }
+
+   private:
+    std::vector<T> store_;
+    T* data_ = nullptr;
+    size_t size_ = 0;
+  };
+  Places<Contact> contacts_;         // in key order
+  Places<ContactKey> keys_;          // keys_[i] is contacts_[i]'s
   // soleStays_[i] is contacts_[i]'s; made with the places, taken again with the listener flags
   // and when a pair's enter was reported.
-  std::vector<SoleStay> soleStays_;
+  Places<SoleStay> soleStays_;
   // The places of the pairs a side of which hears them (by the listener flags), in order; made
   // again whenever places change or the flags are taken.
   std::vector<uint32_t> listened_;
-  size_t goneCount_ = 0;             // of them marked gone
+  size_t goneCount_ = 0;             // of them marked gone,
+  std::vector<uint32_t> gonePlaces_;  // at these places
   uint64_t contactsVersion_ = 0;     // advances whenever places in contacts_ change
   // The places in contacts_ by the later side's order (the earlier side's pairs lie together
   // anyway), made on demand while contacts_ keeps its places: a teardown finds each collider's
@@ -285,8 +334,9 @@ class PhysicsWorld : public System {
   static constexpr ByHiOrder ByHiLess{};
   // Once made, byHi_ follows the places as they change: `remap_` holds each old place's new one
   // (kNoPlace for a pair that left), `added` the places of the pairs that came in.
+  // The places in [from, to) move by `by`; `remap_` holds the others.
   static constexpr uint32_t kNoPlace = ~uint32_t(0);
-  void CarryIndex(const std::vector<uint32_t>* added);
+  void CarryIndex(const std::vector<uint32_t>* added, size_t from, size_t to, std::ptrdiff_t by);
   std::vector<ByHi> byHi_, byHiNext_;
   std::vector<uint32_t> remap_;
   // Where the last look for a collider's pairs (ForEachLaterSide, ForEachEarlierSide) ended; the
@@ -305,9 +355,10 @@ class PhysicsWorld : public System {
   // Scratch of a step, kept for their capacity.
   std::vector<FoundPair> fresh_;
   std::vector<KeyedContact> ended_;
-  std::vector<Contact> next_;
-  std::vector<ContactKey> nextKeys_;
-  std::vector<SoleStay> nextSoleStays_;
+  Places<Contact> next_;
+  Places<ContactKey> nextKeys_;
+  Places<SoleStay> nextSoleStays_;
+  std::vector<uint32_t> insertAt_;  // MovePairs' places of the pairs that start
   std::vector<Contact> detachRoom_;  // Detach's list of the pairs taken out
   std::vector<uint32_t> started_;
   // TakeListenersOfChanged's colliders (each marked retakeListed_) and pairs whose heard state
