@@ -463,6 +463,10 @@ void PhysicsWorld::MovePairs(const FoundPair* fresh, size_t found, size_t starti
     contacts_.swap(next_);
     keys_.swap(nextKeys_);
     soleStays_.swap(nextSoleStays_);
+    // The spare lists keep the room of those in use.
+    next_.Match(contacts_);
+    nextKeys_.Match(keys_);
+    nextSoleStays_.Match(soleStays_);
   }
   goneCount_ = 0;
   gonePlaces_.clear();
@@ -487,6 +491,7 @@ void PhysicsWorld::CarryIndex(const std::vector<uint32_t>* added, size_t from, s
   if (added && !added->empty()) {
     // The added entries, sorted aside, are merged in from the back: only the entries after the
     // first of them move.
+    if (byHiNext_.capacity() < byHi_.capacity()) byHiNext_.reserve(byHi_.capacity());
     byHiNext_.clear();
     for (const uint32_t index : *added) byHiNext_.push_back({keys_[index].hi, index});
     std::sort(byHiNext_.begin(), byHiNext_.end(), ByHiLess);

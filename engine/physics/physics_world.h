@@ -162,9 +162,9 @@ class PhysicsWorld : public System {
   }
   // Closes the gaps of the pairs taken out.
   void CloseContactGaps();
-  // Moves the pairs to new places: the standing ones in runs, without those marked gone, and each
-  // pair of fresh[0, found) that starts (a non-null `a`; `starting` of them, in key order) where
-  // its key goes. The heard places and the index of later sides follow.
+  // Moves the pairs to new places: the standing ones without those marked gone, and each pair of
+  // fresh[0, found) that starts (a non-null `a`; `starting` of them, in key order) where its key
+  // goes. The heard places and the index of later sides follow.
   void MovePairs(const FoundPair* fresh, size_t found, size_t starting);
   // Whether byHi_ may serve (made now when these places were scanned once already).
   bool UseIndex();
@@ -270,8 +270,8 @@ class PhysicsWorld : public System {
   static void CloseBlanks(std::vector<Collider2D*>& list, size_t count, Slot Collider2D::*slot);
   std::vector<Collider2D*> dirty_;   // shape fields changed
   std::vector<Collider2D*> moved_;   // refreshed since the last step
-  // A list with room kept before its first element too: pairs put in or taken out near the front
-  // move only those before them (see MovePairs).
+  // A list with room kept before its first element and after its last: pairs put in or taken out
+  // near either end move only those on that side (see MovePairs).
   template <class T>
   class Places {
    public:
@@ -287,11 +287,16 @@ class PhysicsWorld : public System {
     size_t room() const { return size_t(data_ - store_.data()); }
     size_t backRoom() const { return size_t(store_.data() + store_.size() - (data_ + size_)); }
     // `n` long (what it holds is left as it lies) with `room` free places before it and as many
-    // at least after it.
+    // at least after it. A store that grows takes some to spare, so that counts going up and down
+    // again do not allocate.
     void Reset(size_t room, size_t n) {
-      if (store_.size() < 2 * room + n) store_.resize(std::max(2 * room + n, store_.size() + store_.size() / 2));
+      if (store_.size() < 2 * room + n) Grow(2 * room + n + n / 2);
       data_ = store_.data() + room;
       size_ = n;
+    }
+    // A store at least as large as the other's (a spare list kept for trading places).
+    void Match(const Places& o) {
+      if (store_.size() < o.store_.size()) Grow(o.store_.size());
     }
     // Begins `by` places on (before, when negative), `size` long; the places in between keep what
     // they hold.
@@ -306,6 +311,11 @@ class PhysicsWorld : public System {
     }
 
    private:
+    void Grow(size_t n) {
+      const size_t room = this->room();
+      store_.resize(std::max(n, store_.size() + store_.size() / 2));
+      data_ = store_.data() + room;
+    }
     std::vector<T> store_;
     T* data_ = nullptr;
     size_t size_ = 0;
@@ -332,9 +342,9 @@ class PhysicsWorld : public System {
     bool operator()(const ByHi& x, const ByHi& y) const { return x.hi != y.hi ? x.hi < y.hi : x.index < y.index; }
   };
   static constexpr ByHiOrder ByHiLess{};
-  // Once made, byHi_ follows the places as they change: `remap_` holds each old place's new one
-  // (kNoPlace for a pair that left), `added` the places of the pairs that came in.
-  // The places in [from, to) move by `by`; `remap_` holds the others.
+  // Once made, byHi_ follows the places as they change: the old places in [from, to) move by `by`,
+  // `remap_` holds each other old place's new one (kNoPlace for a pair that left), `added` the
+  // places of the pairs that came in.
   static constexpr uint32_t kNoPlace = ~uint32_t(0);
   void CarryIndex(const std::vector<uint32_t>* added, size_t from, size_t to, std::ptrdiff_t by);
   std::vector<ByHi> byHi_, byHiNext_;
