@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -274,6 +277,8 @@ class PhysicsWorld : public System {
   // near either end move only those on that side (see MovePairs).
   template <class T>
   class Places {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
    public:
     T& operator[](size_t i) { return data_[i]; }
     const T& operator[](size_t i) const { return data_[i]; }
@@ -284,19 +289,21 @@ class PhysicsWorld : public System {
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     // Free places before the first, and after the last.
-    size_t room() const { return size_t(data_ - store_.data()); }
-    size_t backRoom() const { return size_t(store_.data() + store_.size() - (data_ + size_)); }
-    // `n` long (what it holds is left as it lies) with `room` free places before it and as many
-    // at least after it. A store that grows takes some to spare, so that counts going up and down
-    // again do not allocate.
+    size_t room() const { return size_t(data_ - store_.get()); }
+    size_t backRoom() const { return capacity_ - room() - size_; }
+    // `n` long with `room` free places before it and as many at least after it; what it holds is
+    // left as it lies, or, when the store grows, unset (the places are written before they are
+    // read). A store that grows takes some to spare, so that counts going up and down again do
+    // not allocate.
     void Reset(size_t room, size_t n) {
-      if (store_.size() < 2 * room + n) Grow(2 * room + n + n / 2);
-      data_ = store_.data() + room;
+      if (capacity_ < 2 * room + n) Grow(2 * room + n + n / 2);
+      data_ = store_.get() + room;
       size_ = n;
     }
-    // A store at least as large as the other's (a spare list kept for trading places).
+    // A store at least as large as the other's (a spare list kept for trading places); what it
+    // holds is unset.
     void Match(const Places& o) {
-      if (store_.size() < o.store_.size()) Grow(o.store_.size());
+      if (capacity_ < o.capacity_) Grow(o.capacity_);
     }
     // Begins `by` places on (before, when negative), `size` long; the places in between keep what
     // they hold.
@@ -306,17 +313,28 @@ class PhysicsWorld : public System {
     }
     void swap(Places& o) {
       store_.swap(o.store_);
+      std::swap(capacity_, o.capacity_);
       std::swap(data_, o.data_);
       std::swap(size_, o.size_);
     }
 
    private:
+    struct Free {
+      void operator()(T* p) const { std::free(p); }
+    };
+    // Memory only: no place is written until it is used, so a large store touches no more pages
+    // than its pairs fill.
     void Grow(size_t n) {
-      const size_t room = this->room();
-      store_.resize(std::max(n, store_.size() + store_.size() / 2));
-      data_ = store_.data() + room;
+      n = std::max(n, capacity_ + capacity_ / 2);
+      T* fresh = static_cast<T*>(std::malloc(n * sizeof(T)));
+      if (!fresh) throw std::bad_alloc();
+      store_.reset(fresh);
+      capacity_ = n;
+      data_ = fresh;
+      size_ = 0;
     }
-    std::vector<T> store_;
+    std::unique_ptr<T, Free> store_;
+    size_t capacity_ = 0;
     T* data_ = nullptr;
     size_t size_ = 0;
   };
