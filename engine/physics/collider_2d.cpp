@@ -34,18 +34,31 @@ void Collider2D::ShapeChanged() {
   if (world_) world_->MarkDirty(*this);
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const {
+namespace {
+
+// The first 2D body among the object's components.
+Rigidbody2D* BodyOn(const SceneObject& o) {
+  // Told by the kind bit, without a cast per component.
+  for (int i = 0, n = o.componentCount(); i < n; ++i)
+    if (Component* c = o.GetComponentAtIndex(i); c->hookBits() & kKindRigidbody2D) return static_cast<Rigidbody2D*>(c);
+  return nullptr;
+}
+
+}  // namespace
+
+Rigidbody2D* Collider2D::attachedRigidbody(ParentBody* last) const {
   const uint64_t version = (scene_ ? *scene_ : gameObject().scene()).receiverVersion();
   if (bodySeen_ != version) {
     bodySeen_ = version;
-    body_ = nullptr;
-    // This object, then its parents; told by the kind bit, without a cast per component.
-    for (const SceneObject* o = &gameObject(); o && !body_; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
-      for (int i = 0, n = o->componentCount(); i < n; ++i)
-        if (Component* c = o->GetComponentAtIndex(i); c->hookBits() & kKindRigidbody2D) {
-          body_ = static_cast<Rigidbody2D*>(c);
-          break;
-        }
+    // This object, then its parents.
+    body_ = BodyOn(gameObject());
+    const Transform* parent = body_ ? nullptr : transform().parent();
+    if (parent && last && last->parent == parent) {
+      body_ = last->body;
+    } else if (parent) {
+      for (const Transform* t = parent; t && !body_; t = t->parent()) body_ = BodyOn(t->gameObject());
+      if (last) *last = {parent, body_};
+    }
   }
   return body_;
 }

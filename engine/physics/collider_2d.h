@@ -42,7 +42,7 @@ class Collider2D : public Component {
   void SetIsTrigger(bool trigger);
 
   // The body on this object or, failing that, the nearest one up the parent chain.
-  Rigidbody2D* attachedRigidbody() const;
+  Rigidbody2D* attachedRigidbody() const { return attachedRigidbody(nullptr); }
   // World box around the shape; its centre z is the object's world z, its depth 0.
   Bounds bounds() const;
   // Whether the shape holds a world point (enabled flag and layer not considered).
@@ -67,6 +67,15 @@ class Collider2D : public Component {
 
  private:
   friend class PhysicsWorld;
+
+  // The body a parent's chain gave last (siblings share it while the scene keeps its shape).
+  struct ParentBody {
+    const Transform* parent = nullptr;
+    Rigidbody2D* body = nullptr;
+  };
+  // `last`, when given, serves the chain above when the parent is the same, and is set when not:
+  // for a run of asks in which the scene does not change.
+  Rigidbody2D* attachedRigidbody(ParentBody* last) const;
 
   // Joins a world or leaves it (null); OnDisable, which only leaves the world, is idle without one.
   void SetWorld(PhysicsWorld* world) {

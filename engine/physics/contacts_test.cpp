@@ -829,6 +829,66 @@ TEST_F(ContactsTest, AFewChangesAmongManyStandingPairsMatchAFullTest) {
   }
 }
 
+// The earliest colliders and the latest ones pair among themselves at the two ends of a long list
+// of standing pairs, and those pairs come and go while the others stand (more of them at a time
+// than the lists keep room for at either end, now and then): each step's enters, stays and exits
+// are those of a full test of every pair.
+TEST_F(ContactsTest, PairsComingAndGoingAtBothEndsOfTheListReportAsAFullTest) {
+  constexpr int kGroup = 24, kCrowd = 400;
+  std::vector<Collider2D*> all, early, late;
+  // Each group lies stacked on one spot, so every two of it switched on make a pair.
+  for (int i = 0; i < kGroup; ++i) early.push_back(Box("e" + std::to_string(i), {-50, 0, 0}, {1, 1}, i % 3 == 0));
+  all = early;
+  for (int i = 0; i < kCrowd; ++i) all.push_back(Quiet(Create("c" + std::to_string(i)), {float(i) * 1.5f, 0, 0}));
+  for (int i = 0; i < kGroup; ++i) late.push_back(Box("l" + std::to_string(i), {50, 10, 0}, {1, 1}, i % 4 == 1));
+  all.insert(all.end(), late.begin(), late.end());
+  // The pairs among the heard ones (each group's), as "a|b|kind".
+  auto heardPairs = [&] {
+    std::vector<std::string> pairs;
+    for (const std::vector<Collider2D*>* group : {&early, &late})
+      for (size_t i = 0; i < group->size(); ++i)
+        for (size_t j = i + 1; j < group->size(); ++j) {
+          Collider2D* a = (*group)[i];
+          Collider2D* b = (*group)[j];
+          if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
+          pairs.push_back(a->name() + "|" + b->name() + "|" + (a->isTrigger() || b->isTrigger() ? "Trigger" : "Collision"));
+        }
+    return pairs;
+  };
+  std::vector<std::string> before;
+  for (int step = 0; step < 48; ++step) {
+    const std::string when = "step " + std::to_string(step);
+    // How many of each group are on: up and down, at other paces at the two ends, and now and
+    // then all of the later group at once.
+    const int onEarly = (step * 5) % (kGroup + 1), onLate = step % 3 == 2 ? kGroup : (step * 7 + 3) % (kGroup + 1);
+    for (int k = 0; k < kGroup; ++k) {
+      early[size_t(k)]->SetEnabled(k < onEarly);
+      late[size_t(k)]->SetEnabled(k < onLate);
+    }
+    const std::vector<std::string> now = heardPairs();
+    NextFixedStep();
+    ASSERT_TRUE(TouchingAsAFullTest(all, when));
+    std::vector<std::string> expected;
+    auto both = [&](const std::string& pair, const char* phase) {
+      const size_t bar = pair.find('|'), bar2 = pair.rfind('|');
+      const std::string a = pair.substr(0, bar), b = pair.substr(bar + 1, bar2 - bar - 1), kind = pair.substr(bar2 + 1);
+      expected.push_back(a + " " + kind + phase + " " + b);
+      expected.push_back(b + " " + kind + phase + " " + a);
+    };
+    for (const std::string& pair : before)
+      both(pair, std::find(now.begin(), now.end(), pair) == now.end() ? "Exit" : "Stay");
+    for (const std::string& pair : now)
+      if (std::find(before.begin(), before.end(), pair) == before.end()) both(pair, "Enter");
+    std::vector<std::string> heard;
+    for (std::string& line : Take())
+      if (line.find("OnDisable") == std::string::npos) heard.push_back(line);
+    std::sort(heard.begin(), heard.end());
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(heard, expected) << when;
+    before = now;
+  }
+}
+
 // Colliders leaving between steps take out exactly their own pairs, whatever order they leave in
 // (oldest first, newest first, from the middle, a whole subtree, one destroyed by another's exit
 // report): each ended pair reports its exit once to each side, the others stand, and the next

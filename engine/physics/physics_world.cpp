@@ -76,11 +76,6 @@ void DeliverTrigger(Component* c, Collider2D& other, int phase) {
   }
 }
 
-// The body a collider belongs to, or its own object when it has none.
-const Object* Owner(const Collider2D& c) {
-  if (const Rigidbody2D* body = c.attachedRigidbody()) return body;
-  return &c.gameObject();
-}
 
 // The first element of [first, last) not less than `key`, as std::lower_bound gives it, searched
 // outward from `hint` (any place in [first, last]): a few steps when the answer lies near it.
@@ -244,7 +239,7 @@ void PhysicsWorld::TakeContactsOf(Collider2D& c, std::vector<Contact>& ended) {
   auto take = [&](Contact& contact) {
     if (contact.gone) return;
     contact.gone = true;
-    ++goneCount_;
+    NoteGone(size_t(&contact - contacts_.data()));
     ReleaseReports(contact);
     ended.push_back(contact);
     --contact.a->contactCount_;
@@ -267,7 +262,7 @@ void PhysicsWorld::TakeContactsOf(Collider2D& c, std::vector<Contact>& ended) {
 bool PhysicsWorld::UseIndex() {
   // Made once the same places were scanned a few times (its sort costs some scans): places that
   // change at almost every step go by scans.
-  constexpr int kScansBeforeIndex = 8;
+  constexpr int kScansBeforeIndex = 2;
   if (byHiVersion_ == contactsVersion_) return true;
   if (scanVersion_ != contactsVersion_) {
     scanVersion_ = contactsVersion_;
@@ -321,45 +316,190 @@ void PhysicsWorld::ForEachEarlierSide(uint64_t order, F&& f) {
 }
 
 void PhysicsWorld::CloseContactGaps() {
-  if (!goneCount_) return;
-  const bool carry = byHiVersion_ == contactsVersion_;
-  if (carry) remap_.resize(contacts_.size());
-  listened_.clear();
-  size_t w = 0;
-  for (size_t i = 0; i < contacts_.size(); ++i) {
-    if (contacts_[i].gone) {
-      if (carry) remap_[i] = kNoPlace;
-      continue;
-    }
-    if (carry) remap_[i] = uint32_t(w);
-    if (contacts_[i].aListens || contacts_[i].bListens) listened_.push_back(uint32_t(w));
-    keys_[w] = keys_[i];
-    soleStays_[w] = soleStays_[i];
-    contacts_[w++] = contacts_[i];
-  }
-  contacts_.resize(w);
-  keys_.resize(w);
-  soleStays_.resize(w);
-  goneCount_ = 0;
-  ++contactsVersion_;
-  if (carry) CarryIndex(nullptr);
+  if (goneCount_) MovePairs(nullptr, 0, 0);
 }
 
-void PhysicsWorld::CarryIndex(const std::vector<uint32_t>* added) {
+void PhysicsWorld::MovePairs(const FoundPair* fresh, size_t found, size_t starting) {
+  const size_t old = contacts_.size();
+  const auto by = std::ptrdiff_t(starting) - std::ptrdiff_t(goneCount_);
+  const size_t need = size_t(std::ptrdiff_t(old) + by);
+  // Where each starting pair goes among the old places.
+  insertAt_.clear();
+  for (size_t j = 0, at = 0; j < found; ++j)
+    if (fresh[j].a) {
+      at = LowerBound(at, fresh[j].key(), fresh[j].trigger());
+      insertAt_.push_back(uint32_t(at));
+    }
+  // With few changes, the longest run of old places between them [mid, midEnd) stays where it
+  // lies: the pairs before it are made again toward the room at the front, those after it toward
+  // the room at the back. Otherwise all go over into the spare lists.
+  size_t mid = old, midEnd = old;
+  size_t frontStarting = starting;
+  std::ptrdiff_t frontBy = by;
+  if (old > 0 && goneCount_ * 8 <= old) {
+    std::sort(gonePlaces_.begin(), gonePlaces_.end());
+    size_t bestFrom = 0, bestTo = 0, runFrom = 0;
+    for (size_t k = 0, g = 0; k < insertAt_.size() || g < gonePlaces_.size();) {
+      // The next change: a pair going in before an old place, or an old place going.
+      const bool gone = k == insertAt_.size() || (g < gonePlaces_.size() && gonePlaces_[g] < insertAt_[k]);
+      const size_t at = gone ? gonePlaces_[g++] : insertAt_[k++];
+      if (at > runFrom && at - runFrom > bestTo - bestFrom) bestFrom = runFrom, bestTo = at;
+      runFrom = std::max(runFrom, gone ? at + 1 : at);
+    }
+    if (old > runFrom && old - runFrom > bestTo - bestFrom) bestFrom = runFrom, bestTo = old;
+    const size_t frontIn = size_t(std::lower_bound(insertAt_.begin(), insertAt_.end(), uint32_t(bestFrom + 1)) - insertAt_.begin());
+    const size_t frontGone = size_t(std::lower_bound(gonePlaces_.begin(), gonePlaces_.end(), uint32_t(bestFrom)) - gonePlaces_.begin());
+    const std::ptrdiff_t fBy = std::ptrdiff_t(frontIn) - std::ptrdiff_t(frontGone);
+    const std::ptrdiff_t bBy = by - fBy;
+    if ((bestTo - bestFrom) * 2 > old && (fBy <= 0 || size_t(fBy) <= contacts_.room()) &&
+        (bBy <= 0 || size_t(bBy) <= contacts_.backRoom())) {
+      mid = bestFrom;
+      midEnd = bestTo;
+      frontStarting = frontIn;
+      frontBy = fBy;
+    }
+  }
+  const bool inPlace = mid < midEnd;
+  // The old pairs to make again, read from src[place] (place < mid) and src[place - skip]
+  // (place >= midEnd).
+  const Contact* src = contacts_.data();
+  const ContactKey* srcKeys = keys_.data();
+  const SoleStay* srcSoleStays = soleStays_.data();
+  const size_t skip = midEnd - mid;
+  Contact* out;
+  ContactKey* outKeys;
+  SoleStay* outSoleStays;
+  if (inPlace) {
+    // Those aside, then the list reframed: the run stays where it lies.
+    const size_t n = old - skip;
+    next_.Reset(0, n);
+    nextKeys_.Reset(0, n);
+    nextSoleStays_.Reset(0, n);
+    std::copy(src, src + mid, next_.data());
+    std::copy(src + midEnd, src + old, next_.data() + mid);
+    std::copy(srcKeys, srcKeys + mid, nextKeys_.data());
+    std::copy(srcKeys + midEnd, srcKeys + old, nextKeys_.data() + mid);
+    std::copy(srcSoleStays, srcSoleStays + mid, nextSoleStays_.data());
+    std::copy(srcSoleStays + midEnd, srcSoleStays + old, nextSoleStays_.data() + mid);
+    src = next_.data();
+    srcKeys = nextKeys_.data();
+    srcSoleStays = nextSoleStays_.data();
+    contacts_.Reframe(-frontBy, need);
+    keys_.Reframe(-frontBy, need);
+    soleStays_.Reframe(-frontBy, need);
+    out = contacts_.data();
+    outKeys = keys_.data();
+    outSoleStays = soleStays_.data();
+  } else {
+    // Room at the ends for pairs to come there.
+    const size_t room = 64 + need / 64;
+    next_.Reset(room, need);
+    nextKeys_.Reset(room, need);
+    nextSoleStays_.Reset(room, need);
+    out = next_.data();
+    outKeys = nextKeys_.data();
+    outSoleStays = nextSoleStays_.data();
+  }
+  // While the index of later sides serves, it is carried over to the new places.
+  const bool carry = byHiVersion_ == contactsVersion_;
+  if (carry && remap_.size() < old) remap_.resize(old);
+  listenedNext_.clear();
+  size_t w = 0, i = 0, j = 0, k = 0;
+  // The standing pairs of old places [i, end) go over (without those marked gone), their sole
+  // stays as kept. (In locals: the pairs' flag bytes could alias anything the loop reads through
+  // members.)
+  auto standTo = [&](size_t end) {
+    uint32_t* remap = carry ? remap_.data() : nullptr;
+    const size_t back = i >= midEnd ? skip : 0;
+    size_t at = i, put = w;
+    for (; at < end; ++at) {
+      const Contact& c = src[at - back];
+      if (c.gone) {
+        if (remap) remap[at] = kNoPlace;
+        continue;
+      }
+      if (remap) remap[at] = uint32_t(put);
+      if (c.aListens || c.bListens) listenedNext_.push_back(uint32_t(put));
+      outKeys[put] = srcKeys[at - back];
+      outSoleStays[put] = srcSoleStays[at - back];
+      out[put++] = c;
+    }
+    i = at;
+    w = put;
+  };
+  // The starting pairs up to the k-th go in among the standing ones up to `end`.
+  auto makeTo = [&](size_t kEnd, size_t end) {
+    for (; k < kEnd; ++j) {
+      const FoundPair& f = fresh[j];
+      if (!f.a) continue;  // standing
+      standTo(insertAt_[k++]);
+      Contact c;
+      c.a = f.a;
+      c.b = f.b;
+      c.trigger = f.trigger();
+      if (!c.trigger) c.reports = nullptr;
+      TakeListenersOf(c);
+      ++c.a->contactCount_;
+      ++c.b->contactCount_;
+      c.started = true;  // its sole stay is made once its enter was reported
+      started_.push_back(uint32_t(w));
+      if (c.aListens || c.bListens) listenedNext_.push_back(uint32_t(w));
+      outKeys[w] = f.key();
+      outSoleStays[w] = {};
+      out[w++] = c;
+    }
+    standTo(end);
+  };
+  makeTo(frontStarting, mid);
+  // The run: its heard places move with it.
+  size_t l = size_t(std::lower_bound(listened_.begin(), listened_.end(), uint32_t(mid)) - listened_.begin());
+  for (; l < listened_.size() && listened_[l] < midEnd; ++l)
+    listenedNext_.push_back(uint32_t(std::ptrdiff_t(listened_[l]) + frontBy));
+  i = midEnd;
+  w = size_t(std::ptrdiff_t(midEnd) + frontBy);
+  makeTo(starting, old);
+  listened_.swap(listenedNext_);
+  if (!inPlace) {
+    contacts_.swap(next_);
+    keys_.swap(nextKeys_);
+    soleStays_.swap(nextSoleStays_);
+    // The spare lists keep the room of those in use.
+    next_.Match(contacts_);
+    nextKeys_.Match(keys_);
+    nextSoleStays_.Match(soleStays_);
+  }
+  goneCount_ = 0;
+  gonePlaces_.clear();
+  ++contactsVersion_;
+  if (carry) CarryIndex(starting ? &started_ : nullptr, mid, midEnd, frontBy);
+}
+
+void PhysicsWorld::CarryIndex(const std::vector<uint32_t>* added, size_t from, size_t to, std::ptrdiff_t by) {
   // The new places keep the order of the old, so the kept entries stay sorted.
   size_t w = 0;
-  for (const ByHi& e : byHi_)
-    if (const uint32_t to = remap_[e.index]; to != kNoPlace) byHi_[w++] = {e.hi, to};
+  for (const ByHi& e : byHi_) {
+    uint32_t at = e.index;
+    if (at >= from && at < to) {
+      at = uint32_t(std::ptrdiff_t(at) + by);
+    } else {
+      at = remap_[at];
+      if (at == kNoPlace) continue;
+    }
+    byHi_[w++] = {e.hi, at};
+  }
   byHi_.resize(w);
   if (added && !added->empty()) {
-    const size_t need = w + added->size();
-    if (need > byHi_.capacity()) byHi_.reserve(need + need / 2 + 64);
-    for (const uint32_t index : *added) byHi_.push_back({keys_[index].hi, index});
-    std::sort(byHi_.begin() + long(w), byHi_.end(), ByHiLess);
+    // The added entries, sorted aside, are merged in from the back: only the entries after the
+    // first of them move.
     if (byHiNext_.capacity() < byHi_.capacity()) byHiNext_.reserve(byHi_.capacity());
-    byHiNext_.resize(byHi_.size());
-    std::merge(byHi_.begin(), byHi_.begin() + long(w), byHi_.begin() + long(w), byHi_.end(), byHiNext_.begin(), ByHiLess);
-    byHi_.swap(byHiNext_);
+    byHiNext_.clear();
+    for (const uint32_t index : *added) byHiNext_.push_back({keys_[index].hi, index});
+    std::sort(byHiNext_.begin(), byHiNext_.end(), ByHiLess);
+    const size_t need = w + byHiNext_.size();
+    if (need > byHi_.capacity()) byHi_.reserve(need + need / 2 + 64);
+    byHi_.resize(need);
+    for (size_t x = w, y = byHiNext_.size(), put = need; y > 0;)
+      byHi_[--put] = x > 0 && ByHiLess(byHiNext_[y - 1], byHi_[x - 1]) ? byHi_[--x] : byHiNext_[--y];
   }
   byHiVersion_ = contactsVersion_;
 }
@@ -605,12 +745,11 @@ std::vector<RaycastHit2D> PhysicsWorld::OverlapPointAll(Vector2 point, int layer
   return hits;
 }
 
-size_t PhysicsWorld::LowerBound(size_t from, const KeyedContact& key) const {
-  // The first place from `from` on whose pair does not come before the key.
+size_t PhysicsWorld::LowerBound(size_t from, const ContactKey& key, bool trigger) const {
   size_t lo = from, hi = contacts_.size();
   while (lo < hi) {
     const size_t mid = lo + (hi - lo) / 2;
-    if (KeyLess(keys_[mid], contacts_[mid].trigger, key.key, key.contact.trigger))
+    if (KeyLess(keys_[mid], contacts_[mid].trigger, key, trigger))
       lo = mid + 1;
     else
       hi = mid;
@@ -618,21 +757,18 @@ size_t PhysicsWorld::LowerBound(size_t from, const KeyedContact& key) const {
   return lo;
 }
 
-PhysicsWorld::Contact* PhysicsWorld::FindContact(const KeyedContact& key) {
-  const size_t at = LowerBound(0, key);
-  return at < contacts_.size() && SameKey(keys_[at], contacts_[at].trigger, key) && !contacts_[at].gone
+PhysicsWorld::Contact* PhysicsWorld::FindContact(const ContactKey& key, bool trigger) {
+  const size_t at = LowerBound(0, key, trigger);
+  return at < contacts_.size() && keys_[at].lo == key.lo && keys_[at].hi == key.hi &&
+                 contacts_[at].trigger == trigger && !contacts_[at].gone
              ? &contacts_[at]
              : nullptr;
 }
 
 bool PhysicsWorld::AreTouching(const Collider2D& a, const Collider2D& b) const {
-  KeyedContact key;
-  key.key.lo = std::min(a.order(), b.order());
-  key.key.hi = std::max(a.order(), b.order());
+  const ContactKey key{std::min(a.order(), b.order()), std::max(a.order(), b.order())};
   auto* self = const_cast<PhysicsWorld*>(this);
-  if (self->FindContact(key)) return true;
-  key.contact.trigger = true;
-  return self->FindContact(key) != nullptr;
+  return self->FindContact(key, false) || self->FindContact(key, true);
 }
 
 void PhysicsWorld::Repair() {
@@ -640,20 +776,19 @@ void PhysicsWorld::Repair() {
   // colliders is tested once, from the earlier one.
   auto changed = [&](const Collider2D& c) { return regroup_ || c.movedListed_; };
   fresh_.clear();
+  // The body a collider belongs to, or its own object when it has none (the scenes do not change
+  // meanwhile, so siblings share what their parent's chain gave).
+  Collider2D::ParentBody lastBody;
+  auto owner = [&](const Collider2D& c) -> const Object* {
+    if (const Rigidbody2D* body = c.attachedRigidbody(&lastBody)) return body;
+    return &c.gameObject();
+  };
   // `c` changed, and `d` too only when it comes later; their tree boxes overlap.
   auto test = [&](Collider2D* c, Collider2D* d) {
-    if (Owner(*c) == Owner(*d) || !physics::Overlap(c->shape_, d->shape_)) return;
+    if (owner(*c) == owner(*d) || !physics::Overlap(c->shape_, d->shape_)) return;
     Collider2D* lo = c->order() < d->order() ? c : d;
     Collider2D* hi = lo == c ? d : c;
-    KeyedContact found;
-    found.key = {lo->order(), hi->order()};
-    Contact& pair = found.contact;
-    pair.trigger = c->isTrigger() || d->isTrigger();
-    if (!pair.trigger) pair.reports = nullptr;
-    pair.a = lo;
-    pair.b = hi;
-    TakeListenersOf(pair);
-    fresh_.push_back(found);
+    fresh_.push_back({lo->order(), HiKind(hi->order(), c->isTrigger() || d->isTrigger()), lo, hi});
   };
   auto query = [&](Collider2D* c, bool stillToo) {
     auto found = [&](Collider2D* d) {
@@ -681,7 +816,7 @@ void PhysicsWorld::Repair() {
     if (!c || (c->proxy_ < 0 && c->leaf_ == kNoLeaf)) continue;
     query(c, !walk || c->leaf_ == kNoLeaf);
   }
-  std::sort(fresh_.begin(), fresh_.end(), KeyedLess);
+  std::sort(fresh_.begin(), fresh_.end(), FoundOrder{});
 
   // Against the standing pairs: one that involves a changed collider stays only if found again;
   // the others stand as they were. Most pairs involve no changed collider, which a filter of the
@@ -692,21 +827,20 @@ void PhysicsWorld::Repair() {
     for (const Collider2D* c : moved_)
       if (c) changedOrders.Add(c->order());
   auto mayHaveChanged = [&](uint64_t order) { return changedOrders.MayHold(order); };
-  // fresh_ entries found standing are marked (started doubles as the mark here).
+  // fresh_ entries found standing are marked (a null `a`).
   auto look = [&](Contact& c) {
     if (c.gone) return;
     const ContactKey& key = keys_[size_t(&c - contacts_.data())];
-    auto it = std::lower_bound(fresh_.begin(), fresh_.end(), key, [&](const KeyedContact& x, const ContactKey& k) {
-      return KeyLess(x.key, x.contact.trigger, k, c.trigger);
-    });
-    if (it != fresh_.end() && SameKey(key, c.trigger, *it)) {
-      it->contact.started = true;  // stands: the listed pair, with its flags, goes on
+    const FoundPair k{key.lo, HiKind(key.hi, c.trigger)};
+    auto it = std::lower_bound(fresh_.begin(), fresh_.end(), k, FoundOrder{});
+    if (it != fresh_.end() && it->lo == k.lo && it->hiKind == k.hiKind) {
+      it->a = nullptr;  // stands: the listed pair, with its flags, goes on
       return;
     }
     ReleaseReports(c);
     ended_.push_back({key, c});
     c.gone = true;
-    ++goneCount_;
+    NoteGone(size_t(&c - contacts_.data()));
     --c.a->contactCount_;
     --c.b->contactCount_;
   };
@@ -730,71 +864,11 @@ void PhysicsWorld::Repair() {
     }
   }
   size_t starting = 0;
-  for (const KeyedContact& c : fresh_) starting += !c.contact.started;
+  for (const FoundPair& c : fresh_) starting += c.a != nullptr;
   if (starting == 0) return;
 
-  // Some start: one merge, which also closes the gaps (and lists the heard pairs anew).
-  const size_t old = contacts_.size(), found = fresh_.size();
-  const size_t need = old - goneCount_ + starting;
-  if (next_.size() < need) {
-    // The two lists trade places at each merge: both get the larger room, with some to spare,
-    // so that counts going up and down again do not allocate.
-    if (need > next_.capacity()) next_.reserve(std::max(need + need / 2 + 64, contacts_.capacity()));
-    next_.resize(need);
-  }
-  if (nextKeys_.size() < need) {
-    if (need > nextKeys_.capacity()) nextKeys_.reserve(next_.capacity());
-    nextKeys_.resize(need);
-  }
-  if (nextSoleStays_.size() < need) {
-    if (need > nextSoleStays_.capacity()) nextSoleStays_.reserve(next_.capacity());
-    nextSoleStays_.resize(need);
-  }
-  Contact* out = next_.data();
-  ContactKey* outKeys = nextKeys_.data();
-  SoleStay* outSoleStays = nextSoleStays_.data();
-  listened_.clear();
-  // While the index of later sides serves, it is carried over to the new places.
-  const bool carry = byHiVersion_ == contactsVersion_;
-  if (carry) remap_.assign(old, kNoPlace);
-  size_t w = 0, i = 0;
-  auto keep = [&](const ContactKey& key, const Contact& c) {
-    if (c.aListens || c.bListens) listened_.push_back(uint32_t(w));
-    outKeys[w] = key;
-    outSoleStays[w] = SoleStayOf(c);
-    out[w++] = c;
-  };
-  auto keepStanding = [&](size_t at) {
-    if (contacts_[at].gone) return;
-    if (carry) remap_[at] = uint32_t(w);
-    keep(keys_[at], contacts_[at]);
-  };
-  for (size_t j = 0; j < found; ++j) {
-    KeyedContact c = fresh_[j];
-    if (c.contact.started) continue;  // standing
-    // The standing ones before it, as runs.
-    const size_t to = LowerBound(i, c);
-    for (; i < to; ++i) keepStanding(i);
-    ++c.contact.a->contactCount_;
-    ++c.contact.b->contactCount_;
-    c.contact.started = true;
-    started_.push_back(uint32_t(w));
-    keep(c.key, c.contact);
-  }
-  for (; i < old; ++i) keepStanding(i);
-  contacts_.swap(next_);
-  contacts_.resize(w);
-  keys_.swap(nextKeys_);
-  keys_.resize(w);
-  soleStays_.swap(nextSoleStays_);
-  soleStays_.resize(w);
-  // The spare lists keep the room of those in use.
-  if (next_.capacity() < contacts_.capacity()) next_.reserve(contacts_.capacity());
-  if (nextKeys_.capacity() < keys_.capacity()) nextKeys_.reserve(keys_.capacity());
-  if (nextSoleStays_.capacity() < soleStays_.capacity()) nextSoleStays_.reserve(soleStays_.capacity());
-  goneCount_ = 0;
-  ++contactsVersion_;
-  if (carry) CarryIndex(&started_);
+  // Some start: one move of the places, which also closes the gaps.
+  MovePairs(fresh_.data(), fresh_.size(), starting);
 }
 
 void PhysicsWorld::OnFixedStep() {

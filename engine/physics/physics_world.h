@@ -1,7 +1,13 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -119,11 +125,24 @@ class PhysicsWorld : public System {
     }
   };
   static constexpr KeyedOrder KeyedLess{};
-  static bool SameKey(const ContactKey& x, bool xTrigger, const KeyedContact& y) {
-    return x.lo == y.key.lo && x.hi == y.key.hi && xTrigger == y.contact.trigger;
-  }
-  // The first place from `from` on whose pair's key is not less than `key`'s.
-  size_t LowerBound(size_t from, const KeyedContact& key) const;
+  // A pair a step found, before it is compared with the standing ones: its key, the kind in the
+  // lowest bit of `hiKind` (so that two words order it as KeyLess does), and its colliders (a null
+  // `a` once it was found standing). The rest of a pair is made only for those that start.
+  struct FoundPair {
+    uint64_t lo = 0, hiKind = 0;
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    bool trigger() const { return hiKind & 1; }
+    ContactKey key() const { return {lo, hiKind >> 1}; }
+  };
+  static uint64_t HiKind(uint64_t hi, bool trigger) { return hi << 1 | uint64_t(trigger); }
+  struct FoundOrder {
+    bool operator()(const FoundPair& x, const FoundPair& y) const {
+      return x.lo != y.lo ? x.lo < y.lo : x.hiKind < y.hiKind;
+    }
+  };
+  // The first place from `from` on whose pair's key is not less than the key.
+  size_t LowerBound(size_t from, const ContactKey& key, bool trigger) const;
   enum class Phase { Enter, Stay, Exit };
   static constexpr uint32_t kNoLeaf = ~uint32_t(0);
   // A collider's proxy while it waits in joining_.
@@ -139,8 +158,17 @@ class PhysicsWorld : public System {
   void Detach(Collider2D& c, bool report = true);
   // Takes the collider's pairs out (marked gone), appending them to `ended` in key order.
   void TakeContactsOf(Collider2D& c, std::vector<Contact>& ended);
+  // Counts the pair at that place as marked gone.
+  void NoteGone(size_t place) {
+    ++goneCount_;
+    gonePlaces_.push_back(uint32_t(place));
+  }
   // Closes the gaps of the pairs taken out.
   void CloseContactGaps();
+  // Moves the pairs to new places: the standing ones without those marked gone, and each pair of
+  // fresh[0, found) that starts (a non-null `a`; `starting` of them, in key order) where its key
+  // goes. The heard places and the index of later sides follow.
+  void MovePairs(const FoundPair* fresh, size_t found, size_t starting);
   // Whether byHi_ may serve (made now when these places were scanned once already).
   bool UseIndex();
   // The listed pairs whose later side, or earlier side, has that order (byHi_ valid for the first).
@@ -177,7 +205,7 @@ class PhysicsWorld : public System {
   // Blanks the leaves of the colliders that left the static tree.
   void DropLeftLeaves();
   // The listed contact with that key, or null (a callback may have ended it).
-  Contact* FindContact(const KeyedContact& key);
+  Contact* FindContact(const ContactKey& key, bool trigger);
   // Reports an ended contact to the sides that heard its enter.
   void ReportExit(const Contact& contact);
   // Reports to the sides of the contact at `index`, while it stays listed. `current` is whether
@@ -245,15 +273,81 @@ class PhysicsWorld : public System {
   static void CloseBlanks(std::vector<Collider2D*>& list, size_t count, Slot Collider2D::*slot);
   std::vector<Collider2D*> dirty_;   // shape fields changed
   std::vector<Collider2D*> moved_;   // refreshed since the last step
-  std::vector<Contact> contacts_;    // in key order
-  std::vector<ContactKey> keys_;     // keys_[i] is contacts_[i]'s
+  // A list with room kept before its first element and after its last: pairs put in or taken out
+  // near either end move only those on that side (see MovePairs).
+  template <class T>
+  class Places {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+   public:
+    T& operator[](size_t i) { return data_[i]; }
+    const T& operator[](size_t i) const { return data_[i]; }
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // Free places before the first, and after the last.
+    size_t room() const { return size_t(data_ - store_.get()); }
+    size_t backRoom() const { return capacity_ - room() - size_; }
+    // `n` long with `room` free places before it and as many at least after it; what it holds is
+    // left as it lies, or, when the store grows, unset (the places are written before they are
+    // read). A store that grows takes some to spare, so that counts going up and down again do
+    // not allocate.
+    void Reset(size_t room, size_t n) {
+      if (capacity_ < 2 * room + n) Grow(2 * room + n + n / 2);
+      data_ = store_.get() + room;
+      size_ = n;
+    }
+    // A store at least as large as the other's (a spare list kept for trading places); what it
+    // holds is unset.
+    void Match(const Places& o) {
+      if (capacity_ < o.capacity_) Grow(o.capacity_);
+    }
+    // Begins `by` places on (before, when negative), `size` long; the places in between keep what
+    // they hold.
+    void Reframe(std::ptrdiff_t by, size_t size) {
+      data_ += by;
+      size_ = size;
+    }
+    void swap(Places& o) {
+      store_.swap(o.store_);
+      std::swap(capacity_, o.capacity_);
+      std::swap(data_, o.data_);
+      std::swap(size_, o.size_);
+    }
+
+   private:
+    struct Free {
+      void operator()(T* p) const { std::free(p); }
+    };
+    // Memory only: no place is written until it is used, so a large store touches no more pages
+    // than its pairs fill.
+    void Grow(size_t n) {
+      n = std::max(n, capacity_ + capacity_ / 2);
+      T* fresh = static_cast<T*>(std::malloc(n * sizeof(T)));
+      if (!fresh) throw std::bad_alloc();
+      store_.reset(fresh);
+      capacity_ = n;
+      data_ = fresh;
+      size_ = 0;
+    }
+    std::unique_ptr<T, Free> store_;
+    size_t capacity_ = 0;
+    T* data_ = nullptr;
+    size_t size_ = 0;
+  };
+  Places<Contact> contacts_;         // in key order
+  Places<ContactKey> keys_;          // keys_[i] is contacts_[i]'s
   // soleStays_[i] is contacts_[i]'s; made with the places, taken again with the listener flags
   // and when a pair's enter was reported.
-  std::vector<SoleStay> soleStays_;
+  Places<SoleStay> soleStays_;
   // The places of the pairs a side of which hears them (by the listener flags), in order; made
   // again whenever places change or the flags are taken.
   std::vector<uint32_t> listened_;
-  size_t goneCount_ = 0;             // of them marked gone
+  size_t goneCount_ = 0;             // of them marked gone,
+  std::vector<uint32_t> gonePlaces_;  // at these places
   uint64_t contactsVersion_ = 0;     // advances whenever places in contacts_ change
   // The places in contacts_ by the later side's order (the earlier side's pairs lie together
   // anyway), made on demand while contacts_ keeps its places: a teardown finds each collider's
@@ -266,10 +360,11 @@ class PhysicsWorld : public System {
     bool operator()(const ByHi& x, const ByHi& y) const { return x.hi != y.hi ? x.hi < y.hi : x.index < y.index; }
   };
   static constexpr ByHiOrder ByHiLess{};
-  // Once made, byHi_ follows the places as they change: `remap_` holds each old place's new one
-  // (kNoPlace for a pair that left), `added` the places of the pairs that came in.
+  // Once made, byHi_ follows the places as they change: the old places in [from, to) move by `by`,
+  // `remap_` holds each other old place's new one (kNoPlace for a pair that left), `added` the
+  // places of the pairs that came in.
   static constexpr uint32_t kNoPlace = ~uint32_t(0);
-  void CarryIndex(const std::vector<uint32_t>* added);
+  void CarryIndex(const std::vector<uint32_t>* added, size_t from, size_t to, std::ptrdiff_t by);
   std::vector<ByHi> byHi_, byHiNext_;
   std::vector<uint32_t> remap_;
   // Where the last look for a collider's pairs (ForEachLaterSide, ForEachEarlierSide) ended; the
@@ -286,10 +381,12 @@ class PhysicsWorld : public System {
   std::vector<std::pair<Scene*, int>> scenes_;
   std::vector<std::pair<const Scene*, uint64_t>> listenersSeen_;  // scene receiver versions
   // Scratch of a step, kept for their capacity.
-  std::vector<KeyedContact> fresh_, ended_;
-  std::vector<Contact> next_;
-  std::vector<ContactKey> nextKeys_;
-  std::vector<SoleStay> nextSoleStays_;
+  std::vector<FoundPair> fresh_;
+  std::vector<KeyedContact> ended_;
+  Places<Contact> next_;
+  Places<ContactKey> nextKeys_;
+  Places<SoleStay> nextSoleStays_;
+  std::vector<uint32_t> insertAt_;  // MovePairs' places of the pairs that start
   std::vector<Contact> detachRoom_;  // Detach's list of the pairs taken out
   std::vector<uint32_t> started_;
   // TakeListenersOfChanged's colliders (each marked retakeListed_) and pairs whose heard state
