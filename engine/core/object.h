@@ -123,7 +123,7 @@ class Object {
   bool destroyPending() const { return destroyPending_; }
   // Fetches the lines of the handle pointer and the flags (one or two), which marking an object
   // dead writes.
-  static void PrefetchLife(const Object* o) {
+  [[gnu::always_inline]] static void PrefetchLife(const Object* o) {
     __builtin_prefetch(o, 1);
     __builtin_prefetch(&o->dead_, 1);
   }
