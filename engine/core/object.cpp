@@ -9,8 +9,6 @@
 namespace engine {
 
 namespace {
-uint64_t g_nextObjectId = 1;
-
 // The root of the registered hierarchy.
 const bool g_objectRegistered = [] {
   TypeRegistry::Add(std::make_unique<TypeInfo>("Object", TypeKind::Object, std::type_index(typeid(Object)),
@@ -35,8 +33,9 @@ void detail::FreeObjectBlock(void* block, std::size_t size) noexcept { g_objects
 
 // Life blocks come from the object pool too: one per object and component, freed when the last
 // handle goes.
+static_assert(sizeof(detail::LifeBlock) == 16);
 Object::Object()
-    : life_(new (detail::AllocateObjectBlock(sizeof(detail::LifeBlock))) detail::LifeBlock{this, g_nextObjectId++}) {}
+    : life_(new (detail::AllocateObjectBlock(sizeof(detail::LifeBlock))) detail::LifeBlock{this}) {}
 
 Object::~Object() {
   life_->target = nullptr;

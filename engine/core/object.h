@@ -37,11 +37,11 @@ struct ObjectBlockAllocator {
 };
 
 // Shared between an object and every handle to it; its target is cleared when the object is
-// really destroyed. Counted without atomics (the object model is single-threaded).
+// really destroyed. Counted without atomics (the object model is single-threaded). 16 bytes: four
+// to a cache line, in creation order.
 struct LifeBlock {
   Object* target = nullptr;
-  uint64_t id = 0;        // the object's instance id (read rarely: kept out of the object)
-  uint32_t holders = 0;   // the object and the handles that hold this block
+  uint32_t holders = 0;  // the object and the handles that hold this block
 };
 
 // A counted handle to a life block, freed with the last one; shaped like a shared pointer.
@@ -114,7 +114,6 @@ class Object {
   virtual const TypeInfo& GetType() const;
   virtual const std::string& name() const = 0;
 
-  uint64_t instanceId() const { return life_->id; }
   const detail::LifeHandle& life() const { return life_; }
   // False once the object has been removed (after a queued destroy, at the end of the frame).
   // Read from the object itself (handles read the shared block).
