@@ -36,7 +36,7 @@ void Scene::Link(SceneObject* o, SceneObject* parent, int index) {
   ++membershipVersion_;
   if (!parent) {
     if (index < 0 || size_t(index) >= roots_.size() - rootHoles_) {
-      o->rootSlot_ = roots_.size();
+      o->rootSlot_ = roots_.size() + rootBase_;
       roots_.push_back(o);
     } else {
       CompactRoots();
@@ -60,8 +60,9 @@ void Scene::Unlink(SceneObject* o) {
   ++structureVersion_;
   SceneObject* parent = o->transform_.parent_;
   if (!parent) {
-    if (o->rootSlot_ >= roots_.size() || roots_[o->rootSlot_] != o) return;
-    roots_[o->rootSlot_] = nullptr;
+    const size_t place = RootPlace(o);
+    if (place >= roots_.size() || roots_[place] != o) return;
+    roots_[place] = nullptr;
     ++rootHoles_;
     // Holes at the end go at once (the common removals are of the latest objects); holes inside
     // wait for the next look at the list, or until they are half of it.
@@ -83,13 +84,19 @@ void Scene::Unlink(SceneObject* o) {
 
 void Scene::CompactRoots() const {
   if (!rootHoles_) return;
+  // Holes at the front (roots going oldest first) move every root after them alike: the base takes
+  // that move, and only the roots after the first hole further on get new slots.
+  const auto kept = std::find_if(roots_.begin(), roots_.end(), [](const SceneObject* r) { return r != nullptr; });
+  const size_t lead = size_t(kept - roots_.begin());
+  const size_t renumberFrom = size_t(std::find(kept, roots_.end(), nullptr) - kept);
   std::erase(roots_, nullptr);
   rootHoles_ = 0;
-  RenumberRoots(0);
+  rootBase_ += lead;
+  RenumberRoots(renumberFrom);
 }
 
 void Scene::RenumberRoots(size_t from) const {
-  for (size_t i = from; i < roots_.size(); ++i) roots_[i]->rootSlot_ = i;
+  for (size_t i = from; i < roots_.size(); ++i) roots_[i]->rootSlot_ = i + rootBase_;
 }
 
 void Scene::ReceiversChanged(SceneObject& o) {

@@ -250,7 +250,7 @@ int Transform::GetSiblingIndex() const {
   const SceneObject& self = gameObject();
   if (!parent_) {
     const auto& roots = self.scene_.roots();
-    const size_t slot = self.rootSlot_;
+    const size_t slot = self.scene_.RootPlace(&self);
     return slot < roots.size() && roots[slot] == &self ? int(slot) : -1;
   }
   const auto& list = parent_->transform_.children_;

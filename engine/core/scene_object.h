@@ -418,7 +418,7 @@ class SceneObject final : public Object {
   std::vector<std::unique_ptr<Component>, detail::ObjectBlockAllocator<std::unique_ptr<Component>>> components_;
   uint32_t storageIndex_ = 0;
   int layer_ = 0;
-  size_t rootSlot_ = 0;  // place in the scene's roots while a root
+  size_t rootSlot_ = 0;  // place in the scene's roots while a root (see Scene::RootPlace)
   std::string name_;
   std::string tag_ = "Untagged";
   Transform transform_;
