@@ -22,6 +22,10 @@ namespace detail {
 // (Plain operator new in sanitizer builds, which check each block.)
 void* AllocateObjectBlock(std::size_t size);
 void FreeObjectBlock(void* block, std::size_t size) noexcept;
+// The same for blocks of whole cache lines, beginning one, apart from the others: scene objects,
+// so that a pass over many of them in creation order walks their own memory forwards.
+void* AllocateLineBlock(std::size_t size);
+void FreeLineBlock(void* block, std::size_t size) noexcept;
 
 // An allocator of those blocks, for the small buffers that live and go with objects (life blocks,
 // lists of components): freed with them, without the general heap.

@@ -259,12 +259,10 @@ class SceneObject final : public Object {
  public:
   SceneObject(Scene& scene, std::string name);
   ~SceneObject() override;
-  // Objects take whole cache lines, so that each begins one (the pool cuts a size from chunks
-  // whose first block begins a line): the fields are laid out by line.
-  static void* operator new(std::size_t size) { return detail::AllocateObjectBlock(WholeLines(size)); }
-  static void operator delete(void* block, std::size_t size) noexcept {
-    detail::FreeObjectBlock(block, WholeLines(size));
-  }
+  // Objects take whole cache lines, so that each begins one: the fields are laid out by line.
+  // (Their blocks lie apart from components of the same size.)
+  static void* operator new(std::size_t size) { return detail::AllocateLineBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { detail::FreeLineBlock(block, size); }
 
   const std::string& name() const override { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
@@ -375,7 +373,6 @@ class SceneObject final : public Object {
   friend class Engine;
   friend class HierarchyBatch;
 
-  static constexpr std::size_t WholeLines(std::size_t size) { return (size + 63) & ~std::size_t(63); }
   void Attach(std::unique_ptr<Component> c, uint32_t hooks);
   // The passes of a teardown over many objects each fetch only their lines: the walk reads the
   // first (flags, component list, whether there are children), and the children of an object that
