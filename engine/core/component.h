@@ -91,14 +91,14 @@ class Component : public Object {
   // Fetches the lines of the state the engine keeps in every component, with a small subclass's
   // fields (the lifecycle passes over many components read and write them): the first 64 bytes,
   // on one line, or two in a block that does not begin one (see BlockSize).
-  static void Prefetch(const Component* c) {
+  [[gnu::always_inline]] static void Prefetch(const Component* c) {
     __builtin_prefetch(c, 1);
     __builtin_prefetch(reinterpret_cast<const char*>(c) + 63, 1);
   }
 
   // Fetches what freeing a component reads: its first four lines (the destructors of a sprite and
   // a collider read fields on all of them).
-  static void PrefetchForFree(const Component* c) {
+  [[gnu::always_inline]] static void PrefetchForFree(const Component* c) {
     for (int line = 0; line < 4; ++line) __builtin_prefetch(reinterpret_cast<const char*>(c) + 64 * line, 1);
   }
 

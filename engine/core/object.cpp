@@ -9,34 +9,38 @@
 namespace engine {
 
 namespace {
-uint64_t g_nextObjectId = 1;
-
 // The root of the registered hierarchy.
 const bool g_objectRegistered = [] {
   TypeRegistry::Add(std::make_unique<TypeInfo>("Object", TypeKind::Object, std::type_index(typeid(Object)),
                                                std::nullopt));
   return true;
 }();
-// Size classes of 16 bytes up to 1 KiB.
-using ObjectBlocks = detail::BlockPool<16, 64>;
+// Size classes of 16 bytes up to 1 KiB; of whole lines up to 1 KiB.
+struct Pools {
+  detail::BlockPool<16, 64> objects;
+  detail::BlockPool<64, 16> lines;
+};
 
 // Made before any code runs (a call checks no guard), and never destroyed: objects may be freed
 // during static destruction.
 union PoolHolder {
-  constexpr PoolHolder() : pool() {}
+  constexpr PoolHolder() : pools() {}
   ~PoolHolder() {}
-  ObjectBlocks pool;
+  Pools pools;
 };
-constinit PoolHolder g_objects;
+constinit PoolHolder g_pools;
 }  // namespace
 
-void* detail::AllocateObjectBlock(std::size_t size) { return g_objects.pool.Allocate(size); }
-void detail::FreeObjectBlock(void* block, std::size_t size) noexcept { g_objects.pool.Release(block, size); }
+void* detail::AllocateObjectBlock(std::size_t size) { return g_pools.pools.objects.Allocate(size); }
+void detail::FreeObjectBlock(void* block, std::size_t size) noexcept { g_pools.pools.objects.Release(block, size); }
+void* detail::AllocateLineBlock(std::size_t size) { return g_pools.pools.lines.Allocate(size); }
+void detail::FreeLineBlock(void* block, std::size_t size) noexcept { g_pools.pools.lines.Release(block, size); }
 
 // Life blocks come from the object pool too: one per object and component, freed when the last
 // handle goes.
+static_assert(sizeof(detail::LifeBlock) == 16);
 Object::Object()
-    : life_(new (detail::AllocateObjectBlock(sizeof(detail::LifeBlock))) detail::LifeBlock{this, g_nextObjectId++}) {}
+    : life_(new (detail::AllocateObjectBlock(sizeof(detail::LifeBlock))) detail::LifeBlock{this}) {}
 
 Object::~Object() {
   life_->target = nullptr;

@@ -22,6 +22,10 @@ namespace detail {
 // (Plain operator new in sanitizer builds, which check each block.)
 void* AllocateObjectBlock(std::size_t size);
 void FreeObjectBlock(void* block, std::size_t size) noexcept;
+// The same for blocks of whole cache lines, beginning one, apart from the others: scene objects,
+// so that a pass over many of them in creation order walks their own memory forwards.
+void* AllocateLineBlock(std::size_t size);
+void FreeLineBlock(void* block, std::size_t size) noexcept;
 
 // An allocator of those blocks, for the small buffers that live and go with objects (life blocks,
 // lists of components): freed with them, without the general heap.
@@ -37,11 +41,11 @@ struct ObjectBlockAllocator {
 };
 
 // Shared between an object and every handle to it; its target is cleared when the object is
-// really destroyed. Counted without atomics (the object model is single-threaded).
+// really destroyed. Counted without atomics (the object model is single-threaded). 16 bytes: four
+// to a cache line, in creation order.
 struct LifeBlock {
   Object* target = nullptr;
-  uint64_t id = 0;        // the object's instance id (read rarely: kept out of the object)
-  uint32_t holders = 0;   // the object and the handles that hold this block
+  uint32_t holders = 0;  // the object and the handles that hold this block
 };
 
 // A counted handle to a life block, freed with the last one; shaped like a shared pointer.
@@ -114,7 +118,6 @@ class Object {
   virtual const TypeInfo& GetType() const;
   virtual const std::string& name() const = 0;
 
-  uint64_t instanceId() const { return life_->id; }
   const detail::LifeHandle& life() const { return life_; }
   // False once the object has been removed (after a queued destroy, at the end of the frame).
   // Read from the object itself (handles read the shared block).
@@ -123,7 +126,7 @@ class Object {
   bool destroyPending() const { return destroyPending_; }
   // Fetches the lines of the handle pointer and the flags (one or two), which marking an object
   // dead writes.
-  static void PrefetchLife(const Object* o) {
+  [[gnu::always_inline]] static void PrefetchLife(const Object* o) {
     __builtin_prefetch(o, 1);
     __builtin_prefetch(&o->dead_, 1);
   }

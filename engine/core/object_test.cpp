@@ -148,6 +148,33 @@ TEST_F(ObjectMemoryTest, ComponentsNearlyOfWholeLinesBeginALine) {
 #endif
 }
 
+// Scene objects take whole lines of their own: made one after another among components of their
+// block's size, they lie back to back, each beginning a line, also once freed blocks are handed
+// out again.
+TEST_F(ObjectMemoryTest, SceneObjectsLieBackToBackApartFromComponents) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "plain operator new under the address sanitizer";
+#else
+  using Alike = Payload<248>;  // a block of 320 bytes, as a scene object's
+  ASSERT_EQ(sizeof(SceneObject), 320u);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round ? "blocks freed before" : "fresh blocks");
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 300; ++i) {
+      made.push_back(Create("o"));
+      made.back()->AddComponent<Alike>();
+    }
+    size_t next = 0;
+    for (size_t i = 0; i < made.size(); ++i) {
+      ASSERT_EQ(reinterpret_cast<uintptr_t>(made[i]) % 64, 0u) << i;
+      if (i) next += reinterpret_cast<uintptr_t>(made[i]) - reinterpret_cast<uintptr_t>(made[i - 1]) == 320;
+    }
+    EXPECT_GT(next, made.size() * 9 / 10);
+    RestartEngine();
+  }
+#endif
+}
+
 class LifeHandleTest : public testing::EngineFixture {
  protected:
   static uint32_t Holders(const Object* o) { return o->life()->holders; }

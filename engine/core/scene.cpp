@@ -16,7 +16,7 @@ Scene::~Scene() { DestroyAll(); }
 SceneObject* Scene::NewObject(std::string name, SceneObject* parent, bool active) {
   auto o = std::make_unique<SceneObject>(*this, std::move(name));
   SceneObject* raw = o.get();
-  raw->order_ = nextOrder_++;
+  ++nextOrder_;  // objects take their place in the order that numbers components
   raw->storageIndex_ = uint32_t(storage_.size());
   raw->activeSelf_ = active;
   storage_.push_back(std::move(o));
@@ -36,7 +36,7 @@ void Scene::Link(SceneObject* o, SceneObject* parent, int index) {
   ++membershipVersion_;
   if (!parent) {
     if (index < 0 || size_t(index) >= roots_.size() - rootHoles_) {
-      o->rootSlot_ = roots_.size();
+      o->rootSlot_ = roots_.size() + rootBase_;
       roots_.push_back(o);
     } else {
       CompactRoots();
@@ -51,6 +51,7 @@ void Scene::Link(SceneObject* o, SceneObject* parent, int index) {
     list.push_back(o);
   else
     list.insert(list.begin() + index, o);
+  parent->hasChildren_ = true;
   o->transform_.parent_ = parent;
   if (o->transform_.watchedBelow_) parent->transform_.CountWatches(o->transform_.watchedBelow_);
 }
@@ -59,8 +60,9 @@ void Scene::Unlink(SceneObject* o) {
   ++structureVersion_;
   SceneObject* parent = o->transform_.parent_;
   if (!parent) {
-    if (o->rootSlot_ >= roots_.size() || roots_[o->rootSlot_] != o) return;
-    roots_[o->rootSlot_] = nullptr;
+    const size_t place = RootPlace(o);
+    if (place >= roots_.size() || roots_[place] != o) return;
+    roots_[place] = nullptr;
     ++rootHoles_;
     // Holes at the end go at once (the common removals are of the latest objects); holes inside
     // wait for the next look at the list, or until they are half of it.
@@ -75,19 +77,26 @@ void Scene::Unlink(SceneObject* o) {
   // Searched from the back: the common removals are of the latest objects.
   auto it = std::find(list.rbegin(), list.rend(), o);
   if (it != list.rend()) list.erase(std::next(it).base());
+  parent->hasChildren_ = !list.empty();
   if (o->transform_.watchedBelow_) parent->transform_.CountWatches(-int64_t(o->transform_.watchedBelow_));
   o->transform_.parent_ = nullptr;
 }
 
 void Scene::CompactRoots() const {
   if (!rootHoles_) return;
+  // Holes at the front (roots going oldest first) move every root after them alike: the base takes
+  // that move, and only the roots after the first hole further on get new slots.
+  const auto kept = std::find_if(roots_.begin(), roots_.end(), [](const SceneObject* r) { return r != nullptr; });
+  const size_t lead = size_t(kept - roots_.begin());
+  const size_t renumberFrom = size_t(std::find(kept, roots_.end(), nullptr) - kept);
   std::erase(roots_, nullptr);
   rootHoles_ = 0;
-  RenumberRoots(0);
+  rootBase_ += lead;
+  RenumberRoots(renumberFrom);
 }
 
 void Scene::RenumberRoots(size_t from) const {
-  for (size_t i = from; i < roots_.size(); ++i) roots_[i]->rootSlot_ = i;
+  for (size_t i = from; i < roots_.size(); ++i) roots_[i]->rootSlot_ = i + rootBase_;
 }
 
 void Scene::ReceiversChanged(SceneObject& o) {
@@ -433,7 +442,7 @@ void Scene::DestroyLateChildren(const HierarchyBatch& subtree) {
   for (std::vector<SceneObject*> late;; late.clear()) {
     for (size_t i = 0; i < subtree.size(); ++i) {
       const SceneObject* x = subtree.object(i);
-      if (!x->alive()) continue;  // it went with its own subtree
+      if (!x->alive() || !x->hasChildren_) continue;  // gone: it went with its own subtree
       for (SceneObject* child : x->transform_.children_)
         if (!listed.contains(child)) late.push_back(child);
     }
@@ -455,7 +464,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   BatchRoom room(*this, true);
   HierarchyBatch& subtree = *room;
   // At most the whole scene (an unload of a room takes most of it); a single object needs no room.
-  if (!o->transform_.children_.empty()) subtree.Reserve(storage_.size(), componentCount_);
+  if (o->hasChildren_) subtree.Reserve(storage_.size(), componentCount_);
   bool deactivates = false, allChange = true;
   auto visit = [&](auto&& self, SceneObject* x, bool parentChanged) -> void {
     const bool changed = parentChanged && (x == o || x->activeSelf_) && x->activeInHierarchy_;
@@ -463,12 +472,18 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     deactivates |= changed;
     allChange &= changed;
     subtree.Add(x, changed);
-    // Siblings ahead are fetched meanwhile: first the object, then its list of components.
+    if (!x->hasChildren_) return;
+    // Siblings ahead are fetched meanwhile: first the object, then its list of components (and
+    // its children, when it has any).
     constexpr size_t kAhead = 32;
     const std::vector<SceneObject*>& children = x->transform_.children_;
     for (size_t j = 0; j < children.size(); ++j) {
       if (j + kAhead < children.size()) SceneObject::PrefetchForWalk(children[j + kAhead]);
-      if (j + kAhead / 2 < children.size()) __builtin_prefetch(children[j + kAhead / 2]->components_.data());
+      if (j + kAhead / 2 < children.size()) {
+        const SceneObject* ahead = children[j + kAhead / 2];
+        __builtin_prefetch(ahead->components_.data());
+        if (ahead->hasChildren_) __builtin_prefetch(&ahead->transform_.children_);
+      }
       self(self, children[j], changed);
     }
   };
@@ -622,13 +637,17 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     storage_.pop_back();
     componentCount_ -= owned->components_.size();
     owned->transform_.children_.clear();
+    owned->hasChildren_ = false;
     if (owned->transform_.movedSlot_ != Transform::kNotListed) watchedMoves_[owned->transform_.movedSlot_] = nullptr;
     if (!freeNow) {
       heldObjects_.push_back(std::move(owned));  // freed as the hold ends, deepest first
       continue;
     }
     // Its parent's list names it no longer (the parent, in the subtree too, comes later).
-    if (SceneObject* parent = owned->transform_.parent_) parent->transform_.children_.clear();
+    if (SceneObject* parent = owned->transform_.parent_) {
+      parent->transform_.children_.clear();
+      parent->hasChildren_ = false;
+    }
     --memoryHolds_;
     owned.reset();
     ++memoryHolds_;

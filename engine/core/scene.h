@@ -211,12 +211,15 @@ class Scene {
   // time in whatever order they go) and gives the roots after them their new slots.
   void CompactRoots() const;
   void RenumberRoots(size_t from) const;
+  // A root's place in roots_ (meaningless for an object that is not a root there).
+  size_t RootPlace(const SceneObject* o) const { return o->rootSlot_ - rootBase_; }
 
   Engine& engine_;
   std::vector<std::unique_ptr<SceneObject>> storage_;
   size_t componentCount_ = 0;  // on the objects of storage_
   mutable std::vector<SceneObject*> roots_;  // null where a root was unlinked (see CompactRoots)
   mutable size_t rootHoles_ = 0;
+  mutable size_t rootBase_ = 0;  // a root's slot less this is its place in roots_
   std::vector<Ref<Object>> destroyQueue_;
   struct Timed {
     double due;

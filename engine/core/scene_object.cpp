@@ -185,28 +185,29 @@ void Transform::CountWatches(int64_t n) {
 }
 
 void Transform::ListMove() {
-  std::vector<Transform*>& list = owner_.scene_.watchedMoves_;
+  std::vector<Transform*>& list = gameObject().scene_.watchedMoves_;
   movedSlot_ = uint32_t(list.size());
   list.push_back(this);
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-  SceneObject* np = newParent ? &newParent->owner_ : nullptr;
+  SceneObject& self = gameObject();
+  SceneObject* np = newParent ? &newParent->gameObject() : nullptr;
   if (np == parent_) {
     if (np) SetAsLastSibling();
     return;
   }
   if (np && newParent->IsChildOf(*this)) {
-    Debug::LogError("Cannot make '" + owner_.name() + "' a child of its own descendant '" + np->name() + "'");
+    Debug::LogError("Cannot make '" + self.name() + "' a child of its own descendant '" + np->name() + "'");
     return;
   }
-  Scene& scene = owner_.scene_;
-  scene.ReceiversChanged(owner_);  // a body above may be another now
+  Scene& scene = self.scene_;
+  scene.ReceiversChanged(self);  // a body above may be another now
   if (!worldPositionStays) {
-    scene.Unlink(&owner_);
-    scene.Link(&owner_, np);
+    scene.Unlink(&self);
+    scene.Link(&self, np);
     Touch();
-    owner_.RefreshHierarchyState(!np || np->activeInHierarchy_);
+    self.RefreshHierarchyState(!np || np->activeInHierarchy_);
     return;
   }
   const World& was = world();
@@ -215,8 +216,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vector3 worldScale = was.lossyScale;
   const Vector3 worldEuler = eulerAngles();
 
-  scene.Unlink(&owner_);
-  scene.Link(&owner_, np);
+  scene.Unlink(&self);
+  scene.Link(&self, np);
   Touch();
 
   localPosition_ = np ? np->transform_.InverseTransformPoint(worldPos) : worldPos;
@@ -237,7 +238,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vector3 ps = np ? np->transform_.world().lossyScale : Vector3::one();
   localScale_ = {SafeDiv(worldScale.x, ps.x), SafeDiv(worldScale.y, ps.y), SafeDiv(worldScale.z, ps.z)};
   Touch();
-  owner_.RefreshHierarchyState(!np || np->activeInHierarchy_);
+  self.RefreshHierarchyState(!np || np->activeInHierarchy_);
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -246,26 +247,28 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
+  const SceneObject& self = gameObject();
   if (!parent_) {
-    const auto& roots = owner_.scene_.roots();
-    const size_t slot = owner_.rootSlot_;
-    return slot < roots.size() && roots[slot] == &owner_ ? int(slot) : -1;
+    const auto& roots = self.scene_.roots();
+    const size_t slot = self.scene_.RootPlace(&self);
+    return slot < roots.size() && roots[slot] == &self ? int(slot) : -1;
   }
   const auto& list = parent_->transform_.children_;
-  auto it = std::find(list.begin(), list.end(), &owner_);
+  auto it = std::find(list.begin(), list.end(), &self);
   return it == list.end() ? -1 : int(it - list.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-  Scene& scene = owner_.scene_;
+  SceneObject& self = gameObject();
+  Scene& scene = self.scene_;
   if (!parent_) scene.CompactRoots();
   auto& list = parent_ ? parent_->transform_.children_ : scene.roots_;
-  auto it = std::find(list.begin(), list.end(), &owner_);
+  auto it = std::find(list.begin(), list.end(), &self);
   if (it == list.end()) return;
   const int from = int(it - list.begin());
   list.erase(it);
   index = std::clamp(index, 0, int(list.size()));
-  list.insert(list.begin() + index, &owner_);
+  list.insert(list.begin() + index, &self);
   if (!parent_) scene.RenumberRoots(size_t(std::min(from, index)));
   scene.StructureChanged();
   ++scene.membershipVersion_;
@@ -306,13 +309,13 @@ Transform& Transform::root() {
 
 // ---- SceneObject ----
 
-SceneObject::SceneObject(Scene& scene, std::string name) : name_(std::move(name)), transform_(*this), scene_(scene) {
+SceneObject::SceneObject(Scene& scene, std::string name) : name_(std::move(name)), scene_(scene) {
   // The lines of the fields' comments (offsetof on this class is a compiler extension here).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
   static_assert(offsetof(SceneObject, components_) + sizeof(components_) <= 64);
   static_assert(offsetof(SceneObject, name_) == 64 && offsetof(SceneObject, tag_) + sizeof(tag_) <= 128);
-  static_assert(offsetof(SceneObject, transform_) == 128 && sizeof(Transform) == 3 * 64);
+  static_assert(offsetof(SceneObject, transform_) == 128 && sizeof(SceneObject) == 5 * 64);
   static_assert(offsetof(Transform, changeStamp_) + sizeof(uint64_t) <= 64);
 #pragma GCC diagnostic pop
 }
@@ -392,7 +395,7 @@ void SceneObject::ActivateTogether(const std::vector<SceneObject*>& objects) {
 // Flips the flags of this object and of the descendants with their own flag set, in hierarchy
 // order, adding each to `changed`.
 void SceneObject::CollectHierarchyChanges(bool now, HierarchyBatch& changed) {
-  if (transform_.children_.empty()) {  // a single object: no walk
+  if (!hasChildren_) {  // a single object: no walk
     if (activeInHierarchy_ != now) {
       activeInHierarchy_ = now;
       changed.Add(this, true);
@@ -407,6 +410,7 @@ void SceneObject::CollectHierarchyChanges(bool now, HierarchyBatch& changed) {
     if (o->activeInHierarchy_ == now) continue;
     o->activeInHierarchy_ = now;
     changed.Add(o, true);
+    if (!o->hasChildren_) continue;
     for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it) stack.push_back(*it);
   }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,9 +117,12 @@ class HierarchyBatch {
 // through the parent chain. Children are kept in order (child order is layout order).
 class Transform {
  public:
-  explicit Transform(SceneObject& owner) : owner_(owner) {}
+  Transform() = default;
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
-  SceneObject& gameObject() const { return owner_; }
+  // The object whose member this is (every transform is one: its place in it is fixed).
+  SceneObject& gameObject() const;
 
   Vector3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p) {
@@ -230,10 +235,8 @@ class Transform {
   void CountWatches(int64_t n);
   static inline uint64_t changeEpoch_ = 0;
 
-  // Three cache lines (the object's third to fifth, see SceneObject): first what walking,
-  // unlinking and watching read, then the local values and the world values made from them, which
-  // a frame reads.
-  SceneObject& owner_;
+  // The object's third to fifth cache lines (see SceneObject): first what walking, unlinking and
+  // watching read, then the local values and the world values made from them, which a frame reads.
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   uint32_t watched_ = 0, watchedBelow_ = 0;
@@ -256,12 +259,10 @@ class SceneObject final : public Object {
  public:
   SceneObject(Scene& scene, std::string name);
   ~SceneObject() override;
-  // Objects take whole cache lines, so that each begins one (the pool cuts a size from chunks
-  // whose first block begins a line): the fields are laid out by line.
-  static void* operator new(std::size_t size) { return detail::AllocateObjectBlock(WholeLines(size)); }
-  static void operator delete(void* block, std::size_t size) noexcept {
-    detail::FreeObjectBlock(block, WholeLines(size));
-  }
+  // Objects take whole cache lines, so that each begins one: the fields are laid out by line.
+  // (Their blocks lie apart from components of the same size.)
+  static void* operator new(std::size_t size) { return detail::AllocateLineBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { detail::FreeLineBlock(block, size); }
 
   const std::string& name() const override { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
@@ -283,7 +284,6 @@ class SceneObject final : public Object {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
   Scene& scene() const { return scene_; }
-  uint64_t order() const { return order_; }
 
   template <class T>
   T* AddComponent() {
@@ -360,6 +360,7 @@ class SceneObject final : public Object {
   bool VisitTree(bool includeInactive, F&& visit) const {
     if (!includeInactive && !activeInHierarchy_) return true;
     if (!visit(*this)) return false;
+    if (!hasChildren_) return true;
     for (SceneObject* child : transform_.children_)
       if (!child->VisitTree(includeInactive, visit)) return false;
     return true;
@@ -372,29 +373,23 @@ class SceneObject final : public Object {
   friend class Engine;
   friend class HierarchyBatch;
 
-  static constexpr std::size_t WholeLines(std::size_t size) { return (size + 63) & ~std::size_t(63); }
   void Attach(std::unique_ptr<Component> c, uint32_t hooks);
-  // Fetches the lines of an object that walking, unlinking and freeing it read and write.
-  static void Prefetch(const SceneObject* o) {
-    PrefetchForWalk(o);
-    __builtin_prefetch(&o->name_, 1);
-    __builtin_prefetch(&o->storageIndex_, 1);
-  }
   // The passes of a teardown over many objects each fetch only their lines: the walk reads the
-  // flags, the component list and the children (the first and third lines); taking an object out
-  // of storage those and its storage slot; freeing it those and its names.
-  static void PrefetchForWalk(const SceneObject* o) {
+  // first (flags, component list, whether there are children), and the children of an object that
+  // has any; taking an object out of storage also its links (the transform's first line); freeing
+  // it also its names. Inlined by force: out of line, a function that only fetches is taken for one
+  // without effect and its calls are dropped.
+  [[gnu::always_inline]] static void PrefetchForWalk(const SceneObject* o) { __builtin_prefetch(o, 1); }
+  [[gnu::always_inline]] static void PrefetchForRemoval(const SceneObject* o) {
     __builtin_prefetch(o, 1);
-    __builtin_prefetch(&o->transform_.children_, 1);
+    __builtin_prefetch(&o->transform_, 1);
   }
-  static void PrefetchForRemoval(const SceneObject* o) {
-    PrefetchForWalk(o);
-    __builtin_prefetch(&o->storageIndex_, 1);
-  }
-  static void PrefetchForFree(const SceneObject* o) {
-    PrefetchForWalk(o);
+  [[gnu::always_inline]] static void PrefetchForFree(const SceneObject* o) {
+    PrefetchForRemoval(o);
     __builtin_prefetch(&o->name_, 1);
   }
+  // What walking, unlinking and freeing an object read and write.
+  [[gnu::always_inline]] static void Prefetch(const SceneObject* o) { PrefetchForFree(o); }
   void RefreshHierarchyState(bool parentActive);
   // The objects are held by the caller's Scene::MemoryHold: a hook may destroy any of them, and
   // each is asked alive() before its turn.
@@ -409,24 +404,30 @@ class SceneObject final : public Object {
   static bool RunDeactivatingHooks(const HierarchyBatch& changed);
   static bool RunDisableHooks(Engine& engine, const HierarchyBatch& changed);
 
-  // Laid out by cache line (an object begins a line, see operator new): the first holds,
-  // after the header, what a teardown and a change of the active state read of every object, and
-  // its places in the scene; the second the names (whose release reads them); the next three are
-  // the transform's, then the rest.
+  // Five cache lines (an object begins a line, see operator new): the first holds, after the
+  // header, what a teardown and a change of the active state read of every object, and its places
+  // in the scene; the second the names (whose release reads them); the transform takes the rest.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyHooks_ = false;  // a component whose class overrides OnDestroy joined (stays set)
+  bool hasChildren_ = false;   // transform_.children_ is not empty (told without its line)
   // In the object pool (a list of a few pointers, freed with the object).
   std::vector<std::unique_ptr<Component>, detail::ObjectBlockAllocator<std::unique_ptr<Component>>> components_;
   uint32_t storageIndex_ = 0;
   int layer_ = 0;
-  size_t rootSlot_ = 0;  // place in the scene's roots while a root
+  size_t rootSlot_ = 0;  // place in the scene's roots while a root (see Scene::RootPlace)
   std::string name_;
   std::string tag_ = "Untagged";
   Transform transform_;
   Scene& scene_;
-  uint64_t order_ = 0;
 };
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"  // a fixed offset in GCC and clang alike
+inline SceneObject& Transform::gameObject() const {
+  return *reinterpret_cast<SceneObject*>(reinterpret_cast<uintptr_t>(this) - offsetof(SceneObject, transform_));
+}
+#pragma GCC diagnostic pop
 
 inline Transform& Component::transform() const { return object_->transform(); }
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/random.h"
@@ -159,6 +163,103 @@ TEST_F(TransformTest, RootsKeepTheirOrderWhateverOrderTheyLeaveIn) {
     if (step % 7 == 0) check("a step");
   }
   check("the end");
+}
+
+class Marker : public Component {};
+
+// An object's children come and go in every way (made, destroyed at once or queued, moved away and
+// back, reordered, all moved away, given and rid of children of their own): the searches, the
+// changes of the active state and the teardown of the parent reach exactly those it has.
+TEST_F(TransformTest, ChildrenAreReachedThroughEveryChangeOfTheList) {
+  Random::InitState(5);
+  SceneObject* p = Create("P");
+  SceneObject* park = Create("Park");
+  std::vector<SceneObject*> model;              // p's children
+  std::map<SceneObject*, SceneObject*> grand;   // the child some of them have
+  std::vector<SceneObject*> parked;             // under `park`
+  int made = 0;
+  auto make = [&](SceneObject* parent) {
+    SceneObject* o = Create("C" + std::to_string(made++), parent);
+    o->AddComponent<Marker>();
+    return o;
+  };
+  auto check = [&](int step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    ASSERT_EQ(p->transform().children(), model);
+    std::vector<Marker*> expected;
+    for (SceneObject* c : model) {
+      expected.push_back(c->GetComponent<Marker>());
+      if (grand.count(c)) expected.push_back(grand[c]->GetComponent<Marker>());
+    }
+    EXPECT_EQ(p->GetComponentsInChildren<Marker>(), expected);
+    p->SetActive(false);
+    for (Marker* m : expected) EXPECT_FALSE(m->gameObject().activeInHierarchy());
+    p->SetActive(true);
+    for (Marker* m : expected) EXPECT_TRUE(m->gameObject().activeInHierarchy());
+  };
+  auto takeAt = [](std::vector<SceneObject*>& list, size_t at) {
+    SceneObject* o = list[at];
+    list.erase(list.begin() + long(at));
+    return o;
+  };
+  for (int step = 0; step < 300; ++step) {
+    const int what = Random::Range(0, 9);
+    const size_t at = model.empty() ? 0 : size_t(Random::Range(0, int(model.size())));
+    if (what <= 1 || model.empty()) {
+      model.push_back(make(p));
+      if (Random::Range(0, 2)) grand[model.back()] = make(model.back());
+    } else if (what == 2) {
+      SceneObject* o = takeAt(model, at);
+      grand.erase(o);
+      scene().DestroyImmediate(o);
+    } else if (what == 3) {
+      SceneObject* o = takeAt(model, at);
+      grand.erase(o);
+      scene().Destroy(o);
+      scene().ProcessDestroyQueue();
+    } else if (what == 4) {
+      parked.push_back(takeAt(model, at));
+      parked.back()->transform().SetParent(&park->transform());
+    } else if (what == 5 && !parked.empty()) {
+      model.push_back(takeAt(parked, size_t(Random::Range(0, int(parked.size())))));
+      model.back()->transform().SetParent(&p->transform());
+    } else if (what == 6) {
+      SceneObject* o = takeAt(model, at);
+      const int to = Random::Range(0, int(model.size()) + 1);
+      model.insert(model.begin() + to, o);
+      o->transform().SetSiblingIndex(to);
+    } else if (what == 7) {
+      SceneObject* o = model[at];
+      if (grand.count(o)) {
+        scene().DestroyImmediate(grand[o]);
+        grand.erase(o);
+      } else {
+        grand[o] = make(o);
+      }
+    } else if (step % 5 == 0) {  // all away: no children left for a while
+      for (SceneObject* o : model) {
+        o->transform().SetParent(&park->transform());
+        parked.push_back(o);
+      }
+      model.clear();
+    }
+    check(step);
+  }
+  model.push_back(make(p));
+  grand[model.back()] = make(model.back());
+  std::vector<Ref<SceneObject>> gone, kept;
+  for (SceneObject* c : model) {
+    gone.emplace_back(c);
+    if (grand.count(c)) gone.emplace_back(grand[c]);
+  }
+  for (SceneObject* o : parked) {
+    kept.emplace_back(o);
+    if (grand.count(o)) kept.emplace_back(grand[o]);
+  }
+  scene().DestroyImmediate(p);
+  for (const Ref<SceneObject>& o : gone) EXPECT_FALSE(o);
+  for (const Ref<SceneObject>& o : kept) EXPECT_TRUE(o);
+  EXPECT_EQ(scene().objectCount(), 1 + kept.size());  // `park` and what it holds
 }
 
 // World values are kept per transform once read: after any change of a placement or a parent
