@@ -23,6 +23,17 @@ namespace fs = std::filesystem;
 
 const fs::path kContent = fs::path(ESCAPE_ROOM_SOURCE_DIR) / "content";
 
+// The program of that name beside this one, when there is one (a copied set of builds compares
+// as a whole), else the one it was built with.
+std::string Beside(const char* name, const char* built) {
+  std::error_code ec;
+  const fs::path here = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && fs::is_regular_file(here.parent_path() / name, ec)) return (here.parent_path() / name).string();
+  return built;
+}
+const std::string kGame = Beside("escape-room", ESCAPE_ROOM_EXECUTABLE);
+const std::string kAnchor = Beside("startup_anchor", STARTUP_ANCHOR);
+
 // Runs the program to its end with its output thrown away; its wall-clock seconds, or -1 when it
 // could not start or failed.
 double Run(const std::vector<std::string>& args) {
@@ -62,7 +73,7 @@ struct SavesFolder {
   SavesFolder() {
     std::string pattern = (fs::temp_directory_path() / "escape-room-startup-XXXXXX").string();
     path = mkdtemp(pattern.data());
-    Run({ESCAPE_ROOM_EXECUTABLE, "--headless", "--content", kContent.string(), "--data-dir", path.string(),
+    Run({kGame, "--headless", "--content", kContent.string(), "--data-dir", path.string(),
          "--seconds", "0.01"});
   }
   ~SavesFolder() {
@@ -75,17 +86,17 @@ const fs::path& Saves() {
   return folder.path;
 }
 
-void BM_GameHelp(benchmark::State& state) { Measure(state, {ESCAPE_ROOM_EXECUTABLE, "--help"}); }
+void BM_GameHelp(benchmark::State& state) { Measure(state, {kGame, "--help"}); }
 BENCHMARK(BM_GameHelp)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_GameFirstFrame(benchmark::State& state) {
-  Measure(state, {ESCAPE_ROOM_EXECUTABLE, "--headless", "--content", kContent.string(), "--data-dir", Saves().string(),
+  Measure(state, {kGame, "--headless", "--content", kContent.string(), "--data-dir", Saves().string(),
                   "--seconds", "0.01"});
 }
 BENCHMARK(BM_GameFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LibrariesAndFiles(benchmark::State& state) {
-  std::vector<std::string> args = {STARTUP_ANCHOR};
+  std::vector<std::string> args = {kAnchor};
   for (const char* file : {"scene.json", "catalog.json", "services/services.json", "levels/levels.json",
                            "levels/office_01_06.json", "localization/texts.json", "resources/Localization/English.xml",
                            "resources/Lokalization/English.xml"})
