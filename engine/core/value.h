@@ -153,6 +153,41 @@ class Value {
     if (!IsPlain(kind_)) Release();
   }
 
+  // Moves this value into `to`, which is null, and leaves this one null: `to = std::move(*this);
+  // *this = nullptr;` without releasing the emptied storage (it ends in place).
+  [[gnu::always_inline]] void MoveInto(Value& to) noexcept {
+    to.kind_ = kind_;
+    switch (kind_) {
+      case Kind::Null: break;
+      case Kind::Bool: to.b_ = b_; break;
+      case Kind::Int: to.i_ = i_; break;
+      case Kind::Float: to.f_ = f_; break;
+      case Kind::String: Hand(s_, to.s_); break;
+      case Kind::Array: Hand(a_, to.a_); break;
+      case Kind::Record: Hand(r_, to.r_); break;
+      case Kind::Object: Hand(o_, to.o_); break;
+    }
+    kind_ = Kind::Null;
+  }
+
+  // Makes this value an empty array (record) whose blocks come from `alloc`, and gives it.
+  Array& MakeArray(const Array::allocator_type& alloc) noexcept {
+    if (!IsPlain(kind_)) Release();
+    kind_ = Kind::Array;
+    return *new (&a_) Array(alloc);
+  }
+  Record& MakeRecord(const Record::allocator_type& alloc) noexcept {
+    if (!IsPlain(kind_)) Release();
+    kind_ = Kind::Record;
+    return *new (&r_) Record(alloc);
+  }
+  // Makes this value an empty string, and gives it.
+  std::string& MakeString() noexcept {
+    if (!IsPlain(kind_)) Release();
+    kind_ = Kind::String;
+    return *new (&s_) std::string();
+  }
+
   Kind kind() const { return kind_; }
   bool isNull() const { return kind() == Kind::Null; }
   bool isNumber() const { return kind() == Kind::Int || kind() == Kind::Float; }
@@ -219,6 +254,13 @@ class Value {
   }
   // Ends the storage of a kind that is not plain.
   void Release() noexcept;
+  // Moves `from` into the raw storage `to` and ends it, inline, where the compiler sees that it
+  // holds nothing left to free.
+  template <class T>
+  [[gnu::always_inline]] static void Hand(T& from, T& to) noexcept {
+    new (&to) T(std::move(from));
+    std::destroy_at(&from);
+  }
 
   union {
     bool b_;

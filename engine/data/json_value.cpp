@@ -190,28 +190,99 @@ class ValueBuilder {
 // kMaxNestingDepth. On anything else (a syntax error above all) it gives up, and the nlohmann
 // path reads the text again, so what is accepted, every value and every error message are the
 // nlohmann path's. Records keep the builder's order (a repeated key keeps its first place and
-// takes the last value). The members of open containers wait in scratch lists and move into
+// takes the last value). The members of open containers wait in a scratch list and move into
 // containers of their exact size when they close; each value is made in its place (a `put`
-// callback), not made and then moved.
+// callback), not made and then moved, and a string without escapes is made only in its closed
+// container.
 class FastReader {
-  using KeyIndex = std::unordered_map<std::string_view, size_t>;  // key -> place in members_
+  using KeyIndex = std::unordered_map<std::string_view, size_t>;  // key -> place in pending_
 
  public:
   explicit FastReader(std::string_view text)
-      : p_(text.data()), end_(text.data() + text.size()), chunks_(text.size() >= detail::kChunkedText) {}
+      : begin_(reinterpret_cast<uintptr_t>(text.data())),
+        p_(text.data()),
+        end_(text.data() + text.size()),
+        chunks_(text.size() >= detail::kChunkedText) {}
 
   std::optional<Value> Read() {
     if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
     SkipSpace();
-    std::optional<Value> root;
-    if (!ReadValue(0, [&](auto&& x) { root.emplace(std::forward<decltype(x)>(x)); })) return std::nullopt;
+    pending_.Push({});
+    if (!ReadValue(0, 0)) return std::nullopt;
     SkipSpace();
     if (p_ != end_) return std::nullopt;
-    return root;
+    Pending& root = pending_[0];
+    if (root.text.data()) return Value(root.text);
+    std::optional<Value> out(std::in_place);
+    root.value.MoveInto(*out);
+    return out;
   }
 
  private:
   static constexpr size_t kNew = SIZE_MAX;
+
+  // A member of an open container in the scratch list (or the root): its key (records only) and
+  // its value, or, when text.data() is set, the text of its string value (made only in the closed
+  // container).
+  struct Pending {
+    explicit Pending(std::string_view k) : key(k) {}
+    // Makes the value; it is null.
+    template <class X>
+    void Hold(X&& x) {
+      new (&value) Value(std::forward<X>(x));
+    }
+
+    std::string_view key;
+    std::string_view text;
+    Value value;
+  };
+
+  // The scratch list: members are pushed as their keys are read and filled in place; a closed
+  // container takes its members' values (leaving them null) and drops them.
+  class PendingList {
+   public:
+    PendingList() = default;
+    PendingList(const PendingList&) = delete;
+    PendingList& operator=(const PendingList&) = delete;
+    ~PendingList() {
+      std::destroy_n(begin_, size_);
+      ::operator delete(begin_);
+    }
+    size_t size() const { return size_; }
+    Pending& operator[](size_t i) { return begin_[i]; }
+    Pending* at(size_t i) { return begin_ + i; }
+    Pending* end() { return begin_ + size_; }
+    [[gnu::always_inline]] size_t Push(std::string_view key) {
+      if (size_ == capacity_) [[unlikely]]
+        Grow();
+      new (begin_ + size_) Pending(key);
+      return size_++;
+    }
+    // Drops the members from `start`, whose values are null.
+    void DropTo(size_t start) {
+      std::destroy(begin_ + start, begin_ + size_);
+      size_ = start;
+    }
+
+   private:
+    [[gnu::noinline]] void Grow() {
+      const size_t capacity = size_ ? 2 * size_ : 64;
+      Pending* const fresh = static_cast<Pending*>(::operator new(capacity * sizeof(Pending)));
+      for (size_t i = 0; i < size_; ++i) {
+        Pending* const to = new (fresh + i) Pending(begin_[i].key);
+        to->text = begin_[i].text;
+        begin_[i].value.MoveInto(to->value);
+      }
+      std::destroy_n(begin_, size_);
+      ::operator delete(begin_);
+      begin_ = fresh;
+      capacity_ = capacity;
+    }
+
+    Pending* begin_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+  };
   // A malloc block of 64 KiB.
   static constexpr size_t kChunkBytes = (size_t(64) << 10) - 16;
 
@@ -266,6 +337,10 @@ class FastReader {
   void SkipSpace() {
     const char* p = p_;
     if (p != end_ && uint8_t(*p) > ' ') return;  // most tokens follow the last at once
+    if (end_ - p >= 2 && *p == ' ' && uint8_t(p[1]) > ' ') {  // or a single space (", ", ": ")
+      p_ = p + 1;
+      return;
+    }
     while (p != end_ && kSpace[uint8_t(*p)]) ++p;
     p_ = p;
   }
@@ -293,43 +368,32 @@ class FastReader {
     return p;
   }
 
-  // At the first byte of a value (spaces skipped); `depth` containers are open. Hands the value
-  // to put(x), which makes a Value of x in its place.
-  template <class Put>
-  bool ReadValue(size_t depth, Put&& put) {
+  // At the first byte of a value (spaces skipped); `depth` containers are open. Makes the value
+  // in pending_[slot], whose value is null.
+  bool ReadValue(size_t depth, size_t slot) {
     if (p_ == end_) return false;
     switch (*p_) {
-      case '{': {
-        Value::Record r;
-        if (!ReadRecord(r, depth)) return false;
-        put(std::move(r));
-        return true;
-      }
-      case '[': {
-        Value::Array a;
-        if (!ReadArray(a, depth)) return false;
-        put(std::move(a));
-        return true;
-      }
+      case '{': return ReadRecord(slot, depth);
+      case '[': return ReadArray(slot, depth);
       case '"': {
         std::string_view s;
         if (!ReadString(s, decoded_)) return false;
-        put(s);
+        if (s.data() == decoded_.data())
+          pending_[slot].Hold(s);
+        else
+          pending_[slot].text = s;
         return true;
       }
       case 't':
         if (!Word("true")) return false;
-        put(true);
+        pending_[slot].Hold(true);
         return true;
       case 'f':
         if (!Word("false")) return false;
-        put(false);
+        pending_[slot].Hold(false);
         return true;
-      case 'n':
-        if (!Word("null")) return false;
-        put(nullptr);
-        return true;
-      default: return ReadNumber(put);
+      case 'n': return Word("null");
+      default: return ReadNumber([&](auto x) { pending_[slot].Hold(x); });
     }
   }
 
@@ -365,25 +429,60 @@ class FastReader {
     return After::Next;
   }
 
-  bool ReadArray(Value::Array& out, size_t depth) {
-    if (const Start s = Open(']', depth); s != Start::Members) return s == Start::Empty;
-    const size_t start = items_.size();
+  // Reads the array into pending_[slot].
+  bool ReadArray(size_t slot, size_t depth) {
+    if (const Start s = Open(']', depth); s != Start::Members) {
+      if (s == Start::Empty) pending_[slot].Hold(Value::Array());
+      return s == Start::Empty;
+    }
+    const size_t start = pending_.size();
     for (;;) {
-      if (!ReadValue(depth + 1, [&](auto&& x) { items_.emplace_back(std::forward<decltype(x)>(x)); })) return false;
+      if (!ReadValue(depth + 1, pending_.Push({}))) return false;
       const After after = Separator(']');
       if (after == After::Bad) return false;
       if (after == After::Closed) break;
     }
-    // The closed array's items, from `start` of the scratch list, moved into it.
-    if (chunks_.For((items_.size() - start) * sizeof(Value))) out = Value::Array(ValueAllocator<Value>(true));
-    out.assign(std::make_move_iterator(items_.begin() + std::ptrdiff_t(start)), std::make_move_iterator(items_.end()));
-    items_.resize(start);
+    CloseArray(slot, start);
     return true;
   }
 
-  bool ReadRecord(Value::Record& out, size_t depth) {
-    if (const Start s = Open('}', depth); s != Start::Members) return s == Start::Empty;
-    const size_t start = members_.size();
+  // Makes the empty `s` the string `text`. One that fits std::string's own buffer is copied at a
+  // fixed length (no call) when that many bytes can be read there: from the document.
+  void Fill(std::string& s, std::string_view text) const {
+    constexpr size_t kInline = 15;  // std::string's own buffer, in every library in use
+    const auto at = reinterpret_cast<uintptr_t>(text.data());
+    if (text.size() <= kInline && at >= begin_ && at + kInline <= reinterpret_cast<uintptr_t>(end_)) {
+      std::destroy_at(&s);
+      new (&s) std::string(text.data(), kInline);
+      s.resize(text.size());
+    } else {
+      s.assign(text);
+    }
+  }
+
+  // Makes pending_[slot] the array of the items from `start` of the scratch list, and drops them.
+  // Flattened: the container's allocation and each item's making are inline.
+  [[gnu::flatten]] void CloseArray(size_t slot, size_t start) {
+    const size_t count = pending_.size() - start;
+    Value::Array& out = pending_[slot].value.MakeArray(ValueAllocator<Value>(chunks_.For(count * sizeof(Value))));
+    out.reserve(count);
+    for (Pending* it = pending_.at(start); it != pending_.end(); ++it) {
+      Value& v = out.emplace_back();
+      if (it->text.data())
+        Fill(v.MakeString(), it->text);
+      else
+        it->value.MoveInto(v);
+    }
+    pending_.DropTo(start);
+  }
+
+  // Reads the record into pending_[slot].
+  bool ReadRecord(size_t slot, size_t depth) {
+    if (const Start s = Open('}', depth); s != Start::Members) {
+      if (s == Start::Empty) pending_[slot].Hold(Value::Record());
+      return s == Start::Empty;
+    }
+    const size_t start = pending_.size();
     std::unique_ptr<KeyIndex> index;  // big records only
     for (;;) {
       if (p_ == end_ || *p_ != '"') return false;
@@ -396,43 +495,52 @@ class FastReader {
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
       SkipSpace();
-      // Nested records add members past this one's and take them away again before `put`, so
-      // the member made here lands at the end, and a held one keeps its place.
-      if (const size_t held = Held(start, key, index); held != kNew) {
-        if (!ReadValue(depth + 1, [&](auto&& x) { members_[held].second = Value(std::forward<decltype(x)>(x)); }))
-          return false;
+      // A repeated key keeps its place and takes the new value.
+      size_t at = Held(start, key, index);
+      if (at != kNew) {
+        pending_[at].text = {};
+        pending_[at].value = nullptr;
       } else {
-        if (!ReadValue(depth + 1, [&](auto&& x) {
-              members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
-                                    std::forward_as_tuple(std::forward<decltype(x)>(x)));
-            }))
-          return false;
-        if (index) index->emplace(key, members_.size() - 1);
+        at = pending_.Push(key);
+        if (index) index->emplace(key, at);
       }
+      if (!ReadValue(depth + 1, at)) return false;
       const After after = Separator('}');
       if (after == After::Bad) return false;
       if (after == After::Closed) break;
     }
-    const size_t count = members_.size() - start;
-    if (chunks_.For(count * sizeof(Value::Record::value_type))) out = Value::Record(ValueAllocator<Value::Record::value_type>(true));
-    out.reserve(count);
-    for (auto it = members_.begin() + std::ptrdiff_t(start); it != members_.end(); ++it)
-      out.emplace_back(std::piecewise_construct, std::forward_as_tuple(it->first), std::forward_as_tuple(std::move(it->second)));
-    members_.resize(start);
+    CloseRecord(slot, start);
     return true;
   }
 
-  // The place in members_ of the open record's (members from `start`) member `key`, or kNew.
+  // As CloseArray, for a record.
+  [[gnu::flatten]] void CloseRecord(size_t slot, size_t start) {
+    const size_t count = pending_.size() - start;
+    using Member = Value::Record::value_type;
+    Value::Record& out = pending_[slot].value.MakeRecord(ValueAllocator<Member>(chunks_.For(count * sizeof(Member))));
+    out.reserve(count);
+    for (Pending* it = pending_.at(start); it != pending_.end(); ++it) {
+      Member& m = out.emplace_back();
+      Fill(m.first, it->key);
+      if (it->text.data())
+        Fill(m.second.MakeString(), it->text);
+      else
+        it->value.MoveInto(m.second);
+    }
+    pending_.DropTo(start);
+  }
+
+  // The place in pending_ of the open record's (members from `start`) member `key`, or kNew.
   size_t Held(size_t start, std::string_view key, std::unique_ptr<KeyIndex>& index) {
-    const size_t end = members_.size();
+    const size_t end = pending_.size();
     if (!index && end - start < kScanLimit) {
       for (size_t i = start; i < end; ++i)
-        if (members_[i].first == key) return i;
+        if (pending_[i].key == key) return i;
       return kNew;
     }
     if (!index) {
       index = std::make_unique<KeyIndex>();
-      for (size_t i = start; i < members_.size(); ++i) index->emplace(members_[i].first, i);
+      for (size_t i = start; i < end; ++i) index->emplace(pending_[i].key, i);
     }
     const auto it = index->find(key);
     return it == index->end() ? kNew : it->second;
@@ -604,16 +712,16 @@ class FastReader {
     return true;
   }
 
+  uintptr_t begin_;  // the document's first byte
   const char* p_;
   const char* end_;
   Chunks chunks_;
-  std::string decoded_;                                // a string value with escapes
-  std::vector<Value> items_;                           // members of the open arrays, outermost first
-  // Members of the open records, outermost first, their keys still views (made strings once, in
-  // the closed record).
-  std::vector<std::pair<std::string_view, Value>> members_;
+  std::string decoded_;  // a string value with escapes
+  // Members of the open containers, outermost first, their keys still views (made strings once,
+  // in the closed record).
+  PendingList pending_;
   std::string decodedKey_;                      // a key with escapes, as read
-  std::forward_list<std::string> decodedKeys_;  // the keys with escapes that members_ views
+  std::forward_list<std::string> decodedKeys_;  // the keys with escapes that pending_ views
 };
 
 }  // namespace
