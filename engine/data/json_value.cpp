@@ -334,7 +334,7 @@ class FastReader {
 
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-  void SkipSpace() {
+  [[gnu::always_inline]] void SkipSpace() {
     const char* p = p_;
     if (p != end_ && uint8_t(*p) > ' ') return;  // most tokens follow the last at once
     if (end_ - p >= 2 && *p == ' ' && uint8_t(p[1]) > ' ') {  // or a single space (", ", ": ")
@@ -350,7 +350,7 @@ class FastReader {
   // and wraps), below 0x20 (it wraps), or 0x80 and above (the terms' other high bits come from
   // such bytes too). A borrow only flags bytes above a flagged one, so the lowest flag marks the
   // first byte that is not plain.
-  static const char* SkipPlain(const char* p, const char* end) {
+  [[gnu::always_inline]] static const char* SkipPlain(const char* p, const char* end) {
     if constexpr (std::endian::native == std::endian::little) {
       constexpr uint64_t kOnes = 0x0101010101010101ull;
       constexpr uint64_t kHigh = 0x8080808080808080ull;
@@ -369,8 +369,9 @@ class FastReader {
   }
 
   // At the first byte of a value (spaces skipped); `depth` containers are open. Makes the value
-  // in pending_[slot], whose value is null.
-  bool ReadValue(size_t depth, size_t slot) {
+  // in pending_[slot], whose value is null. Inline in the container readers, which are calls of
+  // their own: one call a container, none a string or number.
+  [[gnu::always_inline]] bool ReadValue(size_t depth, size_t slot) {
     if (p_ == end_) return false;
     switch (*p_) {
       case '{': return ReadRecord(slot, depth);
@@ -417,9 +418,18 @@ class FastReader {
     return Start::Members;
   }
 
+  // Whether `c` and one space follow, then a byte that is no space (", " and ": " in most
+  // documents): steps past the two.
+  [[gnu::always_inline]] bool IsThenSpace(char c) {
+    if (end_ - p_ < 3 || p_[0] != c || p_[1] != ' ' || uint8_t(p_[2]) <= ' ') return false;
+    p_ += 2;
+    return true;
+  }
+
   // After a member: steps past the comma and the space after it, or past the closing bracket.
   enum class After { Bad, Next, Closed };
-  After Separator(char close) {
+  [[gnu::always_inline]] After Separator(char close) {
+    if (IsThenSpace(',')) return After::Next;
     SkipSpace();
     if (p_ == end_) return After::Bad;
     const char c = *p_++;
@@ -430,7 +440,7 @@ class FastReader {
   }
 
   // Reads the array into pending_[slot].
-  bool ReadArray(size_t slot, size_t depth) {
+  [[gnu::noinline]] bool ReadArray(size_t slot, size_t depth) {
     if (const Start s = Open(']', depth); s != Start::Members) {
       if (s == Start::Empty) pending_[slot].Hold(Value::Array());
       return s == Start::Empty;
@@ -477,7 +487,7 @@ class FastReader {
   }
 
   // Reads the record into pending_[slot].
-  bool ReadRecord(size_t slot, size_t depth) {
+  [[gnu::noinline]] bool ReadRecord(size_t slot, size_t depth) {
     if (const Start s = Open('}', depth); s != Start::Members) {
       if (s == Start::Empty) pending_[slot].Hold(Value::Record());
       return s == Start::Empty;
@@ -491,10 +501,12 @@ class FastReader {
       // The members keep their keys as views until the record closes: of the text, or of a
       // decoded copy that stays where it is.
       if (key.data() == decodedKey_.data()) key = decodedKeys_.emplace_front(key);
-      SkipSpace();
-      if (p_ == end_ || *p_ != ':') return false;
-      ++p_;
-      SkipSpace();
+      if (!IsThenSpace(':')) {
+        SkipSpace();
+        if (p_ == end_ || *p_ != ':') return false;
+        ++p_;
+        SkipSpace();
+      }
       // A repeated key keeps its place and takes the new value.
       size_t at = Held(start, key, index);
       if (at != kNew) {
@@ -636,7 +648,7 @@ class FastReader {
   // Integers stay integers (those past the 64-bit range, and positive ones past INT64_MAX, read
   // as floats), as the nlohmann path reads them; floats convert exactly, or the reader gives up.
   template <class Put>
-  bool ReadNumber(Put&& put) {
+  [[gnu::always_inline]] bool ReadNumber(Put&& put) {
     const char* p = p_;
     const char* start = p;
     const bool negative = *p == '-';
