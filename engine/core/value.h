@@ -40,7 +40,17 @@ class ValueChunk {
   }
 
   // A block of a chunked container: in the open chunk when it fits, else on the heap.
-  static void* Allocate(size_t bytes);
+  static void* Allocate(size_t bytes) {
+    const size_t total = BlockBytes(bytes);
+    ValueChunk* const chunk = open_;
+    if (!chunk || size_t(chunk->end_ - chunk->next_) < total) [[unlikely]]
+      return OnHeap(total);
+    char* const block = chunk->next_;
+    chunk->next_ += total;
+    ++chunk->taken_;
+    *reinterpret_cast<ValueChunk**>(block) = chunk;
+    return block + sizeof(ValueChunk*);
+  }
   static void Deallocate(void* p) noexcept {
     void* const block = static_cast<char*>(p) - sizeof(ValueChunk*);
     if (ValueChunk* const chunk = *static_cast<ValueChunk**>(block))
@@ -58,6 +68,10 @@ class ValueChunk {
     if (live_.fetch_sub(1, std::memory_order_acq_rel) == 1) Free();
   }
   void Free() noexcept;
+  // A heap block of `total` bytes, its word naming no chunk.
+  static void* OnHeap(size_t total);
+
+  static inline thread_local ValueChunk* open_ = nullptr;  // the thread's open chunk
 
   std::atomic<size_t> live_{kOpen};  // kOpen until Close, less each block freed, plus taken_ after
   size_t taken_ = 0;
