@@ -195,7 +195,7 @@ class ValueBuilder {
 // callback), not made and then moved, and a string without escapes is made only in its closed
 // container.
 class FastReader {
-  using KeyIndex = std::unordered_map<std::string_view, size_t>;  // key -> place in pending_
+  using KeyIndex = std::unordered_map<std::string_view, size_t>;  // key -> place in members_
 
  public:
   explicit FastReader(std::string_view text)
@@ -207,55 +207,55 @@ class FastReader {
   std::optional<Value> Read() {
     if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
     SkipSpace();
-    pending_.Push({});
-    if (!ReadValue(0, 0)) return std::nullopt;
+    if (!ReadValue(0, items_.Push())) return std::nullopt;
     SkipSpace();
     if (p_ != end_) return std::nullopt;
-    Pending& root = pending_[0];
-    if (root.text.data()) return Value(root.text);
     std::optional<Value> out(std::in_place);
-    root.value.MoveInto(*out);
+    items_[0].MoveInto(*out);
     return out;
   }
 
  private:
   static constexpr size_t kNew = SIZE_MAX;
 
-  // A member of an open container in the scratch list (or the root): its key (records only) and
-  // its value, or, when text.data() is set, the text of its string value (made only in the closed
-  // container).
+  // A member of an open record in its scratch list: its key, and its value or, when text.data()
+  // is set, the text of its string value (made only in the closed record).
   struct Pending {
     explicit Pending(std::string_view k) : key(k) {}
-    // Makes the value; it is null.
-    template <class X>
-    void Hold(X&& x) {
-      new (&value) Value(std::forward<X>(x));
-    }
 
     std::string_view key;
     std::string_view text;
     Value value;
   };
+  // Moves `from` into the raw `to`, leaving it null.
+  static void Hand(Value& from, Value* to) { from.MoveInto(*new (to) Value()); }
+  static void Hand(Pending& from, Pending* to) {
+    new (to) Pending(from.key);
+    to->text = from.text;
+    from.value.MoveInto(to->value);
+  }
 
-  // The scratch list: members are pushed as their keys are read and filled in place; a closed
-  // container takes its members' values (leaving them null) and drops them.
-  class PendingList {
+  // A scratch list: members are pushed as they are read and filled in place; a closed container
+  // takes its members' values (leaving them null) and drops them.
+  template <class T>
+  class Scratch {
    public:
-    PendingList() = default;
-    PendingList(const PendingList&) = delete;
-    PendingList& operator=(const PendingList&) = delete;
-    ~PendingList() {
+    Scratch() = default;
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch() {
       std::destroy_n(begin_, size_);
       ::operator delete(begin_);
     }
     size_t size() const { return size_; }
-    Pending& operator[](size_t i) { return begin_[i]; }
-    Pending* at(size_t i) { return begin_ + i; }
-    Pending* end() { return begin_ + size_; }
-    [[gnu::always_inline]] size_t Push(std::string_view key) {
+    T& operator[](size_t i) { return begin_[i]; }
+    T* at(size_t i) { return begin_ + i; }
+    T* end() { return begin_ + size_; }
+    template <class... A>
+    [[gnu::always_inline]] size_t Push(A&&... a) {
       if (size_ == capacity_) [[unlikely]]
         Grow();
-      new (begin_ + size_) Pending(key);
+      new (begin_ + size_) T(std::forward<A>(a)...);
       return size_++;
     }
     // Drops the members from `start`, whose values are null.
@@ -267,22 +267,27 @@ class FastReader {
    private:
     [[gnu::noinline]] void Grow() {
       const size_t capacity = size_ ? 2 * size_ : 64;
-      Pending* const fresh = static_cast<Pending*>(::operator new(capacity * sizeof(Pending)));
-      for (size_t i = 0; i < size_; ++i) {
-        Pending* const to = new (fresh + i) Pending(begin_[i].key);
-        to->text = begin_[i].text;
-        begin_[i].value.MoveInto(to->value);
-      }
+      T* const fresh = static_cast<T*>(::operator new(capacity * sizeof(T)));
+      for (size_t i = 0; i < size_; ++i) Hand(begin_[i], fresh + i);
       std::destroy_n(begin_, size_);
       ::operator delete(begin_);
       begin_ = fresh;
       capacity_ = capacity;
     }
 
-    Pending* begin_ = nullptr;
+    T* begin_ = nullptr;
     size_t size_ = 0;
     size_t capacity_ = 0;
   };
+
+  // Where a value is made: items_[slot], or members_[slot & ~kMember] when kMember is set.
+  static constexpr size_t kMember = size_t(1) << (sizeof(size_t) * 8 - 1);
+  Value& At(size_t slot) { return slot & kMember ? members_[slot & ~kMember].value : items_[slot]; }
+  // Makes the value in `slot`, which is null.
+  template <class X>
+  void Hold(size_t slot, X&& x) {
+    new (&At(slot)) Value(std::forward<X>(x));
+  }
   // A malloc block of 64 KiB.
   static constexpr size_t kChunkBytes = (size_t(64) << 10) - 16;
 
@@ -369,7 +374,7 @@ class FastReader {
   }
 
   // At the first byte of a value (spaces skipped); `depth` containers are open. Makes the value
-  // in pending_[slot], whose value is null. Inline in the container readers, which are calls of
+  // in `slot`, whose value is null. Inline in the container readers, which are calls of
   // their own: one call a container, none a string or number.
   [[gnu::always_inline]] bool ReadValue(size_t depth, size_t slot) {
     if (p_ == end_) return false;
@@ -379,22 +384,22 @@ class FastReader {
       case '"': {
         std::string_view s;
         if (!ReadString(s, decoded_)) return false;
-        if (s.data() == decoded_.data())
-          pending_[slot].Hold(s);
+        if (s.data() != decoded_.data() && (slot & kMember))
+          members_[slot & ~kMember].text = s;
         else
-          pending_[slot].text = s;
+          Hold(slot, s);
         return true;
       }
       case 't':
         if (!Word("true")) return false;
-        pending_[slot].Hold(true);
+        Hold(slot, true);
         return true;
       case 'f':
         if (!Word("false")) return false;
-        pending_[slot].Hold(false);
+        Hold(slot, false);
         return true;
       case 'n': return Word("null");
-      default: return ReadNumber([&](auto x) { pending_[slot].Hold(x); });
+      default: return ReadNumber([&](auto x) { Hold(slot, x); });
     }
   }
 
@@ -439,15 +444,15 @@ class FastReader {
     return After::Next;
   }
 
-  // Reads the array into pending_[slot].
+  // Reads the array into `slot`.
   [[gnu::noinline]] bool ReadArray(size_t slot, size_t depth) {
     if (const Start s = Open(']', depth); s != Start::Members) {
-      if (s == Start::Empty) pending_[slot].Hold(Value::Array());
+      if (s == Start::Empty) Hold(slot, Value::Array());
       return s == Start::Empty;
     }
-    const size_t start = pending_.size();
+    const size_t start = items_.size();
     for (;;) {
-      if (!ReadValue(depth + 1, pending_.Push({}))) return false;
+      if (!ReadValue(depth + 1, items_.Push())) return false;
       const After after = Separator(']');
       if (after == After::Bad) return false;
       if (after == After::Closed) break;
@@ -470,29 +475,23 @@ class FastReader {
     }
   }
 
-  // Makes pending_[slot] the array of the items from `start` of the scratch list, and drops them.
+  // Makes `slot` the array of the items from `start` of their scratch list, and drops them.
   // Flattened: the container's allocation and each item's making are inline.
   [[gnu::flatten]] void CloseArray(size_t slot, size_t start) {
-    const size_t count = pending_.size() - start;
-    Value::Array& out = pending_[slot].value.MakeArray(ValueAllocator<Value>(chunks_.For(count * sizeof(Value))));
+    const size_t count = items_.size() - start;
+    Value::Array& out = At(slot).MakeArray(ValueAllocator<Value>(chunks_.For(count * sizeof(Value))));
     out.reserve(count);
-    for (Pending* it = pending_.at(start); it != pending_.end(); ++it) {
-      Value& v = out.emplace_back();
-      if (it->text.data())
-        Fill(v.MakeString(), it->text);
-      else
-        it->value.MoveInto(v);
-    }
-    pending_.DropTo(start);
+    for (Value* it = items_.at(start); it != items_.end(); ++it) it->MoveInto(out.emplace_back());
+    items_.DropTo(start);
   }
 
-  // Reads the record into pending_[slot].
+  // Reads the record into `slot`.
   [[gnu::noinline]] bool ReadRecord(size_t slot, size_t depth) {
     if (const Start s = Open('}', depth); s != Start::Members) {
-      if (s == Start::Empty) pending_[slot].Hold(Value::Record());
+      if (s == Start::Empty) Hold(slot, Value::Record());
       return s == Start::Empty;
     }
-    const size_t start = pending_.size();
+    const size_t start = members_.size();
     std::unique_ptr<KeyIndex> index;  // big records only
     for (;;) {
       if (p_ == end_ || *p_ != '"') return false;
@@ -510,13 +509,13 @@ class FastReader {
       // A repeated key keeps its place and takes the new value.
       size_t at = Held(start, key, index);
       if (at != kNew) {
-        pending_[at].text = {};
-        pending_[at].value = nullptr;
+        members_[at].text = {};
+        members_[at].value = nullptr;
       } else {
-        at = pending_.Push(key);
+        at = members_.Push(key);
         if (index) index->emplace(key, at);
       }
-      if (!ReadValue(depth + 1, at)) return false;
+      if (!ReadValue(depth + 1, at | kMember)) return false;
       const After after = Separator('}');
       if (after == After::Bad) return false;
       if (after == After::Closed) break;
@@ -527,11 +526,11 @@ class FastReader {
 
   // As CloseArray, for a record.
   [[gnu::flatten]] void CloseRecord(size_t slot, size_t start) {
-    const size_t count = pending_.size() - start;
+    const size_t count = members_.size() - start;
     using Member = Value::Record::value_type;
-    Value::Record& out = pending_[slot].value.MakeRecord(ValueAllocator<Member>(chunks_.For(count * sizeof(Member))));
+    Value::Record& out = At(slot).MakeRecord(ValueAllocator<Member>(chunks_.For(count * sizeof(Member))));
     out.reserve(count);
-    for (Pending* it = pending_.at(start); it != pending_.end(); ++it) {
+    for (Pending* it = members_.at(start); it != members_.end(); ++it) {
       Member& m = out.emplace_back();
       Fill(m.first, it->key);
       if (it->text.data())
@@ -539,20 +538,20 @@ class FastReader {
       else
         it->value.MoveInto(m.second);
     }
-    pending_.DropTo(start);
+    members_.DropTo(start);
   }
 
-  // The place in pending_ of the open record's (members from `start`) member `key`, or kNew.
+  // The place in members_ of the open record's (members from `start`) member `key`, or kNew.
   size_t Held(size_t start, std::string_view key, std::unique_ptr<KeyIndex>& index) {
-    const size_t end = pending_.size();
+    const size_t end = members_.size();
     if (!index && end - start < kScanLimit) {
       for (size_t i = start; i < end; ++i)
-        if (pending_[i].key == key) return i;
+        if (members_[i].key == key) return i;
       return kNew;
     }
     if (!index) {
       index = std::make_unique<KeyIndex>();
-      for (size_t i = start; i < end; ++i) index->emplace(pending_[i].key, i);
+      for (size_t i = start; i < end; ++i) index->emplace(members_[i].key, i);
     }
     const auto it = index->find(key);
     return it == index->end() ? kNew : it->second;
@@ -729,11 +728,12 @@ class FastReader {
   const char* end_;
   Chunks chunks_;
   std::string decoded_;  // a string value with escapes
-  // Members of the open containers, outermost first, their keys still views (made strings once,
-  // in the closed record).
-  PendingList pending_;
+  // The members of the open containers, outermost first: of the arrays (and the root), and of
+  // the records, their keys still views (made strings once, in the closed record).
+  Scratch<Value> items_;
+  Scratch<Pending> members_;
   std::string decodedKey_;                      // a key with escapes, as read
-  std::forward_list<std::string> decodedKeys_;  // the keys with escapes that pending_ views
+  std::forward_list<std::string> decodedKeys_;  // the keys with escapes that members_ views
 };
 
 }  // namespace

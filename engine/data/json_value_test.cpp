@@ -187,13 +187,16 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
     for (int n = 0; n <= 3; ++n) t += text(n) + (n < 3 ? "," : "]");
     return t;
   }();
-  // More members open at once than the scratch list first holds: strings, records and arrays.
+  // More members open at once than the scratch lists first hold: array items (strings, records,
+  // arrays) and record members.
   std::string manyOpen = "{\"all\":[";
   for (int i = 0; i < 100; ++i) {
     const std::string n = std::to_string(i);
     manyOpen += "\"s" + n + "\",{\"k" + n + "\":\"v" + n + "\",\"e\":\"\\t" + n + "\"},[" + n + ",\"a" + n + "\"],";
   }
-  manyOpen += "\"end\"],\"last\":\"x\"}";
+  manyOpen += "\"end\"],\"many\":{";
+  for (int i = 0; i < 100; ++i) manyOpen += "\"m" + std::to_string(i) + "\":\"x" + std::to_string(i) + "\",";
+  manyOpen += "\"last\":[\"x\"]}}";
   const Case cases[] = {
       // Kinds, spaces, a BOM, empty containers and keys.
       {R"({"a":1,"b":[true,false,null],"c":"x","d":{}})", Fast},
