@@ -471,7 +471,7 @@ class FastReader {
       new (&s) std::string(text.data(), kInline);
       s.resize(text.size());
     } else {
-      s.assign(text);
+      s = std::string(text);  // at its exact size
     }
   }
 
