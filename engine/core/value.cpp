@@ -5,31 +5,17 @@
 
 namespace engine {
 
-namespace {
-thread_local ValueChunk* openChunk = nullptr;
-}  // namespace
-
 ValueChunk* ValueChunk::Open(size_t bytes) {
   static_assert(sizeof(ValueChunk) % 8 == 0);
   char* m = static_cast<char*>(::operator new(bytes));
   return new (m) ValueChunk(m + bytes);
 }
 
-ValueChunk* ValueChunk::SetOpen(ValueChunk* chunk) noexcept { return std::exchange(openChunk, chunk); }
+ValueChunk* ValueChunk::SetOpen(ValueChunk* chunk) noexcept { return std::exchange(open_, chunk); }
 
-void* ValueChunk::Allocate(size_t bytes) {
-  const size_t total = BlockBytes(bytes);
-  ValueChunk* chunk = openChunk;
-  void* block;
-  if (chunk && size_t(chunk->end_ - chunk->next_) >= total) {
-    block = chunk->next_;
-    chunk->next_ += total;
-    ++chunk->taken_;
-  } else {
-    chunk = nullptr;
-    block = ::operator new(total);
-  }
-  *static_cast<ValueChunk**>(block) = chunk;
+void* ValueChunk::OnHeap(size_t total) {
+  void* const block = ::operator new(total);
+  *static_cast<ValueChunk**>(block) = nullptr;
   return static_cast<char*>(block) + sizeof(ValueChunk*);
 }
 

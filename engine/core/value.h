@@ -40,7 +40,17 @@ class ValueChunk {
   }
 
   // A block of a chunked container: in the open chunk when it fits, else on the heap.
-  static void* Allocate(size_t bytes);
+  static void* Allocate(size_t bytes) {
+    const size_t total = BlockBytes(bytes);
+    ValueChunk* const chunk = open_;
+    if (!chunk || size_t(chunk->end_ - chunk->next_) < total) [[unlikely]]
+      return OnHeap(total);
+    char* const block = chunk->next_;
+    chunk->next_ += total;
+    ++chunk->taken_;
+    *reinterpret_cast<ValueChunk**>(block) = chunk;
+    return block + sizeof(ValueChunk*);
+  }
   static void Deallocate(void* p) noexcept {
     void* const block = static_cast<char*>(p) - sizeof(ValueChunk*);
     if (ValueChunk* const chunk = *static_cast<ValueChunk**>(block))
@@ -58,6 +68,10 @@ class ValueChunk {
     if (live_.fetch_sub(1, std::memory_order_acq_rel) == 1) Free();
   }
   void Free() noexcept;
+  // A heap block of `total` bytes, its word naming no chunk.
+  static void* OnHeap(size_t total);
+
+  static inline thread_local ValueChunk* open_ = nullptr;  // the thread's open chunk
 
   std::atomic<size_t> live_{kOpen};  // kOpen until Close, less each block freed, plus taken_ after
   size_t taken_ = 0;
@@ -153,6 +167,41 @@ class Value {
     if (!IsPlain(kind_)) Release();
   }
 
+  // Moves this value into `to`, which is null, and leaves this one null: `to = std::move(*this);
+  // *this = nullptr;` without releasing the emptied storage (it ends in place).
+  [[gnu::always_inline]] void MoveInto(Value& to) noexcept {
+    to.kind_ = kind_;
+    switch (kind_) {
+      case Kind::Null: break;
+      case Kind::Bool: to.b_ = b_; break;
+      case Kind::Int: to.i_ = i_; break;
+      case Kind::Float: to.f_ = f_; break;
+      case Kind::String: Hand(s_, to.s_); break;
+      case Kind::Array: Hand(a_, to.a_); break;
+      case Kind::Record: Hand(r_, to.r_); break;
+      case Kind::Object: Hand(o_, to.o_); break;
+    }
+    kind_ = Kind::Null;
+  }
+
+  // Makes this value an empty array (record) whose blocks come from `alloc`, and gives it.
+  Array& MakeArray(const Array::allocator_type& alloc) noexcept {
+    if (!IsPlain(kind_)) Release();
+    kind_ = Kind::Array;
+    return *new (&a_) Array(alloc);
+  }
+  Record& MakeRecord(const Record::allocator_type& alloc) noexcept {
+    if (!IsPlain(kind_)) Release();
+    kind_ = Kind::Record;
+    return *new (&r_) Record(alloc);
+  }
+  // Makes this value an empty string, and gives it.
+  std::string& MakeString() noexcept {
+    if (!IsPlain(kind_)) Release();
+    kind_ = Kind::String;
+    return *new (&s_) std::string();
+  }
+
   Kind kind() const { return kind_; }
   bool isNull() const { return kind() == Kind::Null; }
   bool isNumber() const { return kind() == Kind::Int || kind() == Kind::Float; }
@@ -219,6 +268,13 @@ class Value {
   }
   // Ends the storage of a kind that is not plain.
   void Release() noexcept;
+  // Moves `from` into the raw storage `to` and ends it, inline, where the compiler sees that it
+  // holds nothing left to free.
+  template <class T>
+  [[gnu::always_inline]] static void Hand(T& from, T& to) noexcept {
+    new (&to) T(std::move(from));
+    std::destroy_at(&from);
+  }
 
   union {
     bool b_;

@@ -54,6 +54,31 @@ TEST_F(ValueTest, CopiesAndMovesKeepEveryKind) {
   EXPECT_EQ(values[8].AsObject()->name(), "Lamp");
 }
 
+// MoveInto hands a value of every kind on whole and leaves a null behind; a value of every kind
+// can be made an empty string or container in place.
+TEST_F(ValueTest, HandingOnAndRemakingKeepEveryKind) {
+  const std::vector<Value> values = OneOfEach();
+  for (const Value& source : values) {
+    SCOPED_TRACE(source.ToString());
+    Value from(source);
+    Value to;
+    from.MoveInto(to);
+    EXPECT_EQ(to, source);
+    EXPECT_EQ(to.kind(), source.kind());
+    EXPECT_TRUE(from.isNull());
+
+    Value text(source);
+    text.MakeString() = std::string(30, 't');
+    EXPECT_EQ(text, Value(std::string(30, 't')));
+    Value array(source);
+    array.MakeArray({}).push_back(source);
+    EXPECT_EQ(array, Value(Value::Array{source}));
+    Value record(source);
+    record.MakeRecord({}).emplace_back("k", source);
+    EXPECT_EQ(record, Value(Value::Record{{"k", source}}));
+  }
+}
+
 // A value may take a value held inside it, or itself.
 TEST_F(ValueTest, AssigningAPartOfAValueToItKeepsThePart) {
   const Value inner = Value::Record{{"k", std::string(30, 'v')}, {"l", Value::Array{1, 2}}};

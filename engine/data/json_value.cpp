@@ -190,28 +190,104 @@ class ValueBuilder {
 // kMaxNestingDepth. On anything else (a syntax error above all) it gives up, and the nlohmann
 // path reads the text again, so what is accepted, every value and every error message are the
 // nlohmann path's. Records keep the builder's order (a repeated key keeps its first place and
-// takes the last value). The members of open containers wait in scratch lists and move into
+// takes the last value). The members of open containers wait in a scratch list and move into
 // containers of their exact size when they close; each value is made in its place (a `put`
-// callback), not made and then moved.
+// callback), not made and then moved, and a string without escapes is made only in its closed
+// container.
 class FastReader {
   using KeyIndex = std::unordered_map<std::string_view, size_t>;  // key -> place in members_
 
  public:
   explicit FastReader(std::string_view text)
-      : p_(text.data()), end_(text.data() + text.size()), chunks_(text.size() >= detail::kChunkedText) {}
+      : begin_(reinterpret_cast<uintptr_t>(text.data())),
+        p_(text.data()),
+        end_(text.data() + text.size()),
+        chunks_(text.size() >= detail::kChunkedText) {}
 
   std::optional<Value> Read() {
     if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
     SkipSpace();
-    std::optional<Value> root;
-    if (!ReadValue(0, [&](auto&& x) { root.emplace(std::forward<decltype(x)>(x)); })) return std::nullopt;
+    if (!ReadValue(0, items_.Push())) return std::nullopt;
     SkipSpace();
     if (p_ != end_) return std::nullopt;
-    return root;
+    std::optional<Value> out(std::in_place);
+    items_[0].MoveInto(*out);
+    return out;
   }
 
  private:
   static constexpr size_t kNew = SIZE_MAX;
+
+  // A member of an open record in its scratch list: its key, and its value or, when text.data()
+  // is set, the text of its string value (made only in the closed record).
+  struct Pending {
+    explicit Pending(std::string_view k) : key(k) {}
+
+    std::string_view key;
+    std::string_view text;
+    Value value;
+  };
+  // Moves `from` into the raw `to`, leaving it null.
+  static void Hand(Value& from, Value* to) { from.MoveInto(*new (to) Value()); }
+  static void Hand(Pending& from, Pending* to) {
+    new (to) Pending(from.key);
+    to->text = from.text;
+    from.value.MoveInto(to->value);
+  }
+
+  // A scratch list: members are pushed as they are read and filled in place; a closed container
+  // takes its members' values (leaving them null) and drops them.
+  template <class T>
+  class Scratch {
+   public:
+    Scratch() = default;
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch() {
+      std::destroy_n(begin_, size_);
+      ::operator delete(begin_);
+    }
+    size_t size() const { return size_; }
+    T& operator[](size_t i) { return begin_[i]; }
+    T* at(size_t i) { return begin_ + i; }
+    T* end() { return begin_ + size_; }
+    template <class... A>
+    [[gnu::always_inline]] size_t Push(A&&... a) {
+      if (size_ == capacity_) [[unlikely]]
+        Grow();
+      new (begin_ + size_) T(std::forward<A>(a)...);
+      return size_++;
+    }
+    // Drops the members from `start`, whose values are null.
+    void DropTo(size_t start) {
+      std::destroy(begin_ + start, begin_ + size_);
+      size_ = start;
+    }
+
+   private:
+    [[gnu::noinline]] void Grow() {
+      const size_t capacity = size_ ? 2 * size_ : 64;
+      T* const fresh = static_cast<T*>(::operator new(capacity * sizeof(T)));
+      for (size_t i = 0; i < size_; ++i) Hand(begin_[i], fresh + i);
+      std::destroy_n(begin_, size_);
+      ::operator delete(begin_);
+      begin_ = fresh;
+      capacity_ = capacity;
+    }
+
+    T* begin_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+  };
+
+  // Where a value is made: items_[slot], or members_[slot & ~kMember] when kMember is set.
+  static constexpr size_t kMember = size_t(1) << (sizeof(size_t) * 8 - 1);
+  Value& At(size_t slot) { return slot & kMember ? members_[slot & ~kMember].value : items_[slot]; }
+  // Makes the value in `slot`, which is null.
+  template <class X>
+  void Hold(size_t slot, X&& x) {
+    new (&At(slot)) Value(std::forward<X>(x));
+  }
   // A malloc block of 64 KiB.
   static constexpr size_t kChunkBytes = (size_t(64) << 10) - 16;
 
@@ -263,9 +339,13 @@ class FastReader {
 
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-  void SkipSpace() {
+  [[gnu::always_inline]] void SkipSpace() {
     const char* p = p_;
     if (p != end_ && uint8_t(*p) > ' ') return;  // most tokens follow the last at once
+    if (end_ - p >= 2 && *p == ' ' && uint8_t(p[1]) > ' ') {  // or a single space (", ", ": ")
+      p_ = p + 1;
+      return;
+    }
     while (p != end_ && kSpace[uint8_t(*p)]) ++p;
     p_ = p;
   }
@@ -275,7 +355,7 @@ class FastReader {
   // and wraps), below 0x20 (it wraps), or 0x80 and above (the terms' other high bits come from
   // such bytes too). A borrow only flags bytes above a flagged one, so the lowest flag marks the
   // first byte that is not plain.
-  static const char* SkipPlain(const char* p, const char* end) {
+  [[gnu::always_inline]] static const char* SkipPlain(const char* p, const char* end) {
     if constexpr (std::endian::native == std::endian::little) {
       constexpr uint64_t kOnes = 0x0101010101010101ull;
       constexpr uint64_t kHigh = 0x8080808080808080ull;
@@ -293,43 +373,33 @@ class FastReader {
     return p;
   }
 
-  // At the first byte of a value (spaces skipped); `depth` containers are open. Hands the value
-  // to put(x), which makes a Value of x in its place.
-  template <class Put>
-  bool ReadValue(size_t depth, Put&& put) {
+  // At the first byte of a value (spaces skipped); `depth` containers are open. Makes the value
+  // in `slot`, whose value is null. Inline in the container readers, which are calls of
+  // their own: one call a container, none a string or number.
+  [[gnu::always_inline]] bool ReadValue(size_t depth, size_t slot) {
     if (p_ == end_) return false;
     switch (*p_) {
-      case '{': {
-        Value::Record r;
-        if (!ReadRecord(r, depth)) return false;
-        put(std::move(r));
-        return true;
-      }
-      case '[': {
-        Value::Array a;
-        if (!ReadArray(a, depth)) return false;
-        put(std::move(a));
-        return true;
-      }
+      case '{': return ReadRecord(slot, depth);
+      case '[': return ReadArray(slot, depth);
       case '"': {
         std::string_view s;
         if (!ReadString(s, decoded_)) return false;
-        put(s);
+        if (s.data() != decoded_.data() && (slot & kMember))
+          members_[slot & ~kMember].text = s;
+        else
+          Hold(slot, s);
         return true;
       }
       case 't':
         if (!Word("true")) return false;
-        put(true);
+        Hold(slot, true);
         return true;
       case 'f':
         if (!Word("false")) return false;
-        put(false);
+        Hold(slot, false);
         return true;
-      case 'n':
-        if (!Word("null")) return false;
-        put(nullptr);
-        return true;
-      default: return ReadNumber(put);
+      case 'n': return Word("null");
+      default: return ReadNumber([&](auto x) { Hold(slot, x); });
     }
   }
 
@@ -353,9 +423,18 @@ class FastReader {
     return Start::Members;
   }
 
+  // Whether `c` and one space follow, then a byte that is no space (", " and ": " in most
+  // documents): steps past the two.
+  [[gnu::always_inline]] bool IsThenSpace(char c) {
+    if (end_ - p_ < 3 || p_[0] != c || p_[1] != ' ' || uint8_t(p_[2]) <= ' ') return false;
+    p_ += 2;
+    return true;
+  }
+
   // After a member: steps past the comma and the space after it, or past the closing bracket.
   enum class After { Bad, Next, Closed };
-  After Separator(char close) {
+  [[gnu::always_inline]] After Separator(char close) {
+    if (IsThenSpace(',')) return After::Next;
     SkipSpace();
     if (p_ == end_) return After::Bad;
     const char c = *p_++;
@@ -365,24 +444,53 @@ class FastReader {
     return After::Next;
   }
 
-  bool ReadArray(Value::Array& out, size_t depth) {
-    if (const Start s = Open(']', depth); s != Start::Members) return s == Start::Empty;
+  // Reads the array into `slot`.
+  [[gnu::noinline]] bool ReadArray(size_t slot, size_t depth) {
+    if (const Start s = Open(']', depth); s != Start::Members) {
+      if (s == Start::Empty) Hold(slot, Value::Array());
+      return s == Start::Empty;
+    }
     const size_t start = items_.size();
     for (;;) {
-      if (!ReadValue(depth + 1, [&](auto&& x) { items_.emplace_back(std::forward<decltype(x)>(x)); })) return false;
+      if (!ReadValue(depth + 1, items_.Push())) return false;
       const After after = Separator(']');
       if (after == After::Bad) return false;
       if (after == After::Closed) break;
     }
-    // The closed array's items, from `start` of the scratch list, moved into it.
-    if (chunks_.For((items_.size() - start) * sizeof(Value))) out = Value::Array(ValueAllocator<Value>(true));
-    out.assign(std::make_move_iterator(items_.begin() + std::ptrdiff_t(start)), std::make_move_iterator(items_.end()));
-    items_.resize(start);
+    CloseArray(slot, start);
     return true;
   }
 
-  bool ReadRecord(Value::Record& out, size_t depth) {
-    if (const Start s = Open('}', depth); s != Start::Members) return s == Start::Empty;
+  // Makes the empty `s` the string `text`. One that fits std::string's own buffer is copied at a
+  // fixed length (no call) when that many bytes can be read there: from the document.
+  void Fill(std::string& s, std::string_view text) const {
+    constexpr size_t kInline = 15;  // std::string's own buffer, in every library in use
+    const auto at = reinterpret_cast<uintptr_t>(text.data());
+    if (text.size() <= kInline && at >= begin_ && at + kInline <= reinterpret_cast<uintptr_t>(end_)) {
+      std::destroy_at(&s);
+      new (&s) std::string(text.data(), kInline);
+      s.resize(text.size());
+    } else {
+      s = std::string(text);  // at its exact size
+    }
+  }
+
+  // Makes `slot` the array of the items from `start` of their scratch list, and drops them.
+  // Flattened: the container's allocation and each item's making are inline.
+  [[gnu::flatten]] void CloseArray(size_t slot, size_t start) {
+    const size_t count = items_.size() - start;
+    Value::Array& out = At(slot).MakeArray(ValueAllocator<Value>(chunks_.For(count * sizeof(Value))));
+    out.reserve(count);
+    for (Value* it = items_.at(start); it != items_.end(); ++it) it->MoveInto(out.emplace_back());
+    items_.DropTo(start);
+  }
+
+  // Reads the record into `slot`.
+  [[gnu::noinline]] bool ReadRecord(size_t slot, size_t depth) {
+    if (const Start s = Open('}', depth); s != Start::Members) {
+      if (s == Start::Empty) Hold(slot, Value::Record());
+      return s == Start::Empty;
+    }
     const size_t start = members_.size();
     std::unique_ptr<KeyIndex> index;  // big records only
     for (;;) {
@@ -392,34 +500,45 @@ class FastReader {
       // The members keep their keys as views until the record closes: of the text, or of a
       // decoded copy that stays where it is.
       if (key.data() == decodedKey_.data()) key = decodedKeys_.emplace_front(key);
-      SkipSpace();
-      if (p_ == end_ || *p_ != ':') return false;
-      ++p_;
-      SkipSpace();
-      // Nested records add members past this one's and take them away again before `put`, so
-      // the member made here lands at the end, and a held one keeps its place.
-      if (const size_t held = Held(start, key, index); held != kNew) {
-        if (!ReadValue(depth + 1, [&](auto&& x) { members_[held].second = Value(std::forward<decltype(x)>(x)); }))
-          return false;
-      } else {
-        if (!ReadValue(depth + 1, [&](auto&& x) {
-              members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
-                                    std::forward_as_tuple(std::forward<decltype(x)>(x)));
-            }))
-          return false;
-        if (index) index->emplace(key, members_.size() - 1);
+      if (!IsThenSpace(':')) {
+        SkipSpace();
+        if (p_ == end_ || *p_ != ':') return false;
+        ++p_;
+        SkipSpace();
       }
+      // A repeated key keeps its place and takes the new value.
+      size_t at = Held(start, key, index);
+      if (at != kNew) {
+        members_[at].text = {};
+        members_[at].value = nullptr;
+      } else {
+        at = members_.Push(key);
+        if (index) index->emplace(key, at);
+      }
+      if (!ReadValue(depth + 1, at | kMember)) return false;
       const After after = Separator('}');
       if (after == After::Bad) return false;
       if (after == After::Closed) break;
     }
-    const size_t count = members_.size() - start;
-    if (chunks_.For(count * sizeof(Value::Record::value_type))) out = Value::Record(ValueAllocator<Value::Record::value_type>(true));
-    out.reserve(count);
-    for (auto it = members_.begin() + std::ptrdiff_t(start); it != members_.end(); ++it)
-      out.emplace_back(std::piecewise_construct, std::forward_as_tuple(it->first), std::forward_as_tuple(std::move(it->second)));
-    members_.resize(start);
+    CloseRecord(slot, start);
     return true;
+  }
+
+  // As CloseArray, for a record.
+  [[gnu::flatten]] void CloseRecord(size_t slot, size_t start) {
+    const size_t count = members_.size() - start;
+    using Member = Value::Record::value_type;
+    Value::Record& out = At(slot).MakeRecord(ValueAllocator<Member>(chunks_.For(count * sizeof(Member))));
+    out.reserve(count);
+    for (Pending* it = members_.at(start); it != members_.end(); ++it) {
+      Member& m = out.emplace_back();
+      Fill(m.first, it->key);
+      if (it->text.data())
+        Fill(m.second.MakeString(), it->text);
+      else
+        it->value.MoveInto(m.second);
+    }
+    members_.DropTo(start);
   }
 
   // The place in members_ of the open record's (members from `start`) member `key`, or kNew.
@@ -427,12 +546,12 @@ class FastReader {
     const size_t end = members_.size();
     if (!index && end - start < kScanLimit) {
       for (size_t i = start; i < end; ++i)
-        if (members_[i].first == key) return i;
+        if (members_[i].key == key) return i;
       return kNew;
     }
     if (!index) {
       index = std::make_unique<KeyIndex>();
-      for (size_t i = start; i < members_.size(); ++i) index->emplace(members_[i].first, i);
+      for (size_t i = start; i < end; ++i) index->emplace(members_[i].key, i);
     }
     const auto it = index->find(key);
     return it == index->end() ? kNew : it->second;
@@ -528,7 +647,7 @@ class FastReader {
   // Integers stay integers (those past the 64-bit range, and positive ones past INT64_MAX, read
   // as floats), as the nlohmann path reads them; floats convert exactly, or the reader gives up.
   template <class Put>
-  bool ReadNumber(Put&& put) {
+  [[gnu::always_inline]] bool ReadNumber(Put&& put) {
     const char* p = p_;
     const char* start = p;
     const bool negative = *p == '-';
@@ -604,14 +723,15 @@ class FastReader {
     return true;
   }
 
+  uintptr_t begin_;  // the document's first byte
   const char* p_;
   const char* end_;
   Chunks chunks_;
-  std::string decoded_;                                // a string value with escapes
-  std::vector<Value> items_;                           // members of the open arrays, outermost first
-  // Members of the open records, outermost first, their keys still views (made strings once, in
-  // the closed record).
-  std::vector<std::pair<std::string_view, Value>> members_;
+  std::string decoded_;  // a string value with escapes
+  // The members of the open containers, outermost first: of the arrays (and the root), and of
+  // the records, their keys still views (made strings once, in the closed record).
+  Scratch<Value> items_;
+  Scratch<Pending> members_;
   std::string decodedKey_;                      // a key with escapes, as read
   std::forward_list<std::string> decodedKeys_;  // the keys with escapes that members_ views
 };

@@ -176,19 +176,46 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
   for (int i = 0; i < 30; ++i)
     escapedKeys += "\"\\u00e9" + std::to_string(i) + "\":{\"\\t" + std::to_string(i) + "\":" + std::to_string(i) + "},";
   escapedKeys += "\"\\u00e93\":[3],\"\\u00e929\":{\"\\n\":1,\"\\n\":2},\"plain\":null}";
+  // Strings and keys of every length around std::string's own buffer (15 bytes), the last few
+  // ending less than that before the document's end.
+  const std::string lengths = [] {
+    auto text = [](int n) { return '"' + std::string(size_t(n), char('a' + n)) + '"'; };
+    std::string t = "[";
+    for (int n = 0; n <= 17; ++n) t += text(n) + ",";
+    t += "{";
+    for (int n = 0; n <= 17; ++n) t += text(n) + ":" + text(17 - n) + (n < 17 ? "," : "},");
+    for (int n = 0; n <= 3; ++n) t += text(n) + (n < 3 ? "," : "]");
+    return t;
+  }();
+  // More members open at once than the scratch lists first hold: array items (strings, records,
+  // arrays) and record members.
+  std::string manyOpen = "{\"all\":[";
+  for (int i = 0; i < 100; ++i) {
+    const std::string n = std::to_string(i);
+    manyOpen += "\"s" + n + "\",{\"k" + n + "\":\"v" + n + "\",\"e\":\"\\t" + n + "\"},[" + n + ",\"a" + n + "\"],";
+  }
+  manyOpen += "\"end\"],\"many\":{";
+  for (int i = 0; i < 100; ++i) manyOpen += "\"m" + std::to_string(i) + "\":\"x" + std::to_string(i) + "\",";
+  manyOpen += "\"last\":[\"x\"]}}";
   const Case cases[] = {
       // Kinds, spaces, a BOM, empty containers and keys.
       {R"({"a":1,"b":[true,false,null],"c":"x","d":{}})", Fast},
       {" \t\r\n{ \"a\" :\n[ 1 ,\t2 ] , \"\" : { } }\r\n ", Fast},
       {"\xEF\xBB\xBF[1]", Fast},
+      {"{\"a\": 1, \"b\":  [1,  2, \n3, \t4], \"c\": \t\"x\" , \"d\" :  {}, \"e\": \r[]}", Fast},
+      {"[1, ", Refused},
+      {"{\"a\": ", Refused},
       {"[[],{},[{}],{\"\":[]}]", Fast},
       {"\"top\"", Fast},
       {"7", Fast},
       {"null", Fast},
       // Repeated keys keep their first place and take the last value, containers or not.
       {R"({"a":{"x":1},"b":2,"a":[3,{"y":4,"y":[]}],"c":{"a":6,"a":{}}})", Fast},
+      {R"({"a":"x","b":"y","a":1,"b":{"c":"z"},"c":[2],"c":"w","d":"\n","d":"v"})", Fast},
       {bigRecord, Fast},
       {escapedKeys, Fast},
+      {lengths, Fast},
+      {manyOpen, Fast},
       // Escapes and UTF-8, at the edges of each sequence length.
       {R"(["\"\\\/\b\f\n\r\t", "\u0041\u00e9\u20AC\uFFFF", "a\u0000b", "\u007f\u0080\u07ff\u0800"])", Fast},
       {R"(["\ud83d\ude00", "\uD83D\uDE00", "\udbff\udfff", "\ud800\udc00"])", Fast},
