@@ -1,7 +1,9 @@
 #include "engine/content/content_document.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <unordered_map>
@@ -69,6 +71,8 @@ class Blocks {
       for (T* item = blocks_[b]; item != last; ++item) f(*item);
     }
   }
+  size_t size() const { return blocks_.empty() ? 0 : (blocks_.size() - 1) * kBlock + size_t(next_ - blocks_.back()); }
+  T& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
 
  private:
   void Grow() {
@@ -89,6 +93,8 @@ constexpr std::array<std::string_view, 4> kAssetKeys{"type", "id", "name", "fiel
 constexpr std::array<std::string_view, 11> kObjectKeys{"id",       "name",  "tag",  "layer",      "active",  "position",
                                                        "rotation", "scale", "rect", "components", "children"};
 constexpr std::array<std::string_view, 4> kComponentKeys{"type", "id", "enabled", "fields"};
+// The keys of an authored call.
+constexpr std::array<std::string_view, 3> kCallKeys{"method", "target", "arg"};
 
 // The place of `k` among `Keys`, or their count when it is none of them. Each comparison is
 // against constants: the sizes first, then the bytes.
@@ -99,6 +105,19 @@ size_t KeyIndex(std::string_view k, std::index_sequence<I...>) {
                                                                                                      : false) ||
          ...);
   return found;
+}
+
+// Ends `v` and leaves null in its place. The same as `v = Value()` without the moves of a
+// temporary through the assignment.
+void Drop(Value& v) noexcept {
+  std::destroy_at(&v);
+  ::new (&v) Value();
+}
+
+// Makes `v` a link to `o` in place (a link copies the object's handle: nothing can throw).
+void BecomeLink(Value& v, Object* o) noexcept {
+  std::destroy_at(&v);
+  ::new (&v) Value(Value::FromObject(o));
 }
 
 // Arrays and records: the values Resolve has anything to do in.
@@ -140,10 +159,15 @@ class Builder {
       });
     }
     // Each field record is let go once its fields are set: the records after it reuse its
-    // memory rather than fresh pages.
+    // memory rather than fresh pages. The records and their objects were built long before:
+    // the memory of the ones a few places on is asked for while this one is set.
+    const size_t count = pending_.size();
+    size_t ahead = 4;
     pending_.ForEach([&](Pending& p) {
+      if (ahead < count) Prefetch(pending_[ahead]);
+      ++ahead;
       SetFields(p);
-      p.fields = Value();
+      Drop(p.fields);
     });
     if (t_.settings) *t_.settings = settings_;
     return std::move(out_);
@@ -217,8 +241,12 @@ class Builder {
   template <class T>
   T Read(const Value& v, const PathNode* at, const char* key) {
     T out{};
-    if (auto err = FromValue(v, out)) Fail(Node(at, key), err->message, err->path);
+    if (auto err = FromValue(v, out)) [[unlikely]]
+      ReadFailed(*err, at, key);
     return out;
+  }
+  [[noreturn, gnu::noinline]] void ReadFailed(const ConvertError& err, const PathNode* at, const char* key) {
+    Fail(Node(at, key), err.message, err.path);
   }
 
   // The string `v` of a record's member `key` (null when the record lacks it).
@@ -276,12 +304,13 @@ class Builder {
 
   // Each name is looked up in the registry once while no type registers; a name that finds no
   // type, or one of another kind, fails each time.
-  const TypeInfo& TypeOfEntry(const Value* typeName, const PathNode* at, TypeKind kind, const char* what) {
+  [[gnu::always_inline]] const TypeInfo& TypeOfEntry(const Value* typeName, const PathNode* at, TypeKind kind,
+                                                     const char* what) {
     const std::string& name = ReadString(typeName, at, "type");
     FoundTypes& found = foundTypes_[kind == TypeKind::Asset];
     if (TypeRegistry::Generation() == typesGeneration_)
       for (const FoundType* e : found.recent)
-        if (e && e->first == name) return *e->second;
+        if (e && detail::SameName(e->first, name)) return *e->second;
     return FindType(name, found, at, kind, what);
   }
 
@@ -370,7 +399,7 @@ class Builder {
       ForEach(*children, at, "children", [&](Value& child, const PathNode* cat) { BuildObject(child, cat, scene, o); });
     // The rest of the record is spent (its field records were taken out): the objects built
     // next reuse its memory.
-    v = Value();
+    Drop(v);
     return o;
   }
 
@@ -405,6 +434,23 @@ class Builder {
 
   // ---- fields and references ----
 
+  // Asks for the memory that setting `p` reads and writes first: its record, the blocks made
+  // just before it (a reader makes a record's containers before the record itself), and the
+  // start of its object.
+  static void Prefetch(const Pending& p) {
+    const auto line = [](uintptr_t a) { __builtin_prefetch(reinterpret_cast<const void*>(a)); };
+    const auto record = reinterpret_cast<uintptr_t>(p.fields.AsRecord().data());
+    line(record - 128);
+    line(record - 64);
+    line(record);
+    line(record + 64);
+    line(record + 128);
+    const auto target = reinterpret_cast<uintptr_t>(p.target);
+    line(target);
+    line(target + 64);
+    line(target + 128);
+  }
+
   void SetFields(Pending& p) {
     ConvertContext strict;
     strict.strictFields = true;
@@ -433,7 +479,7 @@ class Builder {
   // The object of a local id, null when none has it. References to one id come in runs: the last
   // one found is looked at first (the ids are all known before the first reference resolves).
   Object* LocalTarget(const std::string& id) {
-    if (lastRef_ && lastRef_->first == id) return lastRef_->second;
+    if (lastRef_ && detail::SameName(lastRef_->first, id)) return lastRef_->second;
     auto it = ids_.find(id);
     if (it == ids_.end()) return nullptr;
     lastRef_ = &*it;
@@ -462,11 +508,11 @@ class Builder {
         Object* o = LocalTarget(name);
         if (!o) [[unlikely]]
           UnknownId(name, at, path);
-        v = Value::FromObject(o);
+        BecomeLink(v, o);
         return;
       }
       if (key == "address") {
-        v = Value::FromObject(Address(record[0].second.AsString(), at, path));
+        BecomeLink(v, Address(record[0].second.AsString(), at, path));
         return;
       }
     }
@@ -493,13 +539,15 @@ class Builder {
     const Value* method = nullptr;
     const Value* target = nullptr;
     for (const auto& [k, e] : v.AsRecord()) {
-      const std::string_view key = k;
-      if (key == "method") {
-        if (!method) method = &e;
-      } else if (key == "target") {
-        if (!target) target = &e;
-      } else if (key != "arg") {
-        return;
+      switch (KeyIndex<kCallKeys>(k, std::make_index_sequence<kCallKeys.size()>())) {
+        case 0:
+          if (!method) method = &e;
+          break;
+        case 1:
+          if (!target) target = &e;
+          break;
+        case 2: break;
+        default: return;
       }
     }
     if (!method || !target || method->kind() != Value::Kind::String || target->kind() != Value::Kind::Object) return;
