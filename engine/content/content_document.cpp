@@ -167,7 +167,6 @@ class Builder {
       if (ahead < count) Prefetch(pending_[ahead]);
       ++ahead;
       SetFields(p);
-      Drop(p.fields);
     });
     if (t_.settings) *t_.settings = settings_;
     return std::move(out_);
@@ -181,11 +180,11 @@ class Builder {
 
  private:
   struct Pending {
-    Pending(Object* target, Value&& fields, const PathNode* at, const char* key)
+    Pending(Object* target, Value::Record&& fields, const PathNode* at, const char* key)
         : target(target), fields(std::move(fields)), at(at), key(key) {}
     Object* target;
-    Value fields;  // a record taken out of the document, resolved in place when its turn comes
-    const PathNode* at;  // the entry that holds it, under `key`
+    Value::Record fields;  // the members of a record taken out of the document, until its turn comes
+    const PathNode* at;    // the entry that holds it, under `key`
     const char* key;
   };
 
@@ -341,7 +340,7 @@ class Builder {
 
   void Fields(Value& fields, const PathNode* at, Object* o, const char* key = "fields") {
     if (fields.kind() != Value::Kind::Record) Fail(Node(at, key), detail::ExpectMessage("object", fields));
-    pending_.Add(o, std::move(fields), at, key);
+    pending_.Add(o, std::move(fields.AsRecord()), at, key);
   }
 
   void BuildAsset(Value& v, const PathNode* at) {
@@ -439,7 +438,7 @@ class Builder {
   // start of its object.
   static void Prefetch(const Pending& p) {
     const auto line = [](uintptr_t a) { __builtin_prefetch(reinterpret_cast<const void*>(a)); };
-    const auto record = reinterpret_cast<uintptr_t>(p.fields.AsRecord().data());
+    const auto record = reinterpret_cast<uintptr_t>(p.fields.data());
     line(record - 128);
     line(record - 64);
     line(record);
@@ -451,12 +450,14 @@ class Builder {
     line(target + 128);
   }
 
+  // Resolves the record in place and sets its fields; the record is let go at the end.
   void SetFields(Pending& p) {
+    Value fields(std::move(p.fields));
     ConvertContext strict;
     strict.strictFields = true;
     const PathNode at{p.at, p.key, -1};
-    Resolve(p.fields, &at, nullptr);
-    if (ConvertResult err = ObjectFieldsFromValue(*p.target, p.fields, strict)) Fail(&at, err->message, err->path);
+    Resolve(fields, &at, nullptr);
+    if (ConvertResult err = ObjectFieldsFromValue(*p.target, fields, strict)) Fail(&at, err->message, err->path);
   }
 
   // One step of the path inside a field record, kept on the stack while Resolve walks below it: a
@@ -499,29 +500,42 @@ class Builder {
       }
       return;
     }
-    if (v.kind() != Value::Kind::Record) return;
-    auto& record = v.AsRecord();
-    if (record.size() == 1 && record[0].second.kind() == Value::Kind::String) {
-      const std::string_view key = record[0].first;
-      if (key == "ref") {
-        const std::string& name = record[0].second.AsString();  // read before `v` becomes the link
-        Object* o = LocalTarget(name);
-        if (!o) [[unlikely]]
-          UnknownId(name, at, path);
-        BecomeLink(v, o);
-        return;
-      }
-      if (key == "address") {
-        BecomeLink(v, Address(record[0].second.AsString(), at, path));
-        return;
-      }
-    }
-    for (auto& [k, e] : record) {
+    if (v.kind() != Value::Kind::Record || Link(v, at, path)) return;
+    for (auto& [k, e] : v.AsRecord()) {
       if (!IsContainer(e)) continue;
       const Step step{path, &k, 0};
+      // Links and arrays of plain values, the common members, are done here.
+      if (e.kind() == Value::Kind::Array ? !HoldsContainers(e.AsArray()) : Link(e, at, &step)) continue;
       Resolve(e, at, &step);
     }
     CheckCall(v, at, path);
+  }
+
+  static bool HoldsContainers(const Value::Array& a) {
+    for (const Value& e : a)
+      if (IsContainer(e)) return true;
+    return false;
+  }
+
+  // Replaces the record `v` with a link when it is {"ref": id} or {"address": a}; false when it is
+  // neither.
+  [[gnu::always_inline]] bool Link(Value& v, const PathNode* at, const Step* path) {
+    auto& record = v.AsRecord();
+    if (record.size() != 1 || record[0].second.kind() != Value::Kind::String) return false;
+    const std::string_view key = record[0].first;
+    if (key == "ref") {
+      const std::string& name = record[0].second.AsString();  // read before `v` becomes the link
+      Object* o = LocalTarget(name);
+      if (!o) [[unlikely]]
+        UnknownId(name, at, path);
+      BecomeLink(v, o);
+      return true;
+    }
+    if (key == "address") {
+      BecomeLink(v, Address(record[0].second.AsString(), at, path));
+      return true;
+    }
+    return false;
   }
 
   // The rare and the slow ends of Resolve, kept out of its frame.
