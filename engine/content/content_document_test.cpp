@@ -210,6 +210,8 @@ TEST_F(ContentDocumentTest, BrokenDocumentsAreRejectedWhole) {
        "/objects/1/components/0/fields/amount: expected int, got string"},
       {obj(R"({"type": "Blinker"})"), "/objects/1/components/0/type: unknown component type \"Blinker\""},
       {obj(R"({"type": "Probe", "fields": {"amonut": 2}})"), "/objects/1/components/0/fields/amonut: unknown field of Probe"},
+      {obj(R"({"type": "Probe", "fields": {"amount": "many"}}, {"type": "Probe", "fields": {"list": [1, {"ref": "x"}]}})"),
+       "/objects/1/components/0/fields/amount: expected int, got string"},  // the records after it are let go unset
       {obj(R"({"type": "Probe", "fields": {"target": {"ref": "ghost"}}})"),
        "/objects/1/components/0/fields/target: unknown local id \"ghost\""},
       {obj(R"({"type": "Probe", "fields": {"rewards": [{}, {"kind": "Huge"}]}})"),
