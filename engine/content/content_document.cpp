@@ -179,13 +179,16 @@ class Builder {
   }
 
  private:
+  // A field record waiting for its turn: under "fields" of the entry `at` or of its component
+  // `component` (when that is not negative), or under "rect" of the object `at`.
   struct Pending {
-    Pending(Object* target, Value::Record&& fields, const PathNode* at, const char* key)
-        : target(target), fields(std::move(fields)), at(at), key(key) {}
+    Pending(Object* target, Value::Record&& fields, const PathNode* at, int component, bool rect)
+        : target(target), fields(std::move(fields)), at(at), component(component), rect(rect) {}
     Object* target;
-    Value::Record fields;  // the members of a record taken out of the document, until its turn comes
-    const PathNode* at;    // the entry that holds it, under `key`
-    const char* key;
+    Value::Record fields;  // the members of a record taken out of the document
+    const PathNode* at;
+    int component;
+    bool rect;
   };
 
   // The types found by name, the two found last looked at first (entries alternate between a few).
@@ -226,12 +229,15 @@ class Builder {
     return found;
   }
 
-  template <class F>
+  // Calls f(entry, its node) for each entry of `list`. An entry's node lasts the whole build
+  // unless `kOnStack` (a component's: its field record keeps its object's node and its place).
+  template <bool kOnStack = false, class F>
   void ForEach(Value& list, const PathNode* at, const char* key, F&& f) {
     if (list.kind() != Value::Kind::Array) Fail(Node(at, key), detail::ExpectMessage("array", list));
     auto& a = list.AsArray();
     for (size_t i = 0; i < a.size(); ++i) {
-      const PathNode* item = Node(at, key, long(i));
+      PathNode onStack{at, key, long(i)};
+      const PathNode* item = kOnStack ? &onStack : Node(at, key, long(i));
       if (a[i].kind() != Value::Kind::Record) Fail(item, detail::ExpectMessage("object", a[i]));
       f(a[i], item);
     }
@@ -338,9 +344,11 @@ class Builder {
     if (id.empty() || !ids_.emplace(id, o).second) Fail(Node(at, "id"), "local id \"" + Debug::Excerpt(id) + "\" is empty or used twice");
   }
 
-  void Fields(Value& fields, const PathNode* at, Object* o, const char* key = "fields") {
-    if (fields.kind() != Value::Kind::Record) Fail(Node(at, key), detail::ExpectMessage("object", fields));
-    pending_.Add(o, std::move(fields.AsRecord()), at, key);
+  // The field record of the entry `at` (`rect`: the rect record of the object `at`; a component's
+  // record is kept with its object's node and its place, see ForEach).
+  void Fields(Value& fields, const PathNode* at, Object* o, bool rect = false, bool component = false) {
+    if (fields.kind() != Value::Kind::Record) Fail(Node(at, rect ? "rect" : "fields"), detail::ExpectMessage("object", fields));
+    pending_.Add(o, std::move(fields.AsRecord()), component ? at->parent : at, component ? int(at->index) : -1, rect);
   }
 
   void BuildAsset(Value& v, const PathNode* at) {
@@ -390,10 +398,10 @@ class Builder {
       const TypeInfo* rect = TypeRegistry::Find("RectTransform");
       if (!rect || rect->kind() != TypeKind::Component || !rect->canCreate())
         Fail(Node(at, "rect"), "rect values need the RectTransform component type");
-      Fields(*m[kRect], at, o->AddComponent(*rect), "rect");
+      Fields(*m[kRect], at, o->AddComponent(*rect), true);
     }
     if (Value* comps = m[kComponents])
-      ForEach(*comps, at, "components", [&](Value& cv, const PathNode* cat) { BuildComponent(cv, cat, *o); });
+      ForEach<true>(*comps, at, "components", [&](Value& cv, const PathNode* cat) { BuildComponent(cv, cat, *o); });
     if (Value* children = m[kChildren])
       ForEach(*children, at, "children", [&](Value& child, const PathNode* cat) { BuildObject(child, cat, scene, o); });
     // The rest of the record is spent (its field records were taken out): the objects built
@@ -428,7 +436,7 @@ class Builder {
     if (!c) Fail(Node(at, "type"), "component type \"" + type.name() + "\" cannot be created");
     if (const Value* e = m[kEnabled]) c->SetEnabled(Read<bool>(*e, at, "enabled"));
     if (m[kId]) Id(*m[kId], at, c);
-    if (m[kFields]) Fields(*m[kFields], at, c);
+    if (m[kFields]) Fields(*m[kFields], at, c, false, true);
   }
 
   // ---- fields and references ----
@@ -455,7 +463,8 @@ class Builder {
     Value fields(std::move(p.fields));
     ConvertContext strict;
     strict.strictFields = true;
-    const PathNode at{p.at, p.key, -1};
+    const PathNode component{p.at, "components", p.component};
+    const PathNode at{p.component >= 0 ? &component : p.at, p.rect ? "rect" : "fields", -1};
     Resolve(fields, &at, nullptr);
     if (ConvertResult err = ObjectFieldsFromValue(*p.target, fields, strict)) Fail(&at, err->message, err->path);
   }
