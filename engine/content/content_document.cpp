@@ -1,7 +1,9 @@
 #include "engine/content/content_document.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <unordered_map>
@@ -69,6 +71,8 @@ class Blocks {
       for (T* item = blocks_[b]; item != last; ++item) f(*item);
     }
   }
+  size_t size() const { return blocks_.empty() ? 0 : (blocks_.size() - 1) * kBlock + size_t(next_ - blocks_.back()); }
+  T& operator[](size_t i) { return blocks_[i / kBlock][i % kBlock]; }
 
  private:
   void Grow() {
@@ -89,6 +93,8 @@ constexpr std::array<std::string_view, 4> kAssetKeys{"type", "id", "name", "fiel
 constexpr std::array<std::string_view, 11> kObjectKeys{"id",       "name",  "tag",  "layer",      "active",  "position",
                                                        "rotation", "scale", "rect", "components", "children"};
 constexpr std::array<std::string_view, 4> kComponentKeys{"type", "id", "enabled", "fields"};
+// The keys of an authored call.
+constexpr std::array<std::string_view, 3> kCallKeys{"method", "target", "arg"};
 
 // The place of `k` among `Keys`, or their count when it is none of them. Each comparison is
 // against constants: the sizes first, then the bytes.
@@ -99,6 +105,19 @@ size_t KeyIndex(std::string_view k, std::index_sequence<I...>) {
                                                                                                      : false) ||
          ...);
   return found;
+}
+
+// Ends `v` and leaves null in its place. The same as `v = Value()` without the moves of a
+// temporary through the assignment.
+void Drop(Value& v) noexcept {
+  std::destroy_at(&v);
+  ::new (&v) Value();
+}
+
+// Makes `v` a link to `o` in place (a link copies the object's handle: nothing can throw).
+void BecomeLink(Value& v, Object* o) noexcept {
+  std::destroy_at(&v);
+  ::new (&v) Value(Value::FromObject(o));
 }
 
 // Arrays and records: the values Resolve has anything to do in.
@@ -140,10 +159,14 @@ class Builder {
       });
     }
     // Each field record is let go once its fields are set: the records after it reuse its
-    // memory rather than fresh pages.
+    // memory rather than fresh pages. The records and their objects were built long before:
+    // the memory of the ones a few places on is asked for while this one is set.
+    const size_t count = pending_.size();
+    size_t ahead = 4;
     pending_.ForEach([&](Pending& p) {
+      if (ahead < count) Prefetch(pending_[ahead]);
+      ++ahead;
       SetFields(p);
-      p.fields = Value();
     });
     if (t_.settings) *t_.settings = settings_;
     return std::move(out_);
@@ -156,13 +179,16 @@ class Builder {
   }
 
  private:
+  // A field record waiting for its turn: under "fields" of the entry `at` or of its component
+  // `component` (when that is not negative), or under "rect" of the object `at`.
   struct Pending {
-    Pending(Object* target, Value&& fields, const PathNode* at, const char* key)
-        : target(target), fields(std::move(fields)), at(at), key(key) {}
+    Pending(Object* target, Value::Record&& fields, const PathNode* at, int component, bool rect)
+        : target(target), fields(std::move(fields)), at(at), component(component), rect(rect) {}
     Object* target;
-    Value fields;  // a record taken out of the document, resolved in place when its turn comes
-    const PathNode* at;  // the entry that holds it, under `key`
-    const char* key;
+    Value::Record fields;  // the members of a record taken out of the document
+    const PathNode* at;
+    int component;
+    bool rect;
   };
 
   // The types found by name, the two found last looked at first (entries alternate between a few).
@@ -203,12 +229,15 @@ class Builder {
     return found;
   }
 
-  template <class F>
+  // Calls f(entry, its node) for each entry of `list`. An entry's node lasts the whole build
+  // unless `kOnStack` (a component's: its field record keeps its object's node and its place).
+  template <bool kOnStack = false, class F>
   void ForEach(Value& list, const PathNode* at, const char* key, F&& f) {
     if (list.kind() != Value::Kind::Array) Fail(Node(at, key), detail::ExpectMessage("array", list));
     auto& a = list.AsArray();
     for (size_t i = 0; i < a.size(); ++i) {
-      const PathNode* item = Node(at, key, long(i));
+      PathNode onStack{at, key, long(i)};
+      const PathNode* item = kOnStack ? &onStack : Node(at, key, long(i));
       if (a[i].kind() != Value::Kind::Record) Fail(item, detail::ExpectMessage("object", a[i]));
       f(a[i], item);
     }
@@ -217,8 +246,12 @@ class Builder {
   template <class T>
   T Read(const Value& v, const PathNode* at, const char* key) {
     T out{};
-    if (auto err = FromValue(v, out)) Fail(Node(at, key), err->message, err->path);
+    if (auto err = FromValue(v, out)) [[unlikely]]
+      ReadFailed(*err, at, key);
     return out;
+  }
+  [[noreturn, gnu::noinline]] void ReadFailed(const ConvertError& err, const PathNode* at, const char* key) {
+    Fail(Node(at, key), err.message, err.path);
   }
 
   // The string `v` of a record's member `key` (null when the record lacks it).
@@ -276,12 +309,13 @@ class Builder {
 
   // Each name is looked up in the registry once while no type registers; a name that finds no
   // type, or one of another kind, fails each time.
-  const TypeInfo& TypeOfEntry(const Value* typeName, const PathNode* at, TypeKind kind, const char* what) {
+  [[gnu::always_inline]] const TypeInfo& TypeOfEntry(const Value* typeName, const PathNode* at, TypeKind kind,
+                                                     const char* what) {
     const std::string& name = ReadString(typeName, at, "type");
     FoundTypes& found = foundTypes_[kind == TypeKind::Asset];
     if (TypeRegistry::Generation() == typesGeneration_)
       for (const FoundType* e : found.recent)
-        if (e && e->first == name) return *e->second;
+        if (e && detail::SameName(e->first, name)) return *e->second;
     return FindType(name, found, at, kind, what);
   }
 
@@ -310,9 +344,11 @@ class Builder {
     if (id.empty() || !ids_.emplace(id, o).second) Fail(Node(at, "id"), "local id \"" + Debug::Excerpt(id) + "\" is empty or used twice");
   }
 
-  void Fields(Value& fields, const PathNode* at, Object* o, const char* key = "fields") {
-    if (fields.kind() != Value::Kind::Record) Fail(Node(at, key), detail::ExpectMessage("object", fields));
-    pending_.Add(o, std::move(fields), at, key);
+  // The field record of the entry `at` (`rect`: the rect record of the object `at`; a component's
+  // record is kept with its object's node and its place, see ForEach).
+  void Fields(Value& fields, const PathNode* at, Object* o, bool rect = false, bool component = false) {
+    if (fields.kind() != Value::Kind::Record) Fail(Node(at, rect ? "rect" : "fields"), detail::ExpectMessage("object", fields));
+    pending_.Add(o, std::move(fields.AsRecord()), component ? at->parent : at, component ? int(at->index) : -1, rect);
   }
 
   void BuildAsset(Value& v, const PathNode* at) {
@@ -362,15 +398,15 @@ class Builder {
       const TypeInfo* rect = TypeRegistry::Find("RectTransform");
       if (!rect || rect->kind() != TypeKind::Component || !rect->canCreate())
         Fail(Node(at, "rect"), "rect values need the RectTransform component type");
-      Fields(*m[kRect], at, o->AddComponent(*rect), "rect");
+      Fields(*m[kRect], at, o->AddComponent(*rect), true);
     }
     if (Value* comps = m[kComponents])
-      ForEach(*comps, at, "components", [&](Value& cv, const PathNode* cat) { BuildComponent(cv, cat, *o); });
+      ForEach<true>(*comps, at, "components", [&](Value& cv, const PathNode* cat) { BuildComponent(cv, cat, *o); });
     if (Value* children = m[kChildren])
       ForEach(*children, at, "children", [&](Value& child, const PathNode* cat) { BuildObject(child, cat, scene, o); });
     // The rest of the record is spent (its field records were taken out): the objects built
     // next reuse its memory.
-    v = Value();
+    Drop(v);
     return o;
   }
 
@@ -400,17 +436,37 @@ class Builder {
     if (!c) Fail(Node(at, "type"), "component type \"" + type.name() + "\" cannot be created");
     if (const Value* e = m[kEnabled]) c->SetEnabled(Read<bool>(*e, at, "enabled"));
     if (m[kId]) Id(*m[kId], at, c);
-    if (m[kFields]) Fields(*m[kFields], at, c);
+    if (m[kFields]) Fields(*m[kFields], at, c, false, true);
   }
 
   // ---- fields and references ----
 
+  // Asks for the memory that setting `p` reads and writes first: its record, the blocks made
+  // just before it (a reader makes a record's containers before the record itself), and the
+  // start of its object.
+  static void Prefetch(const Pending& p) {
+    const auto line = [](uintptr_t a) { __builtin_prefetch(reinterpret_cast<const void*>(a)); };
+    const auto record = reinterpret_cast<uintptr_t>(p.fields.data());
+    line(record - 128);
+    line(record - 64);
+    line(record);
+    line(record + 64);
+    line(record + 128);
+    const auto target = reinterpret_cast<uintptr_t>(p.target);
+    line(target);
+    line(target + 64);
+    line(target + 128);
+  }
+
+  // Resolves the record in place and sets its fields; the record is let go at the end.
   void SetFields(Pending& p) {
+    Value fields(std::move(p.fields));
     ConvertContext strict;
     strict.strictFields = true;
-    const PathNode at{p.at, p.key, -1};
-    Resolve(p.fields, &at, nullptr);
-    if (ConvertResult err = ObjectFieldsFromValue(*p.target, p.fields, strict)) Fail(&at, err->message, err->path);
+    const PathNode component{p.at, "components", p.component};
+    const PathNode at{p.component >= 0 ? &component : p.at, p.rect ? "rect" : "fields", -1};
+    Resolve(fields, &at, nullptr);
+    if (ConvertResult err = ObjectFieldsFromValue(*p.target, fields, strict)) Fail(&at, err->message, err->path);
   }
 
   // One step of the path inside a field record, kept on the stack while Resolve walks below it: a
@@ -433,7 +489,7 @@ class Builder {
   // The object of a local id, null when none has it. References to one id come in runs: the last
   // one found is looked at first (the ids are all known before the first reference resolves).
   Object* LocalTarget(const std::string& id) {
-    if (lastRef_ && lastRef_->first == id) return lastRef_->second;
+    if (lastRef_ && detail::SameName(lastRef_->first, id)) return lastRef_->second;
     auto it = ids_.find(id);
     if (it == ids_.end()) return nullptr;
     lastRef_ = &*it;
@@ -453,29 +509,42 @@ class Builder {
       }
       return;
     }
-    if (v.kind() != Value::Kind::Record) return;
-    auto& record = v.AsRecord();
-    if (record.size() == 1 && record[0].second.kind() == Value::Kind::String) {
-      const std::string_view key = record[0].first;
-      if (key == "ref") {
-        const std::string& name = record[0].second.AsString();  // read before `v` becomes the link
-        Object* o = LocalTarget(name);
-        if (!o) [[unlikely]]
-          UnknownId(name, at, path);
-        v = Value::FromObject(o);
-        return;
-      }
-      if (key == "address") {
-        v = Value::FromObject(Address(record[0].second.AsString(), at, path));
-        return;
-      }
-    }
-    for (auto& [k, e] : record) {
+    if (v.kind() != Value::Kind::Record || Link(v, at, path)) return;
+    for (auto& [k, e] : v.AsRecord()) {
       if (!IsContainer(e)) continue;
       const Step step{path, &k, 0};
+      // Links and arrays of plain values, the common members, are done here.
+      if (e.kind() == Value::Kind::Array ? !HoldsContainers(e.AsArray()) : Link(e, at, &step)) continue;
       Resolve(e, at, &step);
     }
     CheckCall(v, at, path);
+  }
+
+  static bool HoldsContainers(const Value::Array& a) {
+    for (const Value& e : a)
+      if (IsContainer(e)) return true;
+    return false;
+  }
+
+  // Replaces the record `v` with a link when it is {"ref": id} or {"address": a}; false when it is
+  // neither.
+  [[gnu::always_inline]] bool Link(Value& v, const PathNode* at, const Step* path) {
+    auto& record = v.AsRecord();
+    if (record.size() != 1 || record[0].second.kind() != Value::Kind::String) return false;
+    const std::string_view key = record[0].first;
+    if (key == "ref") {
+      const std::string& name = record[0].second.AsString();  // read before `v` becomes the link
+      Object* o = LocalTarget(name);
+      if (!o) [[unlikely]]
+        UnknownId(name, at, path);
+      BecomeLink(v, o);
+      return true;
+    }
+    if (key == "address") {
+      BecomeLink(v, Address(record[0].second.AsString(), at, path));
+      return true;
+    }
+    return false;
   }
 
   // The rare and the slow ends of Resolve, kept out of its frame.
@@ -493,13 +562,15 @@ class Builder {
     const Value* method = nullptr;
     const Value* target = nullptr;
     for (const auto& [k, e] : v.AsRecord()) {
-      const std::string_view key = k;
-      if (key == "method") {
-        if (!method) method = &e;
-      } else if (key == "target") {
-        if (!target) target = &e;
-      } else if (key != "arg") {
-        return;
+      switch (KeyIndex<kCallKeys>(k, std::make_index_sequence<kCallKeys.size()>())) {
+        case 0:
+          if (!method) method = &e;
+          break;
+        case 1:
+          if (!target) target = &e;
+          break;
+        case 2: break;
+        default: return;
       }
     }
     if (!method || !target || method->kind() != Value::Kind::String || target->kind() != Value::Kind::Object) return;

@@ -207,7 +207,7 @@ const FieldInfo* TypeInfo::FindField(std::string_view name) const {
   if (lookupVersion_ != fieldsVersion) [[unlikely]]
     GatherLookup();
   for (const FieldInfo* f : lookup_)
-    if (f->name.size() == name.size() && std::memcmp(f->name.data(), name.data(), name.size()) == 0) return f;
+    if (detail::SameName(f->name, name)) return f;
   return nullptr;
 }
 

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -90,6 +91,26 @@ Object* CloneOf(const CloneMap& map, const Object* original);
 }  // namespace detail
 
 namespace detail {
+// Whether the `n` bytes at `a` and at `b` are the same. Names of fields, keys and types are short:
+// two loads of each side beat a call of memcmp.
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+  const auto load = [](const char* p, auto word) {
+    std::memcpy(&word, p, sizeof word);
+    return word;
+  };
+  if (n >= 8) {
+    if (n > 16) return std::memcmp(a, b, n) == 0;
+    return load(a, uint64_t()) == load(b, uint64_t()) && load(a + n - 8, uint64_t()) == load(b + n - 8, uint64_t());
+  }
+  if (n >= 4) return load(a, uint32_t()) == load(b, uint32_t()) && load(a + n - 4, uint32_t()) == load(b + n - 4, uint32_t());
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+inline bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
+}
+
 // What a field is reached through, as bytes: a data member pointer, or a getter and a setter.
 struct FieldPointers {
   alignas(8) unsigned char bytes[32] = {};

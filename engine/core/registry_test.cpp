@@ -655,6 +655,32 @@ TEST_F(RegistryTest, FieldsAreFoundOwnFirstAndWhenAddedAfterALookup) {
   }
 }
 
+// Names of each length that the comparison reads in its own way, each also with one byte
+// changed at its start, middle or end: only the name in full finds its field.
+TEST_F(RegistryTest, FieldsAreFoundOnlyByTheirNameInFull) {
+  struct Loose {};
+  TypeInfo loose("Loose", TypeKind::Record, std::type_index(typeid(Loose)), std::nullopt);
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  std::vector<std::string> names;
+  for (size_t n : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 26}) names.push_back(letters.substr(0, n));
+  for (const std::string& name : names) {
+    FieldInfo f;
+    f.name = name;
+    loose.AddField(f);
+  }
+  for (const std::string& name : names) {
+    const FieldInfo* f = loose.FindField(name);
+    ASSERT_NE(f, nullptr) << name;
+    EXPECT_EQ(f->name, name);
+    for (size_t at : {size_t(0), name.size() / 2, name.size() - 1}) {
+      std::string near = name;
+      near[at] = '#';
+      EXPECT_EQ(loose.FindField(near), nullptr) << near;
+    }
+  }
+  EXPECT_EQ(loose.FindField(""), nullptr);
+}
+
 TEST_F(RegistryTest, RecordRoundTripsThroughValue) {
   Sheet s;
   s.entries.push_back({"x", 2, Mood::Angry});
