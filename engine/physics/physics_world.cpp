@@ -238,15 +238,15 @@ void PhysicsWorld::Detach(Collider2D& c, bool report) {
 void PhysicsWorld::TakeContactsOf(Collider2D& c, std::vector<Contact>& ended, bool heard) {
   // While the listener flags hold, a pair neither of whose sides heard the enter with a listener
   // reports nothing (see ReportExit). Until the first that may report, no code would run: those
-  // before it are not listed. (After it a callback may change who listens, so all are.)
-  const bool flagsHold = heard && ListenersCurrent();
+  // before it are not listed. (After it a callback may change who listens, so all are.) No code
+  // runs here: the flags hold or not throughout.
   auto take = [&](Contact& contact) {
     if (contact.gone) return;
     contact.gone = true;
     NoteGone(size_t(&contact - contacts_.data()));
     ReleaseReports(contact);
-    if (heard && (!flagsHold || !ended.empty() || (contact.aEntered && contact.aListens) ||
-                  (contact.bEntered && contact.bListens)))
+    if (heard && (!ended.empty() || (contact.aEntered && contact.aListens) || (contact.bEntered && contact.bListens) ||
+                  !ListenersCurrent()))
       ended.push_back(contact);
     --contact.a->contactCount_;
     --contact.b->contactCount_;
