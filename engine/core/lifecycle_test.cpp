@@ -669,7 +669,7 @@ TEST_F(LifecycleTest, TeardownWithNothingToDisableLeavesNothingRunning) {
 // with every component of the tree there, wherever in the tree that component lies, and the
 // whole tree goes with nothing left running.
 TEST_F(LifecycleTest, TeardownOfATreeInactiveBeforeRunsItsRoutineEndsAndDestroysWithTheTreeThere) {
-  enum class Puts { Nothing, Routine, WokenOnDestroy };
+  enum class Puts { Nothing, Routine, WokenOnDestroy, RoutineWithoutOnDestroy };
   struct Case {
     const char* what;
     bool rootActive;  // else the whole tree is inactive (never woken, unless it woke and slept)
@@ -684,6 +684,10 @@ TEST_F(LifecycleTest, TeardownOfATreeInactiveBeforeRunsItsRoutineEndsAndDestroys
       {"woken and asleep, an OnDestroy on the last", false, Puts::WokenOnDestroy, false, {"destroy first last"}},
       {"woken and asleep, an OnDestroy on the first", false, Puts::WokenOnDestroy, true, {"destroy first last"}},
       {"active root, a routine under an inactive child", true, Puts::Routine, false, {"frame first last"}},
+      {"active root, no OnDestroy, a routine under an inactive child", true, Puts::RoutineWithoutOnDestroy, false,
+       {"frame first last"}},
+      {"never woken, no OnDestroy, a routine on the first", false, Puts::RoutineWithoutOnDestroy, true,
+       {"frame first last"}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -700,15 +704,22 @@ TEST_F(LifecycleTest, TeardownOfATreeInactiveBeforeRunsItsRoutineEndsAndDestroys
     auto look = [&](const char* when) {
       looks.push_back(std::string(when) + (first ? " first" : "") + (last ? " last" : ""));
     };
-    Looper* looper = holder->AddComponent<Looper>();
-    if (k.puts == Puts::WokenOnDestroy) {
-      looper->onDestroy = [&] { look("destroy"); };
-      Step();
-      root->SetActive(false);
-    } else if (k.puts == Puts::Routine) {
-      looper->onFrameGone = [&] { look("frame"); };
+    Spinner* spinner = nullptr;
+    if (k.puts == Puts::RoutineWithoutOnDestroy) {
+      spinner = holder->AddComponent<Spinner>();
+    } else {
+      Looper* looper = holder->AddComponent<Looper>();
+      if (k.puts == Puts::WokenOnDestroy) {
+        looper->onDestroy = [&] { look("destroy"); };
+        Step();
+        root->SetActive(false);
+      }
+      if (k.puts == Puts::Routine) spinner = looper;
+    }
+    if (spinner) {
+      spinner->onFrameGone = [&] { look("frame"); };
       if (k.rootActive) holder->SetActive(false);
-      engine().scheduler().Start(looper, looper->Loop());  // the engine's own start takes no note of the state
+      engine().scheduler().Start(spinner, spinner->Loop());  // the engine's own start takes no note of the state
       ASSERT_EQ(engine().scheduler().routineCount(), 1u);
     }
     Step();

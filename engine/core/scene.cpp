@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <unordered_set>
 
 #include "engine/core/asset.h"
@@ -501,7 +502,8 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     c.MarkDead();
   };
   // Walks the flat list (valid only while subtree.Current()) in order, calling `done` with each
-  // object after its components (which marks it dead). Each component's handle block lies apart
+  // object after its components (which marks it dead; a `done` that answers false ends the walk
+  // there). Each component's handle block lies apart
   // from it: `far` fetches the component (or the part of it that points at the block) 2 * ahead
   // on, and its block is fetched `ahead` on, once that has come; the objects' the same way.
   auto eachListed = [&subtree](size_t ahead, auto&& far, auto&& f, auto&& done) {
@@ -517,7 +519,11 @@ void Scene::DestroyObjectNow(SceneObject* o) {
         if (k + ahead < all.size()) __builtin_prefetch(all[k + ahead]->life().get(), 1);
         f(*all[k]);
       }
-      done(*subtree.object(i));
+      if constexpr (std::is_same_v<decltype(done(*subtree.object(i))), bool>) {
+        if (!done(*subtree.object(i))) return;
+      } else {
+        done(*subtree.object(i));
+      }
     }
   };
   // Fetches for `far`, as lambdas: a call through a function pointer of a function that only
@@ -581,9 +587,11 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   // to run: no code has run by then, so the marks are undone and the passes below run as without
   // the try (forgetting again those it passed changes nothing more; their OnDestroy turns were
   // none).
+  // (Where something went inactive here and an OnDestroy may be to run, its components woke: no
+  // try.)
   bool fused = false;
-  if (!folded && routinesLeft && !routinesSeen && subtree.Current()) {
-    const bool destroyHooks = subtree.destroyHooks();
+  const bool destroyHooks = subtree.destroyHooks();
+  if (!folded && routinesLeft && !routinesSeen && !(deactivates && destroyHooks) && subtree.Current()) {
     bool stopped = false;
     size_t forgotten = 0, marked = 0;
     eachListed(32, fetchComponent, [&](Component& c) {
@@ -591,9 +599,10 @@ void Scene::DestroyObjectNow(SceneObject* o) {
       forgetAndMark(c);
       ++forgotten;
     }, [&](SceneObject& x) {
-      if (stopped) return;
+      if (stopped) return false;
       x.MarkDead();
       ++marked;
+      return true;
     });
     if (!stopped) {
       fused = true;
