@@ -586,9 +586,8 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   // as it goes as though no code were to run, until a component that has routines or an OnDestroy
   // to run: no code has run by then, so the marks are undone and the passes below run as without
   // the try (forgetting again those it passed changes nothing more; their OnDestroy turns were
-  // none).
-  // (Where something went inactive here and an OnDestroy may be to run, its components woke: no
-  // try.)
+  // none). Not tried where woken components went inactive here and a class of the tree has an
+  // OnDestroy: it would stop at the first.
   bool fused = false;
   const bool destroyHooks = subtree.destroyHooks();
   if (!folded && routinesLeft && !routinesSeen && !(deactivates && destroyHooks) && subtree.Current()) {
