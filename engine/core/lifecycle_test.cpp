@@ -116,6 +116,16 @@ class LifecycleTest : public testing::EngineFixture {
     g_calls.clear();
     return out;
   }
+  // Handles to every object and component of the tree.
+  static std::vector<Ref<Object>> HandlesOf(SceneObject* root) {
+    std::vector<Ref<Object>> out;
+    root->VisitTree(true, [&](const SceneObject& o) {
+      out.emplace_back(const_cast<SceneObject*>(&o));
+      for (Component* c : o.components()) out.emplace_back(c);
+      return true;
+    });
+    return out;
+  }
 };
 
 TEST_F(LifecycleTest, CreateActivateDeactivateReactivateDestroy) {
@@ -543,12 +553,7 @@ TEST_F(LifecycleTest, TeardownCallsEveryOnDestroyAmongComponentsWithout) {
     k.arrange(root, b);
     Step();
     Take();
-    std::vector<Ref<Object>> handles;
-    root->VisitTree(true, [&](const SceneObject& o) {
-      handles.emplace_back(const_cast<SceneObject*>(&o));
-      for (Component* c : o.components()) handles.emplace_back(c);
-      return true;
-    });
+    const std::vector<Ref<Object>> handles = HandlesOf(root);
     DestroyImmediate(root);
     const std::vector<std::string> calls = Take();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "B.OnDestroy"), 1);
@@ -646,18 +651,81 @@ TEST_F(LifecycleTest, TeardownWithNothingToDisableLeavesNothingRunning) {
     k.arrange(last, [&] { looks.push_back(bool(first)); });
     Step();
     b->AddComponent<Ticker>();  // its Start waits for the next frame
-    std::vector<Ref<Object>> handles;
-    root->VisitTree(true, [&](const SceneObject& o) {
-      handles.emplace_back(const_cast<SceneObject*>(&o));
-      for (Component* c : o.components()) handles.emplace_back(c);
-      return true;
-    });
+    const std::vector<Ref<Object>> handles = HandlesOf(root);
     const int starts = Ticker::starts, updates = Ticker::updates;
     DestroyImmediate(root);
     EXPECT_EQ(looks, k.looks);
     Step();
     EXPECT_EQ(Ticker::starts, starts);
     EXPECT_EQ(Ticker::updates, updates);
+    for (const Ref<Object>& h : handles) EXPECT_FALSE(h);
+    EXPECT_EQ(scene().objectCount(), 0u);
+    EXPECT_EQ(engine().scheduler().routineCount(), 0u);
+  }
+}
+
+// A tree that is inactive, or part of which was inactive already, goes without its disable
+// hooks; a routine on one of its components, or an OnDestroy of one that woke before, still runs
+// with every component of the tree there, wherever in the tree that component lies, and the
+// whole tree goes with nothing left running.
+TEST_F(LifecycleTest, TeardownOfATreeInactiveBeforeRunsItsRoutineEndsAndDestroysWithTheTreeThere) {
+  enum class Puts { Nothing, Routine, WokenOnDestroy, RoutineWithoutOnDestroy };
+  struct Case {
+    const char* what;
+    bool rootActive;  // else the whole tree is inactive (never woken, unless it woke and slept)
+    Puts puts;
+    bool onFirst;  // what it puts goes on the first object below the root, else on the last
+    std::vector<std::string> looks;
+  };
+  const std::vector<Case> cases = {
+      {"never woken, nothing to run", false, Puts::Nothing, false, {}},
+      {"never woken, a routine on the last", false, Puts::Routine, false, {"frame first last"}},
+      {"never woken, a routine on the first", false, Puts::Routine, true, {"frame first last"}},
+      {"woken and asleep, an OnDestroy on the last", false, Puts::WokenOnDestroy, false, {"destroy first last"}},
+      {"woken and asleep, an OnDestroy on the first", false, Puts::WokenOnDestroy, true, {"destroy first last"}},
+      {"active root, a routine under an inactive child", true, Puts::Routine, false, {"frame first last"}},
+      {"active root, no OnDestroy, a routine under an inactive child", true, Puts::RoutineWithoutOnDestroy, false,
+       {"frame first last"}},
+      {"never woken, no OnDestroy, a routine on the first", false, Puts::RoutineWithoutOnDestroy, true,
+       {"frame first last"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SceneObject* root = k.puts == Puts::WokenOnDestroy || k.rootActive ? Create("Root")
+                                                                        : scene().CreateInactiveObject("Root");
+    root->AddComponent<Passive>();
+    Ref<Passive> first(Create("A", root)->AddComponent<Passive>());
+    SceneObject* mid = Create("B", root);
+    mid->AddComponent<Passive>();
+    SceneObject* lastObject = Create("C", root);
+    Ref<Passive> last(lastObject->AddComponent<Passive>());
+    SceneObject* holder = k.onFirst ? &first->gameObject() : lastObject;
+    std::vector<std::string> looks;
+    auto look = [&](const char* when) {
+      looks.push_back(std::string(when) + (first ? " first" : "") + (last ? " last" : ""));
+    };
+    Spinner* spinner = nullptr;
+    if (k.puts == Puts::RoutineWithoutOnDestroy) {
+      spinner = holder->AddComponent<Spinner>();
+    } else {
+      Looper* looper = holder->AddComponent<Looper>();
+      if (k.puts == Puts::WokenOnDestroy) {
+        looper->onDestroy = [&] { look("destroy"); };
+        Step();
+        root->SetActive(false);
+      }
+      if (k.puts == Puts::Routine) spinner = looper;
+    }
+    if (spinner) {
+      spinner->onFrameGone = [&] { look("frame"); };
+      if (k.rootActive) holder->SetActive(false);
+      engine().scheduler().Start(spinner, spinner->Loop());  // the engine's own start takes no note of the state
+      ASSERT_EQ(engine().scheduler().routineCount(), 1u);
+    }
+    Step();
+    const std::vector<Ref<Object>> handles = HandlesOf(root);
+    DestroyImmediate(root);
+    EXPECT_EQ(looks, k.looks);
     for (const Ref<Object>& h : handles) EXPECT_FALSE(h);
     EXPECT_EQ(scene().objectCount(), 0u);
     EXPECT_EQ(engine().scheduler().routineCount(), 0u);
@@ -715,11 +783,7 @@ TEST_F(LifecycleTest, TeardownDestructorsFindTheWholeTreeDead) {
     last->AddComponent<DeathWitness>();
     k.arrange(root, last);
     Step();
-    root->VisitTree(true, [&](const SceneObject& o) {
-      DeathWitness::watched.emplace_back(const_cast<SceneObject*>(&o));
-      for (Component* c : o.components()) DeathWitness::watched.emplace_back(c);
-      return true;
-    });
+    DeathWitness::watched = HandlesOf(root);
     if (k.underAnotherHold) {
       Scene::MemoryHold hold(scene());
       DestroyImmediate(root);

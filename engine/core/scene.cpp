@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <unordered_set>
 
 #include "engine/core/asset.h"
@@ -501,7 +502,8 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     c.MarkDead();
   };
   // Walks the flat list (valid only while subtree.Current()) in order, calling `done` with each
-  // object after its components (which marks it dead). Each component's handle block lies apart
+  // object after its components (which marks it dead; a `done` that answers false ends the walk
+  // there). Each component's handle block lies apart
   // from it: `far` fetches the component (or the part of it that points at the block) 2 * ahead
   // on, and its block is fetched `ahead` on, once that has come; the objects' the same way.
   auto eachListed = [&subtree](size_t ahead, auto&& far, auto&& f, auto&& done) {
@@ -517,7 +519,11 @@ void Scene::DestroyObjectNow(SceneObject* o) {
         if (k + ahead < all.size()) __builtin_prefetch(all[k + ahead]->life().get(), 1);
         f(*all[k]);
       }
-      done(*subtree.object(i));
+      if constexpr (std::is_same_v<decltype(done(*subtree.object(i))), bool>) {
+        if (!done(*subtree.object(i))) return;
+      } else {
+        done(*subtree.object(i));
+      }
     }
   };
   // Fetches for `far`, as lambdas: a call through a function pointer of a function that only
@@ -537,6 +543,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   // OnDisable pass is folded into the forget pass, each component's state going as that pass
   // would have left it.
   bool routinesLeft = !allChange;  // whether a component below may still have routines
+  bool routinesSeen = false;       // some had routines at their OnDisable turn
   bool folded = false;
   if (deactivates) {
     const bool self = o->activeSelf_;
@@ -569,14 +576,45 @@ void Scene::DestroyObjectNow(SceneObject* o) {
         ++marked;
       });
     } else {
-      routinesLeft |= SceneObject::RunDisableHooks(engine_, subtree);
+      routinesSeen = SceneObject::RunDisableHooks(engine_, subtree);
+      routinesLeft |= routinesSeen;
     }
     if (objectsMarked || o->alive()) o->activeSelf_ = self;
+  }
+  // When routines are in doubt only for objects that were inactive already (a tree that was
+  // inactive, as the content's templates are) and the structure is as read, the forget pass marks
+  // as it goes as though no code were to run, until a component that has routines or an OnDestroy
+  // to run: no code has run by then, so the marks are undone and the passes below run as without
+  // the try (forgetting again those it passed changes nothing more; their OnDestroy turns were
+  // none). Not tried where woken components went inactive here and a class of the tree has an
+  // OnDestroy: it would stop at the first.
+  bool fused = false;
+  const bool destroyHooks = subtree.destroyHooks();
+  if (!folded && routinesLeft && !routinesSeen && !(deactivates && destroyHooks) && subtree.Current()) {
+    bool stopped = false;
+    size_t forgotten = 0, marked = 0;
+    eachListed(32, fetchComponent, [&](Component& c) {
+      if (stopped || (stopped = c.routines_ || (destroyHooks && c.awoken_ && !c.destroyed_))) return;
+      forgetAndMark(c);
+      ++forgotten;
+    }, [&](SceneObject& x) {
+      if (stopped) return false;
+      x.MarkDead();
+      ++marked;
+      return true;
+    });
+    if (!stopped) {
+      fused = true;
+      objectsMarked = true;
+    } else {
+      for (size_t k = 0; k < forgotten; ++k) subtree.components()[k]->Revive();
+      for (size_t i = 0; i < marked; ++i) subtree.object(i)->Revive();
+    }
   }
   // With no OnDestroy to call, no routine to stop and the structure as read, no code runs from
   // here on: the pass that marks the components destroyed before the calls is left to the forget
   // pass, which marks them too.
-  if (!folded && (routinesLeft || !subtree.Current() || subtree.destroyHooks())) {
+  if (!folded && !fused && (routinesLeft || !subtree.Current() || subtree.destroyHooks())) {
     subtree.ForEachComponent(false, [](SceneObject&, Component& c) {
       if (!c.awoken_ || c.destroyed_) return;
       c.destroyed_ = true;
@@ -589,8 +627,8 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     if (!o->alive()) return;
   }
 
-  const bool markNow = folded || (!routinesLeft && subtree.Current());
-  if (!folded) {
+  const bool markNow = folded || fused || (!routinesLeft && subtree.Current());
+  if (!folded && !fused) {
     if (markNow) {
       eachListed(32, fetchComponent, forgetAndMark, markObject);
       objectsMarked = true;

@@ -455,6 +455,69 @@ TEST_F(ContactsTest, ATeardownPassesOverCollidersThatLeftBeforeOrLeaveMeanwhile)
   EXPECT_EQ(Physics2D::world().colliderCount(), 0u);
 }
 
+// A collider leaving (switched off or destroyed) ends its pairs in their order; each exit goes to
+// the sides that listen at its turn: pairs no side hears pass silently before and after heard
+// ones, and a listener that an earlier exit adds hears the later exits.
+TEST_F(ContactsTest, ALeavingColliderReportsEachExitToWhoListensAtItsTurn) {
+  struct Case {
+    const char* what;
+    std::vector<bool> neighbourListens;  // n0, n1, n2: made before m, each touching m only
+    bool leaverListens;
+    int addedTo;  // the first exit heard adds a listener to this neighbour (-1: none)
+    std::vector<std::string> exits;
+  };
+  const std::vector<Case> cases = {
+      {"no side listens", {false, false, false}, false, -1, {}},
+      {"only the last neighbour listens", {false, false, true}, false, -1, {"n2 TriggerExit m"}},
+      {"only the middle neighbour listens", {false, true, false}, false, -1, {"n1 TriggerExit m"}},
+      {"only the leaving collider listens",
+       {false, false, false},
+       true,
+       -1,
+       {"m TriggerExit n0", "m TriggerExit n1", "m TriggerExit n2"}},
+      {"an exit adds a listener to a later neighbour", {true, false, false}, false, 2,
+       {"n0 TriggerExit m", "n2 TriggerExit m"}},
+      {"an exit adds a listener to an earlier neighbour", {false, true, false}, false, 0, {"n1 TriggerExit m"}},
+  };
+  const Vector3 places[] = {{-2, 0, 0}, {0, 2, 0}, {2, 0, 0}};
+  for (const Case& k : cases)
+    for (const bool destroy : {false, true}) {
+      SCOPED_TRACE(std::string(k.what) + (destroy ? ", destroyed" : ", switched off"));
+      std::vector<SceneObject*> neighbours;
+      for (int i = 0; i < 3; ++i) {
+        SceneObject* n = Create("n" + std::to_string(i));
+        Quiet(n, places[i])->SetSize({1, 1});
+        if (k.neighbourListens[size_t(i)]) n->AddComponent<ContactLog>();
+        neighbours.push_back(n);
+      }
+      SceneObject* m = Create("m");
+      BoxCollider2D* leaver = Quiet(m, {0, 0, 0});
+      leaver->SetSize({4, 4});
+      if (k.leaverListens) m->AddComponent<ContactLog>();
+      NextFixedStep();
+      ASSERT_EQ(Physics2D::world().contactCount(), 3u);
+      g_heard.clear();
+      if (k.addedTo >= 0)
+        for (SceneObject* n : neighbours)
+          if (auto* log = n->GetComponent<ContactLog>())
+            log->react = [&, target = neighbours[size_t(k.addedTo)]](ContactLog& self, const std::string&) {
+              target->AddComponent<ContactLog>();
+              self.react = nullptr;
+            };
+      if (destroy)
+        DestroyImmediate(m);
+      else
+        leaver->SetEnabled(false);
+      std::vector<std::string> exits;
+      for (const std::string& line : Take())
+        if (line.find("TriggerExit") != std::string::npos) exits.push_back(line);
+      EXPECT_EQ(exits, k.exits);
+      EXPECT_EQ(Physics2D::world().contactCount(), 0u);
+      if (!destroy) DestroyImmediate(m);
+      for (SceneObject* n : neighbours) DestroyImmediate(n);
+    }
+}
+
 TEST_F(ContactsTest, ListenersJoiningOrLeavingAStandingContactHearFromTheNextReport) {
   BoxCollider2D* a = Quiet(Create("a"), {0, 0, 0});
   Quiet(Create("b"), {1, 0, 0});

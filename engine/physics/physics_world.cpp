@@ -226,8 +226,8 @@ void PhysicsWorld::Detach(Collider2D& c, bool report) {
   // In the kept room, unless an exit callback detaches another collider meanwhile.
   std::vector<Contact> ended = std::move(detachRoom_);
   ended.clear();
-  TakeContactsOf(c, ended);
-  if (report) {
+  TakeContactsOf(c, ended, report);
+  if (!ended.empty()) {
     ReportHold hold(scenes_);
     for (const Contact& contact : ended) ReportExit(contact);
   }
@@ -235,13 +235,19 @@ void PhysicsWorld::Detach(Collider2D& c, bool report) {
   if (detachRoom_.capacity() < ended.capacity()) detachRoom_ = std::move(ended);
 }
 
-void PhysicsWorld::TakeContactsOf(Collider2D& c, std::vector<Contact>& ended) {
+void PhysicsWorld::TakeContactsOf(Collider2D& c, std::vector<Contact>& ended, bool heard) {
+  // While the listener flags hold, a pair neither of whose sides heard the enter with a listener
+  // reports nothing (see ReportExit). Until the first that may report, no code would run: those
+  // before it are not listed. (After it a callback may change who listens, so all are.) No code
+  // runs here: the flags hold or not throughout.
   auto take = [&](Contact& contact) {
     if (contact.gone) return;
     contact.gone = true;
     NoteGone(size_t(&contact - contacts_.data()));
     ReleaseReports(contact);
-    ended.push_back(contact);
+    if (heard && (!ended.empty() || (contact.aEntered && contact.aListens) || (contact.bEntered && contact.bListens) ||
+                  !ListenersCurrent()))
+      ended.push_back(contact);
     --contact.a->contactCount_;
     --contact.b->contactCount_;
   };

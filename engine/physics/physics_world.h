@@ -156,8 +156,9 @@ class PhysicsWorld : public System {
   void Attach(Collider2D& c);
   // Leaves the world; with `report`, the exits of its contacts are reported at once.
   void Detach(Collider2D& c, bool report = true);
-  // Takes the collider's pairs out (marked gone), appending them to `ended` in key order.
-  void TakeContactsOf(Collider2D& c, std::vector<Contact>& ended);
+  // Takes the collider's pairs out (marked gone), appending to `ended`, in key order, those whose
+  // exit may be heard (none when `heard` is false).
+  void TakeContactsOf(Collider2D& c, std::vector<Contact>& ended, bool heard);
   // Counts the pair at that place as marked gone.
   void NoteGone(size_t place) {
     ++goneCount_;
