@@ -816,7 +816,7 @@ void PhysicsWorld::Repair() {
     if (!c || (c->proxy_ < 0 && c->leaf_ == kNoLeaf)) continue;
     query(c, !walk || c->leaf_ == kNoLeaf);
   }
-  std::sort(fresh_.begin(), fresh_.end(), FoundOrder{});
+  SortFound();
 
   // Against the standing pairs: one that involves a changed collider stays only if found again;
   // the others stand as they were. Most pairs involve no changed collider, which a filter of the
@@ -869,6 +869,46 @@ void PhysicsWorld::Repair() {
 
   // Some start: one move of the places, which also closes the gaps.
   MovePairs(fresh_.data(), fresh_.size(), starting);
+}
+
+void PhysicsWorld::SortFound() {
+  const size_t n = fresh_.size();
+  uint64_t least = n ? fresh_[0].lo : 0, most = least;
+  for (const FoundPair& f : fresh_) {
+    least = std::min(least, f.lo);
+    most = std::max(most, f.lo);
+  }
+  // Many pairs whose earlier sides' orders lie close (a room woke): counted out by those orders,
+  // then each run of one earlier side sorted by the later one.
+  if (n < 256 || most - least >= 4 * n) {
+    std::sort(fresh_.begin(), fresh_.end(), FoundOrder{});
+    return;
+  }
+  const size_t range = size_t(most - least) + 1;
+  foundCounts_.assign(range + 1, 0);
+  for (const FoundPair& f : fresh_) ++foundCounts_[size_t(f.lo - least) + 1];
+  for (size_t k = 1; k <= range; ++k) foundCounts_[k] += foundCounts_[k - 1];
+  foundScratch_.resize(n);
+  for (const FoundPair& f : fresh_) foundScratch_[foundCounts_[size_t(f.lo - least)]++] = f;
+  bool unique = true;
+  for (size_t from = 0, to; from < n; from = to) {
+    to = from + 1;
+    while (to < n && foundScratch_[to].lo == foundScratch_[from].lo) ++to;
+    FoundPair* run = foundScratch_.data() + from;
+    const size_t length = to - from;
+    if (length > 16) {
+      std::sort(run, run + length, FoundOrder{});
+    } else {
+      for (size_t i = 1; i < length; ++i)
+        for (size_t j = i; j > 0 && run[j].hiKind < run[j - 1].hiKind; --j) std::swap(run[j], run[j - 1]);
+    }
+    for (size_t i = 1; i < length; ++i) unique = unique && run[i].hiKind != run[i - 1].hiKind;
+  }
+  // Equal keys (which std::sort leaves in an order of its own) go the way they always went.
+  if (unique)
+    fresh_.swap(foundScratch_);
+  else
+    std::sort(fresh_.begin(), fresh_.end(), FoundOrder{});
 }
 
 void PhysicsWorld::OnFixedStep() {
