@@ -856,8 +856,17 @@ void PhysicsWorld::Repair() {
     }
     std::sort(ended_.begin(), ended_.end(), KeyedLess);  // exits go in the pairs' order
   } else {
-    // The keys first: the pairs themselves lie apart, and few are looked at.
-    for (size_t i = 0; i < contacts_.size(); ++i) {
+    // The keys first: the pairs themselves lie apart, and few are looked at. Past the pairs whose
+    // earlier side is the latest changed collider or before it, none holds a changed one.
+    size_t end = contacts_.size();
+    if (!regroup_) {
+      uint64_t latest = 0;
+      for (const Collider2D* c : moved_)
+        if (c) latest = std::max(latest, c->order());
+      end = size_t(std::partition_point(keys_.begin(), keys_.end(), [&](const ContactKey& k) { return k.lo <= latest; }) -
+                   keys_.begin());
+    }
+    for (size_t i = 0; i < end; ++i) {
       if (!regroup_ && !mayHaveChanged(keys_[i].lo) && !mayHaveChanged(keys_[i].hi)) continue;
       Contact& c = contacts_[i];
       if (!c.gone && (changed(*c.a) || changed(*c.b))) look(c);
