@@ -822,10 +822,17 @@ void PhysicsWorld::Repair() {
   // the others stand as they were. Most pairs involve no changed collider, which a filter of the
   // changed ones' orders tells from the keys alone. The standing pairs keep their places (a pair
   // that ended is marked gone); only when pairs start is the list merged anew.
+  // Only the changed colliders with listed pairs have any to look at.
   OrderFilter changedOrders;
+  size_t changedCount = 0;
+  uint64_t latest = 0;
   if (!regroup_)
     for (const Collider2D* c : moved_)
-      if (c) changedOrders.Add(c->order());
+      if (c && c->contactCount_) {
+        changedOrders.Add(c->order());
+        ++changedCount;
+        latest = std::max(latest, c->order());
+      }
   auto mayHaveChanged = [&](uint64_t order) { return changedOrders.MayHold(order); };
   // fresh_ entries found standing are marked (a null `a`).
   auto look = [&](Contact& c) {
@@ -846,11 +853,11 @@ void PhysicsWorld::Repair() {
   };
   // A few changed colliders among many standing pairs: their pairs are found by their places
   // (while the places hold); otherwise one pass over the keys.
-  size_t changedCount = 0;
-  for (const Collider2D* c : moved_) changedCount += c != nullptr;
-  if (!regroup_ && changedCount * 64 < contacts_.size() && UseIndex()) {
+  if (!regroup_ && changedCount == 0) {
+    // None of them has a pair.
+  } else if (!regroup_ && changedCount * 64 < contacts_.size() && UseIndex()) {
     for (Collider2D* c : moved_) {
-      if (!c) continue;
+      if (!c || !c->contactCount_) continue;
       ForEachLaterSide(c->order(), look);
       ForEachEarlierSide(c->order(), look);
     }
@@ -858,14 +865,10 @@ void PhysicsWorld::Repair() {
   } else {
     // The keys first: the pairs themselves lie apart, and few are looked at. Past the pairs whose
     // earlier side is the latest changed collider or before it, none holds a changed one.
-    size_t end = contacts_.size();
-    if (!regroup_) {
-      uint64_t latest = 0;
-      for (const Collider2D* c : moved_)
-        if (c) latest = std::max(latest, c->order());
-      end = size_t(std::partition_point(keys_.begin(), keys_.end(), [&](const ContactKey& k) { return k.lo <= latest; }) -
-                   keys_.begin());
-    }
+    const size_t end = regroup_ ? contacts_.size()
+                                : size_t(std::partition_point(keys_.begin(), keys_.end(),
+                                                              [&](const ContactKey& k) { return k.lo <= latest; }) -
+                                         keys_.begin());
     for (size_t i = 0; i < end; ++i) {
       if (!regroup_ && !mayHaveChanged(keys_[i].lo) && !mayHaveChanged(keys_[i].hi)) continue;
       Contact& c = contacts_[i];
