@@ -891,8 +891,10 @@ void PhysicsWorld::SortFound() {
     most = std::max(most, f.lo);
   }
   // Many pairs whose earlier sides' orders lie close (a room woke): counted out by those orders,
-  // then each run of one earlier side sorted by the later one.
-  if (n < 256 || most - least >= 4 * n) {
+  // then each run of one earlier side sorted by the later one. In one scene the orders tell the
+  // colliders apart, so two pairs of one key are the same pair and any sort gives std::sort's
+  // order.
+  if (n < 256 || scenes_.size() != 1 || most - least >= 4 * n) {
     std::sort(fresh_.begin(), fresh_.end(), FoundOrder{});
     return;
   }
@@ -902,7 +904,6 @@ void PhysicsWorld::SortFound() {
   for (size_t k = 1; k <= range; ++k) foundCounts_[k] += foundCounts_[k - 1];
   foundScratch_.resize(n);
   for (const FoundPair& f : fresh_) foundScratch_[foundCounts_[size_t(f.lo - least)]++] = f;
-  bool unique = true;
   for (size_t from = 0, to; from < n; from = to) {
     to = from + 1;
     while (to < n && foundScratch_[to].lo == foundScratch_[from].lo) ++to;
@@ -914,13 +915,8 @@ void PhysicsWorld::SortFound() {
       for (size_t i = 1; i < length; ++i)
         for (size_t j = i; j > 0 && run[j].hiKind < run[j - 1].hiKind; --j) std::swap(run[j], run[j - 1]);
     }
-    for (size_t i = 1; i < length; ++i) unique = unique && run[i].hiKind != run[i - 1].hiKind;
   }
-  // Equal keys (which std::sort leaves in an order of its own) go the way they always went.
-  if (unique)
-    fresh_.swap(foundScratch_);
-  else
-    std::sort(fresh_.begin(), fresh_.end(), FoundOrder{});
+  fresh_.swap(foundScratch_);
 }
 
 void PhysicsWorld::OnFixedStep() {
