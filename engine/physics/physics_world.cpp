@@ -571,6 +571,7 @@ void PhysicsWorld::AddJoining() {
   // moves later goes over to the dynamic one as any settled collider does.
   if (joiningCount_ >= std::max(kSettleBatch, still_.live() / 4)) {
     BuildStill([&](std::vector<physics::StaticTree<Collider2D>::Item>& items) {
+      items.reserve(items.size() + joiningCount_);
       for (Collider2D* c : joining_)
         if (c) {
           c->proxy_ = -1;
@@ -592,6 +593,7 @@ template <class F>
 void PhysicsWorld::BuildStill(F&& more) {
   std::vector<physics::StaticTree<Collider2D>::Item>& items = settleScratch_;
   items.clear();
+  items.reserve(still_.live());
   if (still_.live())
     for (Collider2D* c : live_)
       if (c && c->leaf_ != kNoLeaf) items.push_back({c->shape_.bounds().Grown(physics::kTouchSlop), c});
