@@ -182,8 +182,17 @@ void Shape2D::SetPolygon(const Vector2* p, size_t n) {
 }
 
 void Shape2D::SetBox(const Vector2 (&c)[4]) {
-  SetPolygon(c, 4);
+  // SetPolygon and Finish, for four points.
+  core = Core::Polygon;
   box = true;
+  points.Assign(c, 4);
+  radius = 0;
+  Aabb2 b{c[0], c[0]};
+  for (int k = 1; k < 4; ++k) {
+    b.lo = {std::min(b.lo.x, c[k].x), std::min(b.lo.y, c[k].y)};
+    b.hi = {std::max(b.hi.x, c[k].x), std::max(b.hi.y, c[k].y)};
+  }
+  bounds_ = b.Grown(radius);
   axisAligned = (c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x) ||
                 (c[0].x == c[1].x && c[1].y == c[2].y && c[2].x == c[3].x && c[3].y == c[0].y);
 }
@@ -213,10 +222,10 @@ Shape2D Shape2D::Box(const Vector2 (&corners)[4]) {
 }
 
 bool Shape2D::finite() const {
-  if (!std::isfinite(radius)) return false;
-  for (const Vector2& p : points)
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-  return true;
+  // v - v is 0 for a finite v and NaN otherwise, and a NaN stays in the sum.
+  float sum = radius - radius;
+  for (const Vector2& p : points) sum += (p.x - p.x) + (p.y - p.y);
+  return sum == 0;
 }
 
 float PointSegmentDistanceSq(Vector2 p, Vector2 a, Vector2 b) { return float(PointSegmentDistSqD(p, a, b)); }

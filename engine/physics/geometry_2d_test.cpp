@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace engine::physics {
 namespace {
@@ -83,6 +87,34 @@ TEST(Geometry2DTest, DegenerateShapes) {
   EXPECT_EQ(Shape2D::Capsule({1, 1}, {1, 1}, 1).core, Shape2D::Core::Point);
   Shape2D bad = Shape2D::Circle({std::nanf(""), 0}, 1);
   EXPECT_FALSE(bad.finite());
+}
+
+// A shape is finite when no coordinate and not its radius is infinite or not a number; a box
+// takes the bounds a polygon of its corners takes, bit for bit (a NaN or a negative zero among
+// the corners included).
+TEST(Geometry2DTest, FiniteShapesAndBoxBoundsAsForAnyPolygon) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float odd[] = {std::nanf(""), inf, -inf, std::numeric_limits<float>::max(), -0.0f, 1e-30f};
+  const Vector2 square[4] = {{0, 0}, {2, 0}, {2, 1}, {0, 1}};
+  auto sameBits = [](const Aabb2& a, const Aabb2& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (const float v : odd)
+    for (int at = 0; at < 8; ++at) {
+      SCOPED_TRACE(std::to_string(v) + " at " + std::to_string(at));
+      Vector2 c[4] = {square[0], square[1], square[2], square[3]};
+      (at % 2 ? c[at / 2].y : c[at / 2].x) = v;
+      const Shape2D box = Shape2D::Box(c);
+      const Shape2D polygon = Shape2D::Polygon(std::vector<Vector2>(c, c + 4));
+      EXPECT_EQ(box.finite(), std::isfinite(v));
+      EXPECT_EQ(polygon.finite(), std::isfinite(v));
+      EXPECT_TRUE(sameBits(box.bounds(), polygon.bounds()));
+      const std::vector<Vector2> six{c[0], c[1], {3, 0.5f}, c[2], c[3], {-1, 0.5f}};
+      EXPECT_EQ(Shape2D::Polygon(six).finite(), std::isfinite(v));
+      EXPECT_EQ(Shape2D::Circle(c[at / 2], 1).finite(), std::isfinite(v));
+      EXPECT_EQ(Shape2D::Capsule({1, 1}, c[at / 2], 0.5f).finite(), std::isfinite(v));
+    }
+  EXPECT_FALSE(Shape2D::Circle({1, 1}, inf).finite());
+  EXPECT_TRUE(Shape2D::Box(square).finite());
+  EXPECT_TRUE(Shape2D().finite());
 }
 
 // Box against box takes the rectangle or separating-axis test; it must answer as the generic

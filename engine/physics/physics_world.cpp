@@ -577,6 +577,7 @@ void PhysicsWorld::AddJoining() {
   // moves later goes over to the dynamic one as any settled collider does.
   if (joiningCount_ >= std::max(kSettleBatch, still_.live() / 4)) {
     BuildStill([&](std::vector<physics::StaticTree<Collider2D>::Item>& items) {
+      items.reserve(items.size() + joiningCount_);
       for (Collider2D* c : joining_)
         if (c) {
           c->proxy_ = -1;
@@ -598,6 +599,7 @@ template <class F>
 void PhysicsWorld::BuildStill(F&& more) {
   std::vector<physics::StaticTree<Collider2D>::Item>& items = settleScratch_;
   items.clear();
+  items.reserve(still_.live());
   if (still_.live())
     for (Collider2D* c : live_)
       if (c && c->leaf_ != kNoLeaf) items.push_back({c->shape_.bounds().Grown(physics::kTouchSlop), c});
@@ -822,16 +824,23 @@ void PhysicsWorld::Repair() {
     if (!c || (c->proxy_ < 0 && c->leaf_ == kNoLeaf)) continue;
     query(c, !walk || c->leaf_ == kNoLeaf);
   }
-  std::sort(fresh_.begin(), fresh_.end(), FoundOrder{});
+  SortFound();
 
   // Against the standing pairs: one that involves a changed collider stays only if found again;
   // the others stand as they were. Most pairs involve no changed collider, which a filter of the
   // changed ones' orders tells from the keys alone. The standing pairs keep their places (a pair
   // that ended is marked gone); only when pairs start is the list merged anew.
+  // Only the changed colliders with listed pairs have any to look at.
   OrderFilter changedOrders;
+  size_t changedCount = 0;
+  uint64_t latest = 0;
   if (!regroup_)
     for (const Collider2D* c : moved_)
-      if (c) changedOrders.Add(c->order());
+      if (c && c->contactCount_) {
+        changedOrders.Add(c->order());
+        ++changedCount;
+        latest = std::max(latest, c->order());
+      }
   auto mayHaveChanged = [&](uint64_t order) { return changedOrders.MayHold(order); };
   // fresh_ entries found standing are marked (a null `a`).
   auto look = [&](Contact& c) {
@@ -852,18 +861,23 @@ void PhysicsWorld::Repair() {
   };
   // A few changed colliders among many standing pairs: their pairs are found by their places
   // (while the places hold); otherwise one pass over the keys.
-  size_t changedCount = 0;
-  for (const Collider2D* c : moved_) changedCount += c != nullptr;
-  if (!regroup_ && changedCount * 64 < contacts_.size() && UseIndex()) {
+  if (!regroup_ && changedCount == 0) {
+    // None of them has a pair.
+  } else if (!regroup_ && changedCount * 64 < contacts_.size() && UseIndex()) {
     for (Collider2D* c : moved_) {
-      if (!c) continue;
+      if (!c || !c->contactCount_) continue;
       ForEachLaterSide(c->order(), look);
       ForEachEarlierSide(c->order(), look);
     }
     std::sort(ended_.begin(), ended_.end(), KeyedLess);  // exits go in the pairs' order
   } else {
-    // The keys first: the pairs themselves lie apart, and few are looked at.
-    for (size_t i = 0; i < contacts_.size(); ++i) {
+    // The keys first: the pairs themselves lie apart, and few are looked at. Past the pairs whose
+    // earlier side is the latest changed collider or before it, none holds a changed one.
+    const size_t end = regroup_ ? contacts_.size()
+                                : size_t(std::partition_point(keys_.begin(), keys_.end(),
+                                                              [&](const ContactKey& k) { return k.lo <= latest; }) -
+                                         keys_.begin());
+    for (size_t i = 0; i < end; ++i) {
       if (!regroup_ && !mayHaveChanged(keys_[i].lo) && !mayHaveChanged(keys_[i].hi)) continue;
       Contact& c = contacts_[i];
       if (!c.gone && (changed(*c.a) || changed(*c.b))) look(c);
@@ -875,6 +889,42 @@ void PhysicsWorld::Repair() {
 
   // Some start: one move of the places, which also closes the gaps.
   MovePairs(fresh_.data(), fresh_.size(), starting);
+}
+
+void PhysicsWorld::SortFound() {
+  const size_t n = fresh_.size();
+  uint64_t least = n ? fresh_[0].lo : 0, most = least;
+  for (const FoundPair& f : fresh_) {
+    least = std::min(least, f.lo);
+    most = std::max(most, f.lo);
+  }
+  // Many pairs whose earlier sides' orders lie close (a room woke): counted out by those orders,
+  // then each run of one earlier side sorted by the later one. In one scene the orders tell the
+  // colliders apart, so two pairs of one key are the same pair and any sort gives std::sort's
+  // order.
+  if (n < 256 || scenes_.size() != 1 || most - least >= 4 * n) {
+    std::sort(fresh_.begin(), fresh_.end(), FoundOrder{});
+    return;
+  }
+  const size_t range = size_t(most - least) + 1;
+  foundCounts_.assign(range + 1, 0);
+  for (const FoundPair& f : fresh_) ++foundCounts_[size_t(f.lo - least) + 1];
+  for (size_t k = 1; k <= range; ++k) foundCounts_[k] += foundCounts_[k - 1];
+  foundScratch_.resize(n);
+  for (const FoundPair& f : fresh_) foundScratch_[foundCounts_[size_t(f.lo - least)]++] = f;
+  for (size_t from = 0, to; from < n; from = to) {
+    to = from + 1;
+    while (to < n && foundScratch_[to].lo == foundScratch_[from].lo) ++to;
+    FoundPair* run = foundScratch_.data() + from;
+    const size_t length = to - from;
+    if (length > 16) {
+      std::sort(run, run + length, FoundOrder{});
+    } else {
+      for (size_t i = 1; i < length; ++i)
+        for (size_t j = i; j > 0 && run[j].hiKind < run[j - 1].hiKind; --j) std::swap(run[j], run[j - 1]);
+    }
+  }
+  fresh_.swap(foundScratch_);
 }
 
 void PhysicsWorld::OnFixedStep() {

@@ -184,6 +184,8 @@ class PhysicsWorld : public System {
   void Refresh(Collider2D& c);
   // Finds the pairs of the colliders that changed and compares them with the standing ones.
   void Repair();
+  // Sorts fresh_ by FoundOrder.
+  void SortFound();
   // Every collider whose tree box overlaps `box`.
   template <class F>
   void QueryTrees(const physics::Aabb2& box, F&& f);
@@ -382,7 +384,8 @@ class PhysicsWorld : public System {
   std::vector<std::pair<Scene*, int>> scenes_;
   std::vector<std::pair<const Scene*, uint64_t>> listenersSeen_;  // scene receiver versions
   // Scratch of a step, kept for their capacity.
-  std::vector<FoundPair> fresh_;
+  std::vector<FoundPair> fresh_, foundScratch_;
+  std::vector<uint32_t> foundCounts_;
   std::vector<KeyedContact> ended_;
   Places<Contact> next_;
   Places<ContactKey> nextKeys_;

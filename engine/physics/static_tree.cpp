@@ -1,5 +1,7 @@
 #include "engine/physics/static_tree.h"
 
+#include <algorithm>
+
 namespace engine::physics {
 
 namespace {
@@ -47,6 +49,36 @@ uint64_t HilbertIndex(uint32_t x, uint32_t y) {
     turn = e & 3;
   }
   return d;
+}
+
+void SortKeyedPlaces(std::vector<uint64_t>& entries, std::vector<uint64_t>& scratch) {
+  const size_t n = entries.size();
+  if (n < 256) {
+    std::sort(entries.begin(), entries.end());
+    return;
+  }
+  // By the key's digits from the lowest (11, 11 and 10 bits), each pass keeping the order of the
+  // last among equal digits: the places come in ascending, so equal keys stay in place order. A
+  // digit all entries share takes no pass.
+  constexpr int kShifts[] = {32, 43, 54};
+  constexpr uint32_t kBuckets = 2048;
+  std::vector<uint32_t> counts(3 * kBuckets, 0);
+  for (const uint64_t e : entries)
+    for (int d = 0; d < 3; ++d) ++counts[size_t(d) * kBuckets + ((e >> kShifts[d]) & (kBuckets - 1))];
+  scratch.resize(n);
+  for (int d = 0; d < 3; ++d) {
+    uint32_t* count = counts.data() + size_t(d) * kBuckets;
+    const uint64_t first = (entries[0] >> kShifts[d]) & (kBuckets - 1);
+    if (count[first] == n) continue;
+    uint32_t sum = 0;
+    for (uint32_t b = 0; b < kBuckets; ++b) {
+      const uint32_t c = count[b];
+      count[b] = sum;
+      sum += c;
+    }
+    for (const uint64_t e : entries) scratch[count[(e >> kShifts[d]) & (kBuckets - 1)]++] = e;
+    entries.swap(scratch);
+  }
 }
 
 }  // namespace engine::physics

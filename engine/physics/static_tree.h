@@ -12,6 +12,10 @@ namespace engine::physics {
 // The distance along a Hilbert curve over a 65536 x 65536 grid of the cell (x, y).
 uint64_t HilbertIndex(uint32_t x, uint32_t y);
 
+// Sorts entries of a 32-bit key in the high half and a place in the low half, given in place
+// order, as std::sort does (by key, then place); `scratch` is room it may use.
+void SortKeyedPlaces(std::vector<uint64_t>& entries, std::vector<uint64_t>& scratch);
+
 // A bounding-box tree built once over items that stand still: the items are ordered along a
 // Hilbert curve of their box centres and packed into nodes of kFanout children, level by level,
 // in flat arrays (a node's children are the kFanout boxes that follow each other on the level
@@ -81,19 +85,20 @@ void StaticTree<T>::Build(std::vector<Item>& items, F&& placed) {
   }
   const float w = all.hi.x - all.lo.x, h = all.hi.y - all.lo.y;
   const float sx = w > 0 ? 65535.0f / w : 0, sy = h > 0 ? 65535.0f / h : 0;
-  std::vector<std::pair<uint64_t, uint32_t>> order(items.size());
+  // The curve's index (32 bits) above each item's place.
+  std::vector<uint64_t> order(items.size()), scratch;
   for (size_t i = 0; i < items.size(); ++i) {
     const Aabb2& b = items[i].box;
     const float cx = (b.lo.x + b.hi.x) * 0.5f - all.lo.x, cy = (b.lo.y + b.hi.y) * 0.5f - all.lo.y;
-    order[i] = {HilbertIndex(uint32_t(std::clamp(cx * sx, 0.0f, 65535.0f)), uint32_t(std::clamp(cy * sy, 0.0f, 65535.0f))),
-                uint32_t(i)};
+    order[i] = HilbertIndex(uint32_t(std::clamp(cx * sx, 0.0f, 65535.0f)), uint32_t(std::clamp(cy * sy, 0.0f, 65535.0f))) << 32 | i;
   }
-  std::sort(order.begin(), order.end());
+  SortKeyedPlaces(order, scratch);
 
   levels_.emplace_back();
   levels_[0].reserve(items.size());
   data_.reserve(items.size());
-  for (const auto& [key, index] : order) {
+  for (const uint64_t entry : order) {
+    const auto index = uint32_t(entry);
     levels_[0].push_back(items[index].box);
     data_.push_back(items[index].data);
     placed(items[index].data, uint32_t(data_.size() - 1));
@@ -162,8 +167,7 @@ void StaticTree<T>::ForEachOverlappingPair(F&& f) const {
     begin = level == levels_.size() ? 0 : node * kFanout;
     end = level == levels_.size() ? below : std::min(below, begin + kFanout);
   };
-  auto meet = [&](uint32_t level, uint32_t x, uint32_t y) {
-    const std::vector<Aabb2>& boxes = levels_[level];
+  auto meet = [&](const Aabb2* boxes, uint32_t level, uint32_t x, uint32_t y) {
     if (Apart(boxes[x], boxes[y])) return;
     if (level > 0) {
       stack.push_back({level, x, y});
@@ -177,16 +181,28 @@ void StaticTree<T>::ForEachOverlappingPair(F&& f) const {
     uint32_t aBegin, aEnd, bBegin, bEnd;
     childrenOf(p.level, p.a, aBegin, aEnd);
     const uint32_t below = p.level - 1;
+    const Aabb2* boxes = levels_[below].data();
     if (p.a == p.b) {
       for (uint32_t x = aBegin; x < aEnd; ++x) {
         if (below > 0) stack.push_back({below, x, x});
-        for (uint32_t y = x + 1; y < aEnd; ++y) meet(below, x, y);
+        for (uint32_t y = x + 1; y < aEnd; ++y) meet(boxes, below, x, y);
       }
       continue;
     }
     childrenOf(p.level, p.b, bBegin, bEnd);
-    for (uint32_t x = aBegin; x < aEnd; ++x)
-      for (uint32_t y = bBegin; y < bEnd; ++y) meet(below, x, y);
+    // Only the children reaching into the other node's box can meet one of its children (those
+    // lie inside it): the others are passed over, in the same order.
+    const Aabb2& aBox = levels_[p.level][p.a];
+    const Aabb2& bBox = levels_[p.level][p.b];
+    uint32_t near[kFanout];
+    uint32_t nearCount = 0;
+    for (uint32_t y = bBegin; y < bEnd; ++y)
+      if (!Apart(boxes[y], aBox)) near[nearCount++] = y;
+    if (nearCount == 0) continue;
+    for (uint32_t x = aBegin; x < aEnd; ++x) {
+      if (Apart(boxes[x], bBox)) continue;
+      for (uint32_t k = 0; k < nearCount; ++k) meet(boxes, below, x, near[k]);
+    }
   }
 }
 

@@ -114,6 +114,37 @@ TEST(StaticTreeTest, HilbertIndexWalksEachBlockCellByCell) {
   }
 }
 
+// The curve's keys with their places sort as std::sort sorts them (by key, then place), at sizes
+// on both sides of the short-list cut, for keys that differ in one digit only, in several, or
+// not at all.
+TEST(StaticTreeTest, KeyedPlacesSortAsStdSortDoes) {
+  struct Case {
+    const char* name;
+    size_t n;
+    uint32_t mask;  // the key bits that vary
+  };
+  const Case cases[] = {
+      {"empty", 0, ~0u},          {"one", 1, ~0u},
+      {"short", 255, ~0u},        {"long, all bits", 256, ~0u},
+      {"all bits", 5000, ~0u},    {"one key", 3000, 0},
+      {"lowest digit", 3000, 0x7ffu},  {"middle digit", 3000, 0x3ff800u},
+      {"highest digit", 3000, 0xffc00000u}, {"few keys", 3000, 0x80100401u},
+  };
+  Random::InitState(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint64_t> entries, scratch;
+    for (size_t i = 0; i < c.n; ++i) {
+      const uint32_t key = (uint32_t(Random::Range(0, 1 << 16)) << 16 | uint32_t(Random::Range(0, 1 << 16))) & c.mask;
+      entries.push_back(uint64_t(key) << 32 | i);
+    }
+    std::vector<uint64_t> expected = entries;
+    std::sort(expected.begin(), expected.end());
+    SortKeyedPlaces(entries, scratch);
+    EXPECT_EQ(entries, expected);
+  }
+}
+
 TEST(StaticTreeTest, EmptyAndClearedTreesFindNothing) {
   StaticTree<Thing> tree;
   int calls = 0;
