@@ -32,7 +32,11 @@ void detail::AdviseHugePages([[maybe_unused]] void* p, [[maybe_unused]] std::siz
 void detail::FreeObjectBlock(void* block, std::size_t size) noexcept { g_objectPools.pools.objects.Release(block, size); }
 void detail::FreeLineBlock(void* block, std::size_t size) noexcept { g_objectPools.pools.lines.Release(block, size); }
 
+// Life blocks come from the object pool too: one per object and component, freed when the last
+// handle goes.
 static_assert(sizeof(detail::LifeBlock) == 16);
+Object::Object()
+    : life_(new (detail::AllocateObjectBlock(sizeof(detail::LifeBlock))) detail::LifeBlock{this}) {}
 
 Object::~Object() {
   life_->target = nullptr;

@@ -118,9 +118,7 @@ class MissingReferenceError : public std::runtime_error {
 // Base of scene objects, components and data assets.
 class Object {
  public:
-  // Its life block comes from the object pool too: one per object and component, freed when the
-  // last handle goes.
-  Object() : life_(new (detail::AllocateObjectBlock(sizeof(detail::LifeBlock))) detail::LifeBlock{this}) {}
+  Object();
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
