@@ -798,8 +798,8 @@ TEST_F(RegistryTest, InstantiateTellsCopiedObjectsFromOnesMadeAmongThem) {
 }
 
 // Every copy has its original's name (the root's with "(Clone)"), tag, layer and own active flag,
-// and its components in order with their enabled flags; copying a component's object gives that
-// component's copy.
+// and its components in order with their fields and enabled flags; copying a component's object
+// gives that component's copy.
 TEST_F(RegistryTest, InstantiateCopiesEachObjectsNamesFlagsAndComponents) {
   struct Part {
     std::string name, tag;
@@ -822,8 +822,10 @@ TEST_F(RegistryTest, InstantiateCopiesEachObjectsNamesFlagsAndComponents) {
     SceneObject* o = Create(p.name, p.parent < 0 ? tmpl : objects[size_t(p.parent)]);
     o->SetTag(p.tag);
     o->SetLayer(p.layer);
-    o->AddComponent<Holder>()->SetEnabled(p.enabled);
-    o->AddComponent<Meter>();
+    auto* holder = o->AddComponent<Holder>();
+    holder->SetEnabled(p.enabled);
+    holder->count = p.layer + 100;
+    o->AddComponent<Meter>()->high = p.layer + 200;
     objects.push_back(o);
   }
   for (size_t i = 0; i < parts.size(); ++i) objects[i]->SetActive(parts[i].active);
@@ -848,8 +850,12 @@ TEST_F(RegistryTest, InstantiateCopiesEachObjectsNamesFlagsAndComponents) {
     EXPECT_EQ(o.activeSelf(), p.active);
     EXPECT_EQ(o.activeInHierarchy(), objects[i]->activeInHierarchy());
     ASSERT_EQ(o.componentCount(), 2);
-    ASSERT_NE(dynamic_cast<Holder*>(o.GetComponentAtIndex(0)), nullptr);
-    EXPECT_NE(dynamic_cast<Meter*>(o.GetComponentAtIndex(1)), nullptr);
+    const auto* holder = dynamic_cast<Holder*>(o.GetComponentAtIndex(0));
+    const auto* meter = dynamic_cast<Meter*>(o.GetComponentAtIndex(1));
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(holder->count, p.layer + 100);  // each type's fields, whatever type came before
+    EXPECT_EQ(meter->high, p.layer + 200);
     EXPECT_EQ(o.GetComponentAtIndex(0)->enabled(), p.enabled);
     EXPECT_TRUE(o.GetComponentAtIndex(1)->enabled());
   }

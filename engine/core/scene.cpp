@@ -306,16 +306,24 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
   SceneObject* root = build(build, original, parent, true);
 
   ConvertContext ctx;
-  // Copies lie in runs of one type (a template of many alike objects): its fields are taken once a run.
-  const TypeInfo* runType = nullptr;
-  const std::vector<const FieldInfo*>* fields = nullptr;
+  // A template of many alike objects repeats a few component types: the field lists of the last
+  // four met are kept at hand.
+  struct TypeFields {
+    const TypeInfo* type = nullptr;
+    const std::vector<const FieldInfo*>* fields = nullptr;
+  };
+  TypeFields recent[4];
+  size_t nextRecent = 0;
   map.ForEachComponent(firstEntry, [&](const Component* src, Component* dst) {
     const TypeInfo& type = src->GetType();
-    if (&type != runType) {
-      runType = &type;
-      fields = &type.AllFields();
+    const TypeFields* kept = std::find_if(std::begin(recent), std::end(recent),
+                                          [&type](const TypeFields& t) { return t.type == &type; });
+    if (kept == std::end(recent)) {
+      recent[nextRecent] = {&type, &type.AllFields()};
+      kept = &recent[nextRecent];
+      nextRecent = (nextRecent + 1) % std::size(recent);
     }
-    for (const FieldInfo* f : *fields) {
+    for (const FieldInfo* f : *kept->fields) {
       if (f->copy) {
         f->copy(static_cast<const Object*>(src), static_cast<Object*>(dst), map);
         continue;
