@@ -5,11 +5,10 @@
 #include <new>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace engine::detail {
+
+// Asks for transparent huge pages for [p, p + n) where the system has them (advice only).
+void AdviseHugePages(void* p, std::size_t n) noexcept;
 
 // Blocks of a few sizes (multiples of Grain, up to Grain * Classes) carved in address order from
 // 64 KiB chunks. Each class allocates from one current chunk: its free blocks first, then fresh
@@ -89,7 +88,7 @@ class BlockPool {
     open_[c - 1].push_back(h);
   }
 
-  Chunk* NextChunk(std::size_t c) {
+  [[gnu::noinline]] Chunk* NextChunk(std::size_t c) {
     if (Chunk* old = current_[c - 1]) old->listed = false;
     std::vector<Chunk*>& open = open_[c - 1];
     while (!open.empty()) {
@@ -111,10 +110,8 @@ class BlockPool {
   void* NewChunk() {
     if (slabNext_ == slabEnd_) {
       auto* slab = static_cast<std::byte*>(::operator new(kSlab, std::align_val_t(kSlab)));
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-      // From the third slab on (a small program keeps to plain pages); advice only.
-      if (++slabs_ > 2) madvise(slab, kSlab, MADV_HUGEPAGE);
-#endif
+      // From the third slab on (a small program keeps to plain pages).
+      if (++slabs_ > 2) AdviseHugePages(slab, kSlab);
       slabNext_ = slab;
       slabEnd_ = slab + kSlab;
     }

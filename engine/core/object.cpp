@@ -3,6 +3,10 @@
 #include <typeindex>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "engine/core/block_pool.h"
 #include "engine/core/registry.h"
 
@@ -15,26 +19,18 @@ const bool g_objectRegistered = [] {
                                                std::nullopt));
   return true;
 }();
-// Size classes of 16 bytes up to 1 KiB; of whole lines up to 1 KiB.
-struct Pools {
-  detail::BlockPool<16, 64> objects;
-  detail::BlockPool<64, 16> lines;
-};
-
-// Made before any code runs (a call checks no guard), and never destroyed: objects may be freed
-// during static destruction.
-union PoolHolder {
-  constexpr PoolHolder() : pools() {}
-  ~PoolHolder() {}
-  Pools pools;
-};
-constinit PoolHolder g_pools;
 }  // namespace
 
-void* detail::AllocateObjectBlock(std::size_t size) { return g_pools.pools.objects.Allocate(size); }
-void detail::FreeObjectBlock(void* block, std::size_t size) noexcept { g_pools.pools.objects.Release(block, size); }
-void* detail::AllocateLineBlock(std::size_t size) { return g_pools.pools.lines.Allocate(size); }
-void detail::FreeLineBlock(void* block, std::size_t size) noexcept { g_pools.pools.lines.Release(block, size); }
+constinit detail::ObjectPoolHolder detail::g_objectPools;
+
+void detail::AdviseHugePages([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) noexcept {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  madvise(p, n, MADV_HUGEPAGE);
+#endif
+}
+
+void detail::FreeObjectBlock(void* block, std::size_t size) noexcept { g_objectPools.pools.objects.Release(block, size); }
+void detail::FreeLineBlock(void* block, std::size_t size) noexcept { g_objectPools.pools.lines.Release(block, size); }
 
 // Life blocks come from the object pool too: one per object and component, freed when the last
 // handle goes.

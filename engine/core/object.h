@@ -8,6 +8,8 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/block_pool.h"
+
 namespace engine {
 
 class TypeInfo;
@@ -15,16 +17,31 @@ class Object;
 
 namespace detail {
 
+// Size classes of 16 bytes up to 1 KiB; of whole lines up to 1 KiB.
+struct ObjectPools {
+  BlockPool<16, 64> objects;
+  BlockPool<64, 16> lines;
+};
+// Made before any code runs (a call checks no guard), and never destroyed: objects may be freed
+// during static destruction.
+union ObjectPoolHolder {
+  constexpr ObjectPoolHolder() : pools() {}
+  ~ObjectPoolHolder() {}
+  ObjectPools pools;
+};
+extern constinit ObjectPoolHolder g_objectPools;
+
 // Memory for objects and components: blocks of a few sizes carved in address order from large
 // chunks; a chunk whose blocks are all free starts over from its beginning. Objects made one
 // after another therefore lie one after another, also after a scene was torn down, and a pass
 // over them in creation order walks memory forwards. Single-threaded like the object model.
-// (Plain operator new in sanitizer builds, which check each block.)
-void* AllocateObjectBlock(std::size_t size);
+// (Plain operator new in sanitizer builds, which check each block.) Taking a block is inlined:
+// its size is known where an object is made.
+inline void* AllocateObjectBlock(std::size_t size) { return g_objectPools.pools.objects.Allocate(size); }
 void FreeObjectBlock(void* block, std::size_t size) noexcept;
 // The same for blocks of whole cache lines, beginning one, apart from the others: scene objects,
 // so that a pass over many of them in creation order walks their own memory forwards.
-void* AllocateLineBlock(std::size_t size);
+inline void* AllocateLineBlock(std::size_t size) { return g_objectPools.pools.lines.Allocate(size); }
 void FreeLineBlock(void* block, std::size_t size) noexcept;
 
 // An allocator of those blocks, for the small buffers that live and go with objects (life blocks,

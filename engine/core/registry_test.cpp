@@ -777,6 +777,123 @@ TEST_F(RegistryTest, InstantiateRemapsEveryInnerReferenceOfSmallAndLargeTrees) {
   }
 }
 
+// Objects made between the template's own lie inside the range of the originals' addresses yet
+// were not copied: references to them are kept, whether the copy looks up a few references
+// (searched in order) or many (indexed), while references into the tree name the copies.
+TEST_F(RegistryTest, InstantiateTellsCopiedObjectsFromOnesMadeAmongThem) {
+  struct Case {
+    int links;
+    int every;  // every `every`-th link holds references
+  };
+  for (const Case c : {Case{40, 40}, Case{40, 1}, Case{300, 150}, Case{300, 1}}) {
+    SCOPED_TRACE(::testing::Message() << c.links << " links, every " << c.every);
+    const size_t n = size_t(c.links);
+    SceneObject* tmpl = Create("Chain");
+    std::vector<SceneObject*> objects, among;
+    std::vector<ChainLink*> chain;
+    for (size_t i = 0; i < n; ++i) {
+      objects.push_back(Create("Link", tmpl));
+      chain.push_back(objects.back()->AddComponent<ChainLink>());
+      among.push_back(Create("Among"));
+    }
+    for (size_t i = 0; i < n; i += size_t(c.every)) {
+      chain[i]->next = among[i];
+      chain[i]->previous = chain[(i * 7 + 3) % n];
+      chain[i]->seen = {Ref<Object>(among[(i + 1) % n]), Ref<Object>(objects[(i * 5 + 1) % n])};
+    }
+
+    SceneObject* copy = scene().Instantiate(*tmpl);
+    ASSERT_EQ(copy->transform().childCount(), c.links);
+    auto copiedObject = [&](size_t i) { return &copy->transform().GetChild(int(i))->gameObject(); };
+    auto copiedLink = [&](size_t i) { return copiedObject(i)->GetComponent<ChainLink>(); };
+    for (size_t i = 0; i < n; ++i) {
+      const ChainLink& l = *copiedLink(i);
+      if (i % size_t(c.every)) {
+        EXPECT_EQ(l.next.get(), nullptr) << i;
+        EXPECT_EQ(l.previous.get(), nullptr) << i;
+        EXPECT_TRUE(l.seen.empty()) << i;
+        continue;
+      }
+      EXPECT_EQ(l.next.get(), among[i]) << i;
+      EXPECT_EQ(l.previous.get(), copiedLink((i * 7 + 3) % n)) << i;
+      ASSERT_EQ(l.seen.size(), 2u) << i;
+      EXPECT_EQ(l.seen[0].get(), among[(i + 1) % n]) << i;
+      EXPECT_EQ(l.seen[1].get(), copiedObject((i * 5 + 1) % n)) << i;
+    }
+  }
+}
+
+// Every copy has its original's name (the root's with "(Clone)"), tag, layer and own active flag,
+// and its components in order with their fields and enabled flags; copying a component's object
+// gives that component's copy.
+TEST_F(RegistryTest, InstantiateCopiesEachObjectsNamesFlagsAndComponents) {
+  struct Part {
+    std::string name, tag;
+    int layer;
+    bool active, enabled;
+    int parent;  // index of an earlier part, or -1 for the template itself
+  };
+  const std::vector<Part> parts = {
+      {"Lid", "Untagged", 0, true, true, -1},
+      {"A hinge with a name too long to be kept in place", "A tag long enough to need the heap", 5, false, true, 0},
+      {"Latch", "Metal", 31, true, false, 1},  // under an inactive object
+      {"", "", 2, true, true, -1},
+  };
+  SceneObject* tmpl = Create("Crate");
+  tmpl->SetTag("Box");
+  tmpl->SetLayer(3);
+  tmpl->AddComponent<Meter>();
+  std::vector<SceneObject*> objects;
+  for (const Part& p : parts) {
+    SceneObject* o = Create(p.name, p.parent < 0 ? tmpl : objects[size_t(p.parent)]);
+    o->SetTag(p.tag);
+    o->SetLayer(p.layer);
+    auto* holder = o->AddComponent<Holder>();
+    holder->SetEnabled(p.enabled);
+    holder->count = p.layer + 100;
+    o->AddComponent<Meter>()->high = p.layer + 200;
+    objects.push_back(o);
+  }
+  for (size_t i = 0; i < parts.size(); ++i) objects[i]->SetActive(parts[i].active);
+
+  SceneObject* copy = scene().Instantiate(*tmpl);
+  EXPECT_EQ(copy->name(), "Crate(Clone)");
+  EXPECT_EQ(copy->tag(), "Box");
+  EXPECT_EQ(copy->layer(), 3);
+  std::vector<const SceneObject*> copied;
+  copy->VisitTree(true, [&](const SceneObject& o) {
+    if (&o != copy) copied.push_back(&o);
+    return true;
+  });
+  ASSERT_EQ(copied.size(), parts.size());
+  for (size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Part& p = parts[i];
+    const SceneObject& o = *copied[i];
+    EXPECT_EQ(o.name(), p.name);
+    EXPECT_EQ(o.tag(), p.tag);
+    EXPECT_EQ(o.layer(), p.layer);
+    EXPECT_EQ(o.activeSelf(), p.active);
+    EXPECT_EQ(o.activeInHierarchy(), objects[i]->activeInHierarchy());
+    ASSERT_EQ(o.componentCount(), 2);
+    const auto* holder = dynamic_cast<Holder*>(o.GetComponentAtIndex(0));
+    const auto* meter = dynamic_cast<Meter*>(o.GetComponentAtIndex(1));
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(holder->count, p.layer + 100);  // each type's fields, whatever type came before
+    EXPECT_EQ(meter->high, p.layer + 200);
+    EXPECT_EQ(o.GetComponentAtIndex(0)->enabled(), p.enabled);
+    EXPECT_TRUE(o.GetComponentAtIndex(1)->enabled());
+  }
+
+  Meter* latch = objects[2]->GetComponent<Meter>();
+  Meter* latchCopy = scene().Instantiate(*latch);
+  ASSERT_NE(latchCopy, nullptr);
+  EXPECT_NE(latchCopy, latch);
+  EXPECT_EQ(latchCopy->gameObject().name(), "Latch(Clone)");
+  EXPECT_EQ(latchCopy, latchCopy->gameObject().GetComponent<Meter>());
+}
+
 TEST_F(RegistryTest, MethodsCallableByNameConvertArguments) {
   struct Counter : Component {
     int total = 0;

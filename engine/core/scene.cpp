@@ -14,8 +14,9 @@ Scene::Scene(Engine& engine) : engine_(engine) {}
 
 Scene::~Scene() { DestroyAll(); }
 
-SceneObject* Scene::NewObject(std::string name, SceneObject* parent, bool active) {
-  auto o = std::make_unique<SceneObject>(*this, std::move(name));
+template <class... Names>
+SceneObject* Scene::NewObject(SceneObject* parent, bool active, Names&&... names) {
+  auto o = std::make_unique<SceneObject>(*this, std::forward<Names>(names)...);
   SceneObject* raw = o.get();
   ++nextOrder_;  // objects take their place in the order that numbers components
   raw->storageIndex_ = uint32_t(storage_.size());
@@ -26,10 +27,10 @@ SceneObject* Scene::NewObject(std::string name, SceneObject* parent, bool active
   return raw;
 }
 
-SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) { return NewObject(std::move(name), parent, true); }
+SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) { return NewObject(parent, true, std::move(name)); }
 
 SceneObject* Scene::CreateInactiveObject(std::string name, SceneObject* parent) {
-  return NewObject(std::move(name), parent, false);
+  return NewObject(parent, false, std::move(name));
 }
 
 void Scene::Link(SceneObject* o, SceneObject* parent, int index) {
@@ -200,27 +201,37 @@ void CloneMap::Index() const {
   indexed_ = entries_.size();
 }
 
+Object* CloneMap::Scan(const Object* original) const {
+  for (size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].original == original) {
+      scanned_ += i + 1;
+      return entries_[i].Copy();
+    }
+  scanned_ += entries_.size();
+  return nullptr;
+}
+
 Object* CloneMap::Find(const Object* original) const {
   // Most references a copy meets point outside the copied tree (assets, other objects).
-  if (original < lowest_ || original > highest_) return nullptr;
-  if (entries_.size() <= kFewEntries) {
-    for (const Entry& e : entries_)
-      if (e.original == original) return e.copy;
-    return nullptr;
+  if (!Covers(original)) return nullptr;
+  if (entries_.size() <= kFewEntries) return Scan(original);
+  if (indexed_ != entries_.size()) {
+    // A copy usually looks up few originals: an index pays only after many searches.
+    if (scanned_ < kScansBeforeIndex * entries_.size()) return Scan(original);
+    Index();
   }
-  if (indexed_ != entries_.size()) Index();
   const size_t mask = index_.size() - 1;
   for (size_t slot = Hash(original, mask);; slot = (slot + 1) & mask) {
     const uint32_t i = index_[slot];
     if (i == kNoEntry) return nullptr;
-    if (entries_[i].original == original) return entries_[i].copy;
+    if (entries_[i].original == original) return entries_[i].Copy();
   }
 }
 
 Object* detail::CloneOf(const CloneMap& map, const Object* original) {
   // Only scene objects and components are copied; an asset (what most references name) is not
   // looked up. (`original` is alive: a field's reference.)
-  if (original->GetType().kind() == TypeKind::Asset) return nullptr;
+  if (!map.Covers(original) || original->GetType().kind() == TypeKind::Asset) return nullptr;
   return map.Find(original);
 }
 
@@ -256,24 +267,20 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
     return true;
   });
   map.Reserve(objects + components);
+  const size_t firstEntry = map.size();
   if (storage_.size() + objects > storage_.capacity())
     storage_.reserve(std::max(storage_.size() + objects, 2 * storage_.capacity()));
-  // A tree of one object with a component or two (the usual template) needs no list on the heap.
-  struct Copied {
-    const Component* from;
-    Component* to;
-  };
-  constexpr size_t kInlinePairs = 8;
-  Copied inlinePairs[kInlinePairs];
-  std::vector<Copied> morePairs;
-  size_t pairCount = 0;
 
   // Structure first, with the root inactive so nothing wakes before its fields are set.
   auto build = [&](auto&& self, const SceneObject& src, SceneObject* dstParent, bool isRoot) -> SceneObject* {
-    SceneObject* dst = NewObject(isRoot ? src.name() + "(Clone)" : src.name(), dstParent,
-                                 isRoot ? false : src.activeSelf());
+    SceneObject* dst;
+    if (isRoot) {
+      dst = NewObject(dstParent, false, src.name() + "(Clone)");
+      dst->tag_ = src.tag_;
+    } else {
+      dst = NewObject(dstParent, src.activeSelf(), src.name_, src.tag_);
+    }
     map.Add(&src, dst);
-    dst->tag_ = src.tag_;
     dst->layer_ = src.layer_;
     dst->transform_.localPosition_ = src.transform_.localPosition_;
     dst->transform_.localRotation_ = src.transform_.localRotation_;
@@ -292,17 +299,7 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
       Component* copy = dst->AddComponent(type);
       if (!copy) continue;
       copy->enabled_ = c->enabled_;
-      map.Add(c.get(), copy);
-      if (pairCount < kInlinePairs) {
-        inlinePairs[pairCount] = {c.get(), copy};
-      } else {
-        if (morePairs.empty()) {
-          morePairs.reserve(std::max(components, kInlinePairs + 1));
-          morePairs.assign(inlinePairs, inlinePairs + kInlinePairs);
-        }
-        morePairs.push_back({c.get(), copy});
-      }
-      ++pairCount;
+      map.Add(c.get(), copy, true);
     }
     for (SceneObject* child : src.transform_.children_) self(self, *child, dst, false);
     return dst;
@@ -310,12 +307,24 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
   SceneObject* root = build(build, original, parent, true);
 
   ConvertContext ctx;
-  const auto* pairs = pairCount <= kInlinePairs ? inlinePairs : morePairs.data();
-  for (size_t k = 0; k < pairCount; ++k) {
-    const Component* src = pairs[k].from;
-    Component* dst = pairs[k].to;
+  // A template of many alike objects repeats a few component types: the field lists of the last
+  // four met are kept at hand.
+  struct TypeFields {
+    const TypeInfo* type = nullptr;
+    const std::vector<const FieldInfo*>* fields = nullptr;
+  };
+  TypeFields recent[4];
+  size_t nextRecent = 0;
+  map.ForEachComponent(firstEntry, [&](const Component* src, Component* dst) {
     const TypeInfo& type = src->GetType();
-    for (const FieldInfo* f : type.AllFields()) {
+    const TypeFields* kept = std::find_if(std::begin(recent), std::end(recent),
+                                          [&type](const TypeFields& t) { return t.type == &type; });
+    if (kept == std::end(recent)) {
+      recent[nextRecent] = {&type, &type.AllFields()};
+      kept = &recent[nextRecent];
+      nextRecent = (nextRecent + 1) % std::size(recent);
+    }
+    for (const FieldInfo* f : *kept->fields) {
       if (f->copy) {
         f->copy(static_cast<const Object*>(src), static_cast<Object*>(dst), map);
         continue;
@@ -326,7 +335,7 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
         Debug::LogError("Copying " + type.name() + "." + f->name + " of '" + original.name() +
                         "': " + err->ToString());
     }
-  }
+  });
 
   if (worldPos) root->transform_.SetPosition(*worldPos);
   if (worldRot) root->transform_.SetRotation(*worldRot);

@@ -15,36 +15,52 @@ namespace engine {
 class Engine;
 
 // The objects of a copied tree (its objects and components) and their copies, in the order they
-// were copied; looked up once the copy is complete. A large map is indexed by the originals'
-// addresses at the first look that may find something (one outside the range of the originals'
-// addresses needs no index).
+// were copied; looked up once the copy is complete. A look outside the range of the originals'
+// addresses needs no search; inside it, a large map is searched in order until the searches have
+// read a few times its entries, and indexed by the originals' addresses from then on.
 class CloneMap {
  public:
-  void Add(const Object* original, Object* copy) {
-    entries_.push_back({original, copy});
+  void Add(const Object* original, Object* copy, bool component = false) {
+    entries_.push_back({original, reinterpret_cast<uintptr_t>(copy) | uintptr_t(component)});
     if (original < lowest_) lowest_ = original;
     if (original > highest_) highest_ = original;
   }
   void Reserve(size_t n) { entries_.reserve(entries_.size() + n); }
+  size_t size() const { return entries_.size(); }
+  // False when `original` cannot have been copied (it lies outside the originals' addresses).
+  bool Covers(const Object* original) const { return original >= lowest_ && original <= highest_; }
   // The copy, or null when `original` was not copied (the first copy when it was copied twice).
   Object* Find(const Object* original) const;
+  // Calls f(original, copy) for each component added from the `from`-th entry on, in order.
+  template <class F>
+  void ForEachComponent(size_t from, F&& f) const {
+    for (size_t i = from; i < entries_.size(); ++i)
+      if (entries_[i].copy & 1)
+        f(static_cast<const Component*>(entries_[i].original), reinterpret_cast<Component*>(entries_[i].copy - 1));
+  }
 
  private:
   struct Entry {
     const Object* original;
-    Object* copy;
+    uintptr_t copy;  // the copy's address, its lowest bit set for a component
+    Object* Copy() const { return reinterpret_cast<Object*>(copy & ~uintptr_t(1)); }
   };
-  static constexpr size_t kFewEntries = 16;  // searched in order
+  static constexpr size_t kFewEntries = 16;  // always searched in order
+  // Searches in order read at most this many times the entries in all before the map is indexed
+  // (an index costs about that much to make).
+  static constexpr size_t kScansBeforeIndex = 4;
   static constexpr uint32_t kNoEntry = ~uint32_t(0);
   static size_t Hash(const Object* o, size_t mask) {
     return size_t((uint64_t(reinterpret_cast<uintptr_t>(o)) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
   }
+  Object* Scan(const Object* original) const;
   void Index() const;
   std::vector<Entry> entries_;
   const Object* lowest_ = reinterpret_cast<const Object*>(~uintptr_t(0));
   const Object* highest_ = nullptr;
   mutable std::vector<uint32_t> index_;  // places in entries_, kNoEntry where free
   mutable size_t indexed_ = 0;           // entries in index_
+  mutable size_t scanned_ = 0;           // entries read by searches in order
 };
 
 // The one scene: owns every scene object, keeps root order, finds objects and components,
@@ -199,7 +215,9 @@ class Scene {
   friend class SceneObject;
   friend class Transform;
 
-  SceneObject* NewObject(std::string name, SceneObject* parent, bool active);
+  // `names` make the object's name (and tag), see SceneObject's constructors.
+  template <class... Names>
+  SceneObject* NewObject(SceneObject* parent, bool active, Names&&... names);
   SceneObject* CloneTree(const SceneObject& original, SceneObject* parent, const Vector3* worldPos, CloneMap* map,
                          const Quaternion* worldRot = nullptr);
   void DestroyObjectNow(SceneObject* o);

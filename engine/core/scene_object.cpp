@@ -309,7 +309,10 @@ Transform& Transform::root() {
 
 // ---- SceneObject ----
 
-SceneObject::SceneObject(Scene& scene, std::string name) : name_(std::move(name)), scene_(scene) {
+SceneObject::SceneObject(Scene& scene, const std::string& name, const std::string& tag)
+    : name_(name), tag_(tag), scene_(scene) {}
+
+SceneObject::SceneObject(Scene& scene, std::string&& name) : name_(std::move(name)), scene_(scene) {
   // The lines of the fields' comments (offsetof on this class is a compiler extension here).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
@@ -474,7 +477,7 @@ bool SceneObject::RunDisableHooks(Engine& engine, const HierarchyBatch& changed)
   return true;
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> c, uint32_t hooks) {
+void SceneObject::Attach(std::unique_ptr<Component>&& c, uint32_t hooks) {
   Component* raw = c.get();
   raw->object_ = this;
   raw->order_ = scene_.nextOrder_++;
@@ -487,7 +490,10 @@ void SceneObject::Attach(std::unique_ptr<Component> c, uint32_t hooks) {
   scene_.StructureChanged();
   ++scene_.membershipVersion_;
   if (hooks & Scene::kReceiverBits) scene_.ReceiversChanged(*this);
-  if (!activeInHierarchy_) return;
+  if (activeInHierarchy_) WakeAttached(raw);
+}
+
+[[gnu::noinline]] void SceneObject::WakeAttached(Component* raw) {
   Ref<Component> ref(raw);
   raw->awoken_ = true;
   GuardedCall(raw, "Awake", [raw] { raw->Awake(); });
@@ -508,7 +514,8 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
   auto* c = o ? detail::MemoCast<Component>(o.get()) : nullptr;
   if (!c) return nullptr;
   o.release();
-  Attach(std::unique_ptr<Component>(c), type.hooks());
+  std::unique_ptr<Component> owned(c);
+  Attach(std::move(owned), type.hooks());
   return c;
 }
 

@@ -257,7 +257,9 @@ class SceneObject final : public Object {
   ENGINE_TYPE(SceneObject, Object)
 
  public:
-  SceneObject(Scene& scene, std::string name);
+  SceneObject(Scene& scene, std::string&& name);
+  // With a name and a tag copied from another object's (a copy of a tree).
+  SceneObject(Scene& scene, const std::string& name, const std::string& tag);
   ~SceneObject() override;
   // Objects take whole cache lines, so that each begins one: the fields are laid out by line.
   // (Their blocks lie apart from components of the same size.)
@@ -373,7 +375,9 @@ class SceneObject final : public Object {
   friend class Engine;
   friend class HierarchyBatch;
 
-  void Attach(std::unique_ptr<Component> c, uint32_t hooks);
+  void Attach(std::unique_ptr<Component>&& c, uint32_t hooks);
+  // Awake and OnEnable of a component that joined this object while active.
+  void WakeAttached(Component* c);
   // The passes of a teardown over many objects each fetch only their lines: the walk reads the
   // first (flags, component list, whether there are children), and the children of an object that
   // has any; taking an object out of storage also its links (the transform's first line); freeing
