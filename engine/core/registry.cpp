@@ -184,9 +184,8 @@ bool TypeInfo::Is(const TypeInfo& other) const {
   return false;
 }
 
-const std::vector<const FieldInfo*>& TypeInfo::AllFields() const {
-  // Types are complete once registered; the list is gathered at the first look.
-  if (allFieldsTaken_) return allFields_;
+// Types are complete once registered; the list is gathered at the first look.
+const std::vector<const FieldInfo*>& TypeInfo::GatherAllFields() const {
   std::vector<const TypeInfo*> chain;
   for (const TypeInfo* t = this; t; t = t->base()) chain.push_back(t);
   allFields_.clear();

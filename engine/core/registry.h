@@ -253,7 +253,9 @@ class TypeInfo {
 
   const std::vector<FieldInfo>& ownFields() const { return fields_; }
   // Base fields first, then this type's, each in declared order (gathered once).
-  const std::vector<const FieldInfo*>& AllFields() const;
+  const std::vector<const FieldInfo*>& AllFields() const {
+    return allFieldsTaken_ ? allFields_ : GatherAllFields();
+  }
   const FieldInfo* FindField(std::string_view name) const;
   // Own methods first, then the base's; the first with that name and argument count.
   const MethodInfo* FindMethod(std::string_view name, int argCount) const;
@@ -289,6 +291,7 @@ class TypeInfo {
   mutable const TypeInfo* base_ = nullptr;
   mutable bool baseResolved_ = false;
   std::vector<FieldInfo> fields_;
+  const std::vector<const FieldInfo*>& GatherAllFields() const;
   mutable std::vector<const FieldInfo*> allFields_;
   mutable bool allFieldsTaken_ = false;
   // The fields in FindField's order (own first, then the base's), gathered at its first look and

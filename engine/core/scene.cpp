@@ -307,24 +307,9 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
   SceneObject* root = build(build, original, parent, true);
 
   ConvertContext ctx;
-  // A template of many alike objects repeats a few component types: the field lists of the last
-  // four met are kept at hand.
-  struct TypeFields {
-    const TypeInfo* type = nullptr;
-    const std::vector<const FieldInfo*>* fields = nullptr;
-  };
-  TypeFields recent[4];
-  size_t nextRecent = 0;
   map.ForEachComponent(firstEntry, [&](const Component* src, Component* dst) {
     const TypeInfo& type = src->GetType();
-    const TypeFields* kept = std::find_if(std::begin(recent), std::end(recent),
-                                          [&type](const TypeFields& t) { return t.type == &type; });
-    if (kept == std::end(recent)) {
-      recent[nextRecent] = {&type, &type.AllFields()};
-      kept = &recent[nextRecent];
-      nextRecent = (nextRecent + 1) % std::size(recent);
-    }
-    for (const FieldInfo* f : *kept->fields) {
+    for (const FieldInfo* f : type.AllFields()) {
       if (f->copy) {
         f->copy(static_cast<const Object*>(src), static_cast<Object*>(dst), map);
         continue;
