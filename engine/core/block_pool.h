@@ -7,7 +7,8 @@
 
 namespace engine::detail {
 
-// Asks for transparent huge pages for [p, p + n) where the system has them (advice only).
+// Asks for transparent huge pages for the whole pages inside [p, p + n) where the system has them
+// (advice only).
 void AdviseHugePages(void* p, std::size_t n) noexcept;
 
 // Blocks of a few sizes (multiples of Grain, up to Grain * Classes) carved in address order from

@@ -3,12 +3,20 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/core/block_pool.h"
+
 namespace engine {
 
 ValueChunk* ValueChunk::Open(size_t bytes) {
   static_assert(sizeof(ValueChunk) % 8 == 0);
   char* m = static_cast<char*>(::operator new(bytes));
-  return new (m) ValueChunk(m + bytes);
+  return new (m) ValueChunk(m + bytes, false);
+}
+
+ValueChunk* ValueChunk::OpenHuge() {
+  char* m = static_cast<char*>(::operator new(kHugeBytes, std::align_val_t(kHugeBytes)));
+  detail::AdviseHugePages(m, kHugeBytes);
+  return new (m) ValueChunk(m + kHugeBytes, true);
 }
 
 ValueChunk* ValueChunk::SetOpen(ValueChunk* chunk) noexcept { return std::exchange(open_, chunk); }
@@ -20,8 +28,12 @@ void* ValueChunk::OnHeap(size_t total) {
 }
 
 void ValueChunk::Free() noexcept {
+  const bool huge = huge_;
   std::destroy_at(this);
-  ::operator delete(static_cast<void*>(this));
+  if (huge)
+    ::operator delete(static_cast<void*>(this), std::align_val_t(kHugeBytes));
+  else
+    ::operator delete(static_cast<void*>(this));
 }
 
 void Value::WrongKind() {

@@ -25,6 +25,10 @@ class ValueChunk {
  public:
   // A chunk of `bytes` in all.
   static ValueChunk* Open(size_t bytes);
+  // A chunk of kHugeBytes, aligned to its size, in transparent huge pages where the system has
+  // them (a long document's containers take few fresh pages and address translations).
+  static constexpr size_t kHugeBytes = size_t(2) << 20;
+  static ValueChunk* OpenHuge();
   // Makes `chunk` (or none) the one that chunked containers made on this thread take their
   // blocks from; gives the one before.
   static ValueChunk* SetOpen(ValueChunk* chunk) noexcept;
@@ -63,7 +67,7 @@ class ValueChunk {
   // Counted in live_ until Close, so that it cannot reach zero before.
   static constexpr size_t kOpen = SIZE_MAX / 2;
   static size_t BlockBytes(size_t bytes) { return ((bytes + 7) & ~size_t(7)) + sizeof(ValueChunk*); }
-  explicit ValueChunk(char* end) : next_(reinterpret_cast<char*>(this + 1)), end_(end) {}
+  ValueChunk(char* end, bool huge) : huge_(huge), next_(reinterpret_cast<char*>(this + 1)), end_(end) {}
   void Drop() noexcept {
     if (live_.fetch_sub(1, std::memory_order_acq_rel) == 1) Free();
   }
@@ -75,6 +79,7 @@ class ValueChunk {
 
   std::atomic<size_t> live_{kOpen};  // kOpen until Close, less each block freed, plus taken_ after
   size_t taken_ = 0;
+  bool huge_;  // made by OpenHuge
   char* next_;
   char* end_;
 };

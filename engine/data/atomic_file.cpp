@@ -8,9 +8,13 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/core/block_pool.h"
+
 namespace engine {
 
 namespace {
+
+constexpr size_t kLongText = size_t(4) << 20;
 
 bool Failed(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + std::strerror(errno);
@@ -104,7 +108,11 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
     ::close(fd);
     return std::nullopt;
   }
-  if (st.st_size > 0) out.reserve(size_t(st.st_size));
+  if (st.st_size > 0) {
+    out.reserve(size_t(st.st_size));
+    // A long file's text in huge pages: a few faults instead of one a page.
+    if (out.capacity() >= kLongText) detail::AdviseHugePages(out.data(), out.capacity());
+  }
   char buf[65536];
   while (true) {
     const ssize_t n = ::read(fd, buf, sizeof buf);

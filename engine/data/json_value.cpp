@@ -309,7 +309,8 @@ class FastReader {
     bool For(size_t bytes) {
       if (!use_ || bytes > kChunkBytes / 8) return false;
       if (current_ && current_->Fits(bytes)) return true;
-      ValueChunk* const next = ValueChunk::Open(kChunkBytes);
+      // A long document's chunks past the first 2 MiB are huge ones.
+      ValueChunk* const next = ++opened_ > kPlainChunks ? ValueChunk::OpenHuge() : ValueChunk::Open(kChunkBytes);
       ValueChunk* const open = ValueChunk::SetOpen(next);
       if (current_)
         current_->Close();
@@ -320,7 +321,9 @@ class FastReader {
     }
 
    private:
+    static constexpr size_t kPlainChunks = ValueChunk::kHugeBytes / (kChunkBytes + 16);
     bool use_;
+    size_t opened_ = 0;
     ValueChunk* current_ = nullptr;
     ValueChunk* before_ = nullptr;  // the thread's open chunk before the reader's first
   };

@@ -328,8 +328,9 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
   }
 }
 
-// A long document is read into chunks: the parts taken out of it, copied, moved or grown after,
-// stay whole once it is gone and its memory holds another document.
+// A long document is read into chunks (its first 2 MiB plain ones, the rest huge ones): the
+// parts taken out of either, copied, moved or grown after, stay whole once it is gone and its
+// memory holds another document.
 TEST_F(JsonValueTest, PartsOfALongDocumentOutliveIt) {
   auto document = [](const std::string& tag) {
     std::string t = "[";
@@ -348,30 +349,44 @@ TEST_F(JsonValueTest, PartsOfALongDocumentOutliveIt) {
   ASSERT_TRUE(full) << error;
   EXPECT_EQ(WriteJson(*doc), WriteJson(*full));
   auto& entries = doc->AsArray();
-  const Value copied = entries[10];
-  const Value moved = std::move(entries[20]);
-  const Value fields = std::move(*entries[30].Find("components")->AsArray()[0].Find("fields"));
-  Value::Array grown = std::move(entries[40].Find("position")->AsArray());
-  std::string grownText = "[40,0.5,0";
-  for (int i = 0; i < 50; ++i) {  // onto the heap, and from heap block to heap block
-    grown.push_back(i);
-    grown.shrink_to_fit();
-    grownText += "," + std::to_string(i);
+  struct Parts {
+    size_t at;
+    Value copied, moved, fields, added;
+    Value::Array grown;
+    std::string grownText;
+  };
+  std::vector<Parts> parts;
+  for (const size_t at : {size_t(0), size_t(5000)}) {  // in a plain chunk, in a huge one
+    Parts& p = parts.emplace_back();
+    p.at = at;
+    p.copied = entries[at + 10];
+    p.moved = std::move(entries[at + 20]);
+    p.fields = std::move(*entries[at + 30].Find("components")->AsArray()[0].Find("fields"));
+    p.grown = std::move(entries[at + 40].Find("position")->AsArray());
+    p.grownText = "[" + std::to_string(at + 40) + ",0.5,0";
+    for (int i = 0; i < 50; ++i) {  // onto the heap, and from heap block to heap block
+      p.grown.push_back(i);
+      p.grown.shrink_to_fit();
+      p.grownText += "," + std::to_string(i);
+    }
+    entries[at + 50].AsRecord().emplace_back("added", Value::Array{1});
+    p.added = std::move(entries[at + 50]);
   }
-  entries[50].AsRecord().emplace_back("added", Value::Array{1});
-  const Value added = std::move(entries[50]);
   doc.reset();
   const std::optional<Value> other = detail::ReadJsonFast(document("other"));
   ASSERT_TRUE(other);
   const auto& was = full->AsArray();
-  EXPECT_EQ(copied, was[10]);
-  EXPECT_EQ(moved, was[20]);
-  EXPECT_EQ(WriteJson(fields), R"({"sprite":{"ref":"door"},"sortingLayerName":"first"})");
-  EXPECT_EQ(WriteJson(Value(grown)), grownText + "]");
-  Value expected = was[50];
-  expected.Set("added", Value::Array{1});
-  EXPECT_EQ(added, expected);
-  EXPECT_EQ(other->AsArray()[10].Find("name")->AsString(), "other10");
+  for (const Parts& p : parts) {
+    SCOPED_TRACE(p.at);
+    EXPECT_EQ(p.copied, was[p.at + 10]);
+    EXPECT_EQ(p.moved, was[p.at + 20]);
+    EXPECT_EQ(WriteJson(p.fields), R"({"sprite":{"ref":"door"},"sortingLayerName":"first"})");
+    EXPECT_EQ(WriteJson(Value(p.grown)), p.grownText + "]");
+    Value expected = was[p.at + 50];
+    expected.Set("added", Value::Array{1});
+    EXPECT_EQ(p.added, expected);
+  }
+  EXPECT_EQ(other->AsArray()[5010].Find("name")->AsString(), "other5010");
 }
 
 // Decimals of every length and point place read to the same float (bit for bit) as the full
