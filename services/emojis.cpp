@@ -13,12 +13,13 @@
 
 namespace {
 
-constexpr const char* kEmojiBytes[] = {
+constexpr const char* kEmojiBytesList[] = {
 #define EMOJI(name, utf8) utf8,
 #include "services/emoji_types.inc"
 #undef EMOJI
 };
-static_assert(std::size(kEmojiBytes) == Emojis::kEmojiCount);
+static_assert(std::size(kEmojiBytesList) == Emojis::kEmojiCount);
+constexpr auto kEmojiBytes = engine::PackStrings<engine::PackedChars(kEmojiBytesList)>(kEmojiBytesList);
 
 // Each byte as the character of that number.
 std::string BytesAsCharacters(std::string_view bytes) {
@@ -31,8 +32,9 @@ std::string BytesAsCharacters(std::string_view bytes) {
 
 Emojis::Emojis() {
   pomocniVelikiString.reserve(kEmojiCount);
-  for (int i = 0; i < kEmojiCount - 1; ++i) pomocniVelikiString.push_back(BytesAsCharacters(kEmojiBytes[i]));
-  pomocniVelikiString.emplace_back();
+  kEmojiBytes.ForEach([this](size_t i, std::string_view bytes) {
+    pomocniVelikiString.push_back(i + 1 < size_t(kEmojiCount) ? BytesAsCharacters(bytes) : std::string());
+  });
 }
 
 void Emojis::Awake() { emojisInstance = this; }
@@ -89,11 +91,12 @@ std::string Emojis::DecodeFromUtf8(std::string_view text) {
 }
 
 // Read at the first lookup of the enum, not at start-up.
-static constexpr std::pair<const char*, Emojis::EmojiType> kEmojiTypeNames[] = {
+static constexpr std::pair<const char*, Emojis::EmojiType> kEmojiTypeNameList[] = {
 #define EMOJI(name, utf8) {#name, Emojis::EmojiType::name},
 #include "services/emoji_types.inc"
 #undef EMOJI
 };
+static constexpr auto kEmojiTypeNames = engine::PackEnum<engine::PackedChars(kEmojiTypeNameList)>(kEmojiTypeNameList);
 static const engine::DeferredEnumRegistrar emojiTypeRegistrar("Emojis::EmojiType", kEmojiTypeNames);
 
 ENGINE_REGISTER_TYPE(Emojis::OneEmoji) {

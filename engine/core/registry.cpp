@@ -392,7 +392,9 @@ void RunPendingEnums(RegistryState& s, std::type_index cpp) {
     if (!*at) pendingEnumsTail = at;
     EnumInfo info;
     info.name = ShortName(node->name);
-    node->fill(*node, info);
+    info.values.reserve(node->count);
+    ForEachPacked(node->names, node->count,
+                  [&](size_t i, std::string_view name) { info.values.emplace_back(name, node->values[i]); });
     s.enums[cpp] = std::move(info);
   }
 }

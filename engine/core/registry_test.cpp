@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ namespace tones {
 enum class Tone { Low = -2, Mid = 0, High = 7 };
 }  // namespace tones
 ENGINE_REGISTER_ENUM(tones::Tone, {"Low", tones::Tone::Low}, {"Mid", tones::Tone::Mid}, {"High", tones::Tone::High})
+// Names that begin one another, and values as wide as the enum's type allows.
+enum class Wide : int64_t { Least = INT64_MIN, One = 1, Most = INT64_MAX };
+ENGINE_REGISTER_ENUM(Wide, {"L", Wide::Least}, {"Lo", Wide::One}, {"Long", Wide::Most})
+enum class Byte : uint8_t { Top = 255, Low = 0 };
+ENGINE_REGISTER_ENUM(Byte, {"Top", Byte::Top}, {"Low", Byte::Low})
 enum class Hue { Red, Blue };
 ENGINE_REGISTER_ENUM(Hue, {"Red", Hue::Red}, {"Blue", Hue::Blue})
 enum class Unlisted { Only };
@@ -490,6 +496,12 @@ TEST_F(RegistryTest, EnumsAreReadFromTheirTablesAtTheFirstLookup) {
   EXPECT_EQ(tone->values, (std::vector<std::pair<std::string, int64_t>>{{"Low", -2}, {"Mid", 0}, {"High", 7}}));
   EXPECT_EQ(EnumOf<tones::Tone>(), tone);
   EXPECT_EQ(EnumParse<tones::Tone>("High"), tones::Tone::High);
+  ASSERT_NE(EnumOf<Wide>(), nullptr);
+  EXPECT_EQ(EnumOf<Wide>()->values,
+            (std::vector<std::pair<std::string, int64_t>>{{"L", INT64_MIN}, {"Lo", 1}, {"Long", INT64_MAX}}));
+  EXPECT_EQ(EnumParse<Wide>("Lo"), Wide::One);
+  ASSERT_NE(EnumOf<Byte>(), nullptr);
+  EXPECT_EQ(EnumOf<Byte>()->values, (std::vector<std::pair<std::string, int64_t>>{{"Top", 255}, {"Low", 0}}));
   EXPECT_EQ(EnumOf<Unlisted>(), nullptr);
   EXPECT_EQ(EnumName(Unlisted::Only), "0");
   // A registration made in code after the table's replaces it, looked up or not.
