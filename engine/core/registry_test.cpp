@@ -29,6 +29,9 @@ enum class Unlisted { Only };
 enum class Shade { Light, Dark };
 ENGINE_REGISTER_ENUM(Shade, {"Light", Shade::Light}, {"Dark", Shade::Dark})
 enum class Late { First, Second };
+enum class Waiting { Only };
+ENGINE_REGISTER_ENUM(Waiting, {"Only", Waiting::Only})
+enum class LinkedLate { A, B };
 
 struct Entry {
   ENGINE_RECORD(Entry)
@@ -525,6 +528,18 @@ TEST_F(RegistryTest, EnumsLookedUpBeforeALaterRegistrationSeeIt) {
   ASSERT_NE(EnumOf<Late>(), nullptr);
   EXPECT_EQ(EnumName(Late::Second), "Second");
   EXPECT_EQ(EnumParse<Late>("First"), Late::First);
+}
+
+// A table linked after look-ups have begun (a registrar made later than static initialisation) is
+// found as well, and so is one waiting since start-up.
+TEST_F(RegistryTest, EnumTablesLinkedAfterTheFirstLookUpAreFound) {
+  EXPECT_EQ(EnumOf<Unlisted>(), nullptr);  // a miss while `Waiting` waits: the waiting ones are indexed
+  static constexpr std::pair<const char*, LinkedLate> kValues[] = {{"A", LinkedLate::A}, {"B", LinkedLate::B}};
+  static constexpr auto kTable = PackEnum<PackedChars(kValues)>(kValues);
+  static const DeferredEnumRegistrar registrar("LinkedLate", kTable);
+  EXPECT_EQ(EnumName(LinkedLate::B), "B");
+  EXPECT_EQ(EnumParse<LinkedLate>("A"), LinkedLate::A);
+  EXPECT_EQ(EnumName(Waiting::Only), "Only");
 }
 
 TEST_F(RegistryTest, RecordsKeepDefaultsForMissingFieldsAndIgnoreUnknownKeys) {
