@@ -1055,6 +1055,7 @@ class TypeBuilder {
   static constexpr std::pair<const char*, E> ENGINE_CONCAT(ID, _values)[] = {__VA_ARGS__};        \
   static constexpr auto ENGINE_CONCAT(ID, _table) =                                               \
       ::engine::PackEnum<::engine::PackedChars(ENGINE_CONCAT(ID, _values))>(ENGINE_CONCAT(ID, _values)); \
-  static const ::engine::DeferredEnumRegistrar ENGINE_CONCAT(ID, _registrar)(#E, ENGINE_CONCAT(ID, _table));
+  alignas(::engine::DeferredEnumRegistrar<E>) static const ::engine::DeferredEnumRegistrar ENGINE_CONCAT(ID, _registrar)( \
+      #E, ENGINE_CONCAT(ID, _table));
 
 }  // namespace engine
