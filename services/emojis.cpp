@@ -13,27 +13,47 @@
 
 namespace {
 
-constexpr const char* kEmojiBytesList[] = {
+constexpr const char* kEmojiBytes[] = {
 #define EMOJI(name, utf8) utf8,
 #include "services/emoji_types.inc"
 #undef EMOJI
 };
-static_assert(std::size(kEmojiBytesList) == Emojis::kEmojiCount);
-constexpr auto kEmojiBytes = engine::PackStrings<engine::PackedChars(kEmojiBytesList)>(kEmojiBytesList);
+static_assert(std::size(kEmojiBytes) == Emojis::kEmojiCount);
 
-// Each byte as the character of that number.
-std::string BytesAsCharacters(std::string_view bytes) {
-  std::string out;
-  for (unsigned char b : bytes) engine::utf8::Append(out, char32_t(b));
+// Each byte of an emoji as the character of that number, in UTF-8, made by the compiler: the
+// strings one after another, each ended by '\0' (no byte turns into a zero).
+constexpr size_t kEmojiCharactersSize = [] {
+  size_t n = 0;
+  for (const char* bytes : kEmojiBytes) {
+    for (const char* c = bytes; *c; ++c) n += static_cast<unsigned char>(*c) < 0x80 ? 1 : 2;
+    ++n;
+  }
+  return n;
+}();
+constexpr auto kEmojiCharacters = [] {
+  engine::PackedStrings<Emojis::kEmojiCount, kEmojiCharactersSize> out{};
+  size_t at = 0;
+  for (const char* bytes : kEmojiBytes) {
+    for (const char* c = bytes; *c; ++c) {
+      const auto b = static_cast<unsigned char>(*c);
+      if (b < 0x80) {
+        out.chars[at++] = char(b);
+      } else {
+        out.chars[at++] = char(0xC0 | (b >> 6));
+        out.chars[at++] = char(0x80 | (b & 0x3F));
+      }
+    }
+    out.chars[at++] = '\0';
+  }
   return out;
-}
+}();
 
 }  // namespace
 
 Emojis::Emojis() {
   pomocniVelikiString.reserve(kEmojiCount);
-  kEmojiBytes.ForEach([this](size_t i, std::string_view bytes) {
-    pomocniVelikiString.push_back(i + 1 < size_t(kEmojiCount) ? BytesAsCharacters(bytes) : std::string());
+  kEmojiCharacters.ForEach([this](size_t i, std::string_view characters) {
+    pomocniVelikiString.emplace_back(i + 1 < size_t(kEmojiCount) ? characters : std::string_view());
   });
 }
 
