@@ -160,6 +160,9 @@ int main(int argc, char** argv) {
   // Content files are read whole and let go once parsed (ContentDocument::BuildTaking): from the
   // heap rather than a mapping of their own, their memory then serves what is built from them.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  // No fast bins: small blocks freed past the thread cache are merged at once, rather than each
+  // request of 1 KiB or more sweeping every fast bin first (a launch makes a few dozen).
+  mallopt(M_MXFAST, 0);
   // Output piped to a reader that leaves early (`| grep -m1`): the writes fail, the run goes on.
   signal(SIGPIPE, SIG_IGN);
   // The terminal shows warnings and errors (every line with --verbose); the log file gets all.

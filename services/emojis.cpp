@@ -20,19 +20,41 @@ constexpr const char* kEmojiBytes[] = {
 };
 static_assert(std::size(kEmojiBytes) == Emojis::kEmojiCount);
 
-// Each byte as the character of that number.
-std::string BytesAsCharacters(std::string_view bytes) {
-  std::string out;
-  for (unsigned char b : bytes) engine::utf8::Append(out, char32_t(b));
+// Each byte of an emoji as the character of that number, in UTF-8, made by the compiler: the
+// strings one after another, each ended by '\0' (no byte turns into a zero).
+constexpr size_t kEmojiCharactersSize = [] {
+  size_t n = 0;
+  for (const char* bytes : kEmojiBytes) {
+    for (const char* c = bytes; *c; ++c) n += static_cast<unsigned char>(*c) < 0x80 ? 1 : 2;
+    ++n;
+  }
+  return n;
+}();
+constexpr auto kEmojiCharacters = [] {
+  engine::PackedStrings<Emojis::kEmojiCount, kEmojiCharactersSize> out{};
+  size_t at = 0;
+  for (const char* bytes : kEmojiBytes) {
+    for (const char* c = bytes; *c; ++c) {
+      const auto b = static_cast<unsigned char>(*c);
+      if (b < 0x80) {
+        out.chars[at++] = char(b);
+      } else {
+        out.chars[at++] = char(0xC0 | (b >> 6));
+        out.chars[at++] = char(0x80 | (b & 0x3F));
+      }
+    }
+    out.chars[at++] = '\0';
+  }
   return out;
-}
+}();
 
 }  // namespace
 
 Emojis::Emojis() {
   pomocniVelikiString.reserve(kEmojiCount);
-  for (int i = 0; i < kEmojiCount - 1; ++i) pomocniVelikiString.push_back(BytesAsCharacters(kEmojiBytes[i]));
-  pomocniVelikiString.emplace_back();
+  kEmojiCharacters.ForEach([this](size_t i, std::string_view characters) {
+    pomocniVelikiString.emplace_back(i + 1 < size_t(kEmojiCount) ? characters : std::string_view());
+  });
 }
 
 void Emojis::Awake() { emojisInstance = this; }
@@ -89,11 +111,12 @@ std::string Emojis::DecodeFromUtf8(std::string_view text) {
 }
 
 // Read at the first lookup of the enum, not at start-up.
-static constexpr std::pair<const char*, Emojis::EmojiType> kEmojiTypeNames[] = {
+static constexpr std::pair<const char*, Emojis::EmojiType> kEmojiTypeNameList[] = {
 #define EMOJI(name, utf8) {#name, Emojis::EmojiType::name},
 #include "services/emoji_types.inc"
 #undef EMOJI
 };
+static constexpr auto kEmojiTypeNames = engine::PackEnum<engine::PackedChars(kEmojiTypeNameList)>(kEmojiTypeNameList);
 static const engine::DeferredEnumRegistrar emojiTypeRegistrar("Emojis::EmojiType", kEmojiTypeNames);
 
 ENGINE_REGISTER_TYPE(Emojis::OneEmoji) {

@@ -336,6 +336,25 @@ TEST_F(EmojisTest, TheTableGivesEveryValueItsPercentEscapedBytes) {
   EXPECT_EQ(emojis->pomocniVelikiString.size(), size_t(Emojis::kEmojiCount));
   EXPECT_EQ(emojis->pomocniVelikiString.back(), "");
   EXPECT_EQ(Emojis::DecodeFromUtf8(emojis->pomocniVelikiString[0]), "\xF0\x9F\x98\x81");
+  // Names and bytes of values along the whole table, one of several characters among them.
+  const struct {
+    T value;
+    const char* name;
+    const char* bytes;
+  } kEntries[] = {
+      {T::digit_eight_combining_enclosing_keycap, "digit_eight_combining_enclosing_keycap", "8\xE2\x83\xA3"},
+      {T::copyright_sign, "copyright_sign", "\xC2\xA9"},
+      {T::lockDeff, "lockDeff", "\xF0\x9F\x94\x92"},
+      {T::clock_face_twelvethirty, "clock_face_twelvethirty", "\xF0\x9F\x95\xA7"},
+  };
+  for (const auto& e : kEntries) {
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(engine::EnumName(e.value), e.name);
+    EXPECT_EQ(engine::EnumParse<T>(e.name), e.value);
+    EXPECT_EQ(Emojis::DecodeFromUtf8(emojis->pomocniVelikiString[size_t(e.value)]), e.bytes);
+  }
+  EXPECT_EQ(int(T::clock_face_twelvethirty), Emojis::kEmojiCount - 2);
+  EXPECT_EQ(engine::EnumName(T::first_place_medal), "first_place_medal");
   EXPECT_EQ(log.ErrorCount(), 0) << log.Dump();
 }
 

@@ -99,7 +99,9 @@ class TypeRegistrar {
 
 }  // namespace engine
 
+// Aligned as its type asks, not the wider alignment compilers give large statics: a launch
+// writes every block's node, and denser nodes take fewer pages.
 #define ENGINE_REGISTER_TYPE(T)                                                                 \
-  static const ::engine::TypeRegistrar<T> ENGINE_UNIQUE(engine_type_registrar_)(               \
+  alignas(::engine::TypeRegistrar<T>) static const ::engine::TypeRegistrar<T> ENGINE_UNIQUE(engine_type_registrar_)( \
       #T, ::std::integral_constant<size_t, ::engine::ShortNameHash(#T)>::value);                \
   void T::DescribeType([[maybe_unused]] ::engine::TypeBuilder<T>& t)

@@ -36,6 +36,9 @@ struct RegistryState {
   std::unordered_map<std::type_index, TypeInfo*> byCpp;
   std::unordered_map<std::string, std::vector<TypeInfo*>, NameKeyHash, std::equal_to<>> byName;  // short and qualified names
   std::unordered_map<std::type_index, EnumInfo> enums;
+  // The waiting enum registrations by the hash of their C++ type, in link order (null once read):
+  // a look-up compares no other enum's type name.
+  std::vector<std::pair<size_t, const PendingEnum*>> pendingEnums;
   PendingIndex pending;
   unsigned registering = 0;  // the order key of the block running now
 };
@@ -375,24 +378,33 @@ std::optional<int64_t> EnumInfo::Parse(std::string_view name) const {
 }
 
 namespace {
-// Enum registrations not yet read, in the order linked.
+// Enum registrations, in the order linked; their index in RegistryState is made from this list
+// at the first look-up, and kept up by DeferEnum after.
 PendingEnum* pendingEnums = nullptr;
 PendingEnum** pendingEnumsTail = &pendingEnums;
+size_t pendingEnumsLeft = 0;
+bool pendingEnumsIndexed = false;
 
 // Reads the waiting registrations of `cpp` (in link order, so the last one linked wins, as when
-// each registered at once) and unlinks them.
+// each registered at once).
 void RunPendingEnums(RegistryState& s, std::type_index cpp) {
-  for (PendingEnum** at = &pendingEnums; *at;) {
-    PendingEnum* node = *at;
-    if (std::type_index(*node->cpp) != cpp) {
-      at = &node->next;
-      continue;
-    }
-    *at = node->next;
-    if (!*at) pendingEnumsTail = at;
+  if (pendingEnumsLeft == 0) return;
+  if (!pendingEnumsIndexed) {
+    for (const PendingEnum* node = pendingEnums; node; node = node->next)
+      s.pendingEnums.emplace_back(std::type_index(*node->cpp).hash_code(), node);
+    pendingEnumsIndexed = true;
+  }
+  const size_t hash = cpp.hash_code();
+  for (auto& [h, waiting] : s.pendingEnums) {
+    if (!waiting || h != hash || std::type_index(*waiting->cpp) != cpp) continue;
+    const PendingEnum& node = *waiting;
+    waiting = nullptr;
+    --pendingEnumsLeft;
     EnumInfo info;
-    info.name = ShortName(node->name);
-    node->fill(*node, info);
+    info.name = ShortName(node.name);
+    info.values.reserve(node.count);
+    ForEachPacked(node.names, node.count,
+                  [&](size_t i, std::string_view name) { info.values.emplace_back(name, node.values[i]); });
     s.enums[cpp] = std::move(info);
   }
 }
@@ -402,6 +414,8 @@ void DeferEnum(PendingEnum* node) {
   node->next = nullptr;
   *pendingEnumsTail = node;
   pendingEnumsTail = &node->next;
+  ++pendingEnumsLeft;
+  if (pendingEnumsIndexed) State().pendingEnums.emplace_back(std::type_index(*node->cpp).hash_code(), node);
 }
 
 void EnumRegistry::Add(std::type_index cpp, EnumInfo info) {
@@ -413,7 +427,7 @@ void EnumRegistry::Add(std::type_index cpp, EnumInfo info) {
 const EnumInfo* EnumRegistry::Find(std::type_index cpp) {
   RegistryState& s = State();
   auto it = s.enums.find(cpp);
-  if (it == s.enums.end() && pendingEnums) {
+  if (it == s.enums.end() && pendingEnumsLeft > 0) {
     RunPendingEnums(s, cpp);
     it = s.enums.find(cpp);
   }

@@ -352,8 +352,8 @@ class EnumRegistry {
 struct PendingEnum {
   const std::type_info* cpp;
   const char* name;
-  void (*fill)(const PendingEnum& self, EnumInfo& info);  // appends the table's values
-  const void* values;
+  const char* names;  // `count` names one after another, each ended by '\0'
+  const int64_t* values;
   size_t count;
   PendingEnum* next;
 };
@@ -383,21 +383,83 @@ std::optional<E> EnumParse(std::string_view name) {
   return std::nullopt;
 }
 
-template <class E, size_t N>
+// Calls f(i, name) for each of the n strings laid one after another from `chars`, each ended by
+// '\0'.
+template <class F>
+void ForEachPacked(const char* chars, size_t n, F&& f) {
+  for (size_t i = 0; i < n; ++i) {
+    const std::string_view name(chars);
+    f(i, name);
+    chars += name.size() + 1;
+  }
+}
+
+// Strings laid one after another in one constant block, each ended by '\0' (a string stops at its
+// first '\0', as a C string does). The block holds no pointers, so the loader writes nothing into
+// it, as it would into a table of `const char*`.
+template <size_t N, size_t Chars>
+struct PackedStrings {
+  char chars[Chars];
+
+  template <class F>
+  void ForEach(F&& f) const {
+    ForEachPacked(chars, N, f);
+  }
+};
+
+namespace detail {
+template <class S>
+constexpr const char* StringOf(const S& s) {
+  if constexpr (std::is_convertible_v<const S&, const char*>)
+    return s;
+  else
+    return s.first;
+}
+}  // namespace detail
+
+// The size of the block packing `strings` (each a C string, or a pair whose first is one).
+template <class S, size_t N>
+constexpr size_t PackedChars(const S (&strings)[N]) {
+  size_t n = 0;
+  for (const S& s : strings) n += std::char_traits<char>::length(detail::StringOf(s)) + 1;
+  return n;
+}
+
+template <size_t Chars, class S, size_t N>
+constexpr PackedStrings<N, Chars> PackStrings(const S (&strings)[N]) {
+  PackedStrings<N, Chars> out{};
+  size_t at = 0;
+  for (const S& s : strings) {
+    for (const char* c = detail::StringOf(s); *c; ++c) out.chars[at++] = *c;
+    out.chars[at++] = '\0';
+  }
+  return out;
+}
+
+// An enum's names and values as one constant block (see PackedStrings).
+template <class E, size_t N, size_t Chars>
+struct PackedEnum {
+  PackedStrings<N, Chars> names;
+  int64_t values[N];
+};
+
+template <size_t Chars, class E, size_t N>
+constexpr PackedEnum<E, N, Chars> PackEnum(const std::pair<const char*, E> (&values)[N]) {
+  PackedEnum<E, N, Chars> out{PackStrings<Chars>(values), {}};
+  for (size_t i = 0; i < N; ++i) out.values[i] = int64_t(values[i].second);
+  return out;
+}
+
+template <class E>
 class DeferredEnumRegistrar {
  public:
-  DeferredEnumRegistrar(const char* name, const std::pair<const char*, E> (&values)[N])
-      : node_{&typeid(E), name, &Fill, values, N, nullptr} {
+  template <size_t N, size_t Chars>
+  DeferredEnumRegistrar(const char* name, const PackedEnum<E, N, Chars>& table)
+      : node_{&typeid(E), name, table.names.chars, table.values, N, nullptr} {
     DeferEnum(&node_);
   }
 
  private:
-  static void Fill(const PendingEnum& self, EnumInfo& info) {
-    const auto* values = static_cast<const std::pair<const char*, E>*>(self.values);
-    info.values.reserve(self.count);
-    for (size_t i = 0; i < self.count; ++i) info.values.emplace_back(values[i].first, int64_t(values[i].second));
-  }
-
   PendingEnum node_;
 };
 
@@ -991,6 +1053,9 @@ class TypeBuilder {
 #define ENGINE_REGISTER_ENUM(E, ...) ENGINE_REGISTER_ENUM_AS(E, ENGINE_UNIQUE(engine_enum_), __VA_ARGS__)
 #define ENGINE_REGISTER_ENUM_AS(E, ID, ...)                                                         \
   static constexpr std::pair<const char*, E> ENGINE_CONCAT(ID, _values)[] = {__VA_ARGS__};        \
-  static const ::engine::DeferredEnumRegistrar ENGINE_CONCAT(ID, _registrar)(#E, ENGINE_CONCAT(ID, _values));
+  static constexpr auto ENGINE_CONCAT(ID, _table) =                                               \
+      ::engine::PackEnum<::engine::PackedChars(ENGINE_CONCAT(ID, _values))>(ENGINE_CONCAT(ID, _values)); \
+  alignas(::engine::DeferredEnumRegistrar<E>) static const ::engine::DeferredEnumRegistrar ENGINE_CONCAT(ID, _registrar)( \
+      #E, ENGINE_CONCAT(ID, _table));
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -17,12 +18,20 @@ namespace tones {
 enum class Tone { Low = -2, Mid = 0, High = 7 };
 }  // namespace tones
 ENGINE_REGISTER_ENUM(tones::Tone, {"Low", tones::Tone::Low}, {"Mid", tones::Tone::Mid}, {"High", tones::Tone::High})
+// Names that begin one another, and values as wide as the enum's type allows.
+enum class Wide : int64_t { Least = INT64_MIN, One = 1, Most = INT64_MAX };
+ENGINE_REGISTER_ENUM(Wide, {"L", Wide::Least}, {"Lo", Wide::One}, {"Long", Wide::Most})
+enum class Byte : uint8_t { Top = 255, Low = 0 };
+ENGINE_REGISTER_ENUM(Byte, {"Top", Byte::Top}, {"Low", Byte::Low})
 enum class Hue { Red, Blue };
 ENGINE_REGISTER_ENUM(Hue, {"Red", Hue::Red}, {"Blue", Hue::Blue})
 enum class Unlisted { Only };
 enum class Shade { Light, Dark };
 ENGINE_REGISTER_ENUM(Shade, {"Light", Shade::Light}, {"Dark", Shade::Dark})
 enum class Late { First, Second };
+enum class Waiting { Only };
+ENGINE_REGISTER_ENUM(Waiting, {"Only", Waiting::Only})
+enum class LinkedLate { A, B };
 
 struct Entry {
   ENGINE_RECORD(Entry)
@@ -490,6 +499,12 @@ TEST_F(RegistryTest, EnumsAreReadFromTheirTablesAtTheFirstLookup) {
   EXPECT_EQ(tone->values, (std::vector<std::pair<std::string, int64_t>>{{"Low", -2}, {"Mid", 0}, {"High", 7}}));
   EXPECT_EQ(EnumOf<tones::Tone>(), tone);
   EXPECT_EQ(EnumParse<tones::Tone>("High"), tones::Tone::High);
+  ASSERT_NE(EnumOf<Wide>(), nullptr);
+  EXPECT_EQ(EnumOf<Wide>()->values,
+            (std::vector<std::pair<std::string, int64_t>>{{"L", INT64_MIN}, {"Lo", 1}, {"Long", INT64_MAX}}));
+  EXPECT_EQ(EnumParse<Wide>("Lo"), Wide::One);
+  ASSERT_NE(EnumOf<Byte>(), nullptr);
+  EXPECT_EQ(EnumOf<Byte>()->values, (std::vector<std::pair<std::string, int64_t>>{{"Top", 255}, {"Low", 0}}));
   EXPECT_EQ(EnumOf<Unlisted>(), nullptr);
   EXPECT_EQ(EnumName(Unlisted::Only), "0");
   // A registration made in code after the table's replaces it, looked up or not.
@@ -513,6 +528,18 @@ TEST_F(RegistryTest, EnumsLookedUpBeforeALaterRegistrationSeeIt) {
   ASSERT_NE(EnumOf<Late>(), nullptr);
   EXPECT_EQ(EnumName(Late::Second), "Second");
   EXPECT_EQ(EnumParse<Late>("First"), Late::First);
+}
+
+// A table linked after look-ups have begun (a registrar made later than static initialisation) is
+// found as well, and so is one waiting since start-up.
+TEST_F(RegistryTest, EnumTablesLinkedAfterTheFirstLookUpAreFound) {
+  EXPECT_EQ(EnumOf<Unlisted>(), nullptr);  // a miss while `Waiting` waits: the waiting ones are indexed
+  static constexpr std::pair<const char*, LinkedLate> kValues[] = {{"A", LinkedLate::A}, {"B", LinkedLate::B}};
+  static constexpr auto kTable = PackEnum<PackedChars(kValues)>(kValues);
+  static const DeferredEnumRegistrar registrar("LinkedLate", kTable);
+  EXPECT_EQ(EnumName(LinkedLate::B), "B");
+  EXPECT_EQ(EnumParse<LinkedLate>("A"), LinkedLate::A);
+  EXPECT_EQ(EnumName(Waiting::Only), "Only");
 }
 
 TEST_F(RegistryTest, RecordsKeepDefaultsForMissingFieldsAndIgnoreUnknownKeys) {

@@ -108,14 +108,18 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
     ::close(fd);
     return std::nullopt;
   }
-  if (st.st_size > 0) {
-    out.reserve(size_t(st.st_size));
-    // A long file's text in huge pages: a few faults instead of one a page.
-    if (out.capacity() >= kLongText) detail::AdviseHugePages(out.data(), out.capacity());
-  }
-  char buf[65536];
+  // Read in place: room for the size given and one byte more, so that a file that keeps its size
+  // ends at the next read; the room doubles while the file goes on (files of unknown size, as in
+  // /proc, give 0).
+  const size_t room = st.st_size > 0 ? size_t(st.st_size) + 1 : 4096;
+  out.reserve(room);
+  // A long file's text in huge pages: a few faults instead of one a page.
+  if (out.capacity() >= kLongText) detail::AdviseHugePages(out.data(), out.capacity());
+  out.resize(room);
+  size_t got = 0;
   while (true) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (got == out.size()) out.resize(out.size() * 2);
+    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       Failed(error, "cannot read " + path.string());
@@ -123,8 +127,9 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
       return std::nullopt;
     }
     if (n == 0) break;
-    out.append(buf, size_t(n));
+    got += size_t(n);
   }
+  out.resize(got);
   ::close(fd);
   return out;
 }
