@@ -247,6 +247,7 @@ class Scene {
   void ReleaseHeldMemory();
   // Fetches ahead what freeing at(i + ...) of the objects at(0) .. at(n - 1), freed in that order, touches.
   static void PrefetchForRelease(size_t i, size_t n, const auto& at);
+  void PrefetchPlaces(const SceneObject* o) const;
 
   uint64_t nextOrder_ = 1;
   uint64_t structureVersion_ = 0;
