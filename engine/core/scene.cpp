@@ -346,6 +346,17 @@ SceneObject* Scene::Instantiate(const SceneObject& original, Vector3 position, Q
 }
 
 void Scene::Destroy(Object* object, float delay) {
+  // Many objects queued at once are mostly queued one after another through memory, in either
+  // direction: the one as many steps on again is fetched, which this reads of it and of its handle
+  // block (a guess that costs a fetch when wrong).
+  constexpr uintptr_t kStepsAhead = 8;
+  if (object) {
+    const auto at = reinterpret_cast<uintptr_t>(object), life = reinterpret_cast<uintptr_t>(object->life().get());
+    __builtin_prefetch(reinterpret_cast<const void*>(at + kStepsAhead * (at - lastQueued_)));
+    __builtin_prefetch(reinterpret_cast<const void*>(life + kStepsAhead * (life - lastQueuedLife_)), 1);
+    lastQueued_ = at;
+    lastQueuedLife_ = life;
+  }
   if (!object || !object->alive()) return;
   if (dynamic_cast<Asset*>(object)) {
     Debug::LogWarning("Destroying the asset '" + object->name() + "' is not supported; ignored");
@@ -412,6 +423,7 @@ void Scene::ProcessDestroyQueue() {
         if (const SceneObject* ahead = sceneObjectAt(i + kStep))
           for (const auto& c : ahead->components_) __builtin_prefetch(c->life().get(), 1);
       if (Object* o = batch[i].get()) DestroyImmediate(o);
+      batch[i].reset();  // its block is at hand now
     }
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -239,6 +240,7 @@ class Scene {
   mutable size_t rootHoles_ = 0;
   mutable size_t rootBase_ = 0;  // a root's slot less this is its place in roots_
   std::vector<Ref<Object>> destroyQueue_;
+  uintptr_t lastQueued_ = 0, lastQueuedLife_ = 0;  // the object Destroy was last given, its handle block
   struct Timed {
     double due;
     Ref<Object> target;
