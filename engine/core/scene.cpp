@@ -397,8 +397,9 @@ void Scene::ProcessDestroyQueue() {
     batch.swap(destroyQueue_);
     // Fetched ahead of each destruction, in steps that each read what the one before fetched:
     // the handle's block, the object's first line, a scene object's other lines and its list of
-    // components, its components (which the hooks, the physics and the destructors read), their
-    // handle blocks. Each destruction of a few objects is short: a step spans two.
+    // components, its components (which the hooks, the physics and the destructors read; their
+    // handle blocks mostly share the line of the object's, made just before them). Each
+    // destruction of a few objects is short: a step spans two.
     const size_t n = batch.size();
     constexpr size_t kStep = 2;
     auto sceneObjectAt = [&batch](size_t k) -> const SceneObject* {
@@ -419,9 +420,6 @@ void Scene::ProcessDestroyQueue() {
           for (const auto& c : ahead->components_) Component::PrefetchForFree(c.get());
           PrefetchPlaces(ahead);
         }
-      if (i + kStep < n)
-        if (const SceneObject* ahead = sceneObjectAt(i + kStep))
-          for (const auto& c : ahead->components_) __builtin_prefetch(c->life().get(), 1);
       if (Object* o = batch[i].get()) DestroyImmediate(o);
       batch[i].reset();  // its block is at hand now
     }
