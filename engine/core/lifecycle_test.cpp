@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -905,6 +906,90 @@ TEST_F(LifecycleTest, QueuedDestroyKeepsObjectValidUntilEndOfFrame) {
   EXPECT_FALSE(comp);
   EXPECT_EQ(scene().Find("A"), nullptr);
   EXPECT_THROW(comp->name(), MissingReferenceError);
+}
+
+// Whatever the hooks of one destruction in the end-of-frame queue do to the entries further on
+// (destroy one or a component of one at once, give one a component, queue more), the rest go in
+// the queue's order, each as it is at its turn, and every handle of them reads null after.
+TEST_F(LifecycleTest, QueuedDestroysGoInOrderWhateverAHookDoesToTheEntriesAhead) {
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<SceneObject*>& roots)> arrange;
+    // "Rk" stands for "Rk.OnDisable Rk.OnDestroy"; other entries are calls as logged.
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"nothing in the way", [](std::vector<SceneObject*>&) {}, "R0 R1 R2 R3 R4 R5 R6 R7 R8 R9 R10 R11 R12 R13"},
+      {"a hook destroys an object further on at once",
+       [](std::vector<SceneObject*>& r) {
+         r[1]->GetComponent<Recorder>()->onDestroy = [o = r[6]](Recorder&) { DestroyImmediate(o); };
+       },
+       "R0 R1 R6 R2 R3 R4 R5 R7 R8 R9 R10 R11 R12 R13"},
+      {"a hook destroys the next ones at once",
+       [](std::vector<SceneObject*>& r) {
+         r[1]->GetComponent<Recorder>()->onDisable = [&r](Recorder&) {
+           for (int k = 2; k < 12; ++k) DestroyImmediate(r[size_t(k)]);
+         };
+       },
+       "R0 R1.OnDisable R2 R3 R4 R5 R6 R7 R8 R9 R10 R11 R1.OnDestroy R12 R13"},
+      {"a hook destroys a component of an object further on",
+       [](std::vector<SceneObject*>& r) {
+         Recorder* second = r[4]->AddComponent<Recorder>();
+         second->tagText = "R4b";
+         r[1]->GetComponent<Recorder>()->onDisable = [second](Recorder&) { DestroyImmediate(second); };
+       },
+       "R0 R1.OnDisable R4b.OnDisable R4b.OnDestroy R1.OnDestroy R2 R3 R4 R5 R6 R7 R8 R9 R10 R11 R12 R13"},
+      {"a hook gives an object further on a component",
+       [](std::vector<SceneObject*>& r) {
+         r[1]->GetComponent<Recorder>()->onDisable = [o = r[5]](Recorder&) { o->AddComponent<Recorder>()->tagText = "R5b"; };
+       },
+       "R0 R1.OnDisable R5.Awake R5.OnEnable R1.OnDestroy R2 R3 R4 "
+       "R5.OnDisable R5b.OnDisable R5.OnDestroy R5b.OnDestroy R6 R7 R8 R9 R10 R11 R12 R13"},
+      {"a hook queues one already queued and a new one",
+       [](std::vector<SceneObject*>& r) {
+         r[1]->GetComponent<Recorder>()->onDestroy = [&r](Recorder& self) {
+           SceneObject* late = self.gameObject().scene().CreateObject("N");
+           late->AddComponent<Recorder>();
+           Destroy(late);
+           Destroy(r[9]);
+         };
+       },
+       "R0 R1 N.Awake N.OnEnable R2 R3 R4 R5 R6 R7 R8 R9 R10 R11 R12 R13 N"},
+      {"a component queued before its object",
+       [](std::vector<SceneObject*>& r) { Destroy(r[2]->GetComponent<Recorder>()); },
+       "R2 R0 R1 R3 R4 R5 R6 R7 R8 R9 R10 R11 R12 R13"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<SceneObject*> roots;
+    for (int i = 0; i < 14; ++i) {
+      roots.push_back(Create("R" + std::to_string(i)));
+      roots.back()->AddComponent<Recorder>();
+    }
+    Step();
+    std::vector<Ref<Object>> handles;
+    for (SceneObject* r : roots) {
+      const std::vector<Ref<Object>> tree = HandlesOf(r);
+      handles.insert(handles.end(), tree.begin(), tree.end());
+    }
+    k.arrange(roots);
+    for (SceneObject* r : roots) Destroy(r);
+    Take();
+    scene().ProcessDestroyQueue();
+    std::vector<std::string> expected;
+    std::istringstream words(k.expected);
+    for (std::string w; words >> w;) {
+      if (w.find('.') != std::string::npos) {
+        expected.push_back(w);
+      } else {
+        expected.push_back(w + ".OnDisable");
+        expected.push_back(w + ".OnDestroy");
+      }
+    }
+    EXPECT_EQ(Take(), expected);
+    for (const Ref<Object>& h : handles) EXPECT_FALSE(h);
+    EXPECT_EQ(scene().objectCount(), 0u);
+  }
 }
 
 TEST_F(LifecycleTest, DestroyAfterDelayUsesGameTime) {

@@ -131,6 +131,14 @@ void Scene::ReceiversChanged(SceneObject& o) {
     for (const auto& c : at(i + kAhead)->components_) __builtin_prefetch(c->life().get(), 1);
 }
 
+// An object's places in the storage and among the roots, which taking it out writes (read from
+// its first line; a place past the end is not fetched).
+[[gnu::always_inline]] inline void Scene::PrefetchPlaces(const SceneObject* o) const {
+  if (const size_t place = o->storageIndex_; place < storage_.size()) __builtin_prefetch(storage_.data() + place, 1);
+  if (o->transform_.parent_) return;
+  if (const size_t place = RootPlace(o); place < roots_.size()) __builtin_prefetch(roots_.data() + place, 1);
+}
+
 void Scene::ReleaseHeldMemory() {
   // Destructors may destroy more; what they destroy is released at once (no hold is left).
   std::vector<std::unique_ptr<Component>> components;
@@ -338,6 +346,17 @@ SceneObject* Scene::Instantiate(const SceneObject& original, Vector3 position, Q
 }
 
 void Scene::Destroy(Object* object, float delay) {
+  // Many objects queued at once are mostly queued one after another through memory, in either
+  // direction: the one as many steps on again is fetched, which this reads of it and of its handle
+  // block (a guess that costs a fetch when wrong).
+  constexpr uintptr_t kStepsAhead = 8;
+  if (object) {
+    const auto at = reinterpret_cast<uintptr_t>(object), life = reinterpret_cast<uintptr_t>(object->life().get());
+    __builtin_prefetch(reinterpret_cast<const void*>(at + kStepsAhead * (at - lastQueued_)));
+    __builtin_prefetch(reinterpret_cast<const void*>(life + kStepsAhead * (life - lastQueuedLife_)), 1);
+    lastQueued_ = at;
+    lastQueuedLife_ = life;
+  }
   if (!object || !object->alive()) return;
   if (dynamic_cast<Asset*>(object)) {
     Debug::LogWarning("Destroying the asset '" + object->name() + "' is not supported; ignored");
@@ -377,20 +396,32 @@ void Scene::ProcessDestroyQueue() {
     std::vector<Ref<Object>> batch;
     batch.swap(destroyQueue_);
     // Fetched ahead of each destruction, in steps that each read what the one before fetched:
-    // the handle's block, the object's first line, a scene object's other lines, its list of
-    // components (which the destruction walks at once).
+    // the handle's block, the object's first line, a scene object's other lines and its list of
+    // components, its components (which the hooks, the physics and the destructors read; their
+    // handle blocks mostly share the line of the object's, made just before them). Each
+    // destruction of a few objects is short: a step spans two.
     const size_t n = batch.size();
+    constexpr size_t kStep = 2;
+    auto sceneObjectAt = [&batch](size_t k) -> const SceneObject* {
+      const Object* ahead = batch[k].get();
+      return ahead && typeid(*ahead) == typeid(SceneObject) ? static_cast<const SceneObject*>(ahead) : nullptr;
+    };
     for (size_t i = 0; i < n; ++i) {
-      if (i + 4 < n) __builtin_prefetch(batch[i + 4].lifeBlock().get());
-      if (i + 3 < n)
-        if (const Object* ahead = batch[i + 3].get()) Object::PrefetchLife(ahead);
-      if (i + 2 < n)
-        if (const Object* ahead = batch[i + 2].get(); ahead && typeid(*ahead) == typeid(SceneObject))
-          SceneObject::Prefetch(static_cast<const SceneObject*>(ahead));
-      if (i + 1 < n)
-        if (const Object* ahead = batch[i + 1].get(); ahead && typeid(*ahead) == typeid(SceneObject))
-          __builtin_prefetch(static_cast<const SceneObject*>(ahead)->components_.data());
+      if (i + 5 * kStep < n) __builtin_prefetch(batch[i + 5 * kStep].lifeBlock().get());
+      if (i + 4 * kStep < n)
+        if (const Object* ahead = batch[i + 4 * kStep].get()) Object::PrefetchLife(ahead);
+      if (i + 3 * kStep < n)
+        if (const SceneObject* ahead = sceneObjectAt(i + 3 * kStep)) {
+          SceneObject::Prefetch(ahead);
+          __builtin_prefetch(ahead->components_.data());
+        }
+      if (i + 2 * kStep < n)
+        if (const SceneObject* ahead = sceneObjectAt(i + 2 * kStep)) {
+          for (const auto& c : ahead->components_) Component::PrefetchForFree(c.get());
+          PrefetchPlaces(ahead);
+        }
       if (Object* o = batch[i].get()) DestroyImmediate(o);
+      batch[i].reset();  // its block is at hand now
     }
   }
 }
@@ -654,6 +685,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
       if (k + kAhead < n) SceneObject::PrefetchForRemoval(deepestFirst(k + kAhead));
       if (flat && k + kAhead / 2 < n) __builtin_prefetch(deepestFirst(k + kAhead / 2)->life().get(), 1);
     }
+    if (k + kAhead / 2 < n) PrefetchPlaces(deepestFirst(k + kAhead / 2));
     SceneObject* x = deepestFirst(k);
     if (!flat) {
       if (!x->alive()) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -239,6 +240,7 @@ class Scene {
   mutable size_t rootHoles_ = 0;
   mutable size_t rootBase_ = 0;  // a root's slot less this is its place in roots_
   std::vector<Ref<Object>> destroyQueue_;
+  uintptr_t lastQueued_ = 0, lastQueuedLife_ = 0;  // the object Destroy was last given, its handle block
   struct Timed {
     double due;
     Ref<Object> target;
@@ -247,6 +249,7 @@ class Scene {
   void ReleaseHeldMemory();
   // Fetches ahead what freeing at(i + ...) of the objects at(0) .. at(n - 1), freed in that order, touches.
   static void PrefetchForRelease(size_t i, size_t n, const auto& at);
+  void PrefetchPlaces(const SceneObject* o) const;
 
   uint64_t nextOrder_ = 1;
   uint64_t structureVersion_ = 0;

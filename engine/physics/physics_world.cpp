@@ -93,6 +93,15 @@ It LowerBoundNear(It first, It last, It hint, const T& key, Less less) {
   return std::lower_bound(bound <= hint - first ? hint - bound + 1 : first, hint - bound / 2, key, less);
 }
 
+// Fetches the places a few on either way from `at` of a list `size` long. Inlined by force: out
+// of line, a function that only fetches is taken for one without effect and its calls are dropped.
+template <class T>
+[[gnu::always_inline]] inline void FetchAround(const T* list, size_t size, size_t at) {
+  constexpr size_t kAhead = 8;
+  if (at >= kAhead && at - kAhead < size) __builtin_prefetch(list + (at - kAhead));
+  if (at + kAhead < size) __builtin_prefetch(list + (at + kAhead));
+}
+
 // A filter of collider orders: MayHold is true for every order added, and for few others (the
 // pairs of a few colliders are told from the keys alone).
 class OrderFilter {
@@ -254,7 +263,8 @@ void PhysicsWorld::TakeContactsOf(Collider2D& c, std::vector<Contact>& ended, bo
   // Its pairs with earlier colliders, by the index of later sides (or one scan, the first time
   // these places are looked at: one leaving collider does not pay for an index).
   const uint64_t order = c.order();
-  if (!UseIndex()) {
+  const bool indexed = UseIndex();
+  if (!indexed) {
     for (size_t i = 0; i < contacts_.size(); ++i) {
       if (keys_[i].lo >= order) break;
       if (keys_[i].hi == order) take(contacts_[i]);
@@ -263,6 +273,15 @@ void PhysicsWorld::TakeContactsOf(Collider2D& c, std::vector<Contact>& ended, bo
     ForEachLaterSide(order, [&](Contact& contact) { take(contact); });
   }
   ForEachEarlierSide(order, [&](Contact& contact) { take(contact); });
+  // Colliders mostly leave one after another, in either order: what the next one looks at lies a
+  // few places on either way from where these looks ended, and is fetched meanwhile (a walk down
+  // the lists is not followed by the hardware).
+  FetchAround(keys_.data(), keys_.size(), earlierNear_);
+  FetchAround(contacts_.data(), contacts_.size(), earlierNear_);
+  if (indexed && laterNear_ < byHi_.size()) {
+    FetchAround(byHi_.data(), byHi_.size(), laterNear_);
+    FetchAround(contacts_.data(), contacts_.size(), byHi_[laterNear_].index);
+  }
 }
 
 bool PhysicsWorld::UseIndex() {
