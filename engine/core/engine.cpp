@@ -295,32 +295,42 @@ void Engine::RunStarts() {
   if (pendingStarts_.empty()) return;
   constexpr size_t kStartsAhead = 16;  // components lie apart: the ones ahead are fetched meanwhile
   Scene::MemoryHold hold(*scene_);
-  for (size_t begin = 0; begin < pendingStarts_.size();) {
-    updates_->Expect(std::exchange(startsWithHook_[0], 0));
-    lateUpdates_->Expect(std::exchange(startsWithHook_[1], 0));
-    fixedUpdates_->Expect(std::exchange(startsWithHook_[2], 0));
-    if (std::exchange(pendingOutOfOrder_, false)) {
-      // The blanked entries go, the others are put in order (every one is here: read its order).
-      const auto first = pendingStarts_.begin() + long(begin);
-      pendingStarts_.erase(std::remove(first, pendingStarts_.end(), nullptr), pendingStarts_.end());
-      std::sort(first, pendingStarts_.end(),
-                [](const Component* a, const Component* b) { return a->order() < b->order(); });
-      for (size_t k = begin; k < pendingStarts_.size(); ++k) pendingStarts_[k]->startSlot() = uint32_t(k);
+  // The entries before `done` were taken (their components no longer name them); they are left
+  // as they are, as the list is emptied at the end.
+  size_t done = 0;
+  try {
+    for (size_t begin = 0; begin < pendingStarts_.size();) {
+      updates_->Expect(std::exchange(startsWithHook_[0], 0));
+      lateUpdates_->Expect(std::exchange(startsWithHook_[1], 0));
+      fixedUpdates_->Expect(std::exchange(startsWithHook_[2], 0));
+      if (std::exchange(pendingOutOfOrder_, false)) {
+        // The blanked entries go, the others are put in order (every one is here: read its order).
+        const auto first = pendingStarts_.begin() + long(begin);
+        pendingStarts_.erase(std::remove(first, pendingStarts_.end(), nullptr), pendingStarts_.end());
+        std::sort(first, pendingStarts_.end(),
+                  [](const Component* a, const Component* b) { return a->order() < b->order(); });
+        for (size_t k = begin; k < pendingStarts_.size(); ++k) pendingStarts_[k]->startSlot() = uint32_t(k);
+      }
+      lastPendingOrder_ = 0;  // what the Starts queue forms the next batch
+      const size_t end = pendingStarts_.size();
+      for (size_t k = begin; k < end; ++k) {
+        if (k + kStartsAhead < end) PrefetchForStart(pendingStarts_[k + kStartsAhead]);
+        Component* c = pendingStarts_[k];  // blanked if it went meanwhile
+        done = k + 1;
+        if (!c) continue;
+        c->startSlot() = Component::kNotPending;
+        if (c->started_ || !c->live_) continue;
+        c->started_ = true;
+        GuardedCall(c, "Start", [c] { c->Start(); });
+        if (c->alive() && c->live_) JoinHookLists(*c);  // (started: what ComponentWentLive does)
+      }
+      begin = end;
     }
-    lastPendingOrder_ = 0;  // what the Starts queue forms the next batch
-    const size_t end = pendingStarts_.size();
-    for (size_t k = begin; k < end; ++k) {
-      if (k + kStartsAhead < end) PrefetchForStart(pendingStarts_[k + kStartsAhead]);
-      Component* c = pendingStarts_[k];  // blanked if it went meanwhile
-      if (!c) continue;
-      c->startSlot() = Component::kNotPending;
-      pendingStarts_[k] = nullptr;
-      if (c->started_ || !c->live_) continue;
-      c->started_ = true;
-      GuardedCall(c, "Start", [c] { c->Start(); });
-      if (c->alive() && c->live_) JoinHookLists(*c);  // (started: what ComponentWentLive does)
-    }
-    begin = end;
+  } catch (...) {
+    // (Out of memory, a log that fails.) No taken entry stays for a later pass to follow into a
+    // freed component.
+    std::fill(pendingStarts_.begin(), pendingStarts_.begin() + long(done), nullptr);
+    throw;
   }
   pendingStarts_.clear();
   lastPendingOrder_ = 0;

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/testing/engine_fixture.h"
 
@@ -421,6 +424,38 @@ TEST_F(LifecycleTest, StartsThatChangeComponentsLeaveTheOthersInOrder) {
     EXPECT_EQ(log.ErrorCount() - errorsBefore, k.errors);
     if (k.errors) EXPECT_TRUE(log.Contains("on 'B' (Start): out of range: no room")) << log.Dump();
   }
+}
+
+// A log sink that fails on the next error line.
+class FailingSink : public LogSink {
+ public:
+  bool armed = true;
+  void Write(LogLevel level, std::string_view) override {
+    if (level == LogLevel::Error && std::exchange(armed, false)) throw std::runtime_error("the log failed");
+  }
+};
+
+// An error that escapes the Start pass (the log fails while B's Start's exception is logged)
+// ends the frame there. The next frame starts the rest once each, in component order, and does
+// not go back to those started before: not even to one freed meanwhile, whose block a new
+// component took.
+TEST_F(LifecycleTest, AnErrorEscapingTheStartPassLeavesTheRestWaiting) {
+  auto* a = CreateWith<StartsAndUpdates>("A");
+  auto* b = CreateWith<StartsAndUpdates>("B");
+  CreateWith<StartsAndUpdates>("C");
+  b->onStart = [] { throw std::out_of_range("no room"); };
+  Take();
+  FailingSink sink;
+  Debug::AddSink(&sink);
+  EXPECT_THROW(Step(), std::runtime_error);
+  Debug::RemoveSink(&sink);
+  EXPECT_THAT(Take(), ElementsAre("A.Start", "B.Start"));
+  DestroyImmediate(&a->gameObject());
+  CreateWith<StartsAndUpdates>("D");
+  Step();
+  std::vector<std::string> starts = Take();
+  std::erase_if(starts, [](const std::string& call) { return !call.ends_with(".Start"); });
+  EXPECT_THAT(starts, ElementsAre("C.Start", "D.Start"));
 }
 
 TEST_F(LifecycleTest, AddedAndDestroyedDuringUpdatePass) {
