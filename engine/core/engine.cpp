@@ -21,6 +21,72 @@ size_t detail::SystemSlot(std::type_index type) {
   return slots.emplace(type, slots.size()).first->second;
 }
 
+// Components with their orders, in two arrays of one block: a pass over the components reads
+// only theirs (8 bytes an entry), a search reads only the orders.
+class HookEntries {
+ public:
+  HookEntries() = default;
+  HookEntries(const HookEntries&) = delete;
+  HookEntries& operator=(const HookEntries&) = delete;
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  size_t capacity() const { return capacity_; }
+  Component** components() const { return components_; }
+  const uint64_t* orders() const { return orders_; }
+
+  // The caller made room (capacity).
+  void Push(Component* c, uint64_t order) {
+    components_[size_] = c;
+    orders_[size_] = order;
+    ++size_;
+  }
+  void Reserve(size_t n) {
+    if (n <= capacity_) return;
+    auto block = std::make_unique_for_overwrite<std::byte[]>(n * (sizeof(Component*) + sizeof(uint64_t)));
+    auto* components = reinterpret_cast<Component**>(block.get());
+    auto* orders = reinterpret_cast<uint64_t*>(block.get() + n * sizeof(Component*));
+    if (size_) {
+      std::memcpy(components, components_, size_ * sizeof(Component*));
+      std::memcpy(orders, orders_, size_ * sizeof(uint64_t));
+    }
+    block_ = std::move(block);
+    components_ = components;
+    orders_ = orders;
+    capacity_ = n;
+  }
+  void Append(const HookEntries& more) {
+    if (size_ + more.size_ > capacity_) Reserve(std::max(size_ + more.size_, 2 * capacity_));
+    std::memcpy(components_ + size_, more.components_, more.size_ * sizeof(Component*));
+    std::memcpy(orders_ + size_, more.orders_, more.size_ * sizeof(uint64_t));
+    size_ += more.size_;
+  }
+  // Drops the blanked entries.
+  void DropBlanked() {
+    size_t w = 0;
+    for (size_t r = 0; r < size_; ++r)
+      if (components_[r]) {
+        components_[w] = components_[r];
+        orders_[w++] = orders_[r];
+      }
+    size_ = w;
+  }
+  void clear() { size_ = 0; }
+  void swap(HookEntries& o) noexcept {
+    std::swap(block_, o.block_);
+    std::swap(components_, o.components_);
+    std::swap(orders_, o.orders_);
+    std::swap(size_, o.size_);
+    std::swap(capacity_, o.capacity_);
+  }
+
+ private:
+  std::unique_ptr<std::byte[]> block_;
+  Component** components_ = nullptr;
+  uint64_t* orders_ = nullptr;
+  size_t size_ = 0, capacity_ = 0;
+};
+
 // Components taking one per-frame hook, in component order. Additions wait until the next pass
 // (what is added during a pass first runs in the next); removals blank their slot at once. A
 // component knows its place among the additions (Component::listSlots_), so adding and removing
@@ -30,32 +96,31 @@ class Engine::HookList {
   explicit HookList(int index) : index_(index) {}
 
   void Add(Component* c) {
-    if (Pending(c) || Find(c)) return;
+    if (Pending(c) || Find(c) != kNone) return;
     const uint64_t order = c->order();
     c->listSlots_[index_] = uint32_t(pending_.size());
     pendingOutOfOrder_ |= order < lastPendingOrder_;
     lastPendingOrder_ = order;
     // Expect makes room for a batch; the growth for others stays out of this path.
     if (pending_.size() == pending_.capacity()) [[unlikely]] Grow();
-    if (pending_.size() >= pending_.capacity()) __builtin_unreachable();
-    pending_.push_back({order, c});
+    pending_.Push(c, order);
   }
 
   // Room for `more` additions, so that a large batch does not copy the list as it grows.
   void Expect(size_t more) {
     const size_t need = pending_.size() + more;
-    if (need > pending_.capacity()) pending_.reserve(std::max(need, 2 * pending_.capacity()));
+    if (need > pending_.capacity()) pending_.Reserve(std::max(need, 2 * pending_.capacity()));
   }
 
   void Remove(Component* c) {
     if (Pending(c)) {
-      pending_[c->listSlots_[index_]].c = nullptr;
+      pending_.components()[c->listSlots_[index_]] = nullptr;
       c->listSlots_[index_] = kNotPending;
       pendingBlanked_ = true;
       return;
     }
-    if (Slot* s = Find(c)) {
-      s->c = nullptr;
+    if (const size_t at = Find(c); at != kNone) {
+      items_.components()[at] = nullptr;
       ++holes_;
     }
   }
@@ -69,12 +134,12 @@ class Engine::HookList {
       try {
         for (; i < n; ++i) {
           // Components lie apart in memory: the ones a few places ahead are fetched meanwhile.
-          if (i + kAhead < n) __builtin_prefetch(items_[i + kAhead].c);
-          Component* c = items_[i].c;
+          if (i + kAhead < n) __builtin_prefetch(items_.components()[i + kAhead]);
+          Component* c = items_.components()[i];
           if (c) call(c);
         }
       } catch (...) {
-        LogException(items_[i].c, hook, std::current_exception());
+        LogException(items_.components()[i], hook, std::current_exception());
         ++i;
       }
     }
@@ -83,55 +148,67 @@ class Engine::HookList {
   size_t size() const { return items_.size() - holes_ + pending_.size(); }
 
  private:
-  struct Slot {
-    uint64_t order;
-    Component* c;
-  };
+  static constexpr size_t kNone = ~size_t(0);
 
-  [[gnu::noinline]] void Grow() { pending_.reserve(2 * pending_.capacity() + 16); }
+  [[gnu::noinline]] void Grow() { pending_.Reserve(2 * pending_.capacity() + 16); }
 
   bool Pending(const Component* c) const {
     const uint32_t at = c->listSlots_[index_];
-    return at < pending_.size() && pending_[at].c == c;
+    return at < pending_.size() && pending_.components()[at] == c;
   }
 
-  Slot* Find(Component* c) {
+  // The place of a listed component, or kNone.
+  size_t Find(const Component* c) const {
     // Components join in creation order mostly: a later one than the last is not listed.
-    if (items_.empty() || c->order() > items_.back().order) return nullptr;
-    auto it = std::lower_bound(items_.begin(), items_.end(), c->order(),
-                               [](const Slot& s, uint64_t order) { return s.order < order; });
-    return (it != items_.end() && it->c == c) ? &*it : nullptr;
+    const uint64_t order = c->order();
+    const uint64_t* orders = items_.orders();
+    if (items_.empty() || order > orders[items_.size() - 1]) return kNone;
+    const size_t at = size_t(std::lower_bound(orders, orders + items_.size(), order) - orders);
+    return (at < items_.size() && items_.components()[at] == c) ? at : kNone;
+  }
+
+  // Puts the entries from `from` on in order, and merges them with those before (in order).
+  void Order(HookEntries& list, size_t from) {
+    scratch_.clear();
+    for (size_t k = 0; k < list.size(); ++k) scratch_.push_back({list.orders()[k], list.components()[k]});
+    const auto less = [](const Slot& a, const Slot& b) { return a.order < b.order; };
+    std::sort(scratch_.begin() + long(from), scratch_.end(), less);
+    std::inplace_merge(scratch_.begin(), scratch_.begin() + long(from), scratch_.end(), less);
+    list.clear();
+    for (const Slot& s : scratch_) list.Push(s.c, s.order);
   }
 
   void Flush() {
     if (holes_) {
-      items_.erase(std::remove_if(items_.begin(), items_.end(), [](const Slot& s) { return !s.c; }), items_.end());
+      items_.DropBlanked();
       holes_ = 0;
     }
     if (!pending_.empty()) {
       // Every addition is taken in; emptying the list ends their places (no component is read).
       // They mostly come in order (creation order) and stay: the list is read here only when not.
-      if (std::exchange(pendingBlanked_, false)) std::erase_if(pending_, [](const Slot& s) { return !s.c; });
-      if (std::exchange(pendingOutOfOrder_, false))
-        std::sort(pending_.begin(), pending_.end(), [](const Slot& a, const Slot& b) { return a.order < b.order; });
+      if (std::exchange(pendingBlanked_, false)) pending_.DropBlanked();
+      if (std::exchange(pendingOutOfOrder_, false)) Order(pending_, 0);
       if (items_.empty()) {
         items_.swap(pending_);  // the first pass after a load: nothing to merge with
       } else if (!pending_.empty()) {  // (every addition may have gone again)
         const size_t mid = items_.size();
-        items_.insert(items_.end(), pending_.begin(), pending_.end());
-        if (items_[mid].order < items_[mid - 1].order)
-          std::inplace_merge(items_.begin(), items_.begin() + long(mid), items_.end(),
-                             [](const Slot& a, const Slot& b) { return a.order < b.order; });
+        items_.Append(pending_);
+        if (items_.orders()[mid] < items_.orders()[mid - 1]) Order(items_, mid);
       }
       pending_.clear();
       lastPendingOrder_ = 0;
     }
   }
 
+  struct Slot {
+    uint64_t order;
+    Component* c;
+  };
   static constexpr uint32_t kNotPending = Component::kNotPending;
   static constexpr size_t kAhead = 16;
-  std::vector<Slot> items_;
-  std::vector<Slot> pending_;
+  HookEntries items_;
+  HookEntries pending_;
+  std::vector<Slot> scratch_;  // for putting entries in order, kept for its room
   size_t holes_ = 0;
   uint64_t lastPendingOrder_ = 0;  // of the latest addition
   bool pendingBlanked_ = false, pendingOutOfOrder_ = false;
@@ -218,32 +295,42 @@ void Engine::RunStarts() {
   if (pendingStarts_.empty()) return;
   constexpr size_t kStartsAhead = 16;  // components lie apart: the ones ahead are fetched meanwhile
   Scene::MemoryHold hold(*scene_);
-  for (size_t begin = 0; begin < pendingStarts_.size();) {
-    updates_->Expect(std::exchange(startsWithHook_[0], 0));
-    lateUpdates_->Expect(std::exchange(startsWithHook_[1], 0));
-    fixedUpdates_->Expect(std::exchange(startsWithHook_[2], 0));
-    if (std::exchange(pendingOutOfOrder_, false)) {
-      // The blanked entries go, the others are put in order (every one is here: read its order).
-      const auto first = pendingStarts_.begin() + long(begin);
-      pendingStarts_.erase(std::remove(first, pendingStarts_.end(), nullptr), pendingStarts_.end());
-      std::sort(first, pendingStarts_.end(),
-                [](const Component* a, const Component* b) { return a->order() < b->order(); });
-      for (size_t k = begin; k < pendingStarts_.size(); ++k) pendingStarts_[k]->startSlot() = uint32_t(k);
+  // The entries before `done` were taken (their components no longer name them); they are left
+  // as they are, as the list is emptied at the end.
+  size_t done = 0;
+  try {
+    for (size_t begin = 0; begin < pendingStarts_.size();) {
+      updates_->Expect(std::exchange(startsWithHook_[0], 0));
+      lateUpdates_->Expect(std::exchange(startsWithHook_[1], 0));
+      fixedUpdates_->Expect(std::exchange(startsWithHook_[2], 0));
+      if (std::exchange(pendingOutOfOrder_, false)) {
+        // The blanked entries go, the others are put in order (every one is here: read its order).
+        const auto first = pendingStarts_.begin() + long(begin);
+        pendingStarts_.erase(std::remove(first, pendingStarts_.end(), nullptr), pendingStarts_.end());
+        std::sort(first, pendingStarts_.end(),
+                  [](const Component* a, const Component* b) { return a->order() < b->order(); });
+        for (size_t k = begin; k < pendingStarts_.size(); ++k) pendingStarts_[k]->startSlot() = uint32_t(k);
+      }
+      lastPendingOrder_ = 0;  // what the Starts queue forms the next batch
+      const size_t end = pendingStarts_.size();
+      for (size_t k = begin; k < end; ++k) {
+        if (k + kStartsAhead < end) PrefetchForStart(pendingStarts_[k + kStartsAhead]);
+        Component* c = pendingStarts_[k];  // blanked if it went meanwhile
+        done = k + 1;
+        if (!c) continue;
+        c->startSlot() = Component::kNotPending;
+        if (c->started_ || !c->live_) continue;
+        c->started_ = true;
+        GuardedCall(c, "Start", [c] { c->Start(); });
+        if (c->alive() && c->live_) JoinHookLists(*c);  // (started: what ComponentWentLive does)
+      }
+      begin = end;
     }
-    lastPendingOrder_ = 0;  // what the Starts queue forms the next batch
-    const size_t end = pendingStarts_.size();
-    for (size_t k = begin; k < end; ++k) {
-      if (k + kStartsAhead < end) PrefetchForStart(pendingStarts_[k + kStartsAhead]);
-      Component* c = pendingStarts_[k];  // blanked if it went meanwhile
-      if (!c) continue;
-      c->startSlot() = Component::kNotPending;
-      pendingStarts_[k] = nullptr;
-      if (c->started_ || !c->live_) continue;
-      c->started_ = true;
-      GuardedCall(c, "Start", [c] { c->Start(); });
-      if (c->alive() && c->live_) JoinHookLists(*c);  // (started: what ComponentWentLive does)
-    }
-    begin = end;
+  } catch (...) {
+    // (Out of memory, a log that fails.) No taken entry stays for a later pass to follow into a
+    // freed component.
+    std::fill(pendingStarts_.begin(), pendingStarts_.begin() + long(done), nullptr);
+    throw;
   }
   pendingStarts_.clear();
   lastPendingOrder_ = 0;

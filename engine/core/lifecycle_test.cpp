@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/registration.h"
 #include "engine/testing/engine_fixture.h"
 
@@ -339,6 +342,40 @@ TEST_F(LifecycleTest, StartsAndUpdatesRunInComponentOrder) {
   EXPECT_THAT(Take(), ElementsAre("A.Update", "B.Update", "C.Update"));
 }
 
+// Started components leave the Update list and come back in any order, some in the same frame:
+// each frame updates the enabled ones once each, in component order, and a later change finds
+// each one where the list put it.
+TEST_F(LifecycleTest, UpdatesStayInComponentOrderAsComponentsLeaveAndComeBack) {
+  struct Round {
+    const char* what;
+    std::string changes;  // before the frame: "-X" disables X, "+X" enables it
+    std::string updated;  // in that frame
+  };
+  const std::vector<Round> rounds = {
+      {"two leave", "-B-D", "ACE"},
+      {"they come back, the later first: merged in", "+D+B", "ABCDE"},
+      {"one of the merged list leaves", "-C", "ABDE"},
+      {"one leaves after a gap closed", "-D", "ABE"},
+      {"the later comes back first again", "+D+C", "ABCDE"},
+      {"the first and the last leave and come back in one frame", "-E-A+E+A", "ABCDE"},
+      {"three leave: the rest keep their places", "-A-C-E", "BD"},
+      {"the first two leave, the others come back", "-B-D+E+C+A", "ACE"},
+      {"all come back", "+D+B", "ABCDE"},
+  };
+  StartsAndUpdates* made[5];
+  for (int i = 0; i < 5; ++i) made[i] = CreateWith<StartsAndUpdates>(std::string(1, char('A' + i)));
+  Step();
+  Take();
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.what);
+    for (size_t k = 0; k + 1 < r.changes.size(); k += 2) made[r.changes[k + 1] - 'A']->SetEnabled(r.changes[k] == '+');
+    Step();
+    std::vector<std::string> expected;
+    for (char x : r.updated) expected.push_back(std::string(1, x) + ".Update");
+    EXPECT_THAT(Take(), ElementsAreArray(expected));
+  }
+}
+
 // What a Start does to itself or to the components around it: the Starts and Updates of the
 // others, and its own, go on in component order, each once.
 TEST_F(LifecycleTest, StartsThatChangeComponentsLeaveTheOthersInOrder) {
@@ -388,6 +425,38 @@ TEST_F(LifecycleTest, StartsThatChangeComponentsLeaveTheOthersInOrder) {
     EXPECT_EQ(log.ErrorCount() - errorsBefore, k.errors);
     if (k.errors) EXPECT_TRUE(log.Contains("on 'B' (Start): out of range: no room")) << log.Dump();
   }
+}
+
+// A log sink that fails on the next error line.
+class FailingSink : public LogSink {
+ public:
+  bool armed = true;
+  void Write(LogLevel level, std::string_view) override {
+    if (level == LogLevel::Error && std::exchange(armed, false)) throw std::runtime_error("the log failed");
+  }
+};
+
+// An error that escapes the Start pass (the log fails while B's Start's exception is logged)
+// ends the frame there. The next frame starts the rest once each, in component order, and does
+// not go back to those started before: not even to one freed meanwhile, whose block a new
+// component took.
+TEST_F(LifecycleTest, AnErrorEscapingTheStartPassLeavesTheRestWaiting) {
+  auto* a = CreateWith<StartsAndUpdates>("A");
+  auto* b = CreateWith<StartsAndUpdates>("B");
+  CreateWith<StartsAndUpdates>("C");
+  b->onStart = [] { throw std::out_of_range("no room"); };
+  Take();
+  FailingSink sink;
+  Debug::AddSink(&sink);
+  EXPECT_THROW(Step(), std::runtime_error);
+  Debug::RemoveSink(&sink);
+  EXPECT_THAT(Take(), ElementsAre("A.Start", "B.Start"));
+  DestroyImmediate(&a->gameObject());
+  CreateWith<StartsAndUpdates>("D");
+  Step();
+  std::vector<std::string> starts = Take();
+  std::erase_if(starts, [](const std::string& call) { return !call.ends_with(".Start"); });
+  EXPECT_THAT(starts, ElementsAre("C.Start", "D.Start"));
 }
 
 TEST_F(LifecycleTest, AddedAndDestroyedDuringUpdatePass) {
