@@ -32,6 +32,12 @@ RoutineBlocks& RoutinePool() {
   static auto* blocks = new RoutineBlocks;
   return *blocks;
 }
+// Frames apart from the records' other blocks (made at the same starts), so that the frames of
+// routines started one after another lie back to back.
+RoutineBlocks& FramePool() {
+  static auto* blocks = new RoutineBlocks;
+  return *blocks;
+}
 
 }  // namespace
 
@@ -64,7 +70,7 @@ RoutineRecord* NewRecord(Routine::Handle h) {
 
 void* detail::AllocateFrame(std::size_t size) {
   const std::size_t block = size + kFrameAt;
-  auto* r = ::new (RoutinePool().Allocate(block)) RoutineRecord;
+  auto* r = ::new (FramePool().Allocate(block)) RoutineRecord;
   r->recordGone = true;
   r->startFrame = block;
   return reinterpret_cast<unsigned char*>(r) + kFrameAt;
@@ -73,7 +79,7 @@ void* detail::AllocateFrame(std::size_t size) {
 void detail::FreeFrame(void* frame, std::size_t size) noexcept {
   RoutineRecord* r = StateOfFrame(frame);
   // With a record, the scheduler has moved its cold part's address out of the frame already.
-  if (r->recordGone) RoutinePool().Release(r, size + kFrameAt);
+  if (r->recordGone) FramePool().Release(r, size + kFrameAt);
 }
 
 void detail::Retain(RoutineRecord* r) { ++r->cold().refs; }
@@ -82,7 +88,7 @@ void detail::Release(RoutineRecord* r) {
   if (--cold.refs != 0) return;
   const std::size_t block = cold.blockSize;
   delete &cold;
-  if (r->frameGone) RoutinePool().Release(r, block);
+  if (r->frameGone) FramePool().Release(r, block);
   else r->recordGone = true;
 }
 

@@ -579,6 +579,31 @@ TEST_F(SchedulerTest, RoutineEndedAnyWayStaysEndedForItsHandleWhileOthersTakeIts
   }
 }
 
+// The frames of routines started one after another lie back to back, each with its routine's
+// state in its first line, also once freed blocks are handed out again (a frame pass then walks
+// them in order, one line each for small frames).
+TEST_F(SchedulerTest, FramesOfRoutinesStartedInTurnLieBackToBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "plain operator new under the address sanitizer";
+#else
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round ? "blocks freed before" : "fresh blocks");
+    std::vector<RoutineHandle> made;
+    for (int i = 0; i < 300; ++i) made.push_back(timer->StartRoutine(timer->Forever()));
+    size_t adjacent = 0;
+    for (size_t i = 1; i < made.size(); ++i) {
+      const auto at = [&](size_t k) { return reinterpret_cast<uintptr_t>(made[k].record().get()); };
+      EXPECT_EQ(at(i) % 64, 0u);
+      adjacent += at(i) - at(i - 1) == made[i].record()->cold().blockSize;
+    }
+    EXPECT_GT(adjacent, made.size() * 9 / 10) << "frames scattered";
+    timer->StopAllRoutines();
+    made.clear();
+    Step();
+  }
+#endif
+}
+
 TEST_F(SchedulerTest, RoutineDiesWithDestroyedOwner) {
   RoutineHandle h = timer->StartRoutine(timer->Forever());
   Destroy(&timer->gameObject());
