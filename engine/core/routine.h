@@ -58,9 +58,9 @@ struct RoutineState {
   bool recordGone = false;  // no record uses the block (none made yet, or released)
 };
 
-// Memory for coroutine frames and the small blocks beside routine records: blocks of a few sizes
-// carved from large slabs, so that routines started together lie together and a frame walks them
-// in order. (Plain operator new in sanitizer builds, which check each block.)
+// Memory for the small blocks beside routine records, and apart from them for coroutine frames:
+// blocks of a few sizes carved from large slabs, so that routines started together lie together
+// and a frame walks them in order. (Plain operator new in sanitizer builds, which check each block.)
 void* AllocateRoutineBlock(std::size_t size);
 void FreeRoutineBlock(void* block, std::size_t size) noexcept;
 
