@@ -589,9 +589,22 @@ void Scheduler::RunCandidate(RoutineRecord& r, int phase) {
 void Scheduler::RunCandidates(int phase, bool sorted) {
   // In start order, as if every routine were looked at in turn; only the ones below could be
   // ready (a routine's wait changes only when it runs, and time stands still in a phase).
-  auto bySeq = [](const Waiting& a, const Waiting& b) { return a.record->cold().seq < b.record->cold().seq; };
-  if (!sorted && !std::is_sorted(candidates_.begin(), candidates_.end(), bySeq))
-    std::sort(candidates_.begin(), candidates_.end(), bySeq);
+  if (!sorted) {
+    // Each start order is looked up once (in the cold part): the check and the sort read copies,
+    // in the timers' scratch (free here).
+    parked_.clear();
+    bool inOrder = true;
+    for (const Waiting& w : candidates_) {
+      const uint64_t seq = w.record->cold().seq;
+      if (!parked_.empty() && seq < parked_[parked_.size() - 1].seq) inOrder = false;
+      parked_.push_back({0, seq, w.record});
+    }
+    if (!inOrder) {
+      std::sort(parked_.begin(), parked_.end(), [](const Timed& a, const Timed& b) { return a.seq < b.seq; });
+      for (size_t i = 0; i < parked_.size(); ++i) candidates_[i] = {parked_[i].record};
+    }
+    parked_.clear();
+  }
   // Taken out first: what runs may wait again, into the same lists.
   detail::PodList<Waiting> batch;
   batch.swap(candidates_);
