@@ -32,6 +32,9 @@ namespace engine {
 
 class Component;
 struct RoutineRecord;
+namespace detail {
+struct RoutineRecordCold;
+}
 
 enum class WaitKind : uint8_t { Run, Frame, Seconds, RealSeconds, EndOfFrame, FixedStep, Until, While, Async, Routine };
 
@@ -50,18 +53,20 @@ struct RoutineState {
   bool stopRequested = false;
   bool nested = false;  // a nested routine's frame is on top (the outermost frame waits for it)
   bool extras = false;  // predicate, op or other may be set
-  uint8_t unused[2] = {};  // always zero (part of the word)
+  // Zero while both the outermost frame and the record are there (part of the word).
+  bool frameGone = false;   // the outermost frame was destroyed
+  bool recordGone = false;  // no record uses the block (none made yet, or released)
 };
 
-// Memory for coroutine frames and the small blocks beside routine records: blocks of a few sizes
-// carved from large slabs, so that routines started together lie together and a frame walks them
-// in order. (Plain operator new in sanitizer builds, which check each block.)
+// Memory for the small blocks beside routine records, and apart from them for coroutine frames:
+// blocks of a few sizes carved from large slabs, so that routines started together lie together
+// and a frame walks them in order. (Plain operator new in sanitizer builds, which check each block.)
 void* AllocateRoutineBlock(std::size_t size);
 void FreeRoutineBlock(void* block, std::size_t size) noexcept;
 
-// A coroutine frame comes in one block with a place for a routine record ahead of it: the record
-// of a routine started with this frame lives there, its state just ahead of the frame, so that a
-// frame wait reads one cache line (see RoutineRecord). The block goes back when both are gone.
+// A coroutine frame comes in one block with a routine record's state ahead of it: the record of a
+// routine started with this frame keeps its state there, so that a frame wait reads only the line
+// it shares with the frame (see RoutineRecord). The block goes back when both are gone.
 void* AllocateFrame(std::size_t size);
 void FreeFrame(void* frame, std::size_t size) noexcept;
 
@@ -102,7 +107,7 @@ class Routine {
  public:
   struct NestedAwaiter;
   struct promise_type {
-    RoutineRecord* record = nullptr;  // of the routine running this frame (errors go there)
+    detail::RoutineRecordCold* record = nullptr;  // of the routine running this frame (errors go there)
 
     static void* operator new(std::size_t size) { return detail::AllocateFrame(size); }
     static void operator delete(void* frame, std::size_t size) noexcept { detail::FreeFrame(frame, size); }

@@ -32,6 +32,12 @@ RoutineBlocks& RoutinePool() {
   static auto* blocks = new RoutineBlocks;
   return *blocks;
 }
+// Frames apart from the records' other blocks (made at the same starts), so that the frames of
+// routines started one after another lie back to back.
+RoutineBlocks& FramePool() {
+  static auto* blocks = new RoutineBlocks;
+  return *blocks;
+}
 
 }  // namespace
 
@@ -39,58 +45,51 @@ void* detail::AllocateRoutineBlock(std::size_t size) { return RoutinePool().Allo
 void detail::FreeRoutineBlock(void* block, std::size_t size) noexcept { RoutinePool().Release(block, size); }
 
 namespace {
-// A frame's block: this header, the place of a record, then the frame. The header tells when the
-// block can go back: once its frame and its record (if one was made) are both gone.
-struct FrameBlockHeader {
-  uint32_t size;  // of the whole block
-  bool recordLive;
-  bool frameLive;
-  unsigned char unused[10];
-};
-// The block's start is aligned to a cache line, so the record's state and the frame's first 48
-// bytes share the block's second line.
-constexpr std::size_t kRecordAt = sizeof(FrameBlockHeader), kFrameAt = kRecordAt + sizeof(RoutineRecord);
-static_assert(kRecordAt + sizeof(detail::RoutineRecordCold) == 64 && kFrameAt == 80);
+// A frame's block: the state of a record (made for every frame; used once a routine is started
+// with it), then the frame. The block's start is aligned to a cache line: the state and a frame of
+// up to 48 bytes share that line.
+constexpr std::size_t kFrameAt = sizeof(RoutineRecord);
 
-FrameBlockHeader* HeaderOfFrame(void* frame) {
-  return reinterpret_cast<FrameBlockHeader*>(static_cast<unsigned char*>(frame) - kFrameAt);
-}
-FrameBlockHeader* HeaderOfRecord(RoutineRecord* r) {
-  return reinterpret_cast<FrameBlockHeader*>(reinterpret_cast<unsigned char*>(r) - kRecordAt);
+RoutineRecord* StateOfFrame(void* frame) {
+  return reinterpret_cast<RoutineRecord*>(static_cast<unsigned char*>(frame) - kFrameAt);
 }
 
-// A record in the place ahead of the routine's outermost frame (a frame made by Routine's
-// promise, never started).
+// A record for the routine whose outermost frame is h (a frame made by Routine's promise, never
+// started).
 RoutineRecord* NewRecord(Routine::Handle h) {
-  FrameBlockHeader* header = HeaderOfFrame(h.address());
-  auto* r = ::new (reinterpret_cast<unsigned char*>(header) + kRecordAt) RoutineRecord;
-  header->recordLive = true;
+  RoutineRecord* r = StateOfFrame(h.address());
+  auto* cold = new detail::RoutineRecordCold;
+  cold->blockSize = static_cast<uint32_t>(r->startFrame);  // kept there until now
+  cold->state = r;
+  h.promise().record = cold;
+  r->startFrame = 0;
+  r->recordGone = false;
   return r;
 }
 }  // namespace
 
 void* detail::AllocateFrame(std::size_t size) {
   const std::size_t block = size + kFrameAt;
-  auto* header = ::new (RoutinePool().Allocate(block)) FrameBlockHeader;
-  header->size = static_cast<uint32_t>(block);
-  header->recordLive = false;
-  header->frameLive = true;
-  return reinterpret_cast<unsigned char*>(header) + kFrameAt;
+  auto* r = ::new (FramePool().Allocate(block)) RoutineRecord;
+  r->recordGone = true;
+  r->startFrame = block;
+  return reinterpret_cast<unsigned char*>(r) + kFrameAt;
 }
 
-void detail::FreeFrame(void* frame, std::size_t) noexcept {
-  FrameBlockHeader* header = HeaderOfFrame(frame);
-  header->frameLive = false;
-  if (!header->recordLive) RoutinePool().Release(header, header->size);
+void detail::FreeFrame(void* frame, std::size_t size) noexcept {
+  RoutineRecord* r = StateOfFrame(frame);
+  // With a record, the scheduler has moved its cold part's address out of the frame already.
+  if (r->recordGone) FramePool().Release(r, size + kFrameAt);
 }
 
-void detail::Retain(RoutineRecord* r) { ++r->refs; }
+void detail::Retain(RoutineRecord* r) { ++r->cold().refs; }
 void detail::Release(RoutineRecord* r) {
-  if (--r->refs != 0) return;
-  FrameBlockHeader* header = HeaderOfRecord(r);
-  r->~RoutineRecord();
-  header->recordLive = false;
-  if (!header->frameLive) RoutinePool().Release(header, header->size);
+  RoutineRecord::Cold& cold = r->cold();
+  if (--cold.refs != 0) return;
+  const std::size_t block = cold.blockSize;
+  delete &cold;
+  if (r->frameGone) FramePool().Release(r, block);
+  else r->recordGone = true;
 }
 
 Routine& Routine::operator=(Routine&& o) noexcept {
@@ -111,7 +110,8 @@ Routine::NestedAwaiter Routine::promise_type::await_transform(Routine&& nested) 
 Routine::NestedAwaiter Routine::promise_type::await_transform(Routine& nested) { return NestedAwaiter{nested.release()}; }
 
 Object* RoutineRecord::liveOwner() const {
-  return ownership->life && ownership->life->target ? ownership->owner : nullptr;
+  const Ownership& o = *cold().ownership;
+  return o.life && o.life->target ? o.owner : nullptr;
 }
 
 const std::string& RoutineRecord::name() const {
@@ -120,7 +120,7 @@ const std::string& RoutineRecord::name() const {
 }
 
 namespace {
-RoutineRecord& RecordOf(Routine::Handle h) { return *h.promise().record; }
+RoutineRecord& RecordOf(Routine::Handle h) { return *h.promise().record->state; }
 
 // What the last wait left (a condition, a request, a routine), cleared when the next begins.
 [[gnu::noinline]] void ClearExtras(RoutineRecord& r) {
@@ -141,10 +141,11 @@ RoutineRecord& BeginExtras(Routine::Handle h) {
 }  // namespace
 
 void Routine::NestedAwaiter::await_suspend(Handle parent) {
-  RoutineRecord* r = &RecordOf(parent);
-  child.promise().record = r;
+  detail::RoutineRecordCold* cold = parent.promise().record;
+  RoutineRecord* r = cold->state;
+  child.promise().record = cold;
   r->extra().parents.push_back(parent);
-  r->top = child;
+  cold->top = child;
   r->nested = true;
   detail::statedWait = WaitKind::Run;
 }
@@ -166,13 +167,11 @@ void AsyncAwaiter::await_suspend(Routine::Handle h) const {
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
-  RoutineRecord& r = RecordOf(h);
-  r.until = seconds;
+  h.promise().record->until = seconds;
   detail::statedWait = WaitKind::Seconds;
 }
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
-  RoutineRecord& r = RecordOf(h);
-  r.until = seconds;
+  h.promise().record->until = seconds;
   detail::statedWait = WaitKind::RealSeconds;
 }
 void WaitForEndOfFrame::await_suspend(Routine::Handle) const { detail::statedWait = WaitKind::EndOfFrame; }
@@ -262,8 +261,9 @@ Scheduler::~Scheduler() { Clear(); }
 
 void Scheduler::File(RoutineRecord& r, bool entry) {
   const WaitKind kind = r.wait;
+  RoutineRecord::Cold& c = r.cold();
   r.startFrame = time_.frameCount;
-  if (!entry) ++r.refs;
+  if (!entry) ++c.refs;
   switch (kind) {
     case WaitKind::Frame:
     case WaitKind::Seconds:
@@ -280,19 +280,19 @@ void Scheduler::File(RoutineRecord& r, bool entry) {
       else PushFrameWait(&r);
       break;
     case WaitKind::Seconds:
-      r.until = time_.time + r.until;
-      timers_.Push({r.until, r.seq, &r});
+      c.until = time_.time + c.until;
+      timers_.Push({c.until, c.seq, &r});
       break;
     case WaitKind::RealSeconds:
-      r.until = time_.realtimeSinceStartup + r.until;
-      realTimers_.Push({r.until, r.seq, &r});
+      c.until = time_.realtimeSinceStartup + c.until;
+      realTimers_.Push({c.until, c.seq, &r});
       break;
     case WaitKind::EndOfFrame:
-      r.target = time_.phase == FramePhase::EndOfFrame ? time_.frameCount + 1 : time_.frameCount;
+      c.target = time_.phase == FramePhase::EndOfFrame ? time_.frameCount + 1 : time_.frameCount;
       ends_.list.push_back({&r});
       break;
     case WaitKind::FixedStep:
-      r.target = time_.fixedStepCount + 1;
+      c.target = time_.fixedStepCount + 1;
       fixed_.list.push_back({&r});
       break;
     case WaitKind::Until:
@@ -307,13 +307,13 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine, std::string na
   Routine::Handle h = routine.release();
   if (!h) return {};
   RoutinePtr rec(NewRecord(h));
-  rec->seq = nextSeq_++;
-  rec->ownership.reset(new RoutineRecord::Ownership{owner, owner->life(), nullptr, owner->routines_, nullptr});
+  RoutineRecord::Cold& c = rec->cold();
+  c.seq = nextSeq_++;
+  c.ownership.reset(new RoutineRecord::Ownership{owner, owner->life(), nullptr, owner->routines_, nullptr});
   if (!name.empty()) rec->extra().name = std::move(name);
-  h.promise().record = rec.get();
-  rec->top = h;
+  c.top = h;
   ++running_;
-  if (owner->routines_) owner->routines_->ownership->prev = rec.get();
+  if (owner->routines_) owner->routines_->cold().ownership->prev = rec.get();
   owner->routines_ = rec.get();
   Resume(*rec, false);
   return RoutineHandle(std::move(rec));
@@ -324,7 +324,7 @@ WaitKind TakeStatedWait() { return std::exchange(detail::statedWait, WaitKind::R
 
 // Off the path of a plain resume: an error escaped the step.
 [[gnu::cold, gnu::noinline]] void LogRoutineError(RoutineRecord& r) {
-  std::exception_ptr e = std::exchange(r.error, nullptr);
+  std::exception_ptr e = std::exchange(r.cold().error, nullptr);
   Object* owner = r.liveOwner();
   const std::string what = r.name().empty() ? std::string("routine") : "routine " + r.name();
   LogException(owner, what.c_str(), e);
@@ -334,11 +334,14 @@ WaitKind TakeStatedWait() { return std::exchange(detail::statedWait, WaitKind::R
 
 // A frame ran to its end: the awaiting parent, if any, is next.
 [[gnu::noinline]] void PopFrame(RoutineRecord& r, Routine::Handle h) {
-  h.destroy();
+  RoutineRecord::Cold& c = r.cold();
   if (!r.hasParents()) {
-    r.top = {};
+    r.ForgetFrame();
+    h.destroy();
+    c.top = {};
   } else {
-    r.top = r.more()->parents.back();
+    h.destroy();
+    c.top = r.more()->parents.back();
     r.more()->parents.pop_back();
     r.nested = !r.more()->parents.empty();
   }
@@ -349,16 +352,17 @@ WaitKind TakeStatedWait() { return std::exchange(detail::statedWait, WaitKind::R
 // common case (a step that reaches a wait); ResumeFrom goes on from there otherwise.
 [[gnu::always_inline]] inline void Scheduler::Resume(RoutineRecord& r, bool entry) {
   ++r.executing;
-  if (!r.top || r.stopRequested) [[unlikely]] {
+  RoutineRecord::Cold& c = r.cold();
+  if (!c.top || r.stopRequested) [[unlikely]] {
     if (--r.executing == 0) Destroy(r);
     if (entry) detail::Release(&r);
     return;
   }
-  Routine::Handle h = r.top;
+  Routine::Handle h = c.top;
   r.wait = WaitKind::Run;
   h.resume();
   r.wait = TakeStatedWait();
-  if (!r.error && !h.done() && r.wait != WaitKind::Run) [[likely]] {
+  if (!c.error && !h.done() && r.wait != WaitKind::Run) [[likely]] {
     File(r, entry);
     if (--r.executing == 0 && r.stopRequested) [[unlikely]] Destroy(r);
     return;
@@ -368,7 +372,7 @@ WaitKind TakeStatedWait() { return std::exchange(detail::statedWait, WaitKind::R
 
 void Scheduler::ResumeFrom(RoutineRecord& r, Routine::Handle h, bool entry) {
   while (true) {
-    if (r.error) {
+    if (r.cold().error) {
       LogRoutineError(r);
       break;
     }
@@ -380,14 +384,14 @@ void Scheduler::ResumeFrom(RoutineRecord& r, Routine::Handle h, bool entry) {
       break;
     }
     // (else a nested routine was pushed: it runs now)
-    if (!r.top || r.stopRequested) break;
-    h = r.top;
+    if (!r.cold().top || r.stopRequested) break;
+    h = r.cold().top;
     r.wait = WaitKind::Run;
     h.resume();
     r.wait = TakeStatedWait();
   }
   --r.executing;
-  if (r.executing == 0 && (!r.top || r.stopRequested)) Destroy(r);
+  if (r.executing == 0 && (!r.cold().top || r.stopRequested)) Destroy(r);
   if (entry) detail::Release(&r);  // last: it may free the record
 }
 
@@ -404,9 +408,10 @@ void Scheduler::Destroy(RoutineRecord& r) {
     default: break;
   }
   // Frames are freed top first; destructors of their locals may run game code.
-  Routine::Handle top = std::exchange(r.top, {});
+  Routine::Handle top = std::exchange(r.cold().top, {});
   std::vector<Routine::Handle> frames;
   if (r.more()) frames.swap(r.more()->parents);
+  if (!r.frameGone) r.ForgetFrame();  // the outermost frame goes below
   if (top) top.destroy();
   for (auto it = frames.rbegin(); it != frames.rend(); ++it) it->destroy();
   if (r.extras) ClearExtras(r);
@@ -414,10 +419,10 @@ void Scheduler::Destroy(RoutineRecord& r) {
 }
 
 void Scheduler::Unlink(RoutineRecord& r) {
-  RoutineRecord::Ownership& o = *r.ownership;
-  if (o.prev) o.prev->ownership->next = o.next;
+  RoutineRecord::Ownership& o = *r.cold().ownership;
+  if (o.prev) o.prev->cold().ownership->next = o.next;
   else if (o.life && o.life->target && o.owner->routines_ == &r) o.owner->routines_ = o.next;
-  if (o.next) o.next->ownership->prev = o.prev;
+  if (o.next) o.next->cold().ownership->prev = o.prev;
   o.prev = o.next = nullptr;
 }
 
@@ -458,11 +463,11 @@ bool Scheduler::Ready(RoutineRecord& r, int phase) {
   const bool later = time_.frameCount > r.startFrame;
   switch (r.wait) {
     case WaitKind::Frame: return phase == kPhaseFrame && later;
-    case WaitKind::Seconds: return phase == kPhaseFrame && later && time_.time + kTimeEpsilon >= r.until;
+    case WaitKind::Seconds: return phase == kPhaseFrame && later && time_.time + kTimeEpsilon >= r.cold().until;
     case WaitKind::RealSeconds:
-      return phase == kPhaseFrame && later && time_.realtimeSinceStartup + kTimeEpsilon >= r.until;
-    case WaitKind::EndOfFrame: return phase == kPhaseEnd && time_.frameCount >= r.target;
-    case WaitKind::FixedStep: return phase == kPhaseFixed && time_.fixedStepCount >= r.target;
+      return phase == kPhaseFrame && later && time_.realtimeSinceStartup + kTimeEpsilon >= r.cold().until;
+    case WaitKind::EndOfFrame: return phase == kPhaseEnd && time_.frameCount >= r.cold().target;
+    case WaitKind::FixedStep: return phase == kPhaseFixed && time_.fixedStepCount >= r.cold().target;
     case WaitKind::Until:
     case WaitKind::While: {
       if (phase != kPhaseFrame || !later) return false;
@@ -486,8 +491,9 @@ bool Scheduler::Ready(RoutineRecord& r, int phase) {
 }
 
 inline void Scheduler::PushFrameWait(RoutineRecord* r) {
-  if (r->seq < framesLastSeq_) framesInOrder_ = false;
-  framesLastSeq_ = r->seq;
+  const uint64_t seq = r->cold().seq;
+  if (seq < framesLastSeq_) framesInOrder_ = false;
+  framesLastSeq_ = seq;
   frames_.list.push_back({r});
 }
 
@@ -498,7 +504,7 @@ inline void Scheduler::KeepFrameWait(RoutineRecord* r) {
 
 void Scheduler::MergeKept(detail::PodList<Waiting>& kept) {
   if (kept.empty()) return;
-  auto bySeq = [](const Waiting& a, const Waiting& b) { return a.record->seq < b.record->seq; };
+  auto bySeq = [](const Waiting& a, const Waiting& b) { return a.record->cold().seq < b.record->cold().seq; };
   detail::PodList<Waiting>& list = frames_.list;
   if (list.empty()) {
     list.swap(kept);
@@ -519,14 +525,14 @@ void Scheduler::MergeKept(detail::PodList<Waiting>& kept) {
     list.swap(kept);
   }
   kept.clear();
-  framesLastSeq_ = list[list.size() - 1].record->seq;
+  framesLastSeq_ = list[list.size() - 1].record->cold().seq;
 }
 
 // Moves the frame waits that began before `frame` into `to`, keeping the others, in order.
 void Scheduler::TakeReady(WaitList& from, detail::PodList<Waiting>& to, uint64_t frame) {
   size_t kept = 0;
   for (const Waiting& w : from.list) {
-    if (w.record->startFrame < frame) to.push_back(w);
+    if (Ended(*w.record) || w.record->startFrame < frame) to.push_back(w);
     else from.list[kept++] = w;
   }
   from.list.truncate(kept);
@@ -554,8 +560,8 @@ void Scheduler::TakeDueTimers(TimerHeap& timers, double now) {
 void Scheduler::Requeue(RoutineRecord* r) {
   switch (r->wait) {
     case WaitKind::Frame: KeepFrameWait(r); break;
-    case WaitKind::Seconds: timers_.Push({r->until, r->seq, r}); break;
-    case WaitKind::RealSeconds: realTimers_.Push({r->until, r->seq, r}); break;
+    case WaitKind::Seconds: timers_.Push({r->cold().until, r->cold().seq, r}); break;
+    case WaitKind::RealSeconds: realTimers_.Push({r->cold().until, r->cold().seq, r}); break;
     case WaitKind::EndOfFrame: ends_.list.push_back({r}); break;
     case WaitKind::FixedStep: fixed_.list.push_back({r}); break;
     case WaitKind::Until:
@@ -583,9 +589,22 @@ void Scheduler::RunCandidate(RoutineRecord& r, int phase) {
 void Scheduler::RunCandidates(int phase, bool sorted) {
   // In start order, as if every routine were looked at in turn; only the ones below could be
   // ready (a routine's wait changes only when it runs, and time stands still in a phase).
-  auto bySeq = [](const Waiting& a, const Waiting& b) { return a.record->seq < b.record->seq; };
-  if (!sorted && !std::is_sorted(candidates_.begin(), candidates_.end(), bySeq))
-    std::sort(candidates_.begin(), candidates_.end(), bySeq);
+  if (!sorted) {
+    // Each start order is looked up once (in the cold part): the check and the sort read copies,
+    // in the timers' scratch (free here).
+    parked_.clear();
+    bool inOrder = true;
+    for (const Waiting& w : candidates_) {
+      const uint64_t seq = w.record->cold().seq;
+      if (!parked_.empty() && seq < parked_[parked_.size() - 1].seq) inOrder = false;
+      parked_.push_back({0, seq, w.record});
+    }
+    if (!inOrder) {
+      std::sort(parked_.begin(), parked_.end(), [](const Timed& a, const Timed& b) { return a.seq < b.seq; });
+      for (size_t i = 0; i < parked_.size(); ++i) candidates_[i] = {parked_[i].record};
+    }
+    parked_.clear();
+  }
   // Taken out first: what runs may wait again, into the same lists.
   detail::PodList<Waiting> batch;
   batch.swap(candidates_);
@@ -603,12 +622,11 @@ void Scheduler::RunCandidates(int phase, bool sorted) {
   Waiting* const end = entries + count;
   for (Waiting* it = entries; it != end; ++it) {
     if (it < prefetchEnd) {
-      const auto* ahead = reinterpret_cast<const unsigned char*>(it[kRecordsAhead].record);
-      __builtin_prefetch(ahead + sizeof(detail::RoutineRecordCold));
+      __builtin_prefetch(it[kRecordsAhead].record);
     }
     RoutineRecord& r = *it->record;
     if (StateIs(r, kPlainFrameWait)) {
-      // The common case in one look (the record's other line is not read).
+      // The common case in one look (the record's cold part is not read).
       if (resumeBefore > r.startFrame) [[likely]] {
         SetState(r, kPlainRunning);
         const Routine::Handle h = r.outermost();
@@ -653,7 +671,7 @@ template <class List, class Out>
 void TakeReached(List& from, Out& to, uint64_t reached) {
   size_t kept = 0;
   for (const auto& w : from.list) {
-    if (w.record->target <= reached || Ended(*w.record)) to.push_back(w);
+    if (Ended(*w.record) || w.record->cold().target <= reached) to.push_back(w);
     else from.list[kept++] = w;
   }
   from.list.truncate(kept);
@@ -791,7 +809,7 @@ void Scheduler::Clear() {
     };
     std::vector<Entry> all;
     auto take = [&](detail::PodList<Waiting>& list) {
-      for (const Waiting& w : list) all.push_back({w.record->seq, w.record});
+      for (const Waiting& w : list) all.push_back({w.record->cold().seq, w.record});
       list.clear();
     };
     take(frames_.list);

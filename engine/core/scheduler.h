@@ -71,28 +71,14 @@ class PodList {
 };
 }  // namespace detail
 
-namespace detail {
-// The part of a routine record a frame wait does not read (see RoutineRecord).
-struct RoutineRecordCold {
-  uint32_t refs = 0;    // holders (see RoutinePtr)
-  Routine::Handle top;  // the frame that runs next
-  uint64_t seq = 0;     // start order
-  union {
-    double until = 0;  // Seconds and RealSeconds (the length asked for, until filed)
-    uint64_t target;   // EndOfFrame and FixedStep: the frame or fixed-step count to reach
-  };
-  struct Ownership;
-  std::unique_ptr<Ownership> ownership;  // made at the start, kept as long as the record
-  std::exception_ptr error;              // escaped the step that ran last
-};
-}  // namespace detail
-
 // One started routine: its coroutine frames (the running one and those awaiting it), what it
-// waits for, and apart from these its owner. A record lives in the block of its routine's
-// outermost frame, just ahead of the frame (see detail::AllocateFrame), and is made only there.
-// Its last 16 bytes (the state and the frame its wait began in) and the frame's first 48 share
-// a cache line: a routine that waits for frames and runs its outermost frame is read in that one.
-struct RoutineRecord : detail::RoutineRecordCold, detail::RoutineState {
+// waits for, and apart from these its owner. It comes in two parts. The state a frame looks at
+// (this struct: 16 bytes) lies in the block of the routine's outermost frame, just ahead of the
+// frame (see detail::AllocateFrame), and is made only there: a routine that waits for frames and
+// runs its outermost frame is read in the one line it shares with a small frame. The rest (Cold)
+// is a block of its own, found through the outermost frame's promise, and once that frame is
+// gone through the place of startFrame (a finished routine begins no wait).
+struct RoutineRecord : detail::RoutineState {
   static void* operator new(std::size_t) = delete;
 
   uint64_t startFrame = 0;  // frame the current wait began in
@@ -108,6 +94,12 @@ struct RoutineRecord : detail::RoutineRecordCold, detail::RoutineState {
     std::shared_ptr<AsyncOperation> op;
     RoutinePtr other;
   };
+  struct Ownership;
+  using Cold = detail::RoutineRecordCold;
+  Cold& cold() const;
+  // Keeps the cold part's address in the place of startFrame, before the outermost frame goes.
+  void ForgetFrame();
+
   Component* owner() const;
   // The owner while it is not destroyed, else null.
   Object* liveOwner() const;
@@ -117,18 +109,45 @@ struct RoutineRecord : detail::RoutineRecordCold, detail::RoutineState {
   More& extra();
   const std::string& name() const;
   bool hasParents() const { return more() && !more()->parents.empty(); }
-  // The outermost frame (it lies right behind the record).
-  Routine::Handle outermost() {
-    return Routine::Handle::from_address(reinterpret_cast<unsigned char*>(this) + sizeof(RoutineRecord));
+  // The outermost frame (it lies right behind the record's state).
+  Routine::Handle outermost() const {
+    return Routine::Handle::from_address(const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(this)) +
+                                         sizeof(RoutineRecord));
   }
 };
-static_assert(sizeof(detail::RoutineRecordCold) == 48 && sizeof(RoutineRecord) == 64,
-              "a routine record's state ends a cache line that its outermost frame goes on");
+static_assert(sizeof(RoutineRecord) == 16, "a routine's state and a 48-byte frame fill one cache line");
+
+// The part of a record a frame wait does not read.
+struct detail::RoutineRecordCold {
+  static void* operator new(std::size_t size) { return detail::AllocateRoutineBlock(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { detail::FreeRoutineBlock(block, size); }
+  uint32_t refs = 0;       // holders (see RoutinePtr)
+  uint32_t blockSize = 0;  // of the outermost frame's block
+  Routine::Handle top;     // the frame that runs next
+  uint64_t seq = 0;        // start order
+  union {
+    double until = 0;  // Seconds and RealSeconds (the length asked for, until filed)
+    uint64_t target;   // EndOfFrame and FixedStep: the frame or fixed-step count to reach
+  };
+  std::unique_ptr<RoutineRecord::Ownership> ownership;  // made at the start, kept as long as the record
+  std::exception_ptr error;                             // escaped the step that ran last
+  RoutineRecord* state = nullptr;                       // the part beside the outermost frame
+};
+
+inline RoutineRecord::Cold& RoutineRecord::cold() const {
+  if (frameGone) [[unlikely]] return *reinterpret_cast<Cold*>(static_cast<uintptr_t>(startFrame));
+  return *outermost().promise().record;
+}
+inline void RoutineRecord::ForgetFrame() {
+  Cold& c = cold();
+  startFrame = reinterpret_cast<uintptr_t>(&c);
+  frameGone = true;
+}
 
 // The owner and the routine's place among the owner's running routines (an intrusive list), and
 // what only some routines have: looked at when a routine starts, ends, fails, stops by owner or
 // waits for something other than time, never by a frame's waits, so it lies apart.
-struct detail::RoutineRecordCold::Ownership {
+struct RoutineRecord::Ownership {
   static void* operator new(std::size_t size) { return detail::AllocateRoutineBlock(size); }
   static void operator delete(void* block, std::size_t size) noexcept { detail::FreeRoutineBlock(block, size); }
   Component* owner = nullptr;
@@ -137,12 +156,13 @@ struct detail::RoutineRecordCold::Ownership {
   RoutineRecord* next = nullptr;
   std::unique_ptr<RoutineRecord::More> more;
 };
-inline Component* RoutineRecord::owner() const { return ownership->owner; }
-inline RoutineRecord* RoutineRecord::nextOfOwner() const { return ownership->next; }
-inline RoutineRecord::More* RoutineRecord::more() const { return ownership->more.get(); }
+inline Component* RoutineRecord::owner() const { return cold().ownership->owner; }
+inline RoutineRecord* RoutineRecord::nextOfOwner() const { return cold().ownership->next; }
+inline RoutineRecord::More* RoutineRecord::more() const { return cold().ownership->more.get(); }
 inline RoutineRecord::More& RoutineRecord::extra() {
-  if (!ownership->more) ownership->more.reset(new More);
-  return *ownership->more;
+  Ownership& o = *cold().ownership;
+  if (!o.more) o.more.reset(new More);
+  return *o.more;
 }
 
 // Delayed calls by method name.

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -81,6 +83,10 @@ class Timer : public Component {
     co_await WaitForFrame();
     co_await Throws();
     Record("after-throws");
+  }
+  Routine AwaitsHandle(RoutineHandle h) {
+    co_await h;
+    Record("awaited");
   }
 };
 
@@ -506,6 +512,96 @@ TEST_F(SchedulerTest, HandleOfAnEndedRoutineStaysEndedWhileOthersComeAndGo) {
   for (const RoutineHandle& h : later) EXPECT_TRUE(h.running());
   EXPECT_EQ(engine().scheduler().routineCount(), 8u);
   EXPECT_THAT(Events(), ElementsAre("frames@1", "frames@3"));
+}
+
+// However a routine ends, its handle and a routine waiting on it see it ended, also while routines
+// of the same kind take the places it freed, and with a condition waiting alongside (the frame
+// list then goes through the general pass). Once the handles let go, the next one runs cleanly.
+TEST_F(SchedulerTest, RoutineEndedAnyWayStaysEndedForItsHandleWhileOthersTakeItsPlace) {
+  struct Case {
+    const char* name;
+    std::function<Routine(Timer&)> make;
+    std::function<void(Timer&, RoutineHandle&)> end;
+    int errors = 0;
+  };
+  auto step = [this](Timer&, RoutineHandle&) { Step(); };
+  auto stop = [](Timer& t, RoutineHandle& h) { t.StopRoutine(h); };
+  const Case cases[] = {
+      {"returns after a frame", [](Timer& t) { return t.Frames(1); }, step},
+      {"stopped waiting for a frame", [](Timer& t) { return t.Forever(); }, stop},
+      {"stopped under a nested routine", [](Timer& t) { return t.Outer(); }, stop},
+      {"returns after its nested routine", [](Timer& t) { return t.Outer(); }, step},
+      {"ends by an error", [](Timer& t) { return t.Throws(); }, step, 1},
+      {"stopped waiting on a timer", [](Timer& t) { return t.Seconds(100); }, stop},
+      {"owner deactivated", [](Timer& t) { return t.Forever(); },
+       [](Timer& t, RoutineHandle&) {
+         t.gameObject().SetActive(false);
+         t.gameObject().SetActive(true);
+       }},
+  };
+  auto* w = CreateWith<Timer>("W");  // the waiting routines (the subjects' owners may go inactive)
+  const bool never = false;
+  for (bool withCondition : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (withCondition ? ", with a condition" : ""));
+      log.Clear();
+      w->events.clear();
+      auto* t = CreateWith<Timer>(c.name);
+      RoutineHandle condition = withCondition ? w->StartRoutine(w->Until(&never)) : RoutineHandle();
+      RoutineHandle h = t->StartRoutine(c.make(*t));
+      RoutineHandle watcher = w->StartRoutine(w->AwaitsHandle(h));
+      c.end(*t, h);
+      Step();
+      Step();
+      EXPECT_FALSE(h.running());
+      EXPECT_FALSE(watcher.running());
+      EXPECT_EQ(std::count_if(w->events.begin(), w->events.end(),
+                              [](const std::string& e) { return e.rfind("awaited@", 0) == 0; }),
+                1);
+      EXPECT_EQ(log.CountContaining("out of range: step"), c.errors) << log.Dump();
+      const size_t running = withCondition ? 1 : 0;
+      EXPECT_EQ(engine().scheduler().routineCount(), running);
+      std::vector<RoutineHandle> later;
+      for (int i = 0; i < 8; ++i) later.push_back(t->StartRoutine(c.make(*t)));
+      EXPECT_FALSE(h.running());
+      for (const RoutineHandle& l : later) EXPECT_TRUE(l.running());
+      h = RoutineHandle();
+      watcher = RoutineHandle();
+      RoutineHandle again = t->StartRoutine(c.make(*t));
+      EXPECT_TRUE(again.running());
+      for (const RoutineHandle& l : later) EXPECT_TRUE(l.running());
+      EXPECT_EQ(engine().scheduler().routineCount(), running + 9);
+      t->StopAllRoutines();
+      w->StopRoutine(condition);
+      Step();
+      EXPECT_EQ(engine().scheduler().routineCount(), 0u);
+    }
+  }
+}
+
+// The frames of routines started one after another lie back to back, each with its routine's
+// state in its first line, also once freed blocks are handed out again (a frame pass then walks
+// them in order, one line each for small frames).
+TEST_F(SchedulerTest, FramesOfRoutinesStartedInTurnLieBackToBack) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "plain operator new under the address sanitizer";
+#else
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round ? "blocks freed before" : "fresh blocks");
+    std::vector<RoutineHandle> made;
+    for (int i = 0; i < 300; ++i) made.push_back(timer->StartRoutine(timer->Forever()));
+    size_t adjacent = 0;
+    for (size_t i = 1; i < made.size(); ++i) {
+      const auto at = [&](size_t k) { return reinterpret_cast<uintptr_t>(made[k].record().get()); };
+      EXPECT_EQ(at(i) % 64, 0u);
+      adjacent += at(i) - at(i - 1) == made[i].record()->cold().blockSize;
+    }
+    EXPECT_GT(adjacent, made.size() * 9 / 10) << "frames scattered";
+    timer->StopAllRoutines();
+    made.clear();
+    Step();
+  }
+#endif
 }
 
 TEST_F(SchedulerTest, RoutineDiesWithDestroyedOwner) {
