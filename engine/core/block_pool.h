@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/huge_blocks.h"
+
 namespace engine::detail {
 
 // Asks for transparent huge pages for the whole pages inside [p, p + n) where the system has them
@@ -107,12 +109,12 @@ class BlockPool {
     return h;
   }
 
-  static constexpr std::size_t kSlab = 2 * 1024 * 1024;
+  static constexpr std::size_t kSlab = kHugeBlockBytes;
   void* NewChunk() {
     if (slabNext_ == slabEnd_) {
-      auto* slab = static_cast<std::byte*>(::operator new(kSlab, std::align_val_t(kSlab)));
-      // From the third slab on (a small program keeps to plain pages).
-      if (++slabs_ > 2) AdviseHugePages(slab, kSlab);
+      // From the third slab on, a huge block (a small program keeps to plain pages).
+      auto* slab = static_cast<std::byte*>(++slabs_ > 2 ? TakeHugeBlock()
+                                                         : ::operator new(kSlab, std::align_val_t(kSlab)));
       slabNext_ = slab;
       slabEnd_ = slab + kSlab;
     }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/core/block_pool.h"
+#include "engine/core/huge_blocks.h"
 
 namespace engine {
 
@@ -14,8 +14,8 @@ ValueChunk* ValueChunk::Open(size_t bytes) {
 }
 
 ValueChunk* ValueChunk::OpenHuge() {
-  char* m = static_cast<char*>(::operator new(kHugeBytes, std::align_val_t(kHugeBytes)));
-  detail::AdviseHugePages(m, kHugeBytes);
+  static_assert(kHugeBytes == detail::kHugeBlockBytes);
+  char* m = static_cast<char*>(detail::TakeHugeBlock());
   return new (m) ValueChunk(m + kHugeBytes, true);
 }
 
@@ -31,7 +31,7 @@ void ValueChunk::Free() noexcept {
   const bool huge = huge_;
   std::destroy_at(this);
   if (huge)
-    ::operator delete(static_cast<void*>(this), std::align_val_t(kHugeBytes));
+    detail::GiveHugeBlock(this);
   else
     ::operator delete(static_cast<void*>(this));
 }
