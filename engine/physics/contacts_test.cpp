@@ -790,6 +790,62 @@ TEST_F(ContactsTest, StandingPairsReportToWhoHearsThemNowAfterEachChange) {
   }
 }
 
+// A collider takes its body and receivers as it joins; what changes before its first step (its
+// object's listeners, the body above it, its parent) is heard from that step on.
+TEST_F(ContactsTest, ChangesBeforeAJoinedCollidersFirstStepReachItsReports) {
+  using Setup = std::function<void(SceneObject& a, SceneObject& holder, SceneObject& bodyHolder)>;
+  const auto none = [](SceneObject&, SceneObject&, SceneObject&) {};
+  const auto body = [](SceneObject& o) { o.AddComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic; };
+  struct Row {
+    const char* change;
+    Setup before;  // as the collider joins
+    Setup after;   // before its first step
+    std::vector<std::string> heard;
+  };
+  const std::vector<Row> rows = {
+      {"nothing", none, none, {}},
+      {"a listener on its object", none, [](SceneObject& a, SceneObject&, SceneObject&) { a.AddComponent<ContactLog>(); },
+       {"a TriggerEnter b"}},
+      {"its listener gone", [](SceneObject& a, SceneObject&, SceneObject&) { a.AddComponent<ContactLog>(); },
+       [](SceneObject& a, SceneObject&, SceneObject&) { DestroyImmediate(a.GetComponent<ContactLog>()); }, {}},
+      {"a body on its listening parent", none, [&](SceneObject&, SceneObject& holder, SceneObject&) { body(holder); },
+       {"holder TriggerEnter b"}},
+      {"its parent's body gone", [&](SceneObject&, SceneObject& holder, SceneObject&) { body(holder); },
+       [](SceneObject&, SceneObject& holder, SceneObject&) { DestroyImmediate(holder.GetComponent<Rigidbody2D>()); },
+       {}},
+      {"moved under a listening body", none,
+       [](SceneObject& a, SceneObject&, SceneObject& bodyHolder) { a.transform().SetParent(&bodyHolder.transform()); },
+       {"bodyHolder TriggerEnter b"}},
+      {"moved out from under it", [](SceneObject& a, SceneObject&, SceneObject& bodyHolder) {
+         a.transform().SetParent(&bodyHolder.transform());
+       },
+       [](SceneObject& a, SceneObject& holder, SceneObject&) { a.transform().SetParent(holder.transform().parent()); },
+       {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.change);
+    SceneObject* root = Create("row");
+    SceneObject* holder = Create("holder", root);
+    holder->AddComponent<ContactLog>();
+    SceneObject* bodyHolder = Create("bodyHolder", root);
+    bodyHolder->AddComponent<ContactLog>();
+    body(*bodyHolder);
+    SceneObject* a = Create("a", holder);
+    row.before(*a, *holder, *bodyHolder);
+    Quiet(a, {100, 0, 0});
+    Quiet(Create("b", root), {100, 0, 0});
+    row.after(*a, *holder, *bodyHolder);
+    Take();
+    NextFixedStep();
+    std::vector<std::string> heard;
+    for (std::string& line : Take())
+      if (line.ends_with(" TriggerEnter b")) heard.push_back(line);
+    EXPECT_EQ(heard, row.heard);
+    DestroyImmediate(root);
+    NextFixedStep();
+  }
+}
+
 // A pair that ended stays in its place, marked, until the gaps are closed; its colliders may be
 // freed meanwhile. Taking every pair's listeners again (the scene lost count of its changes) must
 // pass over it.

@@ -163,6 +163,10 @@ void PhysicsWorld::Attach(Collider2D& c) {
   c.transform().Watch(true);
   CountScene(c.gameObject().scene(), 1);
   Refresh(c);
+  // Its body and receivers are asked for when its pairs are found and its contacts begin, long
+  // after its object and components were last at hand: taken now (both keep until the scene's
+  // receivers change).
+  TakeReceivers(c);
 }
 
 void PhysicsWorld::RemoveFromTrees(Collider2D& c) {
