@@ -450,6 +450,10 @@ void Scene::DestroyComponentNow(Component* c) {
                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   if (it == o->components_.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
+  // The visits of the components after it move down a place (the last bit keeps covering the rest).
+  const uint8_t below = uint8_t(SceneObject::VisitBit(size_t(it - o->components_.begin())) - 1);
+  const uint8_t visits = o->deactivationVisits_;
+  o->deactivationVisits_ = uint8_t((visits & below) | ((visits >> 1) & ~below) | (visits & SceneObject::VisitBit(SceneObject::kLastVisitBit)));
   o->components_.erase(it);
   --componentCount_;
   ++structureVersion_;
