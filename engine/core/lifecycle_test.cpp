@@ -991,7 +991,8 @@ TEST_F(LifecycleTest, DeactivationReachesItsHooksAtEveryPlaceOfTheList) {
 }
 
 // What a teardown's hooks put under the tree (made there, or moved there from outside) goes with
-// it: nothing is left in the scene under a freed parent.
+// it, and so does what they move out of it: nothing is left in the scene under a freed parent, and
+// no list of the scene names a freed object.
 TEST_F(LifecycleTest, WhatTeardownHooksPutUnderTheTreeGoesWithIt) {
   struct Case {
     const char* what;
@@ -1015,6 +1016,16 @@ TEST_F(LifecycleTest, WhatTeardownHooksPutUnderTheTreeGoesWithIt) {
          r.onDisable = [root, outside](Recorder&) { outside->transform().SetParent(&root->transform()); };
        },
        {"Inner.OnDisable", "Outside.OnDisable", "Inner.OnDestroy", "Outside.OnDestroy"}},
+      {"moved out under another object by an OnDisable",
+       [](Recorder& r, SceneObject*, SceneObject* inner, SceneObject* outside) {
+         r.onDisable = [inner, outside](Recorder&) { inner->transform().SetParent(&outside->transform()); };
+       },
+       {"Inner.OnDisable", "Inner.OnEnable", "Inner.OnDestroy"}},
+      {"made a root by an OnDestroy",
+       [](Recorder& r, SceneObject*, SceneObject* inner, SceneObject*) {
+         r.onDestroy = [inner](Recorder&) { inner->transform().SetParent(nullptr); };
+       },
+       {"Inner.OnDisable", "Inner.OnDestroy"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1031,6 +1042,8 @@ TEST_F(LifecycleTest, WhatTeardownHooksPutUnderTheTreeGoesWithIt) {
     EXPECT_EQ(Take(), c.calls);
     EXPECT_EQ(scene().Find("Late"), nullptr);
     EXPECT_EQ(scene().objectCount(), outsideRef ? 1u : 0u);
+    EXPECT_THAT(scene().roots(), ElementsAreArray(outsideRef ? std::vector<SceneObject*>{outside} : std::vector<SceneObject*>{}));
+    if (outsideRef) EXPECT_EQ(outside->transform().childCount(), 0);
     Step();
     if (outsideRef) DestroyImmediate(outside);
     Take();

@@ -694,6 +694,8 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     if (!flat) {
       if (!x->alive()) continue;
       for (auto& c : x->components_) c->MarkDead();
+      // A hook moved it out of the tree: it goes with the tree, out of the place it was moved to.
+      if (!x->transform_.IsChildOf(o->transform_)) Unlink(x);
     }
     if (!objectsMarked) x->MarkDead();
     const size_t idx = x->storageIndex_;
