@@ -577,7 +577,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   if (deactivates) {
     const bool self = o->activeSelf_;
     o->activeSelf_ = false;
-    const bool quiet = SceneObject::RunDeactivatingHooks(subtree);
+    const bool quiet = SceneObject::RunDeactivatingHooks(subtree, this);
     if (quiet && allChange && subtree.Current() && !subtree.destroyHooks()) {
       folded = true;
       // The objects are marked as the pass goes while no code has run in it; before an OnDisable

@@ -446,10 +446,14 @@ bool SceneObject::RunHierarchyHooks(Engine& engine, const HierarchyBatch& change
   return RunDisableHooks(engine, changed);
 }
 
-bool SceneObject::RunDeactivatingHooks(const HierarchyBatch& changed) {
+bool SceneObject::RunDeactivatingHooks(const HierarchyBatch& changed, Scene* owing) {
   bool quiet = true;
   changed.ForEachDeactivating([&](SceneObject&, Component& c) {
-    if (c.live_) GuardedCall(&c, "OnHierarchyDeactivating", [&] { c.OnHierarchyDeactivating(); });
+    if (c.live_) {
+      if (owing) owing->unwatchOf_ = &c;
+      GuardedCall(&c, "OnHierarchyDeactivating", [&] { c.OnHierarchyDeactivating(); });
+      if (owing) owing->unwatchOf_ = nullptr;
+    }
     if (c.routines_ || (c.live_ && c.DisableMayAct())) quiet = false;
   });
   return quiet;

@@ -420,7 +420,8 @@ class SceneObject final : public Object {
   // The two passes of a deactivation: OnHierarchyDeactivating, then OnDisable with the stop of
   // routines (its answer is RunHierarchyHooks'). The first tells whether the second would run no
   // code: no component has routines, and none live would run an OnDisable that does something.
-  static bool RunDeactivatingHooks(const HierarchyBatch& changed);
+  // A teardown passes its scene as `owing` (see Scene::OweUnwatch).
+  static bool RunDeactivatingHooks(const HierarchyBatch& changed, Scene* owing = nullptr);
   static bool RunDisableHooks(Engine& engine, const HierarchyBatch& changed);
 
   // Five cache lines (an object begins a line, see operator new): the first holds, after the

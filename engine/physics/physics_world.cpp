@@ -225,8 +225,8 @@ void PhysicsWorld::Detach(Collider2D& c, bool report) {
     c.movedListed_ = false;
   }
   c.SetWorld(nullptr);
-  c.transform().Watch(false);
   Scene& scene = *c.scene_;  // its object's, kept since it joined (the object lies apart)
+  if (!scene.OweUnwatch(c)) c.transform().Watch(false);
   if (c.contactCount_ == 0) {
     CountScene(scene, -1);
     return;
