@@ -151,6 +151,8 @@ class Component : public Object {
 
   static constexpr uint32_t kNotPending = ~uint32_t(0);
   uint32_t& startSlot() { return listSlots_[0]; }  // read only until started_
+  // From now on the deactivation passes visit every component of its object (this one runs routines).
+  inline void RanRoutines();
 
   // Everything the lifecycle passes (Start, the per-frame lists, deactivation and teardown) read
   // and write lies, with the class pointer and the object's handle and flags, in 60 bytes: a
@@ -203,6 +205,7 @@ constexpr uint32_t ComputeHooks() {
     h |= kHookCollision;
   if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>) h |= kHookDestroy;
   if constexpr (!std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>) h |= kHookDisable;
+  if constexpr (!std::is_same_v<decltype(&T::OnHierarchyDeactivating), void (Component::*)()>) h |= kHookDeactivating;
   if constexpr (requires { typename T::DisableIdleOwner; })
     if constexpr (std::is_same_v<decltype(&T::OnDisable), void (T::DisableIdleOwner::*)()>) h |= kHookDisableMayIdle;
   if constexpr (requires { T::kCollider2D; }) h |= kKindCollider2D;

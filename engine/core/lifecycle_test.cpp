@@ -912,8 +912,87 @@ TEST_F(LifecycleTest, TeardownCallsAnOnDisableMadeBusyLaterWithTheTreeAlive) {
   }
 }
 
+// Hears the pass before the OnDisable hooks of a deactivation, and nothing else.
+class DeactivationProbe : public Component {
+ public:
+  std::string label;
+  void OnHierarchyDeactivating() override { g_calls.push_back(label + ".Deactivating"); }
+};
+
+// A component that hears the pass before the OnDisable hooks, or has an OnDisable, is reached by
+// a deactivation and a teardown at whatever place of its object's list it lies: past the first
+// few, and moved down by components before it that went. The others are passed over.
+TEST_F(LifecycleTest, DeactivationReachesItsHooksAtEveryPlaceOfTheList) {
+  struct Case {
+    const char* what;
+    std::string layout;        // the components of "A" in order: p passive, d probe, r Recorder
+    std::vector<int> removed;  // places (in the list as it is then) of components destroyed first
+  };
+  const std::vector<Case> cases = {
+      {"first", "dpp", {}},
+      {"last of a few", "ppd", {}},
+      {"after one that went", "ppd", {0}},
+      {"after several that went, in any order", "pdpppd", {3, 0, 1}},
+      {"far on", "ppppppppppd", {}},
+      {"far on, then moved back to a place of its own", "ppppppppppd", {0, 0, 0, 0}},
+      {"moved from past the last bit to it", "ppppppppd", {2}},
+      {"beside OnDisable hooks, one of them gone", "rprdpr", {2}},
+  };
+  for (const bool teardown : {false, true}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.what) + (teardown ? ", torn down" : ", deactivated"));
+      SceneObject* root = Create("Root");
+      SceneObject* before = Create("Z", root);  // its components come first in the tree's list
+      before->AddComponent<Passive>();
+      before->AddComponent<Passive>();
+      SceneObject* a = Create("A", root);
+      struct Listed {
+        char kind;
+        std::string label;
+        Component* c;
+      };
+      std::vector<Listed> list;
+      for (size_t i = 0; i < k.layout.size(); ++i) {
+        Listed l{k.layout[i], k.layout[i] + std::to_string(i), nullptr};
+        if (l.kind == 'd') {
+          auto* d = a->AddComponent<DeactivationProbe>();
+          d->label = l.label;
+          l.c = d;
+        } else if (l.kind == 'r') {
+          auto* r = a->AddComponent<Recorder>();
+          r->tagText = l.label;
+          l.c = r;
+        } else {
+          l.c = a->AddComponent<Passive>();
+        }
+        list.push_back(l);
+      }
+      for (const int place : k.removed) {
+        DestroyImmediate(list[size_t(place)].c);
+        list.erase(list.begin() + place);
+      }
+      Step();
+      Take();
+      std::vector<std::string> expected;
+      for (const Listed& l : list)
+        if (l.kind == 'd') expected.push_back(l.label + ".Deactivating");
+      for (const std::string hook : {".OnDisable", ".OnDestroy"})
+        for (const Listed& l : list)
+          if (l.kind == 'r' && (teardown || hook == ".OnDisable")) expected.push_back(l.label + hook);
+      if (teardown)
+        DestroyImmediate(root);
+      else
+        root->SetActive(false);
+      EXPECT_THAT(Take(), ElementsAreArray(expected));
+      if (!teardown) DestroyImmediate(root);
+      EXPECT_EQ(scene().objectCount(), 0u);
+    }
+  }
+}
+
 // What a teardown's hooks put under the tree (made there, or moved there from outside) goes with
-// it: nothing is left in the scene under a freed parent.
+// it, and so does what they move out of it: nothing is left in the scene under a freed parent, and
+// no list of the scene names a freed object.
 TEST_F(LifecycleTest, WhatTeardownHooksPutUnderTheTreeGoesWithIt) {
   struct Case {
     const char* what;
@@ -937,6 +1016,16 @@ TEST_F(LifecycleTest, WhatTeardownHooksPutUnderTheTreeGoesWithIt) {
          r.onDisable = [root, outside](Recorder&) { outside->transform().SetParent(&root->transform()); };
        },
        {"Inner.OnDisable", "Outside.OnDisable", "Inner.OnDestroy", "Outside.OnDestroy"}},
+      {"moved out under another object by an OnDisable",
+       [](Recorder& r, SceneObject*, SceneObject* inner, SceneObject* outside) {
+         r.onDisable = [inner, outside](Recorder&) { inner->transform().SetParent(&outside->transform()); };
+       },
+       {"Inner.OnDisable", "Inner.OnEnable", "Inner.OnDestroy"}},
+      {"made a root by an OnDestroy",
+       [](Recorder& r, SceneObject*, SceneObject* inner, SceneObject*) {
+         r.onDestroy = [inner](Recorder&) { inner->transform().SetParent(nullptr); };
+       },
+       {"Inner.OnDisable", "Inner.OnDestroy"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -953,6 +1042,8 @@ TEST_F(LifecycleTest, WhatTeardownHooksPutUnderTheTreeGoesWithIt) {
     EXPECT_EQ(Take(), c.calls);
     EXPECT_EQ(scene().Find("Late"), nullptr);
     EXPECT_EQ(scene().objectCount(), outsideRef ? 1u : 0u);
+    EXPECT_THAT(scene().roots(), ElementsAreArray(outsideRef ? std::vector<SceneObject*>{outside} : std::vector<SceneObject*>{}));
+    if (outsideRef) EXPECT_EQ(outside->transform().childCount(), 0);
     Step();
     if (outsideRef) DestroyImmediate(outside);
     Take();

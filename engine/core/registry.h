@@ -81,6 +81,8 @@ enum HookBits : uint32_t {
   kHookDisableMayIdle = 16384,
   // The class overrides Start.
   kHookStart = 32768,
+  // The class overrides OnHierarchyDeactivating.
+  kHookDeactivating = 65536,
 };
 
 // The objects of a copied tree and their copies (Scene::Instantiate), defined in scene.h.

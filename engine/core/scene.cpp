@@ -450,6 +450,10 @@ void Scene::DestroyComponentNow(Component* c) {
                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   if (it == o->components_.end()) return;
   std::unique_ptr<Component> owned = std::move(*it);
+  // The visits of the components after it move down a place (the last bit keeps covering the rest).
+  const uint8_t below = uint8_t(SceneObject::VisitBit(size_t(it - o->components_.begin())) - 1);
+  const uint8_t visits = o->deactivationVisits_;
+  o->deactivationVisits_ = uint8_t((visits & below) | ((visits >> 1) & ~below) | (visits & SceneObject::VisitBit(SceneObject::kLastVisitBit)));
   o->components_.erase(it);
   --componentCount_;
   ++structureVersion_;
@@ -573,7 +577,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   if (deactivates) {
     const bool self = o->activeSelf_;
     o->activeSelf_ = false;
-    const bool quiet = SceneObject::RunDeactivatingHooks(subtree);
+    const bool quiet = SceneObject::RunDeactivatingHooks(subtree, this);
     if (quiet && allChange && subtree.Current() && !subtree.destroyHooks()) {
       folded = true;
       // The objects are marked as the pass goes while no code has run in it; before an OnDisable
@@ -690,6 +694,8 @@ void Scene::DestroyObjectNow(SceneObject* o) {
     if (!flat) {
       if (!x->alive()) continue;
       for (auto& c : x->components_) c->MarkDead();
+      // A hook moved it out of the tree: it goes with the tree, out of the place it was moved to.
+      if (!x->transform_.IsChildOf(o->transform_)) Unlink(x);
     }
     if (!objectsMarked) x->MarkDead();
     const size_t idx = x->storageIndex_;

@@ -131,6 +131,17 @@ class Scene {
       }
     watchedMoves_.clear();
   }
+  // For the module that ends the watch of `c`'s transform as `c` leaves (Transform::Watch(false)):
+  // true when the teardown whose exits pass called `c`'s hook takes it over, and the caller leaves
+  // the counts as they are. Everything in the tree goes with it (also what its hooks move out), so
+  // its counts are not read again, and unlinking each part takes its watches, these with them,
+  // away from the objects above; until then they count more than the world holds (a move there
+  // is listed for nothing).
+  bool OweUnwatch(const Component& c) {
+    if (unwatchOf_ != &c) return false;
+    unwatchOf_ = nullptr;
+    return true;
+  }
 
   // While a hold lasts, objects and components destroyed at once run their hooks and test as
   // gone as usual, but their memory is released only when the last hold ends: a module that
@@ -261,6 +272,8 @@ class Scene {
   std::vector<Ref<SceneObject>> receiverChanges_;
   bool receiverChangesLost_ = false;
   std::vector<Transform*> watchedMoves_;
+  // The component whose deactivation hook a teardown's exits pass is calling (see OweUnwatch).
+  const Component* unwatchOf_ = nullptr;
   int memoryHolds_ = 0;
   std::vector<std::unique_ptr<SceneObject>> heldObjects_;
   std::vector<std::unique_ptr<Component>> heldComponents_;

@@ -348,6 +348,7 @@ void HierarchyBatch::Reserve(size_t objects, size_t components) {
   if (!flat_) return;
   components_.reserve(components);
   ends_.reserve(objects);
+  visits_.reserve(objects);
 }
 
 void HierarchyBatch::Add(SceneObject* o, bool changed) {
@@ -358,6 +359,7 @@ void HierarchyBatch::Add(SceneObject* o, bool changed) {
   version_ = scene_->structureVersion();
   for (const auto& c : o->components_) components_.push_back(c.get());
   ends_.push_back(uint32_t(components_.size()));
+  visits_.push_back(o->deactivationVisits_);
 }
 
 bool HierarchyBatch::Current() const { return flat_ && scene_->structureVersion() == version_; }
@@ -444,10 +446,14 @@ bool SceneObject::RunHierarchyHooks(Engine& engine, const HierarchyBatch& change
   return RunDisableHooks(engine, changed);
 }
 
-bool SceneObject::RunDeactivatingHooks(const HierarchyBatch& changed) {
+bool SceneObject::RunDeactivatingHooks(const HierarchyBatch& changed, Scene* owing) {
   bool quiet = true;
-  changed.ForEachComponent(true, [&](SceneObject&, Component& c) {
-    if (c.live_) GuardedCall(&c, "OnHierarchyDeactivating", [&] { c.OnHierarchyDeactivating(); });
+  changed.ForEachDeactivating([&](SceneObject&, Component& c) {
+    if (c.live_) {
+      if (owing) owing->unwatchOf_ = &c;
+      GuardedCall(&c, "OnHierarchyDeactivating", [&] { c.OnHierarchyDeactivating(); });
+      if (owing) owing->unwatchOf_ = nullptr;
+    }
     if (c.routines_ || (c.live_ && c.DisableMayAct())) quiet = false;
   });
   return quiet;
@@ -483,6 +489,7 @@ void SceneObject::Attach(std::unique_ptr<Component>&& c, uint32_t hooks) {
   raw->order_ = scene_.nextOrder_++;
   raw->hooks_ = hooks;
   if (hooks & kHookDestroy) destroyHooks_ = true;
+  if (hooks & (kHookDeactivating | kHookDisable)) deactivationVisits_ |= VisitBit(components_.size());
   // Most objects carry a component or two: one allocation for both.
   if (components_.capacity() == 0) components_.reserve(2);
   components_.push_back(std::move(c));

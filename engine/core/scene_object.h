@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -76,6 +77,7 @@ class HierarchyBatch {
     changed_.clear();
     components_.clear();
     ends_.clear();
+    visits_.clear();
   }
   // Room for that many objects and components in all (a flat batch lists both), so that a large
   // batch does not grow its lists step by step.
@@ -89,7 +91,15 @@ class HierarchyBatch {
   // changed, when asked), as its components are when its turn comes, skipping those gone since.
   // The objects must be held (Scene::MemoryHold): a call may destroy any of them.
   template <class F>
-  void ForEachComponent(bool changedOnly, F&& f) const;
+  void ForEachComponent(bool changedOnly, F&& f) const {
+    Each<false>(changedOnly, f);
+  }
+  // The same over the changed objects for the pass before their OnDisable hooks, passing over
+  // the components it has nothing to do for (SceneObject::deactivationVisits_) without reading them.
+  template <class F>
+  void ForEachDeactivating(F&& f) const {
+    Each<true>(true, f);
+  }
   // The flat list, valid: made so and the scene's structure unchanged since.
   bool Current() const;
   // The structure version moved by a change that left every object there and every component
@@ -111,6 +121,11 @@ class HierarchyBatch {
   std::vector<uint8_t> changed_;
   std::vector<Component*> components_;
   std::vector<uint32_t> ends_;  // per object: one past its last component in components_
+  std::vector<uint8_t> visits_;  // per object: its deactivationVisits_ as read
+
+  // ForEachComponent, visiting only the components deactivationVisits_ names when kSome.
+  template <bool kSome, class F>
+  void Each(bool changedOnly, F&& f) const;
 };
 
 // Placement of a scene object: local position, rotation and scale, with world values derived
@@ -405,7 +420,8 @@ class SceneObject final : public Object {
   // The two passes of a deactivation: OnHierarchyDeactivating, then OnDisable with the stop of
   // routines (its answer is RunHierarchyHooks'). The first tells whether the second would run no
   // code: no component has routines, and none live would run an OnDisable that does something.
-  static bool RunDeactivatingHooks(const HierarchyBatch& changed);
+  // A teardown passes its scene as `owing` (see Scene::OweUnwatch).
+  static bool RunDeactivatingHooks(const HierarchyBatch& changed, Scene* owing = nullptr);
   static bool RunDisableHooks(Engine& engine, const HierarchyBatch& changed);
 
   // Five cache lines (an object begins a line, see operator new): the first holds, after the
@@ -415,6 +431,14 @@ class SceneObject final : public Object {
   bool activeInHierarchy_ = false;
   bool destroyHooks_ = false;  // a component whose class overrides OnDestroy joined (stays set)
   bool hasChildren_ = false;   // transform_.children_ is not empty (told without its line)
+  // The components the pass before the OnDisable hooks of a deactivation must visit: bit k for
+  // the k-th, the last bit for all from there on. Set for a class that overrides
+  // OnHierarchyDeactivating or OnDisable, and for all once one of them ran routines (it counts
+  // for the pass then). The others are told apart without their lines.
+  uint8_t deactivationVisits_ = 0;
+  static constexpr int kLastVisitBit = 7;
+  static constexpr uint8_t kVisitAll = 0xFF;
+  static constexpr uint8_t VisitBit(size_t index) { return uint8_t(1u << std::min<size_t>(index, kLastVisitBit)); }
   // In the object pool (a list of a few pointers, freed with the object).
   std::vector<std::unique_ptr<Component>, detail::ObjectBlockAllocator<std::unique_ptr<Component>>> components_;
   uint32_t storageIndex_ = 0;
@@ -435,23 +459,43 @@ inline SceneObject& Transform::gameObject() const {
 
 inline Transform& Component::transform() const { return object_->transform(); }
 
-template <class F>
-void HierarchyBatch::ForEachComponent(bool changedOnly, F&& f) const {
-  constexpr size_t kAhead = 16;  // components lie apart: the ones ahead are fetched meanwhile
+inline void Component::RanRoutines() {
+  if (object_) object_->deactivationVisits_ = SceneObject::kVisitAll;
+}
+
+template <bool kSome, class F>
+void HierarchyBatch::Each(bool changedOnly, F&& f) const {
+  // Components lie apart: the ones ahead are fetched meanwhile; for a pass that visits only some,
+  // those of the objects a few on.
+  constexpr size_t kAhead = 16, kObjectsAhead = 8;
   constexpr size_t kInline = 8;
   Component* inlineList[kInline];
   std::vector<Component*> more;
-  if (Current())
-    for (size_t k = 0; k < kAhead && k < components_.size(); ++k) Component::Prefetch(components_[k]);
+  auto first = [this](size_t i) -> size_t { return i ? ends_[i - 1] : 0; };
+  auto visits = [&](size_t i, size_t k) { return !kSome || (visits_[i] & SceneObject::VisitBit(k - first(i))); };
+  auto fetchVisited = [&](size_t i) {
+    if (changedOnly && !changed_[i]) return;
+    for (size_t k = first(i); k < ends_[i]; ++k)
+      if (visits(i, k)) Component::Prefetch(components_[k]);
+  };
+  if (Current()) {
+    if constexpr (kSome)
+      for (size_t i = 0; i < kObjectsAhead && i < objects_.size(); ++i) fetchVisited(i);
+    else
+      for (size_t k = 0; k < kAhead && k < components_.size(); ++k) Component::Prefetch(components_[k]);
+  }
   for (size_t i = 0; i < objects_.size(); ++i) {
+    if constexpr (kSome)
+      if (i + kObjectsAhead < objects_.size() && Current()) fetchVisited(i + kObjectsAhead);
     if (changedOnly && !changed_[i]) continue;
     SceneObject* o = objects_[i];
     if (Current()) {
       const size_t end = ends_[i];
-      for (size_t k = i ? ends_[i - 1] : 0; k < end; ++k) {
-        if (k + kAhead < components_.size()) Component::Prefetch(components_[k + kAhead]);
+      for (size_t k = first(i); k < end; ++k) {
+        if constexpr (!kSome)
+          if (k + kAhead < components_.size()) Component::Prefetch(components_[k + kAhead]);
         Component* c = components_[k];
-        if (c->alive()) f(*o, *c);
+        if (visits(i, k) && c->alive()) f(*o, *c);
       }
       continue;
     }

@@ -315,6 +315,7 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine, std::string na
   ++running_;
   if (owner->routines_) owner->routines_->cold().ownership->prev = rec.get();
   owner->routines_ = rec.get();
+  owner->RanRoutines();
   Resume(*rec, false);
   return RoutineHandle(std::move(rec));
 }

@@ -426,6 +426,93 @@ TEST_F(ContactsTest, ATeardownTakesOutAColliderPutBackAfterItsExits) {
   }
 }
 
+// Runs what it is given from its OnDisable or its OnDestroy.
+class HookRunner : public Component {
+ public:
+  std::function<void()> onDisable, onDestroy;
+  void OnDisable() override {
+    if (onDisable) onDisable();
+  }
+  void OnDestroy() override {
+    if (onDestroy) onDestroy();
+  }
+};
+
+// The watches a transform counts on and under it are those of the colliders in the world there.
+// Gives the count under `o`.
+uint32_t ExpectWatchesOfTheWorld(const SceneObject& o) {
+  uint32_t own = 0;
+  for (Component* c : o.components())
+    if (auto* collider = dynamic_cast<Collider2D*>(c); collider && collider->isActiveAndEnabled()) ++own;
+  EXPECT_EQ(o.transform().watchCount(), own) << o.name();
+  uint32_t below = own;
+  for (SceneObject* child : o.transform().children()) below += ExpectWatchesOfTheWorld(*child);
+  EXPECT_EQ(o.transform().watchCountBelow(), below) << o.name();
+  return below;
+}
+
+// A tree under a kept object goes (or only sleeps) while its hooks move part of it out under the
+// kept object (it goes with the tree), or destroy part of it, at different turns: afterwards every
+// transform left counts exactly the watches of the colliders in the world on and under it.
+TEST_F(ContactsTest, WatchCountsHoldAfterATeardownWhateverItsHooksDoToTheTree) {
+  enum class Does { Nothing, MoveOut, DestroyPart };
+  enum class Turn { Exit, Disable, Destroy };
+  struct Case {
+    const char* what;
+    bool quiet;     // no component of the tree has a hook (its passes fold)
+    bool teardown;  // else the tree is only deactivated
+    Does does;
+    Turn turn;
+  };
+  const std::vector<Case> cases = {
+      {"a quiet tree goes", true, true, Does::Nothing, Turn::Exit},
+      {"a quiet tree sleeps", true, false, Does::Nothing, Turn::Exit},
+      {"a tree with hooks goes", false, true, Does::Nothing, Turn::Exit},
+      {"an exit report moves a part out", false, true, Does::MoveOut, Turn::Exit},
+      {"an OnDisable moves a part out", false, true, Does::MoveOut, Turn::Disable},
+      {"an OnDestroy moves a part out", false, true, Does::MoveOut, Turn::Destroy},
+      {"an exit report destroys a part", false, true, Does::DestroyPart, Turn::Exit},
+      {"an OnDisable destroys a part", false, true, Does::DestroyPart, Turn::Disable},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SceneObject* keep = Create("keep");
+    SceneObject* root = Create("root", keep);
+    // In a row, each overlapping the next; "part" holds "inner", and "out" outside meets "last".
+    auto box = [&](const char* name, SceneObject* parent, float x) {
+      return k.quiet ? Quiet(Create(name, parent), {x, 0, 0}) : Box(name, {x, 0, 0}, {0.8f, 0.8f}, true, parent);
+    };
+    box("first", root, 0);
+    SceneObject* part = &box("part", root, 0.5f)->gameObject();
+    box("inner", part, 1.0f);
+    SceneObject* last = &box("last", root, 1.5f)->gameObject();
+    BoxCollider2D* out = Box("out", {2.0f, 0, 0}, {0.8f, 0.8f}, true);
+    std::function<void()> act = [] {};
+    if (k.does == Does::MoveOut) act = [&] { part->transform().SetParent(&keep->transform()); };
+    if (k.does == Does::DestroyPart) act = [&] { DestroyImmediate(part); };
+    if (k.turn == Turn::Exit) {
+      out->GetComponent<ContactLog>()->react = [&](ContactLog&, const std::string& hook) {
+        if (hook == "TriggerExit") std::exchange(act, [] {})();
+      };
+    } else {
+      auto* runner = last->AddComponent<HookRunner>();
+      (k.turn == Turn::Disable ? runner->onDisable : runner->onDestroy) = [&] { std::exchange(act, [] {})(); };
+    }
+    NextFixedStep();
+    if (k.teardown)
+      DestroyImmediate(root);
+    else
+      root->SetActive(false);
+    EXPECT_EQ(ExpectWatchesOfTheWorld(*keep), 0u);
+    EXPECT_EQ(keep->transform().childCount(), k.teardown ? 0 : 1);
+    EXPECT_EQ(Physics2D::world().colliderCount(), 1u);  // "out"
+    DestroyImmediate(keep);
+    DestroyImmediate(&out->gameObject());
+    EXPECT_EQ(Physics2D::world().colliderCount(), 0u);
+    EXPECT_EQ(scene().objectCount(), 0u);
+  }
+}
+
 // A room torn down while some of its colliders had left before (their places in the world are
 // blank) and an exit report destroys a collider outside that joined after all of them: the exits
 // come in the room's order, the outside collider's at once inside the report, and nothing of

@@ -203,9 +203,12 @@ void PhysicsWorld::DropLeftLeaves() {
 
 void PhysicsWorld::Detach(Collider2D& c, bool report) {
   if (c.world_ != this) return;
+  Scene& scene = *c.scene_;  // its object's, kept since it joined (the object lies apart)
+  // A teardown's exits pass leaves the watch counts of its colliders as they are.
+  const bool owed = scene.OweUnwatch(c);
   // The colliders of a subtree leave in the order they joined: those a few places on in live_
   // are fetched meanwhile (their lines this reads, then, once those came, the transform that
-  // Watch counts down).
+  // Watch counts down, unless the count is left as this one's).
   constexpr size_t kAhead = 4;
   if (c.slot_ + 2 * kAhead < live_.size())
     if (const Collider2D* ahead = live_[c.slot_ + 2 * kAhead]) {
@@ -213,7 +216,7 @@ void PhysicsWorld::Detach(Collider2D& c, bool report) {
       __builtin_prefetch(&ahead->scene_, 1);
       __builtin_prefetch(&ahead->slot_, 1);
     }
-  if (c.slot_ + kAhead < live_.size())
+  if (!owed && c.slot_ + kAhead < live_.size())
     if (const Collider2D* ahead = live_[c.slot_ + kAhead]) __builtin_prefetch(&ahead->transform(), 1);
   RemoveFromTrees(c);
   // Blanked in place (the lists skip blanks): leaving costs the same in any order, and touches
@@ -229,8 +232,7 @@ void PhysicsWorld::Detach(Collider2D& c, bool report) {
     c.movedListed_ = false;
   }
   c.SetWorld(nullptr);
-  c.transform().Watch(false);
-  Scene& scene = *c.scene_;  // its object's, kept since it joined (the object lies apart)
+  if (!owed) c.transform().Watch(false);
   if (c.contactCount_ == 0) {
     CountScene(scene, -1);
     return;
