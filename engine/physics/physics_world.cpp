@@ -499,7 +499,7 @@ void PhysicsWorld::MovePairs(const FoundPair* fresh, size_t found, size_t starti
   if (carry) CarryIndex(starting ? &started_ : nullptr, mid, midEnd, frontBy);
 }
 
-void PhysicsWorld::CarryIndex(const std::vector<uint32_t>* added, size_t from, size_t to, std::ptrdiff_t by) {
+void PhysicsWorld::CarryIndex(const LargeVector<uint32_t>* added, size_t from, size_t to, std::ptrdiff_t by) {
   // The new places keep the order of the old, so the kept entries stay sorted.
   size_t w = 0;
   for (const ByHi& e : byHi_) {
@@ -595,7 +595,7 @@ void PhysicsWorld::AddJoining() {
   // in one build; fewer join the dynamic tree one by one. A collider in the static tree that
   // moves later goes over to the dynamic one as any settled collider does.
   if (joiningCount_ >= std::max(kSettleBatch, still_.live() / 4)) {
-    BuildStill([&](std::vector<physics::StaticTree<Collider2D>::Item>& items) {
+    BuildStill([&](physics::StaticTree<Collider2D>::Items& items) {
       items.reserve(items.size() + joiningCount_);
       for (Collider2D* c : joining_)
         if (c) {
@@ -616,7 +616,7 @@ void PhysicsWorld::AddJoining() {
 
 template <class F>
 void PhysicsWorld::BuildStill(F&& more) {
-  std::vector<physics::StaticTree<Collider2D>::Item>& items = settleScratch_;
+  physics::StaticTree<Collider2D>::Items& items = settleScratch_;
   items.clear();
   items.reserve(still_.live());
   if (still_.live())
@@ -643,7 +643,7 @@ void PhysicsWorld::MaybeSettle() {
   for (const Collider2D* c : moving_) ready += c && settled(*c);
   if (ready < batch && !blanked) return;
 
-  BuildStill([&](std::vector<physics::StaticTree<Collider2D>::Item>& items) {
+  BuildStill([&](physics::StaticTree<Collider2D>::Items& items) {
     for (Collider2D* c : moving_) {
       if (!c || !settled(*c)) continue;
       RemoveFromTrees(*c);  // blanks its place
@@ -696,7 +696,7 @@ void PhysicsWorld::DropLeftProxies() {
 }
 
 template <class Slot>
-void PhysicsWorld::CloseBlanks(std::vector<Collider2D*>& list, size_t count, Slot Collider2D::*slot) {
+void PhysicsWorld::CloseBlanks(LargeVector<Collider2D*>& list, size_t count, Slot Collider2D::*slot) {
   if (list.size() == count) return;
   size_t w = 0;
   for (Collider2D* c : list)
@@ -826,7 +826,7 @@ void PhysicsWorld::Repair() {
     if (stillToo) still_.Query(box, found);
     if (movingCount_) QueryTree(tree_->tree, proxyOwners_, box, found);
   };
-  const std::vector<Collider2D*>& changedList = regroup_ ? live_ : moved_;
+  const LargeVector<Collider2D*>& changedList = regroup_ ? live_ : moved_;
   // Many changed colliders in the static tree (a room woke): their pairs there come from one
   // walk of the tree against itself, and only the dynamic tree is asked for each.
   size_t changedStill = 0;
