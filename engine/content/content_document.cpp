@@ -46,13 +46,15 @@ struct LoadError {
 };
 
 // Items at fixed addresses until the build ends, in the order added: blocks of a fixed size, each
-// allocated once. The blocks of the first 2 MiB come from the heap; a long list's others are cut
-// from large slabs (detail::AllocateLarge: huge pages).
-template <class T, size_t kBlock>
+// allocated once. With kSlabs, the blocks past the first 2 MiB are cut from large slabs
+// (detail::AllocateLarge: one fault a slab in huge pages, but up to a slab untouched at the end);
+// the other blocks come from the heap.
+template <class T, size_t kBlock, bool kSlabs>
 class Blocks {
   static constexpr size_t kBlockBytes = sizeof(T) * kBlock;
-  static constexpr size_t kSlabBlocks = detail::kLargePage / kBlockBytes;
+  static constexpr size_t kSlabBlocks = kSlabs ? detail::kLargePage / kBlockBytes : SIZE_MAX;
   static_assert(kSlabBlocks > 0 && alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  static_assert(!kSlabs || kBlockBytes <= detail::kLargePage);
 
  public:
   Blocks() = default;
@@ -605,13 +607,13 @@ class Builder {
   const ContentTargets& t_;
   ProjectSettings settings_;
   BuiltContent out_;
-  Blocks<Pending, 512> pending_;
+  Blocks<Pending, 512, true> pending_;  // the longest list of a long document
   std::vector<Ref<SceneObject>> created_;  // roots built so far, for the rollback
   std::unordered_map<std::string, Object*> ids_;
   const std::pair<const std::string, Object*>* lastRef_ = nullptr;  // the id a reference found last
   std::array<FoundTypes, 2> foundTypes_;  // components, assets
   uint64_t typesGeneration_ = 0;
-  Blocks<PathNode, 2048> nodes_;
+  Blocks<PathNode, 2048, false> nodes_;
 };
 
 }  // namespace
