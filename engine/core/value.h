@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/large_alloc.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -55,12 +56,12 @@ class ValueChunk {
     *reinterpret_cast<ValueChunk**>(block) = chunk;
     return block + sizeof(ValueChunk*);
   }
-  static void Deallocate(void* p) noexcept {
+  static void Deallocate(void* p, size_t bytes) noexcept {
     void* const block = static_cast<char*>(p) - sizeof(ValueChunk*);
     if (ValueChunk* const chunk = *static_cast<ValueChunk**>(block))
       chunk->Drop();
     else
-      ::operator delete(block);
+      detail::FreeListBlock<alignof(ValueChunk*)>(block, BlockBytes(bytes));
   }
 
  private:
@@ -72,7 +73,7 @@ class ValueChunk {
     if (live_.fetch_sub(1, std::memory_order_acq_rel) == 1) Free();
   }
   void Free() noexcept;
-  // A heap block of `total` bytes, its word naming no chunk.
+  // A heap block of `total` bytes (a mapping of its own when large), its word naming no chunk.
   static void* OnHeap(size_t total);
 
   static inline thread_local ValueChunk* open_ = nullptr;  // the thread's open chunk
@@ -109,7 +110,7 @@ class ValueAllocator {
   }
   void deallocate(T* p, size_t n) noexcept {
     if (chunked_)
-      ValueChunk::Deallocate(p);
+      ValueChunk::Deallocate(p, n * sizeof(T));
     else
       std::allocator<T>().deallocate(p, n);
   }

@@ -353,6 +353,7 @@ TEST_F(JsonValueTest, PartsOfALongDocumentOutliveIt) {
            R"("sortingLayerName":")" + tag + R"("}},{"type":"BoxCollider2D","fields":{"size":[1,1]}}]})";
     return t + "]";
   };
+  const size_t mappedBefore = detail::LargeBytesMapped();
   const std::string text = document("first");
   ASSERT_GE(text.size(), detail::kChunkedText);
   std::optional<Value> doc = detail::ReadJsonFast(text);
@@ -382,6 +383,10 @@ TEST_F(JsonValueTest, PartsOfALongDocumentOutliveIt) {
       p.grown.shrink_to_fit();
       p.grownText += "," + std::to_string(i);
     }
+    for (int i = 0; i < 30000; ++i) {  // into blocks that are mappings of their own
+      p.grown.push_back(i);
+      p.grownText += "," + std::to_string(i);
+    }
     entries[at + 50].AsRecord().emplace_back("added", Value::Array{1});
     p.added = std::move(entries[at + 50]);
   }
@@ -400,6 +405,8 @@ TEST_F(JsonValueTest, PartsOfALongDocumentOutliveIt) {
     EXPECT_EQ(p.added, expected);
   }
   EXPECT_EQ(other->AsArray()[5010].Find("name")->AsString(), "other5010");
+  parts.clear();
+  EXPECT_EQ(detail::LargeBytesMapped(), mappedBefore);
 }
 
 // Decimals of every length and point place read to the same float (bit for bit) as the full
