@@ -14,6 +14,12 @@ namespace detail {
 inline constexpr std::size_t kLargeBytes = std::size_t(1) << 20;
 inline constexpr std::size_t kLargePage = std::size_t(2) << 20;
 
+// The bytes a block of `bytes` may as well take: a large one to the end of its last 2 MiB run,
+// which then takes one fault too, but all of that run's memory once touched.
+constexpr std::size_t LargeRoom(std::size_t bytes) {
+  return bytes < kLargeBytes ? bytes : (bytes + kLargePage - 1) & ~(kLargePage - 1);
+}
+
 void* AllocateLarge(std::size_t bytes);  // throws std::bad_alloc
 void FreeLarge(void* p, std::size_t bytes) noexcept;
 // Bytes of the mappings made by AllocateLarge and not yet freed.

@@ -61,7 +61,7 @@ class ValueChunk {
     if (ValueChunk* const chunk = *static_cast<ValueChunk**>(block))
       chunk->Drop();
     else
-      detail::FreeListBlock<alignof(ValueChunk*)>(block, BlockBytes(bytes));
+      detail::FreeListBlock<alignof(ValueChunk*)>(block, detail::LargeRoom(BlockBytes(bytes)));
   }
 
  private:
@@ -73,7 +73,8 @@ class ValueChunk {
     if (live_.fetch_sub(1, std::memory_order_acq_rel) == 1) Free();
   }
   void Free() noexcept;
-  // A heap block of `total` bytes (a mapping of its own when large), its word naming no chunk.
+  // A heap block of `total` bytes (a large one a mapping to the end of its last 2 MiB run), its word
+  // naming no chunk.
   static void* OnHeap(size_t total);
 
   static inline thread_local ValueChunk* open_ = nullptr;  // the thread's open chunk
@@ -85,9 +86,10 @@ class ValueChunk {
   char* end_;
 };
 
-// The allocator of Value's containers: the heap, or, for a chunked container (one a reader made
-// in a chunk), ValueChunk's blocks. Copies of a container are not chunked; a chunked container
-// that grows once its chunk is closed grows onto the heap.
+// The allocator of Value's containers: the heap (a large block a mapping of its own, see
+// detail::LargeRoom), or, for a chunked container (one a reader made in a chunk), ValueChunk's
+// blocks. Copies of a container are not chunked; a chunked container that grows once its chunk
+// is closed grows onto the heap.
 template <class T>
 class ValueAllocator {
  public:
@@ -106,13 +108,14 @@ class ValueAllocator {
   T* allocate(size_t n) {
     static_assert(alignof(T) <= alignof(ValueChunk*));
     if (chunked_) return static_cast<T*>(ValueChunk::Allocate(n * sizeof(T)));
-    return std::allocator<T>().allocate(n);
+    if (n > size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(detail::AllocateListBlock<alignof(T)>(detail::LargeRoom(n * sizeof(T))));
   }
   void deallocate(T* p, size_t n) noexcept {
     if (chunked_)
       ValueChunk::Deallocate(p, n * sizeof(T));
     else
-      std::allocator<T>().deallocate(p, n);
+      detail::FreeListBlock<alignof(T)>(p, detail::LargeRoom(n * sizeof(T)));
   }
   bool chunked() const { return chunked_; }
   friend bool operator==(const ValueAllocator& a, const ValueAllocator& b) { return a.chunked_ == b.chunked_; }

@@ -267,7 +267,7 @@ class FastReader {
 
    private:
     [[gnu::noinline]] void Grow() {
-      const size_t capacity = size_ ? 2 * size_ : 64;
+      const size_t capacity = size_ ? detail::LargeRoom(2 * size_ * sizeof(T)) / sizeof(T) : 64;
       T* const fresh = static_cast<T*>(detail::AllocateListBlock<alignof(T)>(capacity * sizeof(T)));
       for (size_t i = 0; i < size_; ++i) Hand(begin_[i], fresh + i);
       std::destroy_n(begin_, size_);
