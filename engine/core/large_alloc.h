@@ -69,4 +69,11 @@ struct LargeAllocator {
 template <class T>
 using LargeVector = std::vector<T, LargeAllocator<T>>;
 
+// Room for `n` items when they take a large block, to the end of its last 2 MiB run (LargeRoom),
+// so that a list sized at once takes one fault a run; a smaller list is left to grow as it does.
+template <class T>
+void ReserveLarge(LargeVector<T>& v, std::size_t n) {
+  if (n > v.capacity() && n >= detail::kLargeBytes / sizeof(T)) v.reserve(detail::LargeRoom(n * sizeof(T)) / sizeof(T));
+}
+
 }  // namespace engine

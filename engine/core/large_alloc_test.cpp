@@ -86,5 +86,32 @@ TEST(LargeAllocTest, AGrowingListKeepsItsItemsInOrder) {
   EXPECT_EQ(detail::LargeBytesMapped(), before);
 }
 
+// A list sized at once for a large block takes its last 2 MiB run whole; a smaller one is left as
+// it is, to grow by its own steps.
+TEST(LargeAllocTest, ListsReservedForALargeBlockTakeTheirLastRunWhole) {
+  struct Case {
+    std::size_t n;
+    std::size_t capacity;  // after ReserveLarge on an empty list
+  };
+  const Case cases[] = {
+      {10, 0},
+      {detail::kLargeBytes / 8 - 1, 0},
+      {detail::kLargeBytes / 8, detail::kLargePage / 8},
+      {detail::kLargePage / 8 + 1, 2 * detail::kLargePage / 8},
+      {3 * detail::kLargePage / 8, 3 * detail::kLargePage / 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    LargeVector<uint64_t> v;
+    ReserveLarge(v, c.n);
+    EXPECT_EQ(v.capacity(), c.capacity);
+    v.resize(c.n, 7);
+    EXPECT_EQ(v[c.n - 1], 7u);
+    const std::size_t kept = v.capacity();
+    ReserveLarge(v, c.n);  // room enough already
+    EXPECT_EQ(v.capacity(), kept);
+  }
+}
+
 }  // namespace
 }  // namespace engine

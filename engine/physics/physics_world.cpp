@@ -296,6 +296,7 @@ bool PhysicsWorld::UseIndex() {
   if (++scans_ <= kScansBeforeIndex) return false;
   byHiVersion_ = contactsVersion_;
   byHi_.clear();
+  ReserveLarge(byHi_, contacts_.size());
   byHi_.reserve(contacts_.size());
   for (size_t i = 0; i < keys_.size(); ++i) byHi_.push_back({keys_[i].hi, uint32_t(i)});
   // Pairs of neighbours in order often bring their later sides in order too; otherwise the few
@@ -304,6 +305,7 @@ bool PhysicsWorld::UseIndex() {
   // the places already passed.
   if (std::is_sorted(byHi_.begin(), byHi_.end(), ByHiLess)) return true;
   const size_t n = byHi_.size();
+  ReserveLarge(byHiNext_, n);
   byHiNext_.resize(n);
   for (size_t i = n; i-- > 0;)
     byHiNext_[i] = i + 1 < n && ByHiLess(byHiNext_[i + 1], byHi_[i]) ? byHiNext_[i + 1] : byHi_[i];
@@ -926,9 +928,11 @@ void PhysicsWorld::SortFound() {
     return;
   }
   const size_t range = size_t(most - least) + 1;
+  ReserveLarge(foundCounts_, range + 1);
   foundCounts_.assign(range + 1, 0);
   for (const FoundPair& f : fresh_) ++foundCounts_[size_t(f.lo - least) + 1];
   for (size_t k = 1; k <= range; ++k) foundCounts_[k] += foundCounts_[k - 1];
+  ReserveLarge(foundScratch_, n);
   foundScratch_.resize(n);
   for (const FoundPair& f : fresh_) foundScratch_[foundCounts_[size_t(f.lo - least)]++] = f;
   for (size_t from = 0, to; from < n; from = to) {

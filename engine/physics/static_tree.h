@@ -97,6 +97,8 @@ void StaticTree<T>::Build(Items& items, F&& placed) {
   SortKeyedPlaces(order, scratch);
 
   levels_.emplace_back();
+  ReserveLarge(levels_[0], items.size());
+  ReserveLarge(data_, items.size());
   levels_[0].reserve(items.size());
   data_.reserve(items.size());
   for (const uint64_t entry : order) {
