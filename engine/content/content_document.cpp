@@ -1,5 +1,6 @@
 #include "engine/content/content_document.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/core/large_alloc.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/data/json_value.h"
@@ -44,16 +46,24 @@ struct LoadError {
 };
 
 // Items at fixed addresses until the build ends, in the order added: blocks of a fixed size, each
-// allocated once.
-template <class T, size_t kBlock>
+// allocated once. With kSlabs, the blocks past the first 2 MiB are cut from large slabs
+// (detail::AllocateLarge: one fault a slab in huge pages, but up to a slab untouched at the end);
+// the other blocks come from the heap.
+template <class T, size_t kBlock, bool kSlabs>
 class Blocks {
+  static constexpr size_t kBlockBytes = sizeof(T) * kBlock;
+  static constexpr size_t kSlabBlocks = kSlabs ? detail::kLargePage / kBlockBytes : SIZE_MAX;
+  static_assert(kSlabBlocks > 0 && alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  static_assert(!kSlabs || kBlockBytes <= detail::kLargePage);
+
  public:
   Blocks() = default;
   Blocks(const Blocks&) = delete;
   Blocks& operator=(const Blocks&) = delete;
   ~Blocks() {
     if constexpr (!std::is_trivially_destructible_v<T>) ForEach([](T& item) { item.~T(); });
-    for (T* b : blocks_) ::operator delete(b);
+    for (size_t b = 0; b < std::min(blocks_.size(), kSlabBlocks); ++b) ::operator delete(blocks_[b]);
+    for (void* slab : slabs_) detail::FreeLarge(slab, detail::kLargePage);
   }
 
   template <class... A>
@@ -77,12 +87,22 @@ class Blocks {
  private:
   void Grow() {
     if (blocks_.size() == blocks_.capacity()) blocks_.reserve(2 * blocks_.size() + 4);  // push_back cannot throw then
-    next_ = static_cast<T*>(::operator new(sizeof(T) * kBlock));
+    const size_t b = blocks_.size();
+    if (b < kSlabBlocks) {
+      next_ = static_cast<T*>(::operator new(kBlockBytes));
+    } else {
+      if (b % kSlabBlocks == 0) {
+        if (slabs_.size() == slabs_.capacity()) slabs_.reserve(2 * slabs_.size() + 4);
+        slabs_.push_back(detail::AllocateLarge(detail::kLargePage));
+      }
+      next_ = static_cast<T*>(slabs_.back()) + b % kSlabBlocks * kBlock;
+    }
     end_ = next_ + kBlock;
     blocks_.push_back(next_);
   }
 
   std::vector<T*> blocks_;
+  std::vector<void*> slabs_;  // of the blocks past the first kSlabBlocks
   T* next_ = nullptr;  // the free room of the last block
   T* end_ = nullptr;
 };
@@ -587,13 +607,13 @@ class Builder {
   const ContentTargets& t_;
   ProjectSettings settings_;
   BuiltContent out_;
-  Blocks<Pending, 512> pending_;
+  Blocks<Pending, 512, true> pending_;  // the longest list of a long document
   std::vector<Ref<SceneObject>> created_;  // roots built so far, for the rollback
   std::unordered_map<std::string, Object*> ids_;
   const std::pair<const std::string, Object*>* lastRef_ = nullptr;  // the id a reference found last
   std::array<FoundTypes, 2> foundTypes_;  // components, assets
   uint64_t typesGeneration_ = 0;
-  Blocks<PathNode, 2048> nodes_;
+  Blocks<PathNode, 2048, false> nodes_;
 };
 
 }  // namespace

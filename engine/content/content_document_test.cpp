@@ -320,6 +320,32 @@ TEST_F(ContentDocumentTest, ABrokenSceneLeavesTheRegistriesAlone) {
   EXPECT_EQ(log.CountContaining("Refused content file path \"../scene.json\""), 1);
 }
 
+// More field records than the heap blocks of a build hold, so that most wait in the large slabs:
+// each is set on its own component, references and all.
+TEST_F(ContentDocumentTest, ALongDocumentSetsEveryFieldRecord) {
+  constexpr int kObjects = 40000;
+  std::string text = "{\"objects\": [";
+  for (int i = 0; i < kObjects; ++i) {
+    const std::string n = std::to_string(i);
+    text += (i ? ",{\"id\": \"o" : "{\"id\": \"o") + n + "\", \"name\": \"O" + n +
+            "\", \"components\": [{\"type\": \"Probe\", \"fields\": {\"amount\": " + n +
+            ", \"target\": {\"ref\": \"o" + std::to_string(i / 2) + "\"}}}, {\"type\": \"Prism\", \"fields\": {\"sides\": " +
+            std::to_string(i % 97) + "}}]}";
+  }
+  text += "]}";
+  folder.Write("long.json", text);
+  std::vector<SceneObject*> roots;
+  ASSERT_TRUE(content().LoadObjects("long.json", nullptr, &roots)) << log.Dump();
+  ASSERT_EQ(roots.size(), size_t(kObjects));
+  int wrong = 0;
+  for (int i = 0; i < kObjects; ++i) {
+    const Probe* probe = roots[size_t(i)]->GetComponent<Probe>();
+    const Prism* prism = roots[size_t(i)]->GetComponent<Prism>();
+    wrong += !probe || !prism || probe->amount != i || probe->target.get() != roots[size_t(i / 2)] || prism->sides != i % 97;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(ContentDocumentTest, ObjectsLoadUnderAParentInOrder) {
   folder.Write("room.json", R"({"objects": [{"name": "One"}, {"name": "Two", "active": false}, {"name": "Three"}]})");
   SceneObject* holder = Create("Holder");

@@ -22,7 +22,7 @@ ValueChunk* ValueChunk::OpenHuge() {
 ValueChunk* ValueChunk::SetOpen(ValueChunk* chunk) noexcept { return std::exchange(open_, chunk); }
 
 void* ValueChunk::OnHeap(size_t total) {
-  void* const block = ::operator new(total);
+  void* const block = detail::AllocateListBlock<alignof(ValueChunk*)>(detail::LargeRoom(total));
   *static_cast<ValueChunk**>(block) = nullptr;
   return static_cast<char*>(block) + sizeof(ValueChunk*);
 }

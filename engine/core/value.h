@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/large_alloc.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -55,12 +56,12 @@ class ValueChunk {
     *reinterpret_cast<ValueChunk**>(block) = chunk;
     return block + sizeof(ValueChunk*);
   }
-  static void Deallocate(void* p) noexcept {
+  static void Deallocate(void* p, size_t bytes) noexcept {
     void* const block = static_cast<char*>(p) - sizeof(ValueChunk*);
     if (ValueChunk* const chunk = *static_cast<ValueChunk**>(block))
       chunk->Drop();
     else
-      ::operator delete(block);
+      detail::FreeListBlock<alignof(ValueChunk*)>(block, detail::LargeRoom(BlockBytes(bytes)));
   }
 
  private:
@@ -72,7 +73,8 @@ class ValueChunk {
     if (live_.fetch_sub(1, std::memory_order_acq_rel) == 1) Free();
   }
   void Free() noexcept;
-  // A heap block of `total` bytes, its word naming no chunk.
+  // A heap block of `total` bytes (a large one a mapping to the end of its last 2 MiB run), its word
+  // naming no chunk.
   static void* OnHeap(size_t total);
 
   static inline thread_local ValueChunk* open_ = nullptr;  // the thread's open chunk
@@ -84,9 +86,10 @@ class ValueChunk {
   char* end_;
 };
 
-// The allocator of Value's containers: the heap, or, for a chunked container (one a reader made
-// in a chunk), ValueChunk's blocks. Copies of a container are not chunked; a chunked container
-// that grows once its chunk is closed grows onto the heap.
+// The allocator of Value's containers: the heap (a large block a mapping of its own, see
+// detail::LargeRoom), or, for a chunked container (one a reader made in a chunk), ValueChunk's
+// blocks. Copies of a container are not chunked; a chunked container that grows once its chunk
+// is closed grows onto the heap.
 template <class T>
 class ValueAllocator {
  public:
@@ -105,13 +108,14 @@ class ValueAllocator {
   T* allocate(size_t n) {
     static_assert(alignof(T) <= alignof(ValueChunk*));
     if (chunked_) return static_cast<T*>(ValueChunk::Allocate(n * sizeof(T)));
-    return std::allocator<T>().allocate(n);
+    if (n > size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
+    return static_cast<T*>(detail::AllocateListBlock<alignof(T)>(detail::LargeRoom(n * sizeof(T))));
   }
   void deallocate(T* p, size_t n) noexcept {
     if (chunked_)
-      ValueChunk::Deallocate(p);
+      ValueChunk::Deallocate(p, n * sizeof(T));
     else
-      std::allocator<T>().deallocate(p, n);
+      detail::FreeListBlock<alignof(T)>(p, detail::LargeRoom(n * sizeof(T)));
   }
   bool chunked() const { return chunked_; }
   friend bool operator==(const ValueAllocator& a, const ValueAllocator& b) { return a.chunked_ == b.chunked_; }

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/large_alloc.h"
 #include "engine/core/log.h"
 #include "engine/platform/utf8.h"
 
@@ -245,7 +246,7 @@ class FastReader {
     Scratch& operator=(const Scratch&) = delete;
     ~Scratch() {
       std::destroy_n(begin_, size_);
-      ::operator delete(begin_);
+      detail::FreeListBlock<alignof(T)>(begin_, capacity_ * sizeof(T));
     }
     size_t size() const { return size_; }
     T& operator[](size_t i) { return begin_[i]; }
@@ -266,11 +267,11 @@ class FastReader {
 
    private:
     [[gnu::noinline]] void Grow() {
-      const size_t capacity = size_ ? 2 * size_ : 64;
-      T* const fresh = static_cast<T*>(::operator new(capacity * sizeof(T)));
+      const size_t capacity = size_ ? detail::LargeRoom(2 * size_ * sizeof(T)) / sizeof(T) : 64;
+      T* const fresh = static_cast<T*>(detail::AllocateListBlock<alignof(T)>(capacity * sizeof(T)));
       for (size_t i = 0; i < size_; ++i) Hand(begin_[i], fresh + i);
       std::destroy_n(begin_, size_);
-      ::operator delete(begin_);
+      detail::FreeListBlock<alignof(T)>(begin_, capacity_ * sizeof(T));
       begin_ = fresh;
       capacity_ = capacity;
     }

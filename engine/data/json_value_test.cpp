@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/large_alloc.h"
 #include "engine/core/registration.h"
 #include "engine/data/json_records.h"
 #include "engine/data/json_value.h"
@@ -197,6 +198,15 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
   manyOpen += "\"end\"],\"many\":{";
   for (int i = 0; i < 100; ++i) manyOpen += "\"m" + std::to_string(i) + "\":\"x" + std::to_string(i) + "\",";
   manyOpen += "\"last\":[\"x\"]}}";
+  // So many members open at once that the scratch lists grow past the heap's blocks.
+  std::string longLists = "{\"items\":[";
+  for (int i = 0; i < 30000; ++i) {
+    const std::string n = std::to_string(i);
+    longLists += (i % 3 == 0 ? "\"s" + n + "\"" : i % 3 == 1 ? "{\"k\":\"v" + n + "\"}" : n) + ",";
+  }
+  longLists += "\"end\"],\"members\":{";
+  for (int i = 0; i < 16000; ++i) longLists += "\"m" + std::to_string(i) + "\":\"x" + std::to_string(i) + "\",";
+  longLists += "\"last\":[\"x\"]}}";
   const Case cases[] = {
       // Kinds, spaces, a BOM, empty containers and keys.
       {R"({"a":1,"b":[true,false,null],"c":"x","d":{}})", Fast},
@@ -216,6 +226,7 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
       {escapedKeys, Fast},
       {lengths, Fast},
       {manyOpen, Fast},
+      {longLists, Fast},
       // Escapes and UTF-8, at the edges of each sequence length.
       {R"(["\"\\\/\b\f\n\r\t", "\u0041\u00e9\u20AC\uFFFF", "a\u0000b", "\u007f\u0080\u07ff\u0800"])", Fast},
       {R"(["\ud83d\ude00", "\uD83D\uDE00", "\udbff\udfff", "\ud800\udc00"])", Fast},
@@ -301,6 +312,7 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
       {"[1" + std::string(400, '0') + "]", Refused},
       {"{\"a\":[1,{\"b\":2]}", Refused},
   };
+  const size_t mappedBefore = detail::LargeBytesMapped();
   for (const Case& c : cases) {
     SCOPED_TRACE(Debug::Excerpt(c.text, 60));
     std::string fullError;
@@ -326,6 +338,7 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
     }
     EXPECT_EQ(WriteJson(*read), WriteJson(*full));
   }
+  EXPECT_EQ(detail::LargeBytesMapped(), mappedBefore);  // the readers' long scratch lists were returned
 }
 
 // A long document is read into chunks (its first 2 MiB plain ones, the rest huge ones): the
@@ -340,6 +353,7 @@ TEST_F(JsonValueTest, PartsOfALongDocumentOutliveIt) {
            R"("sortingLayerName":")" + tag + R"("}},{"type":"BoxCollider2D","fields":{"size":[1,1]}}]})";
     return t + "]";
   };
+  const size_t mappedBefore = detail::LargeBytesMapped();
   const std::string text = document("first");
   ASSERT_GE(text.size(), detail::kChunkedText);
   std::optional<Value> doc = detail::ReadJsonFast(text);
@@ -369,6 +383,10 @@ TEST_F(JsonValueTest, PartsOfALongDocumentOutliveIt) {
       p.grown.shrink_to_fit();
       p.grownText += "," + std::to_string(i);
     }
+    for (int i = 0; i < 30000; ++i) {  // into blocks that are mappings of their own
+      p.grown.push_back(i);
+      p.grownText += "," + std::to_string(i);
+    }
     entries[at + 50].AsRecord().emplace_back("added", Value::Array{1});
     p.added = std::move(entries[at + 50]);
   }
@@ -387,6 +405,8 @@ TEST_F(JsonValueTest, PartsOfALongDocumentOutliveIt) {
     EXPECT_EQ(p.added, expected);
   }
   EXPECT_EQ(other->AsArray()[5010].Find("name")->AsString(), "other5010");
+  parts.clear();
+  EXPECT_EQ(detail::LargeBytesMapped(), mappedBefore);
 }
 
 // Decimals of every length and point place read to the same float (bit for bit) as the full

@@ -302,6 +302,7 @@ bool PhysicsWorld::UseIndex() {
   if (++scans_ <= kScansBeforeIndex) return false;
   byHiVersion_ = contactsVersion_;
   byHi_.clear();
+  ReserveLarge(byHi_, contacts_.size());
   byHi_.reserve(contacts_.size());
   for (size_t i = 0; i < keys_.size(); ++i) byHi_.push_back({keys_[i].hi, uint32_t(i)});
   // Pairs of neighbours in order often bring their later sides in order too; otherwise the few
@@ -310,6 +311,7 @@ bool PhysicsWorld::UseIndex() {
   // the places already passed.
   if (std::is_sorted(byHi_.begin(), byHi_.end(), ByHiLess)) return true;
   const size_t n = byHi_.size();
+  ReserveLarge(byHiNext_, n);
   byHiNext_.resize(n);
   for (size_t i = n; i-- > 0;)
     byHiNext_[i] = i + 1 < n && ByHiLess(byHiNext_[i + 1], byHi_[i]) ? byHiNext_[i + 1] : byHi_[i];
@@ -505,7 +507,7 @@ void PhysicsWorld::MovePairs(const FoundPair* fresh, size_t found, size_t starti
   if (carry) CarryIndex(starting ? &started_ : nullptr, mid, midEnd, frontBy);
 }
 
-void PhysicsWorld::CarryIndex(const std::vector<uint32_t>* added, size_t from, size_t to, std::ptrdiff_t by) {
+void PhysicsWorld::CarryIndex(const LargeVector<uint32_t>* added, size_t from, size_t to, std::ptrdiff_t by) {
   // The new places keep the order of the old, so the kept entries stay sorted.
   size_t w = 0;
   for (const ByHi& e : byHi_) {
@@ -601,7 +603,7 @@ void PhysicsWorld::AddJoining() {
   // in one build; fewer join the dynamic tree one by one. A collider in the static tree that
   // moves later goes over to the dynamic one as any settled collider does.
   if (joiningCount_ >= std::max(kSettleBatch, still_.live() / 4)) {
-    BuildStill([&](std::vector<physics::StaticTree<Collider2D>::Item>& items) {
+    BuildStill([&](physics::StaticTree<Collider2D>::Items& items) {
       items.reserve(items.size() + joiningCount_);
       for (Collider2D* c : joining_)
         if (c) {
@@ -622,7 +624,7 @@ void PhysicsWorld::AddJoining() {
 
 template <class F>
 void PhysicsWorld::BuildStill(F&& more) {
-  std::vector<physics::StaticTree<Collider2D>::Item>& items = settleScratch_;
+  physics::StaticTree<Collider2D>::Items& items = settleScratch_;
   items.clear();
   items.reserve(still_.live());
   if (still_.live())
@@ -649,7 +651,7 @@ void PhysicsWorld::MaybeSettle() {
   for (const Collider2D* c : moving_) ready += c && settled(*c);
   if (ready < batch && !blanked) return;
 
-  BuildStill([&](std::vector<physics::StaticTree<Collider2D>::Item>& items) {
+  BuildStill([&](physics::StaticTree<Collider2D>::Items& items) {
     for (Collider2D* c : moving_) {
       if (!c || !settled(*c)) continue;
       RemoveFromTrees(*c);  // blanks its place
@@ -702,7 +704,7 @@ void PhysicsWorld::DropLeftProxies() {
 }
 
 template <class Slot>
-void PhysicsWorld::CloseBlanks(std::vector<Collider2D*>& list, size_t count, Slot Collider2D::*slot) {
+void PhysicsWorld::CloseBlanks(LargeVector<Collider2D*>& list, size_t count, Slot Collider2D::*slot) {
   if (list.size() == count) return;
   size_t w = 0;
   for (Collider2D* c : list)
@@ -832,7 +834,7 @@ void PhysicsWorld::Repair() {
     if (stillToo) still_.Query(box, found);
     if (movingCount_) QueryTree(tree_->tree, proxyOwners_, box, found);
   };
-  const std::vector<Collider2D*>& changedList = regroup_ ? live_ : moved_;
+  const LargeVector<Collider2D*>& changedList = regroup_ ? live_ : moved_;
   // Many changed colliders in the static tree (a room woke): their pairs there come from one
   // walk of the tree against itself, and only the dynamic tree is asked for each.
   size_t changedStill = 0;
@@ -932,9 +934,11 @@ void PhysicsWorld::SortFound() {
     return;
   }
   const size_t range = size_t(most - least) + 1;
+  ReserveLarge(foundCounts_, range + 1);
   foundCounts_.assign(range + 1, 0);
   for (const FoundPair& f : fresh_) ++foundCounts_[size_t(f.lo - least) + 1];
   for (size_t k = 1; k <= range; ++k) foundCounts_[k] += foundCounts_[k - 1];
+  ReserveLarge(foundScratch_, n);
   foundScratch_.resize(n);
   for (const FoundPair& f : fresh_) foundScratch_[foundCounts_[size_t(f.lo - least)]++] = f;
   for (size_t from = 0, to; from < n; from = to) {

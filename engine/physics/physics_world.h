@@ -253,7 +253,7 @@ class PhysicsWorld : public System {
   // Those in the dynamic tree. A collider leaving this list or live_ blanks its place (null);
   // the blanks are closed at a sync once they outnumber the others (CloseBlanks), and every
   // walk of the lists passes over them. The counts are of the colliders listed.
-  std::vector<Collider2D*> moving_;
+  LargeVector<Collider2D*> moving_;
   size_t movingCount_ = 0;
   // The collider of each proxy of the dynamic tree, null for one whose collider left: such
   // proxies stay in the tree until the end of the next sync (leftProxies_), and queries pass
@@ -265,17 +265,17 @@ class PhysicsWorld : public System {
   std::vector<uint32_t> leftLeaves_;
   // Colliders new to the trees since the last sync (blanked when they leave first): every query
   // and step syncs before it looks, so they are in a tree by then.
-  std::vector<Collider2D*> joining_;
+  LargeVector<Collider2D*> joining_;
   size_t joiningCount_ = 0;
   uint64_t syncs_ = 0, nextSettle_ = 0;
-  std::vector<physics::StaticTree<Collider2D>::Item> settleScratch_;
-  std::vector<Collider2D*> live_;
+  physics::StaticTree<Collider2D>::Items settleScratch_;
+  LargeVector<Collider2D*> live_;
   size_t liveCount_ = 0;
   // Closes a list's blanks; each collider that stays gets its new place in `slot`.
   template <class Slot>
-  static void CloseBlanks(std::vector<Collider2D*>& list, size_t count, Slot Collider2D::*slot);
+  static void CloseBlanks(LargeVector<Collider2D*>& list, size_t count, Slot Collider2D::*slot);
   std::vector<Collider2D*> dirty_;   // shape fields changed
-  std::vector<Collider2D*> moved_;   // refreshed since the last step
+  LargeVector<Collider2D*> moved_;   // refreshed since the last step
   // A list with room kept before its first element and after its last: pairs put in or taken out
   // near either end move only those on that side (see MovePairs).
   template <class T>
@@ -323,15 +323,17 @@ class PhysicsWorld : public System {
 
    private:
     struct Free {
-      void operator()(T* p) const { std::free(p); }
+      size_t bytes;  // of the store, set with it
+      void operator()(T* p) const { detail::FreeListBlock<alignof(T)>(p, bytes); }
     };
     // Memory only: no place is written until it is used, so a large store touches no more pages
     // than its pairs fill.
     void Grow(size_t n) {
       n = std::max(n, capacity_ + capacity_ / 2);
-      T* fresh = static_cast<T*>(std::malloc(n * sizeof(T)));
-      if (!fresh) throw std::bad_alloc();
+      if (n > size_t(-1) / sizeof(T)) throw std::bad_alloc();
+      T* fresh = static_cast<T*>(detail::AllocateListBlock<alignof(T)>(n * sizeof(T)));
       store_.reset(fresh);
+      store_.get_deleter().bytes = n * sizeof(T);
       capacity_ = n;
       data_ = fresh;
       size_ = 0;
@@ -348,7 +350,7 @@ class PhysicsWorld : public System {
   Places<SoleStay> soleStays_;
   // The places of the pairs a side of which hears them (by the listener flags), in order; made
   // again whenever places change or the flags are taken.
-  std::vector<uint32_t> listened_;
+  LargeVector<uint32_t> listened_;
   size_t goneCount_ = 0;             // of them marked gone,
   std::vector<uint32_t> gonePlaces_;  // at these places
   uint64_t contactsVersion_ = 0;     // advances whenever places in contacts_ change
@@ -367,9 +369,9 @@ class PhysicsWorld : public System {
   // `remap_` holds each other old place's new one (kNoPlace for a pair that left), `added` the
   // places of the pairs that came in.
   static constexpr uint32_t kNoPlace = ~uint32_t(0);
-  void CarryIndex(const std::vector<uint32_t>* added, size_t from, size_t to, std::ptrdiff_t by);
-  std::vector<ByHi> byHi_, byHiNext_;
-  std::vector<uint32_t> remap_;
+  void CarryIndex(const LargeVector<uint32_t>* added, size_t from, size_t to, std::ptrdiff_t by);
+  LargeVector<ByHi> byHi_, byHiNext_;
+  LargeVector<uint32_t> remap_;
   // Where the last look for a collider's pairs (ForEachLaterSide, ForEachEarlierSide) ended; the
   // next look searches outward from there. Colliders of a subtree leave in order, so the next
   // one's pairs lie a few places on. Any place gives the same answer, so they need not follow
@@ -384,19 +386,20 @@ class PhysicsWorld : public System {
   std::vector<std::pair<Scene*, int>> scenes_;
   std::vector<std::pair<const Scene*, uint64_t>> listenersSeen_;  // scene receiver versions
   // Scratch of a step, kept for their capacity.
-  std::vector<FoundPair> fresh_, foundScratch_;
-  std::vector<uint32_t> foundCounts_;
+  LargeVector<FoundPair> fresh_, foundScratch_;
+  LargeVector<uint32_t> foundCounts_;
   std::vector<KeyedContact> ended_;
   Places<Contact> next_;
   Places<ContactKey> nextKeys_;
   Places<SoleStay> nextSoleStays_;
-  std::vector<uint32_t> insertAt_;  // MovePairs' places of the pairs that start
+  LargeVector<uint32_t> insertAt_;  // MovePairs' places of the pairs that start
   std::vector<Contact> detachRoom_;  // Detach's list of the pairs taken out
-  std::vector<uint32_t> started_;
+  LargeVector<uint32_t> started_;
   // TakeListenersOfChanged's colliders (each marked retakeListed_) and pairs whose heard state
   // flipped, and a list of heard places being made.
   std::vector<Collider2D*> retake_;
-  std::vector<uint32_t> flipped_, listenedNext_;
+  std::vector<uint32_t> flipped_;
+  LargeVector<uint32_t> listenedNext_;
   // Collision reports by nesting depth (a callback may cause reports inside reports).
   std::vector<std::unique_ptr<Collision2D>> reports_;
   int reportDepth_ = 0;

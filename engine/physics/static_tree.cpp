@@ -51,7 +51,7 @@ uint64_t HilbertIndex(uint32_t x, uint32_t y) {
   return d;
 }
 
-void SortKeyedPlaces(std::vector<uint64_t>& entries, std::vector<uint64_t>& scratch) {
+void SortKeyedPlaces(LargeVector<uint64_t>& entries, LargeVector<uint64_t>& scratch) {
   const size_t n = entries.size();
   if (n < 256) {
     std::sort(entries.begin(), entries.end());

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/large_alloc.h"
 #include "engine/physics/geometry_2d.h"
 
 namespace engine::physics {
@@ -14,7 +15,7 @@ uint64_t HilbertIndex(uint32_t x, uint32_t y);
 
 // Sorts entries of a 32-bit key in the high half and a place in the low half, given in place
 // order, as std::sort does (by key, then place); `scratch` is room it may use.
-void SortKeyedPlaces(std::vector<uint64_t>& entries, std::vector<uint64_t>& scratch);
+void SortKeyedPlaces(LargeVector<uint64_t>& entries, LargeVector<uint64_t>& scratch);
 
 // A bounding-box tree built once over items that stand still: the items are ordered along a
 // Hilbert curve of their box centres and packed into nodes of kFanout children, level by level,
@@ -31,10 +32,11 @@ class StaticTree {
     Aabb2 box;
     T* data;
   };
+  using Items = LargeVector<Item>;
 
   // Replaces the contents; `placed(data, leaf)` tells where each item went (its handle for Remove).
   template <class F>
-  void Build(std::vector<Item>& items, F&& placed);
+  void Build(Items& items, F&& placed);
   void Clear() {
     levels_.clear();
     data_.clear();
@@ -68,14 +70,14 @@ class StaticTree {
   static bool Apart(const Aabb2& a, const Aabb2& b) {
     return a.lo.x > b.hi.x || a.hi.x < b.lo.x || a.lo.y > b.hi.y || a.hi.y < b.lo.y;
   }
-  std::vector<std::vector<Aabb2>> levels_;
-  std::vector<T*> data_;
+  std::vector<LargeVector<Aabb2>> levels_;
+  LargeVector<T*> data_;
   size_t live_ = 0;
 };
 
 template <class T>
 template <class F>
-void StaticTree<T>::Build(std::vector<Item>& items, F&& placed) {
+void StaticTree<T>::Build(Items& items, F&& placed) {
   Clear();
   if (items.empty()) return;
   Aabb2 all = items[0].box;
@@ -86,7 +88,7 @@ void StaticTree<T>::Build(std::vector<Item>& items, F&& placed) {
   const float w = all.hi.x - all.lo.x, h = all.hi.y - all.lo.y;
   const float sx = w > 0 ? 65535.0f / w : 0, sy = h > 0 ? 65535.0f / h : 0;
   // The curve's index (32 bits) above each item's place.
-  std::vector<uint64_t> order(items.size()), scratch;
+  LargeVector<uint64_t> order(items.size()), scratch;
   for (size_t i = 0; i < items.size(); ++i) {
     const Aabb2& b = items[i].box;
     const float cx = (b.lo.x + b.hi.x) * 0.5f - all.lo.x, cy = (b.lo.y + b.hi.y) * 0.5f - all.lo.y;
@@ -95,6 +97,8 @@ void StaticTree<T>::Build(std::vector<Item>& items, F&& placed) {
   SortKeyedPlaces(order, scratch);
 
   levels_.emplace_back();
+  ReserveLarge(levels_[0], items.size());
+  ReserveLarge(data_, items.size());
   levels_[0].reserve(items.size());
   data_.reserve(items.size());
   for (const uint64_t entry : order) {
@@ -105,8 +109,8 @@ void StaticTree<T>::Build(std::vector<Item>& items, F&& placed) {
   }
   live_ = data_.size();
   while (levels_.back().size() > kFanout) {
-    const std::vector<Aabb2>& below = levels_.back();
-    std::vector<Aabb2> up((below.size() + kFanout - 1) / kFanout);
+    const LargeVector<Aabb2>& below = levels_.back();
+    LargeVector<Aabb2> up((below.size() + kFanout - 1) / kFanout);
     for (size_t i = 0; i < up.size(); ++i) {
       Aabb2 b = below[i * kFanout];
       const size_t end = std::min(below.size(), (i + 1) * kFanout);
@@ -136,7 +140,7 @@ void StaticTree<T>::Query(const Aabb2& box, F&& f) const {
   stack[top++] = {last, 0, uint32_t(levels_[last].size())};
   while (top > 0) {
     const Range r = stack[--top];
-    const std::vector<Aabb2>& level = levels_[r.level];
+    const LargeVector<Aabb2>& level = levels_[r.level];
     for (uint32_t i = r.begin; i < r.end; ++i) {
       const Aabb2& b = level[i];
       if (Apart(b, box)) continue;

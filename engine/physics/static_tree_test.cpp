@@ -63,7 +63,7 @@ TEST(StaticTreeTest, AnswersAsAScanOfEveryBoxAtEverySizeAndAfterRemovals) {
       const Vector2 half{Random::Range(0.0f, 4.0f), Random::Range(0.0f, 4.0f)};
       things[size_t(i)].box = {at - half, at + half};
     }
-    std::vector<StaticTree<Thing>::Item> items;
+    StaticTree<Thing>::Items items;
     for (Thing& t : things) items.push_back({t.box, &t});
     StaticTree<Thing> tree;
     std::vector<uint32_t> leafOf(things.size(), StaticTree<Thing>::kNone);
@@ -133,12 +133,12 @@ TEST(StaticTreeTest, KeyedPlacesSortAsStdSortDoes) {
   Random::InitState(3);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<uint64_t> entries, scratch;
+    LargeVector<uint64_t> entries, scratch;
     for (size_t i = 0; i < c.n; ++i) {
       const uint32_t key = (uint32_t(Random::Range(0, 1 << 16)) << 16 | uint32_t(Random::Range(0, 1 << 16))) & c.mask;
       entries.push_back(uint64_t(key) << 32 | i);
     }
-    std::vector<uint64_t> expected = entries;
+    LargeVector<uint64_t> expected = entries;
     std::sort(expected.begin(), expected.end());
     SortKeyedPlaces(entries, scratch);
     EXPECT_EQ(entries, expected);
@@ -150,7 +150,7 @@ TEST(StaticTreeTest, EmptyAndClearedTreesFindNothing) {
   int calls = 0;
   tree.Query({{-1e9f, -1e9f}, {1e9f, 1e9f}}, [&](Thing*) { ++calls; });
   Thing t{{{0, 0}, {1, 1}}};
-  std::vector<StaticTree<Thing>::Item> items{{t.box, &t}};
+  StaticTree<Thing>::Items items{{t.box, &t}};
   tree.Build(items, [](Thing*, uint32_t) {});
   tree.Query({{0.5f, 0.5f}, {0.5f, 0.5f}}, [&](Thing*) { ++calls; });
   EXPECT_EQ(calls, 1);
