@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/huge_blocks.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -413,6 +414,7 @@ void Engine::Step(double dt) {
   ForEachSystem([](System& s) { s.OnEndOfFrame(); });
   time_.phase = FramePhase::Destroy;
   scene_->ProcessDestroyQueue();
+  detail::ReleaseKeptHugeBlocks();
   time_.phase = FramePhase::Idle;
 }
 

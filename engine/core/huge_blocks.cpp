@@ -1,5 +1,6 @@
 #include "engine/core/huge_blocks.h"
 
+#include <atomic>
 #include <mutex>
 #include <new>
 
@@ -25,7 +26,7 @@ constexpr bool kKeep = true;
 
 struct Kept {
   std::mutex mutex;
-  std::size_t count = 0;
+  std::atomic<std::size_t> count = 0;  // written under the mutex
   void* blocks[kMaxKept];
 };
 
@@ -41,7 +42,10 @@ void* TakeHugeBlock() {
   if constexpr (kKeep) {
     Kept& kept = TheKept();
     const std::lock_guard lock(kept.mutex);
-    if (kept.count > 0) return kept.blocks[--kept.count];
+    if (const std::size_t n = kept.count.load(std::memory_order_relaxed); n > 0) {
+      kept.count.store(n - 1, std::memory_order_relaxed);
+      return kept.blocks[n - 1];
+    }
   }
   void* const block = ::operator new(kHugeBlockBytes, std::align_val_t(kHugeBlockBytes));
   AdviseHugePages(block, kHugeBlockBytes);
@@ -52,22 +56,28 @@ void GiveHugeBlock(void* block) noexcept {
   if constexpr (kKeep) {
     Kept& kept = TheKept();
     const std::lock_guard lock(kept.mutex);
-    if (kept.count < kMaxKept) {
+    if (const std::size_t n = kept.count.load(std::memory_order_relaxed); n < kMaxKept) {
 #if defined(__linux__) && defined(MADV_FREE)
       // The pages stay until the system needs them; a write keeps a page.
       madvise(block, kHugeBlockBytes, MADV_FREE);
 #endif
-      kept.blocks[kept.count++] = block;
+      kept.blocks[n] = block;
+      kept.count.store(n + 1, std::memory_order_relaxed);
       return;
     }
   }
   ::operator delete(block, std::align_val_t(kHugeBlockBytes));
 }
 
-std::size_t KeptHugeBlocks() noexcept {
+void ReleaseKeptHugeBlocks() noexcept {
   Kept& kept = TheKept();
+  if (kept.count.load(std::memory_order_relaxed) == 0) return;  // most frames
   const std::lock_guard lock(kept.mutex);
-  return kept.count;
+  for (std::size_t n = kept.count.load(std::memory_order_relaxed); n > 0; --n)
+    ::operator delete(kept.blocks[n - 1], std::align_val_t(kHugeBlockBytes));
+  kept.count.store(0, std::memory_order_relaxed);
 }
+
+std::size_t KeptHugeBlocks() noexcept { return TheKept().count.load(std::memory_order_relaxed); }
 
 }  // namespace engine::detail

@@ -15,6 +15,8 @@ inline constexpr std::size_t kHugeBlockBytes = std::size_t(2) << 20;
 void* TakeHugeBlock();
 // Gives back a block of TakeHugeBlock (from any thread).
 void GiveHugeBlock(void* block) noexcept;
+// Gives every kept block back to the system (at the end of a frame).
+void ReleaseKeptHugeBlocks() noexcept;
 // How many blocks are kept for reuse.
 std::size_t KeptHugeBlocks() noexcept;
 

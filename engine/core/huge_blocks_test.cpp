@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/block_pool.h"
+#include "engine/core/engine.h"
 
 namespace engine::detail {
 namespace {
@@ -59,6 +60,20 @@ TEST(HugeBlocksTest, PoolsTakeKeptBlocksForTheirSlabs) {
   std::size_t reused = 0;
   for (const std::uintptr_t s : slabs) reused += given.count(s);
   EXPECT_GE(reused, 3u);
+}
+
+// What no one took again within the frame goes back to the system at its end.
+TEST(HugeBlocksTest, BlocksStillKeptAtTheEndOfAFrameGoBack) {
+  Engine engine;
+  std::vector<void*> blocks;
+  for (int i = 0; i < 3; ++i) blocks.push_back(TakeHugeBlock());
+  for (void* b : blocks) GiveHugeBlock(b);
+  void* again = TakeHugeBlock();  // taken again within the frame
+  engine.Step(0.02);
+  EXPECT_EQ(KeptHugeBlocks(), 0u);
+  GiveHugeBlock(again);
+  engine.Step(0.02);
+  EXPECT_EQ(KeptHugeBlocks(), 0u);
 }
 
 }  // namespace
