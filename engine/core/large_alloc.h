@@ -38,9 +38,9 @@ template <std::size_t Align>
 void FreeListBlock(void* p, std::size_t bytes) noexcept {
   if (bytes >= kLargeBytes) return FreeLarge(p, bytes);
   if constexpr (Align > __STDCPP_DEFAULT_NEW_ALIGNMENT__)
-    ::operator delete(p, bytes, std::align_val_t(Align));
+    ::operator delete(p, std::align_val_t(Align));  // unsized: clang has sized deletes only on request
   else
-    ::operator delete(p, bytes);
+    ::operator delete(p);
 }
 
 }  // namespace detail
