@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
-#include "engine/core/large_alloc.h"
+#include "engine/core/huge_blocks.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/data/json_value.h"
@@ -46,15 +46,15 @@ struct LoadError {
 };
 
 // Items at fixed addresses until the build ends, in the order added: blocks of a fixed size, each
-// allocated once. With kSlabs, the blocks past the first 2 MiB are cut from large slabs
-// (detail::AllocateLarge: one fault a slab in huge pages, but up to a slab untouched at the end);
-// the other blocks come from the heap.
+// allocated once. With kSlabs, the blocks past the first 2 MiB are cut from huge blocks
+// (detail::TakeHugeBlock: one fault a slab in huge pages, but up to a slab untouched at the end;
+// given back, they serve the objects copied next); the other blocks come from the heap.
 template <class T, size_t kBlock, bool kSlabs>
 class Blocks {
   static constexpr size_t kBlockBytes = sizeof(T) * kBlock;
-  static constexpr size_t kSlabBlocks = kSlabs ? detail::kLargePage / kBlockBytes : SIZE_MAX;
+  static constexpr size_t kSlabBlocks = kSlabs ? detail::kHugeBlockBytes / kBlockBytes : SIZE_MAX;
   static_assert(kSlabBlocks > 0 && alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-  static_assert(!kSlabs || kBlockBytes <= detail::kLargePage);
+  static_assert(!kSlabs || kBlockBytes <= detail::kHugeBlockBytes);
 
  public:
   Blocks() = default;
@@ -63,7 +63,7 @@ class Blocks {
   ~Blocks() {
     if constexpr (!std::is_trivially_destructible_v<T>) ForEach([](T& item) { item.~T(); });
     for (size_t b = 0; b < std::min(blocks_.size(), kSlabBlocks); ++b) ::operator delete(blocks_[b]);
-    for (void* slab : slabs_) detail::FreeLarge(slab, detail::kLargePage);
+    for (void* slab : slabs_) detail::GiveHugeBlock(slab);
   }
 
   template <class... A>
@@ -93,7 +93,7 @@ class Blocks {
     } else {
       if (b % kSlabBlocks == 0) {
         if (slabs_.size() == slabs_.capacity()) slabs_.reserve(2 * slabs_.size() + 4);
-        slabs_.push_back(detail::AllocateLarge(detail::kLargePage));
+        slabs_.push_back(detail::TakeHugeBlock());
       }
       next_ = static_cast<T*>(slabs_.back()) + b % kSlabBlocks * kBlock;
     }

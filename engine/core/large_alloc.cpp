@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/core/block_pool.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -38,9 +40,7 @@ void* detail::AllocateLarge(std::size_t bytes) {
   const std::uintptr_t aligned = (start + kLargePage - 1) & ~(kLargePage - 1);
   if (aligned > start) munmap(m, aligned - start);
   munmap(reinterpret_cast<void*>(aligned + size), start + kLargePage - aligned);
-#if defined(MADV_HUGEPAGE)
-  madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
-#endif
+  AdviseHugePages(reinterpret_cast<void*>(aligned), size);
   g_mapped.fetch_add(size, std::memory_order_relaxed);
   return reinterpret_cast<void*>(aligned);
 }
