@@ -395,8 +395,14 @@ class FastReader {
   [[gnu::always_inline]] bool ReadValue(size_t depth, size_t slot) {
     if (p_ == end_) return false;
     switch (*p_) {
-      case '{': return ReadRecord(slot, depth);
-      case '[': return ReadArray(slot, depth);
+      case '{':
+        if (Apart(slot)) [[unlikely]]
+          return ReadApart(slot, depth);
+        return ReadRecord(slot, depth);
+      case '[':
+        if (Apart(slot)) [[unlikely]]
+          return ReadApart(slot, depth);
+        return ReadArray(slot, depth);
       case '"': {
         std::string_view s;
         if (!ReadString(s, decoded_)) return false;
@@ -531,11 +537,7 @@ class FastReader {
         at = members_.Push(key);
         if (index) index->emplace(key, at);
       }
-      // The containers of a member kept apart, and all inside them, go in the apart run.
-      const bool apart = apart_;
-      if (!apart && !apartKeys_.empty() && p_ != end_ && (*p_ == '{' || *p_ == '[') && IsApart(key)) apart_ = true;
       if (!ReadValue(depth + 1, at | kMember)) return false;
-      apart_ = apart;
       const After after = Separator('}');
       if (after == After::Bad) return false;
       if (after == After::Closed) break;
@@ -561,10 +563,21 @@ class FastReader {
     members_.DropTo(start);
   }
 
-  bool IsApart(std::string_view key) const {
+  // Whether the container to be made in `slot` starts the containers kept apart: it is a member
+  // under one of apartKeys_, outside any kept apart.
+  [[gnu::always_inline]] bool Apart(size_t slot) {
+    if (apartKeys_.empty() || apart_ || !(slot & kMember)) return false;
+    const std::string_view key = members_[slot & ~kMember].key;
     for (const std::string_view k : apartKeys_)
       if (k == key) return true;
     return false;
+  }
+  // Reads the container into `slot` with it and all inside it in the apart run.
+  [[gnu::noinline]] bool ReadApart(size_t slot, size_t depth) {
+    apart_ = true;
+    const bool read = *p_ == '{' ? ReadRecord(slot, depth) : ReadArray(slot, depth);
+    apart_ = false;
+    return read;
   }
 
   // The place in members_ of the open record's (members from `start`) member `key`, or kNew.
