@@ -620,6 +620,10 @@ class Builder {
 
 namespace {
 
+// The members whose records the build keeps until its end (see Builder::Fields), read apart from
+// the rest, whose memory then goes as the build drops it.
+constexpr std::array<std::string_view, 2> kKeptKeys{"fields", "rect"};
+
 std::optional<BuiltContent> BuildParsed(std::optional<Value> doc, const std::string& parseError,
                                         const std::string& fileName, const ContentTargets& targets, std::string& error) {
   if (!doc) {
@@ -641,14 +645,14 @@ std::optional<BuiltContent> BuildParsed(std::optional<Value> doc, const std::str
 std::optional<BuiltContent> ContentDocument::Build(std::string_view text, const std::string& fileName,
                                                    const ContentTargets& targets, std::string& error) {
   std::string parseError;
-  std::optional<Value> doc = ParseJson(text, &parseError);
+  std::optional<Value> doc = ParseJson(text, &parseError, kKeptKeys);
   return BuildParsed(std::move(doc), parseError, fileName, targets, error);
 }
 
 std::optional<BuiltContent> ContentDocument::BuildTaking(std::string&& text, const std::string& fileName,
                                                          const ContentTargets& targets, std::string& error) {
   std::string parseError;
-  std::optional<Value> doc = ParseJson(text, &parseError);
+  std::optional<Value> doc = ParseJson(text, &parseError, kKeptKeys);
   std::string().swap(text);
   return BuildParsed(std::move(doc), parseError, fileName, targets, error);
 }

@@ -41,8 +41,13 @@ class BlockPool {
       h->free = f->next;
       return f;
     }
-    void* block = h->fresh;
+    std::byte* const block = h->fresh;
     h->fresh += h->block;
+    // Blocks handed out one after another are written one after another (a large tree's objects,
+    // in memory no pass has touched for long): the lines of the next one are asked for now. Past
+    // the chunk's end that is a hint only (a prefetch faults on nothing).
+    const auto next = reinterpret_cast<std::uintptr_t>(h->fresh);
+    for (std::size_t line = 0; line < h->block; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(next + line), 1);
     return block;
   }
 

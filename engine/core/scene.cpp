@@ -309,7 +309,17 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
       copy->enabled_ = c->enabled_;
       map.Add(c.get(), copy, true);
     }
-    for (SceneObject* child : src.transform_.children_) self(self, *child, dst, false);
+    // Siblings ahead are fetched meanwhile: first the object, then its list of components, then
+    // the components (a large tree's originals were made long before).
+    constexpr size_t kAhead = 16;
+    const std::vector<SceneObject*>& children = src.transform_.children_;
+    for (size_t j = 0; j < children.size(); ++j) {
+      if (j + kAhead < children.size()) SceneObject::PrefetchForWalk(children[j + kAhead]);
+      if (j + kAhead / 2 < children.size()) __builtin_prefetch(children[j + kAhead / 2]->components_.data());
+      if (j + kAhead / 4 < children.size())
+        for (const auto& c : children[j + kAhead / 4]->components_) __builtin_prefetch(c.get());
+      self(self, *children[j], dst, false);
+    }
     return dst;
   };
   SceneObject* root = build(build, original, parent, true);

@@ -32,12 +32,24 @@ class CloneMap {
   bool Covers(const Object* original) const { return original >= lowest_ && original <= highest_; }
   // The copy, or null when `original` was not copied (the first copy when it was copied twice).
   Object* Find(const Object* original) const;
-  // Calls f(original, copy) for each component added from the `from`-th entry on, in order.
+  // Calls f(original, copy) for each component added from the `from`-th entry on, in order. The
+  // first lines of both, which a copy of the fields reads and writes, are fetched a few entries
+  // ahead (a large tree's originals were made long before).
   template <class F>
   void ForEachComponent(size_t from, F&& f) const {
-    for (size_t i = from; i < entries_.size(); ++i)
+    constexpr size_t kAhead = 8, kLines = 4;
+    for (size_t i = from; i < entries_.size(); ++i) {
+      if (i + kAhead < entries_.size() && (entries_[i + kAhead].copy & 1)) {
+        const auto* original = reinterpret_cast<const char*>(entries_[i + kAhead].original);
+        const auto* copy = reinterpret_cast<const char*>(entries_[i + kAhead].copy - 1);
+        for (size_t line = 0; line < kLines; ++line) {
+          __builtin_prefetch(original + 64 * line);
+          __builtin_prefetch(copy + 64 * line, 1);
+        }
+      }
       if (entries_[i].copy & 1)
         f(static_cast<const Component*>(entries_[i].original), reinterpret_cast<Component*>(entries_[i].copy - 1));
+    }
   }
 
  private:

@@ -10,6 +10,7 @@
 #include <forward_list>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <tuple>
 #include <utility>
 #include <nlohmann/json.hpp>
@@ -199,11 +200,12 @@ class FastReader {
   using KeyIndex = std::unordered_map<std::string_view, size_t>;  // key -> place in members_
 
  public:
-  explicit FastReader(std::string_view text)
+  explicit FastReader(std::string_view text, std::span<const std::string_view> apart = {})
       : begin_(reinterpret_cast<uintptr_t>(text.data())),
         p_(text.data()),
         end_(text.data() + text.size()),
-        chunks_(text.size() >= detail::kChunkedText) {}
+        chunks_(text.size() >= detail::kChunkedText),
+        apartKeys_(chunks_.used() ? apart : std::span<const std::string_view>()) {}
 
   std::optional<Value> Read() {
     if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
@@ -292,40 +294,50 @@ class FastReader {
   // A malloc block of 64 KiB.
   static constexpr size_t kChunkBytes = (size_t(64) << 10) - 16;
 
-  // The chunks that the containers of a long document are made in, one after another: the
-  // thread's open chunk while the reader reads.
+  // The chunks that the containers of a long document are made in, one after another in each of
+  // two runs (the containers kept apart, and the rest): the open chunk of the run of the container
+  // made last is the thread's open chunk while the reader reads.
   class Chunks {
    public:
     explicit Chunks(bool use) : use_(use) {}
     Chunks(const Chunks&) = delete;
     Chunks& operator=(const Chunks&) = delete;
     ~Chunks() {
-      if (current_) {
-        ValueChunk::SetOpen(before_);
-        current_->Close();
-      }
+      if (opened_ == 0) return;
+      ValueChunk::SetOpen(before_);
+      for (ValueChunk* chunk : current_)
+        if (chunk) chunk->Close();
     }
-    // Whether a container's block of `bytes` goes in the open chunk (else the heap: a short
-    // document, a big block).
-    bool For(size_t bytes) {
+    bool used() const { return use_; }
+    // Whether a container's block of `bytes` goes in the open chunk of its run (`apart`: the run
+    // of the containers kept apart), which it makes the thread's open chunk; else it goes on the
+    // heap (a short document, a big block).
+    bool For(size_t bytes, bool apart) {
       if (!use_ || bytes > kChunkBytes / 8) return false;
-      if (current_ && current_->Fits(bytes)) return true;
+      ValueChunk*& current = current_[apart];
+      if (current && current->Fits(bytes)) {
+        if (open_ != apart) {
+          ValueChunk::SetOpen(current);
+          open_ = apart;
+        }
+        return true;
+      }
       // A long document's chunks past the first 2 MiB are huge ones.
       ValueChunk* const next = ++opened_ > kPlainChunks ? ValueChunk::OpenHuge() : ValueChunk::Open(kChunkBytes);
-      ValueChunk* const open = ValueChunk::SetOpen(next);
-      if (current_)
-        current_->Close();
-      else
-        before_ = open;
-      current_ = next;
+      ValueChunk* const was = ValueChunk::SetOpen(next);
+      if (opened_ == 1) before_ = was;
+      if (current) current->Close();
+      current = next;
+      open_ = apart;
       return true;
     }
 
    private:
     static constexpr size_t kPlainChunks = ValueChunk::kHugeBytes / (kChunkBytes + 16);
     bool use_;
+    bool open_ = false;  // the run whose chunk is the thread's open one
     size_t opened_ = 0;
-    ValueChunk* current_ = nullptr;
+    std::array<ValueChunk*, 2> current_{};  // the open chunk of each run: the rest, the apart
     ValueChunk* before_ = nullptr;  // the thread's open chunk before the reader's first
   };
 
@@ -383,8 +395,14 @@ class FastReader {
   [[gnu::always_inline]] bool ReadValue(size_t depth, size_t slot) {
     if (p_ == end_) return false;
     switch (*p_) {
-      case '{': return ReadRecord(slot, depth);
-      case '[': return ReadArray(slot, depth);
+      case '{':
+        if (Apart(slot)) [[unlikely]]
+          return ReadApart(slot, depth);
+        return ReadRecord(slot, depth);
+      case '[':
+        if (Apart(slot)) [[unlikely]]
+          return ReadApart(slot, depth);
+        return ReadArray(slot, depth);
       case '"': {
         std::string_view s;
         if (!ReadString(s, decoded_)) return false;
@@ -483,7 +501,7 @@ class FastReader {
   // Flattened: the container's allocation and each item's making are inline.
   [[gnu::flatten]] void CloseArray(size_t slot, size_t start) {
     const size_t count = items_.size() - start;
-    Value::Array& out = At(slot).MakeArray(ValueAllocator<Value>(chunks_.For(count * sizeof(Value))));
+    Value::Array& out = At(slot).MakeArray(ValueAllocator<Value>(chunks_.For(count * sizeof(Value), apart_)));
     out.reserve(count);
     for (Value* it = items_.at(start); it != items_.end(); ++it) it->MoveInto(out.emplace_back());
     items_.DropTo(start);
@@ -532,7 +550,7 @@ class FastReader {
   [[gnu::flatten]] void CloseRecord(size_t slot, size_t start) {
     const size_t count = members_.size() - start;
     using Member = Value::Record::value_type;
-    Value::Record& out = At(slot).MakeRecord(ValueAllocator<Member>(chunks_.For(count * sizeof(Member))));
+    Value::Record& out = At(slot).MakeRecord(ValueAllocator<Member>(chunks_.For(count * sizeof(Member), apart_)));
     out.reserve(count);
     for (Pending* it = members_.at(start); it != members_.end(); ++it) {
       Member& m = out.emplace_back();
@@ -543,6 +561,23 @@ class FastReader {
         it->value.MoveInto(m.second);
     }
     members_.DropTo(start);
+  }
+
+  // Whether the container to be made in `slot` starts the containers kept apart: it is a member
+  // under one of apartKeys_, outside any kept apart.
+  [[gnu::always_inline]] bool Apart(size_t slot) {
+    if (apartKeys_.empty() || apart_ || !(slot & kMember)) return false;
+    const std::string_view key = members_[slot & ~kMember].key;
+    for (const std::string_view k : apartKeys_)
+      if (k == key) return true;
+    return false;
+  }
+  // Reads the container into `slot` with it and all inside it in the apart run.
+  [[gnu::noinline]] bool ReadApart(size_t slot, size_t depth) {
+    apart_ = true;
+    const bool read = *p_ == '{' ? ReadRecord(slot, depth) : ReadArray(slot, depth);
+    apart_ = false;
+    return read;
   }
 
   // The place in members_ of the open record's (members from `start`) member `key`, or kNew.
@@ -731,6 +766,8 @@ class FastReader {
   const char* p_;
   const char* end_;
   Chunks chunks_;
+  std::span<const std::string_view> apartKeys_;  // the keys of the members kept apart (a long document's only)
+  bool apart_ = false;                          // whether the value being read is kept apart
   std::string decoded_;  // a string value with escapes
   // The members of the open containers, outermost first: of the arrays (and the root), and of
   // the records, their keys still views (made strings once, in the closed record).
@@ -884,7 +921,9 @@ std::optional<std::string> WithoutLoneSurrogates(std::string_view text) {
 
 namespace detail {
 
-std::optional<Value> ReadJsonFast(std::string_view text) { return FastReader(text).Read(); }
+std::optional<Value> ReadJsonFast(std::string_view text, std::span<const std::string_view> apart) {
+  return FastReader(text, apart).Read();
+}
 
 std::optional<Value> ReadJsonFull(std::string_view text, std::string* error) {
   ValueBuilder b;
@@ -899,8 +938,10 @@ std::optional<Value> ReadJsonFull(std::string_view text, std::string* error) {
 
 }  // namespace detail
 
-std::optional<Value> ParseJson(std::string_view text, std::string* error) {
-  if (std::optional<Value> v = detail::ReadJsonFast(text)) return v;
+std::optional<Value> ParseJson(std::string_view text, std::string* error) { return ParseJson(text, error, {}); }
+
+std::optional<Value> ParseJson(std::string_view text, std::string* error, std::span<const std::string_view> apart) {
+  if (std::optional<Value> v = detail::ReadJsonFast(text, apart)) return v;
   return detail::ReadJsonFull(text, error);
 }
 

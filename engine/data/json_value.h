@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,13 +22,19 @@ inline constexpr size_t kMaxNestingDepth = 512;
 // column 1: ..."). Documents nested deeper than kMaxNestingDepth levels are refused. An escape
 // of a lone surrogate ("\udc00"), which no UTF-8 text can hold, reads as U+FFFD.
 std::optional<Value> ParseJson(std::string_view text, std::string* error = nullptr);
+// As ParseJson. In a long document (see detail::kChunkedText) read by the fast reader, the
+// containers of each member whose key is one of `apart`, and all containers inside them, are
+// made in memory of their own: a reader of the document that keeps those members longer than
+// the rest lets the memory of the rest go as it drops it.
+std::optional<Value> ParseJson(std::string_view text, std::string* error, std::span<const std::string_view> apart);
 
 namespace detail {
 // The two readers behind ParseJson, apart for tests. ReadJsonFast reads the documents it is sure
 // of (well-formed, valid UTF-8, numbers that convert exactly, nested within the limit) and gives
-// nullopt on anything else; ReadJsonFull reads any text with nlohmann-json and reports its
-// errors. Where the fast reader gives a value, the full one gives the same value.
-std::optional<Value> ReadJsonFast(std::string_view text);
+// nullopt on anything else (`apart` as ParseJson's); ReadJsonFull reads any text with
+// nlohmann-json and reports its errors. Where the fast reader gives a value, the full one gives
+// the same value.
+std::optional<Value> ReadJsonFast(std::string_view text, std::span<const std::string_view> apart = {});
 // Documents this long are read with their containers in chunks (see ValueChunk). Shorter ones
 // keep them on the heap, where the blocks that each entry's build lets go serve the next entry's
 // objects (a chunk stays until its last block goes: more fresh pages).

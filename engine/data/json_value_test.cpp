@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/huge_blocks.h"
 #include "engine/core/large_alloc.h"
 #include "engine/core/registration.h"
 #include "engine/data/json_records.h"
@@ -341,18 +343,21 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
   EXPECT_EQ(detail::LargeBytesMapped(), mappedBefore);  // the readers' long scratch lists were returned
 }
 
+// A long document of 6000 objects, each with two components and their field records.
+std::string LongDocument(const std::string& tag) {
+  std::string t = "[";
+  for (int i = 0; i < 6000; ++i)
+    t += std::string(i ? "," : "") + R"({"name":")" + tag + std::to_string(i) + R"(","position":[)" +
+         std::to_string(i) + R"(,0.5,0],"components":[{"type":"SpriteRenderer","fields":{"sprite":{"ref":"door"},)" +
+         R"("sortingLayerName":")" + tag + R"("}},{"type":"BoxCollider2D","fields":{"size":[1,1]}}]})";
+  return t + "]";
+}
+
 // A long document is read into chunks (its first 2 MiB plain ones, the rest huge ones): the
 // parts taken out of either, copied, moved or grown after, stay whole once it is gone and its
 // memory holds another document.
 TEST_F(JsonValueTest, PartsOfALongDocumentOutliveIt) {
-  auto document = [](const std::string& tag) {
-    std::string t = "[";
-    for (int i = 0; i < 6000; ++i)
-      t += std::string(i ? "," : "") + R"({"name":")" + tag + std::to_string(i) + R"(","position":[)" +
-           std::to_string(i) + R"(,0.5,0],"components":[{"type":"SpriteRenderer","fields":{"sprite":{"ref":"door"},)" +
-           R"("sortingLayerName":")" + tag + R"("}},{"type":"BoxCollider2D","fields":{"size":[1,1]}}]})";
-    return t + "]";
-  };
+  const auto document = LongDocument;
   const size_t mappedBefore = detail::LargeBytesMapped();
   const std::string text = document("first");
   ASSERT_GE(text.size(), detail::kChunkedText);
@@ -407,6 +412,46 @@ TEST_F(JsonValueTest, PartsOfALongDocumentOutliveIt) {
   EXPECT_EQ(other->AsArray()[5010].Find("name")->AsString(), "other5010");
   parts.clear();
   EXPECT_EQ(detail::LargeBytesMapped(), mappedBefore);
+}
+
+// The members of a long document read apart are the same values, and hold none of the memory
+// of the rest: with them taken out and kept, dropping the rest gives its huge chunks back.
+TEST_F(JsonValueTest, MembersReadApartKeepNoneOfTheRestAlive) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "huge blocks go straight back under the address sanitizer";
+#endif
+  const std::string text = LongDocument("apart");
+  constexpr std::array<std::string_view, 1> kApart{"fields"};
+  std::optional<Value> doc = detail::ReadJsonFast(text, kApart);
+  ASSERT_TRUE(doc);
+  std::string error;
+  const std::optional<Value> full = detail::ReadJsonFull(text, &error);
+  ASSERT_TRUE(full) << error;
+  EXPECT_EQ(*doc, *full);
+  std::optional<Value> plain = detail::ReadJsonFast(text);  // the same document, nothing apart
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(*plain, *full);
+
+  // Each object's two field records taken out, the rest dropped: huge chunks go back only where
+  // the field records were apart.
+  const auto dropAllButFields = [](std::optional<Value>& d) {
+    std::vector<Value> fields;
+    for (Value& entry : d->AsArray())
+      for (Value& component : entry.Find("components")->AsArray()) fields.push_back(std::move(*component.Find("fields")));
+    const size_t keptBefore = detail::KeptHugeBlocks();
+    d.reset();
+    return std::pair(detail::KeptHugeBlocks() - keptBefore, std::move(fields));
+  };
+  auto [plainGiven, plainFields] = dropAllButFields(plain);
+  EXPECT_EQ(plainGiven, 0u);
+  auto [apartGiven, apartFields] = dropAllButFields(doc);
+  EXPECT_GT(apartGiven, 0u);
+  ASSERT_EQ(apartFields.size(), 12000u);
+  for (size_t i = 0; i < apartFields.size(); i += 997) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(apartFields[i], *full->AsArray()[i / 2].Find("components")->AsArray()[i % 2].Find("fields"));
+    EXPECT_EQ(apartFields[i], plainFields[i]);
+  }
 }
 
 // Decimals of every length and point place read to the same float (bit for bit) as the full
