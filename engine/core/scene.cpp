@@ -546,7 +546,7 @@ void Scene::DestroyObjectNow(SceneObject* o) {
   // from it: `far` fetches the component (or the part of it that points at the block) 2 * ahead
   // on, and its block is fetched `ahead` on, once that has come; the objects' the same way.
   auto eachListed = [&subtree](size_t ahead, auto&& far, auto&& f, auto&& done) {
-    const std::vector<Component*>& all = subtree.components();
+    const auto& all = subtree.components();
     const size_t n = subtree.size();
     constexpr size_t kObjectsAhead = 8;
     size_t k = 0;

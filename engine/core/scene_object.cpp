@@ -343,10 +343,13 @@ void SceneObject::SetActive(bool active) {
 // ---- HierarchyBatch ----
 
 void HierarchyBatch::Reserve(size_t objects, size_t components) {
+  ReserveLarge(objects_, objects);
   objects_.reserve(objects);
   changed_.reserve(objects);
   if (!flat_) return;
+  ReserveLarge(components_, components);
   components_.reserve(components);
+  ReserveLarge(ends_, objects);
   ends_.reserve(objects);
   visits_.reserve(objects);
 }

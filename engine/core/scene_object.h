@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/large_alloc.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
@@ -108,7 +109,7 @@ class HierarchyBatch {
   // Whether an object added may have a component whose class overrides OnDestroy (one joined it).
   bool destroyHooks() const { return destroyHooks_; }
   // Every component of the flat list (valid only while Current()).
-  const std::vector<Component*>& components() const { return components_; }
+  const LargeVector<Component*>& components() const { return components_; }
   // One past the last of the i-th object's components in components().
   size_t componentsEnd(size_t i) const { return ends_[i]; }
 
@@ -117,10 +118,11 @@ class HierarchyBatch {
   bool destroyHooks_ = false;
   const Scene* scene_ = nullptr;
   uint64_t version_ = 0;
-  std::vector<SceneObject*> objects_;
+  // Large lists (an unload of a room) take huge pages, one fault a run (see ReserveLarge).
+  LargeVector<SceneObject*> objects_;
   std::vector<uint8_t> changed_;
-  std::vector<Component*> components_;
-  std::vector<uint32_t> ends_;  // per object: one past its last component in components_
+  LargeVector<Component*> components_;
+  LargeVector<uint32_t> ends_;  // per object: one past its last component in components_
   std::vector<uint8_t> visits_;  // per object: its deactivationVisits_ as read
 
   // ForEachComponent, visiting only the components deactivationVisits_ names when kSome.
