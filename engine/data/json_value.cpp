@@ -448,8 +448,15 @@ class FastReader {
   // Whether `c` and one space follow, then a byte that is no space (", " and ": " in most
   // documents): steps past the two.
   [[gnu::always_inline]] bool IsThenSpace(char c) {
-    if (end_ - p_ < 3 || p_[0] != c || p_[1] != ' ' || uint8_t(p_[2]) <= ' ') return false;
-    p_ += 2;
+    const char* p = p_;
+    if (end_ - p < 3) return false;
+    // The two bytes compared as one word.
+    constexpr bool kLittle = std::endian::native == std::endian::little;
+    const auto want = uint16_t(kLittle ? uint8_t(c) | ' ' << 8 : uint8_t(c) << 8 | ' ');
+    uint16_t two;
+    std::memcpy(&two, p, 2);
+    if (two != want || uint8_t(p[2]) <= ' ') return false;
+    p_ = p + 2;
     return true;
   }
 
@@ -688,6 +695,12 @@ class FastReader {
   template <class Put>
   [[gnu::always_inline]] bool ReadNumber(Put&& put) {
     const char* p = p_;
+    // A lone digit, the most common number, before a byte that ends it.
+    if (end_ - p >= 2 && IsDigit(p[0]) && !IsDigit(p[1]) && p[1] != '.' && (p[1] | 0x20) != 'e') {
+      p_ = p + 1;
+      put(int64_t(p[0] - '0'));
+      return true;
+    }
     const char* start = p;
     const bool negative = *p == '-';
     if (negative) ++p;

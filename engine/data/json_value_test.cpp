@@ -252,6 +252,15 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
       // Decimals of up to 15 digits and no exponent, and just past that.
       {"[443.7,-0.5,0.1,0.3,2.675,1.005,-0.000123,123456.789012345,999999999999999.9,0.999999999999999]", Fast},
       {"[12345678.90123456,0.0000000000000001,9007199254740.993,4503599627370497.5,-0.0,0.00]", Fast},
+      // One digit, then what ends it or goes on with it.
+      {"[0,1 ,2\n,3]", Fast},
+      {R"({"a":4,"b":[5],"c":{"d":6},"e":7})", Fast},
+      {"[10,9.5,1.5,2e3,3E-1,4.0e1,0.25,8e+0]", Fast},
+      {"[1-2]", Refused},
+      {"[1x]", Refused},
+      {"[1e]", Refused},
+      {"[1.]", Refused},
+      {"[09]", Refused},
       // Nesting up to the limit, and one past it.
       {deep512, Fast},
       {deepRecords, Fast},
