@@ -220,6 +220,8 @@ class FastReader {
 
  private:
   static constexpr size_t kNew = SIZE_MAX;
+  // Lists of numbers up to this long are read without the scratch list.
+  static constexpr size_t kShortList = 4;
 
   // A member of an open record in its scratch list: its key, and its value or, when text.data()
   // is set, the text of its string value (made only in the closed record).
@@ -354,6 +356,8 @@ class FastReader {
   }();
 
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+  // Whether a number may start at p_.
+  bool NumberNext() const { return p_ != end_ && (IsDigit(*p_) || *p_ == '-'); }
 
   [[gnu::always_inline]] void SkipSpace() {
     const char* p = p_;
@@ -480,13 +484,32 @@ class FastReader {
       return s == Start::Empty;
     }
     const size_t start = items_.size();
+    // A short list of numbers ([x, y, z] above all) waits in a buffer of its own; a longer one,
+    // or one that goes on with another kind, moves to the scratch list.
+    if (NumberNext()) {
+      std::array<Value, kShortList> near;
+      size_t n = 0;
+      for (;;) {
+        if (!ReadNumber([&](auto x) { new (&near[n]) Value(x); })) return false;
+        ++n;
+        const After after = Separator(']');
+        if (after == After::Bad) return false;
+        if (after == After::Closed) {
+          CloseArray(slot, near.data(), near.data() + n);
+          return true;
+        }
+        if (n == kShortList || !NumberNext()) break;
+      }
+      for (size_t i = 0; i < n; ++i) near[i].MoveInto(items_[items_.Push()]);
+    }
     for (;;) {
       if (!ReadValue(depth + 1, items_.Push())) return false;
       const After after = Separator(']');
       if (after == After::Bad) return false;
       if (after == After::Closed) break;
     }
-    CloseArray(slot, start);
+    CloseArray(slot, items_.at(start), items_.end());
+    items_.DropTo(start);
     return true;
   }
 
@@ -504,14 +527,13 @@ class FastReader {
     }
   }
 
-  // Makes `slot` the array of the items from `start` of their scratch list, and drops them.
+  // Makes `slot` the array of the values [first, last), leaving them null.
   // Flattened: the container's allocation and each item's making are inline.
-  [[gnu::flatten]] void CloseArray(size_t slot, size_t start) {
-    const size_t count = items_.size() - start;
+  [[gnu::flatten]] void CloseArray(size_t slot, Value* first, Value* last) {
+    const auto count = size_t(last - first);
     Value::Array& out = At(slot).MakeArray(ValueAllocator<Value>(chunks_.For(count * sizeof(Value), apart_)));
     out.reserve(count);
-    for (Value* it = items_.at(start); it != items_.end(); ++it) it->MoveInto(out.emplace_back());
-    items_.DropTo(start);
+    for (Value* it = first; it != last; ++it) it->MoveInto(out.emplace_back());
   }
 
   // Reads the record into `slot`.

@@ -261,6 +261,12 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
       {"[1e]", Refused},
       {"[1.]", Refused},
       {"[09]", Refused},
+      // Lists of numbers, short and long, and ones that go on with another kind.
+      {"[[1],[1,2],[1,2,3],[1,2,3,4],[1,2,3,4,5],[-1.5,2e1,0.25],[ 1 , 2 ],[-0,-0.0]]", Fast},
+      {R"([[1,"a"],[1,2,[3]],[1,2,3,{"a":4}],[1,2,3,4,null],[1,2,3,4,5,6,7,8,9,"b"],{"c":[true,1],"d":[1,false]}])", Fast},
+      {"[[1,2,", Refused},
+      {"[[1,2,x]]", Refused},
+      {"[[1,2,3,4,5,x]]", Refused},
       // Nesting up to the limit, and one past it.
       {deep512, Fast},
       {deepRecords, Fast},
