@@ -263,11 +263,8 @@ class FastReader {
       new (begin_ + size_) T(std::forward<A>(a)...);
       return size_++;
     }
-    // Drops the members from `start`, whose values are null.
-    void DropTo(size_t start) {
-      std::destroy(begin_ + start, begin_ + size_);
-      size_ = start;
-    }
+    // Drops the members from `start`, whose values are null: they hold nothing to end.
+    void DropTo(size_t start) { size_ = start; }
 
    private:
     [[gnu::noinline]] void Grow() {
