@@ -510,18 +510,32 @@ class FastReader {
     return true;
   }
 
-  // Makes the empty `s` the string `text`. One that fits std::string's own buffer is copied at a
-  // fixed length (no call) when that many bytes can be read there: from the document.
-  void Fill(std::string& s, std::string_view text) const {
-    constexpr size_t kInline = 15;  // std::string's own buffer, in every library in use
+  static constexpr size_t kInline = 15;  // std::string's own buffer, in every library in use
+  // Whether `text` fits that buffer and that many bytes can be read there: from the document. Such
+  // a string is made by a copy at a fixed length (no call).
+  bool Inline(std::string_view text) const {
     const auto at = reinterpret_cast<uintptr_t>(text.data());
-    if (text.size() <= kInline && at >= begin_ && at + kInline <= reinterpret_cast<uintptr_t>(end_)) {
+    return text.size() <= kInline && at >= begin_ && at + kInline <= reinterpret_cast<uintptr_t>(end_);
+  }
+  // Makes the empty `s` the string `text`.
+  void Fill(std::string& s, std::string_view text) const {
+    if (Inline(text)) {
       std::destroy_at(&s);
       new (&s) std::string(text.data(), kInline);
       s.resize(text.size());
     } else {
       s = std::string(text);  // at its exact size
     }
+  }
+
+  // Adds a member to `record` with the key `key` and a null value.
+  Value::Record::value_type& AddKey(Value::Record& record, std::string_view key) const {
+    if (Inline(key)) {
+      auto& m = record.emplace_back(std::piecewise_construct, std::forward_as_tuple(key.data(), kInline), std::tuple<>());
+      m.first.resize(key.size());
+      return m;
+    }
+    return record.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>());
   }
 
   // Makes `slot` the array of the values [first, last), leaving them null.
@@ -579,8 +593,7 @@ class FastReader {
     Value::Record& out = At(slot).MakeRecord(ValueAllocator<Member>(chunks_.For(count * sizeof(Member), apart_)));
     out.reserve(count);
     for (Pending* it = members_.at(start); it != members_.end(); ++it) {
-      Member& m = out.emplace_back();
-      Fill(m.first, it->key);
+      Member& m = AddKey(out, it->key);
       if (it->text.data())
         Fill(m.second.MakeString(), it->text);
       else
