@@ -555,6 +555,7 @@ class FastReader {
     }
     const size_t start = members_.size();
     std::unique_ptr<KeyIndex> index;  // big records only
+    uint64_t lengths = 0;  // bit n % 64 set for the keys so far of n bytes
     for (;;) {
       if (p_ == end_ || *p_ != '"') return false;
       std::string_view key;
@@ -568,8 +569,12 @@ class FastReader {
         ++p_;
         SkipSpace();
       }
-      // A repeated key keeps its place and takes the new value.
-      size_t at = Held(start, key, index);
+      // A repeated key keeps its place and takes the new value. A small record holds none of a
+      // length it has no key of.
+      const uint64_t length = uint64_t(1) << (key.size() % 64);
+      size_t at = kNew;
+      if ((lengths & length) || members_.size() - start >= kScanLimit) at = Held(start, key, index);
+      lengths |= length;
       if (at != kNew) {
         members_[at].text = {};
         members_[at].value = nullptr;

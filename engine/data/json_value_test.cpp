@@ -224,6 +224,8 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
       // Repeated keys keep their first place and take the last value, containers or not.
       {R"({"a":{"x":1},"b":2,"a":[3,{"y":4,"y":[]}],"c":{"a":6,"a":{}}})", Fast},
       {R"({"a":"x","b":"y","a":1,"b":{"c":"z"},"c":[2],"c":"w","d":"\n","d":"v"})", Fast},
+      {R"({"k":1,"key":2,"kk":3,"k":4,"kk":{},"keys":5,"key":[6]})", Fast},
+      {"{\"" + std::string(70, 'a') + "\":1,\"" + std::string(6, 'a') + "\":2,\"" + std::string(70, 'a') + "\":3}", Fast},
       {bigRecord, Fast},
       {escapedKeys, Fast},
       {lengths, Fast},
