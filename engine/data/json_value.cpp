@@ -14,6 +14,9 @@
 #include <tuple>
 #include <utility>
 #include <nlohmann/json.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unordered_map>
 #include <vector>
 
@@ -367,12 +370,23 @@ class FastReader {
     p_ = p;
   }
 
-  // The first byte at or after `p` that is not kStringPlain, or `end`. Eight bytes at a time: a
-  // byte's high bit is set in `flags` when the byte is a quote or a backslash (it xors to zero
-  // and wraps), below 0x20 (it wraps), or 0x80 and above (the terms' other high bits come from
-  // such bytes too). A borrow only flags bytes above a flagged one, so the lowest flag marks the
-  // first byte that is not plain.
+  // The first byte at or after `p` that is not kStringPlain, or `end`. Sixteen bytes at a time
+  // where SSE2 is, then eight: a byte's high bit is set in `flags` when the byte is a quote or a
+  // backslash (it xors to zero and wraps), below 0x20 (it wraps), or 0x80 and above (the terms'
+  // other high bits come from such bytes too). A borrow only flags bytes above a flagged one, so
+  // the lowest flag marks the first byte that is not plain.
   [[gnu::always_inline]] static const char* SkipPlain(const char* p, const char* end) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a signed byte below 0x20 is a control byte or one of 0x80 and above.
+    while (end - p >= 16) {
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i quote = _mm_cmpeq_epi8(w, _mm_set1_epi8('"'));
+      const __m128i backslash = _mm_cmpeq_epi8(w, _mm_set1_epi8('\\'));
+      const __m128i bad = _mm_or_si128(_mm_or_si128(quote, backslash), _mm_cmplt_epi8(w, _mm_set1_epi8(0x20)));
+      if (const auto flags = unsigned(_mm_movemask_epi8(bad))) return p + std::countr_zero(flags);
+      p += 16;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
       constexpr uint64_t kOnes = 0x0101010101010101ull;
       constexpr uint64_t kHigh = 0x8080808080808080ull;

@@ -331,8 +331,17 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
       {"[1" + std::string(400, '0') + "]", Refused},
       {"{\"a\":[1,{\"b\":2]}", Refused},
   };
+  // Each kind of byte a string cannot take as it is, at each place of the string's first 40
+  // bytes: escapes and UTF-8 are read, a control byte refuses the text.
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  std::string placed = "[";
+  for (size_t at = 0; at < 40; ++at)
+    for (const char* odd : {"\\\"", "\\n", "\xC3\xA9", "\xF0\x9F\x98\x80", "\x7f"})
+      placed += '"' + std::string(at, 'a') + odd + std::string(40 - at, 'b') + "\",";
+  all.push_back({placed + "\"end\"]", Fast});
+  for (size_t at = 0; at < 40; ++at) all.push_back({'"' + std::string(at, 'a') + "\x01" + std::string(40 - at, 'b') + '"', Refused});
   const size_t mappedBefore = detail::LargeBytesMapped();
-  for (const Case& c : cases) {
+  for (const Case& c : all) {
     SCOPED_TRACE(Debug::Excerpt(c.text, 60));
     std::string fullError;
     const std::optional<Value> full = detail::ReadJsonFull(c.text, &fullError);
