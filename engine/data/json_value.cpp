@@ -208,7 +208,9 @@ class FastReader {
         p_(text.data()),
         end_(text.data() + text.size()),
         chunks_(text.size() >= detail::kChunkedText),
-        apartKeys_(chunks_.used() ? apart : std::span<const std::string_view>()) {}
+        apartKeys_(chunks_.used() ? apart : std::span<const std::string_view>()) {
+    for (const std::string_view k : apartKeys_) apartLengths_ |= LengthBit(k);
+  }
 
   std::optional<Value> Read() {
     if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
@@ -356,6 +358,8 @@ class FastReader {
   }();
 
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+  // A bit for the length of `s` (modulo 64): two strings whose bits differ differ.
+  static uint64_t LengthBit(std::string_view s) { return uint64_t(1) << (s.size() % 64); }
   // Whether a number may start at p_.
   bool NumberNext() const { return p_ != end_ && (IsDigit(*p_) || *p_ == '-'); }
 
@@ -569,7 +573,7 @@ class FastReader {
     }
     const size_t start = members_.size();
     std::unique_ptr<KeyIndex> index;  // big records only
-    uint64_t lengths = 0;  // bit n % 64 set for the keys so far of n bytes
+    uint64_t lengths = 0;  // the LengthBit of each key so far
     for (;;) {
       if (p_ == end_ || *p_ != '"') return false;
       std::string_view key;
@@ -585,7 +589,7 @@ class FastReader {
       }
       // A repeated key keeps its place and takes the new value. A small record holds none of a
       // length it has no key of.
-      const uint64_t length = uint64_t(1) << (key.size() % 64);
+      const uint64_t length = LengthBit(key);
       size_t at = kNew;
       if ((lengths & length) || members_.size() - start >= kScanLimit) at = Held(start, key, index);
       lengths |= length;
@@ -624,8 +628,9 @@ class FastReader {
   // Whether the container to be made in `slot` starts the containers kept apart: it is a member
   // under one of apartKeys_, outside any kept apart.
   [[gnu::always_inline]] bool Apart(size_t slot) {
-    if (apartKeys_.empty() || apart_ || !(slot & kMember)) return false;
+    if (!apartLengths_ || apart_ || !(slot & kMember)) return false;
     const std::string_view key = members_[slot & ~kMember].key;
+    if (!(apartLengths_ & LengthBit(key))) return false;
     for (const std::string_view k : apartKeys_)
       if (k == key) return true;
     return false;
@@ -831,6 +836,7 @@ class FastReader {
   const char* end_;
   Chunks chunks_;
   std::span<const std::string_view> apartKeys_;  // the keys of the members kept apart (a long document's only)
+  uint64_t apartLengths_ = 0;                    // the LengthBit of each of them
   bool apart_ = false;                          // whether the value being read is kept apart
   std::string decoded_;  // a string value with escapes
   // The members of the open containers, outermost first: of the arrays (and the root), and of
