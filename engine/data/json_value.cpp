@@ -14,6 +14,9 @@
 #include <tuple>
 #include <utility>
 #include <nlohmann/json.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unordered_map>
 #include <vector>
 
@@ -205,7 +208,9 @@ class FastReader {
         p_(text.data()),
         end_(text.data() + text.size()),
         chunks_(text.size() >= detail::kChunkedText),
-        apartKeys_(chunks_.used() ? apart : std::span<const std::string_view>()) {}
+        apartKeys_(chunks_.used() ? apart : std::span<const std::string_view>()) {
+    for (const std::string_view k : apartKeys_) apartLengths_ |= LengthBit(k);
+  }
 
   std::optional<Value> Read() {
     if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") p_ += 3;
@@ -220,6 +225,8 @@ class FastReader {
 
  private:
   static constexpr size_t kNew = SIZE_MAX;
+  // Lists of numbers up to this long are read without the scratch list.
+  static constexpr size_t kShortList = 4;
 
   // A member of an open record in its scratch list: its key, and its value or, when text.data()
   // is set, the text of its string value (made only in the closed record).
@@ -261,11 +268,8 @@ class FastReader {
       new (begin_ + size_) T(std::forward<A>(a)...);
       return size_++;
     }
-    // Drops the members from `start`, whose values are null.
-    void DropTo(size_t start) {
-      std::destroy(begin_ + start, begin_ + size_);
-      size_ = start;
-    }
+    // Drops the members from `start`, whose values are null: they hold nothing to end.
+    void DropTo(size_t start) { size_ = start; }
 
    private:
     [[gnu::noinline]] void Grow() {
@@ -354,6 +358,10 @@ class FastReader {
   }();
 
   static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+  // A bit for the length of `s` (modulo 64): two strings whose bits differ differ.
+  static uint64_t LengthBit(std::string_view s) { return uint64_t(1) << (s.size() % 64); }
+  // Whether a number may start at p_.
+  bool NumberNext() const { return p_ != end_ && (IsDigit(*p_) || *p_ == '-'); }
 
   [[gnu::always_inline]] void SkipSpace() {
     const char* p = p_;
@@ -366,12 +374,23 @@ class FastReader {
     p_ = p;
   }
 
-  // The first byte at or after `p` that is not kStringPlain, or `end`. Eight bytes at a time: a
-  // byte's high bit is set in `flags` when the byte is a quote or a backslash (it xors to zero
-  // and wraps), below 0x20 (it wraps), or 0x80 and above (the terms' other high bits come from
-  // such bytes too). A borrow only flags bytes above a flagged one, so the lowest flag marks the
-  // first byte that is not plain.
+  // The first byte at or after `p` that is not kStringPlain, or `end`. Sixteen bytes at a time
+  // where SSE2 is, then eight: a byte's high bit is set in `flags` when the byte is a quote or a
+  // backslash (it xors to zero and wraps), below 0x20 (it wraps), or 0x80 and above (the terms'
+  // other high bits come from such bytes too). A borrow only flags bytes above a flagged one, so
+  // the lowest flag marks the first byte that is not plain.
   [[gnu::always_inline]] static const char* SkipPlain(const char* p, const char* end) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a signed byte below 0x20 is a control byte or one of 0x80 and above.
+    while (end - p >= 16) {
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i quote = _mm_cmpeq_epi8(w, _mm_set1_epi8('"'));
+      const __m128i backslash = _mm_cmpeq_epi8(w, _mm_set1_epi8('\\'));
+      const __m128i bad = _mm_or_si128(_mm_or_si128(quote, backslash), _mm_cmplt_epi8(w, _mm_set1_epi8(0x20)));
+      if (const auto flags = unsigned(_mm_movemask_epi8(bad))) return p + std::countr_zero(flags);
+      p += 16;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
       constexpr uint64_t kOnes = 0x0101010101010101ull;
       constexpr uint64_t kHigh = 0x8080808080808080ull;
@@ -448,8 +467,15 @@ class FastReader {
   // Whether `c` and one space follow, then a byte that is no space (", " and ": " in most
   // documents): steps past the two.
   [[gnu::always_inline]] bool IsThenSpace(char c) {
-    if (end_ - p_ < 3 || p_[0] != c || p_[1] != ' ' || uint8_t(p_[2]) <= ' ') return false;
-    p_ += 2;
+    const char* p = p_;
+    if (end_ - p < 3) return false;
+    // The two bytes compared as one word.
+    constexpr bool kLittle = std::endian::native == std::endian::little;
+    const auto want = uint16_t(kLittle ? uint8_t(c) | ' ' << 8 : uint8_t(c) << 8 | ' ');
+    uint16_t two;
+    std::memcpy(&two, p, 2);
+    if (two != want || uint8_t(p[2]) <= ' ') return false;
+    p_ = p + 2;
     return true;
   }
 
@@ -473,22 +499,45 @@ class FastReader {
       return s == Start::Empty;
     }
     const size_t start = items_.size();
+    // A short list of numbers ([x, y, z] above all) waits in a buffer of its own; a longer one,
+    // or one that goes on with another kind, moves to the scratch list.
+    if (NumberNext()) {
+      std::array<Value, kShortList> near;
+      size_t n = 0;
+      for (;;) {
+        if (!ReadNumber([&](auto x) { new (&near[n]) Value(x); })) return false;
+        ++n;
+        const After after = Separator(']');
+        if (after == After::Bad) return false;
+        if (after == After::Closed) {
+          CloseArray(slot, near.data(), near.data() + n);
+          return true;
+        }
+        if (n == kShortList || !NumberNext()) break;
+      }
+      for (size_t i = 0; i < n; ++i) near[i].MoveInto(items_[items_.Push()]);
+    }
     for (;;) {
       if (!ReadValue(depth + 1, items_.Push())) return false;
       const After after = Separator(']');
       if (after == After::Bad) return false;
       if (after == After::Closed) break;
     }
-    CloseArray(slot, start);
+    CloseArray(slot, items_.at(start), items_.end());
+    items_.DropTo(start);
     return true;
   }
 
-  // Makes the empty `s` the string `text`. One that fits std::string's own buffer is copied at a
-  // fixed length (no call) when that many bytes can be read there: from the document.
-  void Fill(std::string& s, std::string_view text) const {
-    constexpr size_t kInline = 15;  // std::string's own buffer, in every library in use
+  static constexpr size_t kInline = 15;  // std::string's own buffer, in every library in use
+  // Whether `text` fits that buffer and that many bytes can be read there: from the document. Such
+  // a string is made by a copy at a fixed length (no call).
+  bool Inline(std::string_view text) const {
     const auto at = reinterpret_cast<uintptr_t>(text.data());
-    if (text.size() <= kInline && at >= begin_ && at + kInline <= reinterpret_cast<uintptr_t>(end_)) {
+    return text.size() <= kInline && at >= begin_ && at + kInline <= reinterpret_cast<uintptr_t>(end_);
+  }
+  // Makes the empty `s` the string `text`.
+  void Fill(std::string& s, std::string_view text) const {
+    if (Inline(text)) {
       std::destroy_at(&s);
       new (&s) std::string(text.data(), kInline);
       s.resize(text.size());
@@ -497,14 +546,23 @@ class FastReader {
     }
   }
 
-  // Makes `slot` the array of the items from `start` of their scratch list, and drops them.
+  // Adds a member to `record` with the key `key` and a null value.
+  Value::Record::value_type& AddKey(Value::Record& record, std::string_view key) const {
+    if (Inline(key)) {
+      auto& m = record.emplace_back(std::piecewise_construct, std::forward_as_tuple(key.data(), kInline), std::tuple<>());
+      m.first.resize(key.size());
+      return m;
+    }
+    return record.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::tuple<>());
+  }
+
+  // Makes `slot` the array of the values [first, last), leaving them null.
   // Flattened: the container's allocation and each item's making are inline.
-  [[gnu::flatten]] void CloseArray(size_t slot, size_t start) {
-    const size_t count = items_.size() - start;
+  [[gnu::flatten]] void CloseArray(size_t slot, Value* first, Value* last) {
+    const auto count = size_t(last - first);
     Value::Array& out = At(slot).MakeArray(ValueAllocator<Value>(chunks_.For(count * sizeof(Value), apart_)));
     out.reserve(count);
-    for (Value* it = items_.at(start); it != items_.end(); ++it) it->MoveInto(out.emplace_back());
-    items_.DropTo(start);
+    for (Value* it = first; it != last; ++it) it->MoveInto(out.emplace_back());
   }
 
   // Reads the record into `slot`.
@@ -515,6 +573,7 @@ class FastReader {
     }
     const size_t start = members_.size();
     std::unique_ptr<KeyIndex> index;  // big records only
+    uint64_t lengths = 0;  // the LengthBit of each key so far
     for (;;) {
       if (p_ == end_ || *p_ != '"') return false;
       std::string_view key;
@@ -528,8 +587,12 @@ class FastReader {
         ++p_;
         SkipSpace();
       }
-      // A repeated key keeps its place and takes the new value.
-      size_t at = Held(start, key, index);
+      // A repeated key keeps its place and takes the new value. A small record holds none of a
+      // length it has no key of.
+      const uint64_t length = LengthBit(key);
+      size_t at = kNew;
+      if ((lengths & length) || members_.size() - start >= kScanLimit) at = Held(start, key, index);
+      lengths |= length;
       if (at != kNew) {
         members_[at].text = {};
         members_[at].value = nullptr;
@@ -553,8 +616,7 @@ class FastReader {
     Value::Record& out = At(slot).MakeRecord(ValueAllocator<Member>(chunks_.For(count * sizeof(Member), apart_)));
     out.reserve(count);
     for (Pending* it = members_.at(start); it != members_.end(); ++it) {
-      Member& m = out.emplace_back();
-      Fill(m.first, it->key);
+      Member& m = AddKey(out, it->key);
       if (it->text.data())
         Fill(m.second.MakeString(), it->text);
       else
@@ -566,8 +628,9 @@ class FastReader {
   // Whether the container to be made in `slot` starts the containers kept apart: it is a member
   // under one of apartKeys_, outside any kept apart.
   [[gnu::always_inline]] bool Apart(size_t slot) {
-    if (apartKeys_.empty() || apart_ || !(slot & kMember)) return false;
+    if (!apartLengths_ || apart_ || !(slot & kMember)) return false;
     const std::string_view key = members_[slot & ~kMember].key;
+    if (!(apartLengths_ & LengthBit(key))) return false;
     for (const std::string_view k : apartKeys_)
       if (k == key) return true;
     return false;
@@ -688,6 +751,12 @@ class FastReader {
   template <class Put>
   [[gnu::always_inline]] bool ReadNumber(Put&& put) {
     const char* p = p_;
+    // A lone digit, the most common number, before a byte that ends it.
+    if (end_ - p >= 2 && IsDigit(p[0]) && !IsDigit(p[1]) && p[1] != '.' && (p[1] | 0x20) != 'e') {
+      p_ = p + 1;
+      put(int64_t(p[0] - '0'));
+      return true;
+    }
     const char* start = p;
     const bool negative = *p == '-';
     if (negative) ++p;
@@ -767,6 +836,7 @@ class FastReader {
   const char* end_;
   Chunks chunks_;
   std::span<const std::string_view> apartKeys_;  // the keys of the members kept apart (a long document's only)
+  uint64_t apartLengths_ = 0;                    // the LengthBit of each of them
   bool apart_ = false;                          // whether the value being read is kept apart
   std::string decoded_;  // a string value with escapes
   // The members of the open containers, outermost first: of the arrays (and the root), and of

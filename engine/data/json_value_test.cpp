@@ -224,6 +224,8 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
       // Repeated keys keep their first place and take the last value, containers or not.
       {R"({"a":{"x":1},"b":2,"a":[3,{"y":4,"y":[]}],"c":{"a":6,"a":{}}})", Fast},
       {R"({"a":"x","b":"y","a":1,"b":{"c":"z"},"c":[2],"c":"w","d":"\n","d":"v"})", Fast},
+      {R"({"k":1,"key":2,"kk":3,"k":4,"kk":{},"keys":5,"key":[6]})", Fast},
+      {"{\"" + std::string(70, 'a') + "\":1,\"" + std::string(6, 'a') + "\":2,\"" + std::string(70, 'a') + "\":3}", Fast},
       {bigRecord, Fast},
       {escapedKeys, Fast},
       {lengths, Fast},
@@ -252,6 +254,21 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
       // Decimals of up to 15 digits and no exponent, and just past that.
       {"[443.7,-0.5,0.1,0.3,2.675,1.005,-0.000123,123456.789012345,999999999999999.9,0.999999999999999]", Fast},
       {"[12345678.90123456,0.0000000000000001,9007199254740.993,4503599627370497.5,-0.0,0.00]", Fast},
+      // One digit, then what ends it or goes on with it.
+      {"[0,1 ,2\n,3]", Fast},
+      {R"({"a":4,"b":[5],"c":{"d":6},"e":7})", Fast},
+      {"[10,9.5,1.5,2e3,3E-1,4.0e1,0.25,8e+0]", Fast},
+      {"[1-2]", Refused},
+      {"[1x]", Refused},
+      {"[1e]", Refused},
+      {"[1.]", Refused},
+      {"[09]", Refused},
+      // Lists of numbers, short and long, and ones that go on with another kind.
+      {"[[1],[1,2],[1,2,3],[1,2,3,4],[1,2,3,4,5],[-1.5,2e1,0.25],[ 1 , 2 ],[-0,-0.0]]", Fast},
+      {R"([[1,"a"],[1,2,[3]],[1,2,3,{"a":4}],[1,2,3,4,null],[1,2,3,4,5,6,7,8,9,"b"],{"c":[true,1],"d":[1,false]}])", Fast},
+      {"[[1,2,", Refused},
+      {"[[1,2,x]]", Refused},
+      {"[[1,2,3,4,5,x]]", Refused},
       // Nesting up to the limit, and one past it.
       {deep512, Fast},
       {deepRecords, Fast},
@@ -314,8 +331,17 @@ TEST_F(JsonValueTest, TheFastReaderReadsAsTheFullReader) {
       {"[1" + std::string(400, '0') + "]", Refused},
       {"{\"a\":[1,{\"b\":2]}", Refused},
   };
+  // Each kind of byte a string cannot take as it is, at each place of the string's first 40
+  // bytes: escapes and UTF-8 are read, a control byte refuses the text.
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  std::string placed = "[";
+  for (size_t at = 0; at < 40; ++at)
+    for (const char* odd : {"\\\"", "\\n", "\xC3\xA9", "\xF0\x9F\x98\x80", "\x7f"})
+      placed += '"' + std::string(at, 'a') + odd + std::string(40 - at, 'b') + "\",";
+  all.push_back({placed + "\"end\"]", Fast});
+  for (size_t at = 0; at < 40; ++at) all.push_back({'"' + std::string(at, 'a') + "\x01" + std::string(40 - at, 'b') + '"', Refused});
   const size_t mappedBefore = detail::LargeBytesMapped();
-  for (const Case& c : cases) {
+  for (const Case& c : all) {
     SCOPED_TRACE(Debug::Excerpt(c.text, 60));
     std::string fullError;
     const std::optional<Value> full = detail::ReadJsonFull(c.text, &fullError);
