@@ -96,10 +96,20 @@ class Component : public Object {
     __builtin_prefetch(reinterpret_cast<const char*>(c) + 63, 1);
   }
 
-  // Fetches what freeing a component reads: its first four lines (the destructors of a sprite and
-  // a collider read fields on all of them).
-  [[gnu::always_inline]] static void PrefetchForFree(const Component* c) {
+  // Fetches what destroying a component reads: its first four lines (the hooks and destructors of
+  // a sprite and a collider read fields on all of them).
+  [[gnu::always_inline]] static void PrefetchForDestroy(const Component* c) {
     for (int line = 0; line < 4; ++line) __builtin_prefetch(reinterpret_cast<const char*>(c) + 64 * line, 1);
+  }
+  // Fetches what freeing a component reads, in two steps: its first two lines; then, once the
+  // first has come, the further lines its class reads (see LinesReadWhenFreed).
+  [[gnu::always_inline]] static void PrefetchForFree(const Component* c) {
+    __builtin_prefetch(c, 1);
+    __builtin_prefetch(reinterpret_cast<const char*>(c) + 64, 1);
+  }
+  [[gnu::always_inline]] static void PrefetchRestForFree(const Component* c) {
+    for (unsigned lines = c->linesFreed_ >> 2, line = 2; lines; lines >>= 1, ++line)
+      if (lines & 1) __builtin_prefetch(reinterpret_cast<const char*>(c) + 64 * line, 1);
   }
 
   template <class T>
@@ -163,6 +173,7 @@ class Component : public Object {
   bool awoken_ : 1 = false;
   bool destroyed_ : 1 = false;  // OnDestroy ran
   bool disableIdle_ : 1 = false;  // see SetDisableIdle
+  uint8_t linesFreed_ = 0b1111;  // LinesReadWhenFreed of its class, once attached
   uint32_t hooks_ = 0;
   RoutineRecord* routines_ = nullptr;  // running routines (intrusive list)
   SceneObject* object_ = nullptr;
@@ -211,6 +222,19 @@ constexpr uint32_t ComputeHooks() {
   if constexpr (requires { T::kCollider2D; }) h |= kKindCollider2D;
   if constexpr (requires { T::kRigidbody2D; }) h |= kKindRigidbody2D;
   return h;
+}
+
+// The lines of a component's block its destructors read (bit k: the line at byte 64 k), which a
+// teardown fetches ahead: as the class tells (`kLinesReadWhenFreed`, heeded only where the alias
+// `LinesReadWhenFreedBy` names the class itself, as a subclass may read more), else the first four.
+template <class T>
+constexpr uint8_t LinesReadWhenFreed() {
+  if constexpr (requires { typename T::LinesReadWhenFreedBy; })
+    if constexpr (std::is_same_v<typename T::LinesReadWhenFreedBy, T>) {
+      static_assert(Component::BlockSize(sizeof(T)) % 64 == 0, "lines are counted from a line's beginning");
+      return T::kLinesReadWhenFreed;
+    }
+  return 0b1111;
 }
 
 }  // namespace engine

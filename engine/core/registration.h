@@ -89,8 +89,9 @@ class TypeRegistrar {
     if constexpr (!std::is_base_of_v<Object, T> && std::is_default_constructible_v<T>) {
       defaultValue = [] { return ToValue(T{}); };
     }
-    TypeBuilder<T> builder(
-        detail::AddType(qualifiedName, kind, std::type_index(typeid(T)), base, hooks, factory, defaultValue));
+    TypeInfo& info = detail::AddType(qualifiedName, kind, std::type_index(typeid(T)), base, hooks, factory, defaultValue);
+    if constexpr (std::is_base_of_v<Component, T>) info.SetLinesReadWhenFreed(LinesReadWhenFreed<T>());
+    TypeBuilder<T> builder(info);
     T::DescribeType(builder);
   }
 

@@ -268,6 +268,8 @@ class TypeInfo {
   bool canCreate() const { return bool(factory_); }
   std::unique_ptr<Object> Create() const;
   uint32_t hooks() const { return hooks_; }
+  // Components: the class's LinesReadWhenFreed.
+  uint8_t linesReadWhenFreed() const { return linesFreed_; }
 
   // Record types: a default instance as a value and in-place conversion.
   Value (*defaultValue)() = nullptr;
@@ -284,6 +286,7 @@ class TypeInfo {
   using Factory = std::unique_ptr<Object> (*)();
   void SetFactory(Factory f) { factory_ = f; }
   void SetHooks(uint32_t h) { hooks_ = h; }
+  void SetLinesReadWhenFreed(uint8_t lines) { linesFreed_ = lines; }
 
  private:
   std::string fullName_, name_;
@@ -304,6 +307,7 @@ class TypeInfo {
   std::vector<MethodInfo> methods_;
   Factory factory_ = nullptr;
   uint32_t hooks_ = 0;
+  uint8_t linesFreed_ = 0b1111;
 };
 
 class TypeRegistry {

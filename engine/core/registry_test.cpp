@@ -200,6 +200,24 @@ struct Dial {
 }  // namespace shadow
 ENGINE_REGISTER_TYPE(shadow::Dial) { t.Field("notch", &shadow::Dial::notch); }
 
+// A class that tells the lines its destructor reads, and a subclass with more to destroy that
+// does not tell its own.
+class Lean : public Component {
+  ENGINE_TYPE(Lean, Component)
+
+ public:
+  static constexpr uint8_t kLinesReadWhenFreed = 0b1;
+  using LinesReadWhenFreedBy = Lean;
+};
+ENGINE_REGISTER_TYPE(Lean) {}
+class LeanWithNotes : public Lean {
+  ENGINE_TYPE(LeanWithNotes, Lean)
+
+ public:
+  std::vector<std::string> notes;
+};
+ENGINE_REGISTER_TYPE(LeanWithNotes) {}
+
 // Methods of several parameters, a static one and an extension-style static of a base class.
 class Gauge : public Component {
   ENGINE_TYPE(Gauge, Component)
@@ -409,6 +427,25 @@ TEST_F(RegistryTest, AShortNameSharedByTwoKindsIsFoundWithinEachKind) {
   EXPECT_EQ(TypeRegistry::Find("shadow.Dial", TypeKind::Component), nullptr);
   EXPECT_EQ(TypeRegistry::Find("Dial", TypeKind::Asset), nullptr);
   EXPECT_EQ(TypeRegistry::Find("NoSuchType", TypeKind::Component), nullptr);
+}
+
+// What a teardown fetches ahead of freeing a component: its class's own word, the same for a
+// component made by its registered type; a class that tells none (though its base does) has its
+// first four lines fetched.
+TEST_F(RegistryTest, AComponentClassTellsTheLinesFreeingItReadsForItselfOnly) {
+  struct Case {
+    const char* name;
+    uint8_t lines;
+    const TypeInfo& type;
+    uint8_t expected;
+  };
+  for (const Case& c : {Case{"Lean", LinesReadWhenFreed<Lean>(), TypeOf<Lean>(), 0b1},
+                        Case{"LeanWithNotes", LinesReadWhenFreed<LeanWithNotes>(), TypeOf<LeanWithNotes>(), 0b1111},
+                        Case{"Dial", LinesReadWhenFreed<Dial>(), TypeOf<Dial>(), 0b1111}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.lines, c.expected);
+    EXPECT_EQ(c.type.linesReadWhenFreed(), c.expected);
+  }
 }
 
 TEST_F(RegistryTest, TypesKnowTheirBaseFieldsAndNames) {

@@ -116,8 +116,8 @@ void Scene::ReceiversChanged(SceneObject& o) {
 // its calls are dropped.
 [[gnu::always_inline]] inline void Scene::PrefetchForRelease(size_t i, size_t n, const auto& at) {
   // Fetching ahead what freeing an object touches, in steps that each read what the one before
-  // fetched: the object; its list of components and handle block; its components; their handle
-  // blocks.
+  // fetched: the object; its list of components and handle block; its components' first lines;
+  // their handle blocks and further lines.
   constexpr size_t kAhead = 4;
   if (i + 4 * kAhead < n) SceneObject::PrefetchForFree(at(i + 4 * kAhead));
   if (i + 3 * kAhead < n) {
@@ -128,7 +128,10 @@ void Scene::ReceiversChanged(SceneObject& o) {
   if (i + 2 * kAhead < n)
     for (const auto& c : at(i + 2 * kAhead)->components_) Component::PrefetchForFree(c.get());
   if (i + kAhead < n)
-    for (const auto& c : at(i + kAhead)->components_) __builtin_prefetch(c->life().get(), 1);
+    for (const auto& c : at(i + kAhead)->components_) {
+      __builtin_prefetch(c->life().get(), 1);
+      Component::PrefetchRestForFree(c.get());
+    }
 }
 
 // An object's places in the storage and among the roots, which taking it out writes (read from
@@ -427,7 +430,7 @@ void Scene::ProcessDestroyQueue() {
         }
       if (i + 2 * kStep < n)
         if (const SceneObject* ahead = sceneObjectAt(i + 2 * kStep)) {
-          for (const auto& c : ahead->components_) Component::PrefetchForFree(c.get());
+          for (const auto& c : ahead->components_) Component::PrefetchForDestroy(c.get());
           PrefetchPlaces(ahead);
         }
       if (Object* o = batch[i].get()) DestroyImmediate(o);

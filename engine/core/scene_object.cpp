@@ -486,11 +486,12 @@ bool SceneObject::RunDisableHooks(Engine& engine, const HierarchyBatch& changed)
   return true;
 }
 
-void SceneObject::Attach(std::unique_ptr<Component>&& c, uint32_t hooks) {
+void SceneObject::Attach(std::unique_ptr<Component>&& c, uint32_t hooks, uint8_t linesFreed) {
   Component* raw = c.get();
   raw->object_ = this;
   raw->order_ = scene_.nextOrder_++;
   raw->hooks_ = hooks;
+  raw->linesFreed_ = linesFreed;
   if (hooks & kHookDestroy) destroyHooks_ = true;
   if (hooks & (kHookDeactivating | kHookDisable)) deactivationVisits_ |= VisitBit(components_.size());
   // Most objects carry a component or two: one allocation for both.
@@ -525,7 +526,7 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
   if (!c) return nullptr;
   o.release();
   std::unique_ptr<Component> owned(c);
-  Attach(std::move(owned), type.hooks());
+  Attach(std::move(owned), type.hooks(), type.linesReadWhenFreed());
   return c;
 }
 

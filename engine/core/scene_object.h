@@ -309,7 +309,7 @@ class SceneObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>();
     T* raw = c.get();
-    Attach(std::move(c), ComputeHooks<T>());
+    Attach(std::move(c), ComputeHooks<T>(), LinesReadWhenFreed<T>());
     return raw;
   }
   // A component of a registered type (content loading); null when the type cannot be made.
@@ -392,7 +392,7 @@ class SceneObject final : public Object {
   friend class Engine;
   friend class HierarchyBatch;
 
-  void Attach(std::unique_ptr<Component>&& c, uint32_t hooks);
+  void Attach(std::unique_ptr<Component>&& c, uint32_t hooks, uint8_t linesFreed);
   // Awake and OnEnable of a component that joined this object while active.
   void WakeAttached(Component* c);
   // The passes of a teardown over many objects each fetch only their lines: the walk reads the

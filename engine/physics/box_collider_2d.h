@@ -9,6 +9,7 @@ class BoxCollider2D : public Collider2D {
   ENGINE_TYPE(BoxCollider2D, Collider2D)
 
  public:
+  using LinesReadWhenFreedBy = BoxCollider2D;  // its members need no destruction
   Vector2 size() const { return size_; }
   // Negative sizes are taken as their magnitude.
   void SetSize(Vector2 size);

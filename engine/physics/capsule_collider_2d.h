@@ -14,6 +14,7 @@ class CapsuleCollider2D : public Collider2D {
   ENGINE_TYPE(CapsuleCollider2D, Collider2D)
 
  public:
+  using LinesReadWhenFreedBy = CapsuleCollider2D;  // its members need no destruction
   Vector2 size() const { return size_; }
   void SetSize(Vector2 size);
   CapsuleDirection2D direction() const { return direction_; }

@@ -9,6 +9,7 @@ class CircleCollider2D : public Collider2D {
   ENGINE_TYPE(CircleCollider2D, Collider2D)
 
  public:
+  using LinesReadWhenFreedBy = CircleCollider2D;  // its members need no destruction
   float radius() const { return radius_; }
   // Negative radii are taken as 0.
   void SetRadius(float radius);

@@ -15,6 +15,15 @@ ENGINE_REGISTER_TYPE(Collider2D) {
 }
 
 Collider2D::~Collider2D() {
+  // What is read here lies on the lines named as read (offsetof on this class is a compiler
+  // extension here).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  constexpr auto line = [](size_t at) { return uint8_t(1u << (at / 64)); };
+  constexpr size_t heap = offsetof(Collider2D, shape_) + offsetof(physics::Shape2D, points) + physics::PointList::HeapOffset();
+  static_assert((1 | line(offsetof(Collider2D, world_)) | line(offsetof(Collider2D, moreReceivers_)) | line(heap)) ==
+                kLinesReadWhenFreed);
+#pragma GCC diagnostic pop
   // Normally gone already (OnDisable runs before any destruction); never leave a dangling proxy.
   if (world_) world_->Detach(*this, false);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/bounds.h"
@@ -30,6 +32,11 @@ class Collider2D : public Component {
   // Its OnDisable says when it is idle (idle while out of the world); a subclass's own OnDisable
   // is always called.
   using DisableIdleOwner = Collider2D;
+
+  // The lines its destructor reads (see LinesReadWhenFreed): the first two (see the members). A
+  // subclass that adds no member to destroy names
+  // itself as their reader.
+  static constexpr uint8_t kLinesReadWhenFreed = 0b11;
 
   Collider2D() { SetDisableIdle(true); }
   ~Collider2D() override;
@@ -85,8 +92,9 @@ class Collider2D : public Component {
 
   // Kept for as long as the scene keeps its shape: the body, and the components that hear this
   // collider's contacts (see PhysicsWorld::TakeReceivers), the first few in place. First, as the
-  // contact reports read them at every step, and among them and right after them what leaving the
-  // world (Detach) and the destructor read: a teardown reads a line or two of each collider.
+  // contact reports read them at every step, and among them what leaving the world (Detach) and
+  // the destructor read: the destructor reads nothing past the second line, the shape's heap
+  // pointer, with which the shape begins, being its last 8 bytes.
   static constexpr uint32_t kInlineReceivers = 2;
   mutable bool listensTrigger_ = false, listensCollision_ = false;
   bool queuedDirty_ = false;
@@ -97,7 +105,9 @@ class Collider2D : public Component {
   mutable uint64_t receiversSeen_ = ~uint64_t(0);
   Scene* scene_ = nullptr;  // of its object, set when it first joins a world
   PhysicsWorld* world_ = nullptr;  // set while attached
-  mutable std::vector<Component*> moreReceivers_;  // all of them, when more than kInlineReceivers
+  // All of them, when more than kInlineReceivers (made the first time; 8 bytes in place).
+  mutable std::unique_ptr<std::vector<Component*>> moreReceivers_;
+  physics::Shape2D shape_;  // cached world shape while attached
   int32_t proxy_ = -1;                  // in the tree of moving colliders (or PhysicsWorld::kJoining)
   uint32_t leaf_ = ~uint32_t(0);        // or in the tree of those that stand still
   uint32_t movingSlot_ = 0;             // place among the moving colliders
@@ -110,9 +120,11 @@ class Collider2D : public Component {
   mutable Rigidbody2D* body_ = nullptr;
   mutable uint64_t bodySeen_ = ~uint64_t(0);
   uint64_t refreshedFrame_ = 0, refreshedSync_ = 0;
-  physics::Shape2D shape_;  // cached world shape while attached
   float z_ = 0;
   Vector2 offset_{};
+  // Unused: keeps the blocks of the subclasses whole lines, beginning one (see
+  // Component::BlockSize), as the lines named above assume.
+  [[maybe_unused]] std::byte spare_[24] = {};
 };
 
 }  // namespace engine

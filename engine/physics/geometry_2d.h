@@ -50,14 +50,18 @@ class PointList {
   const Vector2* begin() const { return data(); }
   const Vector2* end() const { return data() + size_; }
   const Vector2& operator[](size_t i) const { return data()[i]; }
+  // Where the one member the destructor reads lies.
+  static constexpr size_t HeapOffset();
 
  private:
   void Take(PointList& o) noexcept;
 
-  Vector2 inline_[kInline];
-  Vector2* heap_ = nullptr;
+  Vector2* heap_ = nullptr;  // first: a holder may keep it on a line it reads anyway
   uint32_t size_ = 0, capacity_ = kInline;
+  Vector2 inline_[kInline];
 };
+
+constexpr size_t PointList::HeapOffset() { return offsetof(PointList, heap_); }
 
 // A shape in world space: a core (one point, a segment or a closed polygon, convex or not)
 // grown by a radius. A circle is a point with a radius, a capsule a segment with a radius, a box
@@ -66,12 +70,12 @@ class PointList {
 struct Shape2D {
   enum class Core : uint8_t { None, Point, Segment, Polygon };
 
+  PointList points;  // first: the shape begins with the heap pointer its destructor reads
+  float radius = 0;
   Core core = Core::None;
   // A box's polygon (a parallelogram, so convex), and whether its edges follow the axes: box
   // against box then takes the separating-axis or the plain rectangle test.
   bool box = false, axisAligned = false;
-  PointList points;
-  float radius = 0;
 
   static Shape2D Circle(Vector2 center, float radius);
   static Shape2D Capsule(Vector2 a, Vector2 b, float radius);

@@ -1072,7 +1072,7 @@ void PhysicsWorld::TakeReceivers(const Collider2D& c) {
   if (c.receiversSeen_ == version) return;
   c.receiversSeen_ = version;
   c.receiverCount_ = 0;
-  c.moreReceivers_.clear();
+  if (c.moreReceivers_) c.moreReceivers_->clear();
   c.listensTrigger_ = c.listensCollision_ = false;
   auto gather = [&](const SceneObject& o) {
     for (int i = 0, n = o.componentCount(); i < n; ++i) {
@@ -1082,8 +1082,9 @@ void PhysicsWorld::TakeReceivers(const Collider2D& c) {
       if (c.receiverCount_ < Collider2D::kInlineReceivers) {
         c.receivers_[c.receiverCount_] = component;
       } else {
-        if (c.moreReceivers_.empty()) c.moreReceivers_.assign(c.receivers_, c.receivers_ + Collider2D::kInlineReceivers);
-        c.moreReceivers_.push_back(component);
+        if (!c.moreReceivers_) c.moreReceivers_ = std::make_unique<std::vector<Component*>>();
+        if (c.moreReceivers_->empty()) c.moreReceivers_->assign(c.receivers_, c.receivers_ + Collider2D::kInlineReceivers);
+        c.moreReceivers_->push_back(component);
       }
       ++c.receiverCount_;
       c.listensTrigger_ |= (hooks & kHookTrigger) != 0;
@@ -1281,7 +1282,7 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
   const bool inPlace = self.receiverCount_ <= Collider2D::kInlineReceivers;
   const size_t all = self.receiverCount_;
   for (size_t k = 0; k < all; ++k)
-    if (Component* c = inPlace ? self.receivers_[k] : self.moreReceivers_[k]; c->hookBits() & hook) {
+    if (Component* c = inPlace ? self.receivers_[k] : (*self.moreReceivers_)[k]; c->hookBits() & hook) {
       if (count < kInline) {
         inlineReceivers[count++] = c;
       } else {

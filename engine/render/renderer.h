@@ -18,8 +18,10 @@ class Renderer : public Component {
   ENGINE_TYPE(Renderer, Component)
 
  public:
-  std::string sortingLayerName = "Default";
+  // First, in the four bytes left of the first line: what a subclass's destructor reads then lies
+  // on the first two lines.
   int sortingOrder = 0;
+  std::string sortingLayerName = "Default";
   Ref<Material> sharedMaterial;
 
   // Draw position of the sorting layer in the project's registry; an unknown name draws with

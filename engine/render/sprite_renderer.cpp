@@ -8,6 +8,16 @@ namespace engine {
 ENGINE_REGISTER_ENUM(SpriteDrawMode, {"Simple", SpriteDrawMode::Simple}, {"Sliced", SpriteDrawMode::Sliced},
                      {"Tiled", SpriteDrawMode::Tiled})
 
+// What its destructor reads lies on the first two lines (offsetof on this class is a compiler
+// extension here).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+static_assert(SpriteRenderer::kLinesReadWhenFreed == 0b11 &&
+              offsetof(SpriteRenderer, sortingLayerName) + sizeof(std::string) <= 128 &&
+              offsetof(SpriteRenderer, sharedMaterial) + sizeof(Ref<Material>) <= 128 &&
+              offsetof(SpriteRenderer, sprite) + sizeof(Ref<Sprite>) <= 128);
+#pragma GCC diagnostic pop
+
 ENGINE_REGISTER_TYPE(SpriteRenderer) {
   t.Field("sprite", &SpriteRenderer::sprite);
   t.Field("color", &SpriteRenderer::color);

@@ -13,6 +13,10 @@ class SpriteRenderer : public Renderer {
   ENGINE_TYPE(SpriteRenderer, Renderer)
 
  public:
+  // Its destructor reads the first two lines (see LinesReadWhenFreed).
+  static constexpr uint8_t kLinesReadWhenFreed = 0b11;
+  using LinesReadWhenFreedBy = SpriteRenderer;
+
   Ref<Sprite> sprite;
   Color color = Color::white();
   bool flipX = false;
