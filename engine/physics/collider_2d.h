@@ -34,8 +34,7 @@ class Collider2D : public Component {
   using DisableIdleOwner = Collider2D;
 
   // The lines its destructor reads (see LinesReadWhenFreed): the first two (see the members). A
-  // subclass that adds no member to destroy names
-  // itself as their reader.
+  // subclass that adds no member to destroy names itself as their reader.
   static constexpr uint8_t kLinesReadWhenFreed = 0b11;
 
   Collider2D() { SetDisableIdle(true); }
