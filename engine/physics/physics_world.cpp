@@ -508,17 +508,23 @@ void PhysicsWorld::MovePairs(const FoundPair* fresh, size_t found, size_t starti
 }
 
 void PhysicsWorld::CarryIndex(const LargeVector<uint32_t>* added, size_t from, size_t to, std::ptrdiff_t by) {
-  // The new places keep the order of the old, so the kept entries stay sorted.
-  size_t w = 0;
-  for (const ByHi& e : byHi_) {
-    uint32_t at = e.index;
-    if (at >= from && at < to) {
-      at = uint32_t(std::ptrdiff_t(at) + by);
+  // The new places keep the order of the old, so the kept entries stay sorted. The entries of
+  // the run come in stretches, each moved by `by` at once; the others take their remapped places.
+  // Until the first entry that leaves, the entries keep their places and only indices are written.
+  ByHi* entries = byHi_.data();
+  const size_t n = byHi_.size();
+  const uint32_t* remap = remap_.data();
+  const auto runFrom = uint32_t(from), runLength = uint32_t(to - from), shift = uint32_t(by);
+  size_t w = 0, i = 0;
+  while (i < n) {
+    if (w == i) {
+      for (; i < n && entries[i].index - runFrom < runLength; ++i) entries[i].index += shift;
+      w = i;
     } else {
-      at = remap_[at];
-      if (at == kNoPlace) continue;
+      for (; i < n && entries[i].index - runFrom < runLength; ++i) entries[w++] = {entries[i].hi, entries[i].index + shift};
     }
-    byHi_[w++] = {e.hi, at};
+    for (; i < n && entries[i].index - runFrom >= runLength; ++i)
+      if (const uint32_t at = remap[entries[i].index]; at != kNoPlace) entries[w++] = {entries[i].hi, at};
   }
   byHi_.resize(w);
   if (added && !added->empty()) {
