@@ -116,11 +116,12 @@ bool OverlapCores(const Shape2D& a, const Shape2D& b);
 }  // namespace detail
 
 // Whether the shapes touch (within kTouchSlop). Two boxes along the axes, the usual pair of a
-// room of sprites, are told here.
+// room of sprites, are told here: at once when the rectangles overlap (their distance is 0).
 inline bool Overlap(const Shape2D& a, const Shape2D& b) {
   if (a.empty() || b.empty()) return false;
   if (!a.bounds().Grown(kTouchSlop).Overlaps(b.bounds())) return false;
-  if (a.box && b.box && a.axisAligned && b.axisAligned) return detail::AlignedBoxesTouch(a.bounds(), b.bounds());
+  if (a.box && b.box && a.axisAligned && b.axisAligned)
+    return a.bounds().Overlaps(b.bounds()) || detail::AlignedBoxesTouch(a.bounds(), b.bounds());
   return detail::OverlapCores(a, b);
 }
 // Gap between the two shapes' outlines; 0 when they touch or overlap.
