@@ -852,6 +852,8 @@ void PhysicsWorld::Repair() {
   if (still_.live() >= kSettleBatch)
     for (const Collider2D* c : changedList) changedStill += c && c->leaf_ != kNoLeaf;
   const bool walk = changedStill >= kSettleBatch && changedStill * 4 >= still_.live();
+  // Each of them is in a pair or so: room for that many at once, rather than grown by copies.
+  if (walk) fresh_.reserve(changedStill);
   if (walk)
     still_.ForEachOverlappingPair([&](Collider2D* x, Collider2D* y) {
       const bool xChanged = changed(*x), yChanged = changed(*y);
