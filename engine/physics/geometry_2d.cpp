@@ -71,13 +71,7 @@ double CoreDistanceSq(const Shape2D& a, const Shape2D& b) {
 // nullopt in the thin band between, where only the distance can tell.
 std::optional<bool> BoxesOverlap(const Shape2D& a, const Shape2D& b) {
   const double slop = kTouchSlop;
-  if (a.axisAligned && b.axisAligned) {
-    const Aabb2& p = a.bounds();
-    const Aabb2& q = b.bounds();
-    const double gx = std::max({double(p.lo.x) - q.hi.x, double(q.lo.x) - p.hi.x, 0.0});
-    const double gy = std::max({double(p.lo.y) - q.hi.y, double(q.lo.y) - p.hi.y, 0.0});
-    return gx * gx + gy * gy <= slop * slop;  // the rectangles' distance, exactly
-  }
+  if (a.axisAligned && b.axisAligned) return detail::AlignedBoxesTouch(a.bounds(), b.bounds());
   double widest = -std::numeric_limits<double>::infinity();
   for (const Shape2D* s : {&a, &b}) {
     const Vector2* p = s->points.data();
@@ -264,9 +258,7 @@ float Distance(const Shape2D& a, const Shape2D& b) {
   return gap > 0 ? float(gap) : 0.0f;
 }
 
-bool Overlap(const Shape2D& a, const Shape2D& b) {
-  if (a.empty() || b.empty()) return false;
-  if (!a.bounds().Grown(kTouchSlop).Overlaps(b.bounds())) return false;
+bool detail::OverlapCores(const Shape2D& a, const Shape2D& b) {
   if (a.box && b.box)
     if (const std::optional<bool> known = BoxesOverlap(a, b)) return *known;
   const double reach = double(a.radius) + b.radius + kTouchSlop;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -102,7 +103,27 @@ struct Shape2D {
 };
 
 bool ContainsPoint(const Shape2D& shape, Vector2 p);
-bool Overlap(const Shape2D& a, const Shape2D& b);
+namespace detail {
+// Whether two rectangles along the axes lie within kTouchSlop of each other: their distance, exactly.
+inline bool AlignedBoxesTouch(const Aabb2& p, const Aabb2& q) {
+  const double slop = kTouchSlop;
+  const double gx = std::max({double(p.lo.x) - q.hi.x, double(q.lo.x) - p.hi.x, 0.0});
+  const double gy = std::max({double(p.lo.y) - q.hi.y, double(q.lo.y) - p.hi.y, 0.0});
+  return gx * gx + gy * gy <= slop * slop;
+}
+// Overlap of two shapes whose bounds meet, other than two boxes along the axes.
+bool OverlapCores(const Shape2D& a, const Shape2D& b);
+}  // namespace detail
+
+// Whether the shapes touch (within kTouchSlop). Two boxes along the axes, the usual pair of a
+// room of sprites, are told here: at once when the rectangles overlap (their distance is 0).
+inline bool Overlap(const Shape2D& a, const Shape2D& b) {
+  if (a.empty() || b.empty()) return false;
+  if (!a.bounds().Grown(kTouchSlop).Overlaps(b.bounds())) return false;
+  if (a.box && b.box && a.axisAligned && b.axisAligned)
+    return a.bounds().Overlaps(b.bounds()) || detail::AlignedBoxesTouch(a.bounds(), b.bounds());
+  return detail::OverlapCores(a, b);
+}
 // Gap between the two shapes' outlines; 0 when they touch or overlap.
 float Distance(const Shape2D& a, const Shape2D& b);
 

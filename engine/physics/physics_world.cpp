@@ -137,6 +137,11 @@ class ReportHold {
 
 PhysicsWorld::PhysicsWorld() : tree_(std::make_unique<Tree>()) {}
 
+Rigidbody2D* PhysicsWorld::BodyOf(const Collider2D& c, Collider2D::ParentBody* last) {
+  if (c.scene_ && c.bodySeen_ == c.scene_->receiverVersion()) return c.body_;
+  return c.attachedRigidbody(last);
+}
+
 PhysicsWorld::~PhysicsWorld() {
   for (Collider2D* c : live_)
     if (c) c->SetWorld(nullptr);
@@ -508,17 +513,23 @@ void PhysicsWorld::MovePairs(const FoundPair* fresh, size_t found, size_t starti
 }
 
 void PhysicsWorld::CarryIndex(const LargeVector<uint32_t>* added, size_t from, size_t to, std::ptrdiff_t by) {
-  // The new places keep the order of the old, so the kept entries stay sorted.
-  size_t w = 0;
-  for (const ByHi& e : byHi_) {
-    uint32_t at = e.index;
-    if (at >= from && at < to) {
-      at = uint32_t(std::ptrdiff_t(at) + by);
+  // The new places keep the order of the old, so the kept entries stay sorted. The entries of
+  // the run come in stretches, each moved by `by` at once; the others take their remapped places.
+  // Until the first entry that leaves, the entries keep their places and only indices are written.
+  ByHi* entries = byHi_.data();
+  const size_t n = byHi_.size();
+  const uint32_t* remap = remap_.data();
+  const auto runFrom = uint32_t(from), runLength = uint32_t(to - from), shift = uint32_t(by);
+  size_t w = 0, i = 0;
+  while (i < n) {
+    if (w == i) {
+      for (; i < n && entries[i].index - runFrom < runLength; ++i) entries[i].index += shift;
+      w = i;
     } else {
-      at = remap_[at];
-      if (at == kNoPlace) continue;
+      for (; i < n && entries[i].index - runFrom < runLength; ++i) entries[w++] = {entries[i].hi, entries[i].index + shift};
     }
-    byHi_[w++] = {e.hi, at};
+    for (; i < n && entries[i].index - runFrom >= runLength; ++i)
+      if (const uint32_t at = remap[entries[i].index]; at != kNoPlace) entries[w++] = {entries[i].hi, at};
   }
   byHi_.resize(w);
   if (added && !added->empty()) {
@@ -815,7 +826,7 @@ void PhysicsWorld::Repair() {
   // meanwhile, so siblings share what their parent's chain gave).
   Collider2D::ParentBody lastBody;
   auto owner = [&](const Collider2D& c) -> const Object* {
-    if (const Rigidbody2D* body = c.attachedRigidbody(&lastBody)) return body;
+    if (const Rigidbody2D* body = BodyOf(c, &lastBody)) return body;
     return &c.gameObject();
   };
   // `c` changed, and `d` too only when it comes later; their tree boxes overlap.
@@ -841,6 +852,8 @@ void PhysicsWorld::Repair() {
   if (still_.live() >= kSettleBatch)
     for (const Collider2D* c : changedList) changedStill += c && c->leaf_ != kNoLeaf;
   const bool walk = changedStill >= kSettleBatch && changedStill * 4 >= still_.live();
+  // Each of them is in a pair or so: room for that many at once, rather than grown by copies.
+  if (walk) fresh_.reserve(changedStill);
   if (walk)
     still_.ForEachOverlappingPair([&](Collider2D* x, Collider2D* y) {
       const bool xChanged = changed(*x), yChanged = changed(*y);
@@ -1318,7 +1331,7 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
   set(report.collider, &other);
   set(report.gameObject, &other.gameObject());
   if (report.name != other.gameObject().name()) report.name = other.gameObject().name();
-  set(report.rigidbody, other.attachedRigidbody());
+  set(report.rigidbody, BodyOf(other));
   set(report.ownCollider, &self);
   const physics::Aabb2 a = self.shape_.empty() ? self.WorldShape().bounds() : self.shape_.bounds();
   const physics::Aabb2 b = other.shape_.empty() ? other.WorldShape().bounds() : other.shape_.bounds();
