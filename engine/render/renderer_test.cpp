@@ -23,6 +23,13 @@ class RendererTest : public testing::EngineFixture {
   }
 };
 
+// A sprite renderer sets every field itself: made over memory of zeros or of ones, it is the same.
+TEST_F(RendererTest, ASpriteRendererMadeOverAnyMemoryHasTheSameFields) {
+  const Value zeros = testing::FieldsMadeOver<SpriteRenderer>(0x00);
+  EXPECT_EQ(zeros, testing::FieldsMadeOver<SpriteRenderer>(0xff));
+  EXPECT_EQ(zeros, ObjectFieldsToValue(*CreateWith<SpriteRenderer>("made")));
+}
+
 TEST_F(RendererTest, SharedMaterialColourChangeShowsOnEveryRendererUsingIt) {
   Material zone("ZoomZone0");
   auto* a = CreateWith<SpriteRenderer>("a");
