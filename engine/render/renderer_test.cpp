@@ -27,7 +27,9 @@ class RendererTest : public testing::EngineFixture {
 TEST_F(RendererTest, ASpriteRendererMadeOverAnyMemoryHasTheSameFields) {
   const Value zeros = testing::FieldsMadeOver<SpriteRenderer>(0x00);
   EXPECT_EQ(zeros, testing::FieldsMadeOver<SpriteRenderer>(0xff));
-  EXPECT_EQ(zeros, ObjectFieldsToValue(*CreateWith<SpriteRenderer>("made")));
+  auto* made = CreateWith<SpriteRenderer>("made");
+  EXPECT_EQ(zeros, ObjectFieldsToValue(*made));
+  EXPECT_EQ(made->sortingLayerName, "Default");
 }
 
 TEST_F(RendererTest, SharedMaterialColourChangeShowsOnEveryRendererUsingIt) {
