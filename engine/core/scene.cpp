@@ -298,7 +298,8 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
     dst->transform_.localScale_ = src.transform_.localScale_;
     dst->transform_.localEuler_ = src.transform_.localEuler_;
     dst->transform_.eulerValid_ = src.transform_.eulerValid_;
-    dst->components_.reserve(src.components_.size());
+    // Attach makes room for two at the first component.
+    if (src.components_.size() > 2) dst->components_.reserve(src.components_.size());
     dst->transform_.children_.reserve(src.transform_.children_.size());
     for (const auto& c : src.components_) {
       const Component& original = *c;

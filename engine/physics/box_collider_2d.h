@@ -10,6 +10,9 @@ class BoxCollider2D : public Collider2D {
 
  public:
   using LinesReadWhenFreedBy = BoxCollider2D;  // its members need no destruction
+  // Its own (every member of the class and its bases has an initialiser): its factory makes it
+  // without first zeroing the whole block, as value-initialisation would.
+  BoxCollider2D() {}
   Vector2 size() const { return size_; }
   // Negative sizes are taken as their magnitude.
   void SetSize(Vector2 size);

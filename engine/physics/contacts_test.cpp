@@ -104,6 +104,13 @@ class ContactsTest : public testing::EngineFixture {
   }
 };
 
+// A box collider sets every field itself: made over memory of zeros or of ones, it is the same.
+TEST_F(ContactsTest, ABoxColliderMadeOverAnyMemoryHasTheSameFields) {
+  const Value zeros = testing::FieldsMadeOver<BoxCollider2D>(0x00);
+  EXPECT_EQ(zeros, testing::FieldsMadeOver<BoxCollider2D>(0xff));
+  EXPECT_EQ(zeros, ObjectFieldsToValue(*CreateWith<BoxCollider2D>("made")));
+}
+
 TEST_F(ContactsTest, TriggerDraggedAcrossABoxEntersOnceStaysEachStepExitsOnce) {
   Box("wall", {0, 0, 0}, {2, 2});
   BoxCollider2D* item = Box("item", {-5, 0, 0}, {1, 1}, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/bounds.h"
@@ -21,7 +22,8 @@ class Renderer : public Component {
   // First, in the four bytes left of the first line: what a subclass's destructor reads then lies
   // on the first two lines.
   int sortingOrder = 0;
-  std::string sortingLayerName = "Default";
+  // From a view: written in place (from a C string it is a call that measures the string).
+  std::string sortingLayerName{std::string_view("Default")};
   Ref<Material> sharedMaterial;
 
   // Draw position of the sorting layer in the project's registry; an unknown name draws with

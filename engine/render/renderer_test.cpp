@@ -23,6 +23,15 @@ class RendererTest : public testing::EngineFixture {
   }
 };
 
+// A sprite renderer sets every field itself: made over memory of zeros or of ones, it is the same.
+TEST_F(RendererTest, ASpriteRendererMadeOverAnyMemoryHasTheSameFields) {
+  const Value zeros = testing::FieldsMadeOver<SpriteRenderer>(0x00);
+  EXPECT_EQ(zeros, testing::FieldsMadeOver<SpriteRenderer>(0xff));
+  auto* made = CreateWith<SpriteRenderer>("made");
+  EXPECT_EQ(zeros, ObjectFieldsToValue(*made));
+  EXPECT_EQ(made->sortingLayerName, "Default");
+}
+
 TEST_F(RendererTest, SharedMaterialColourChangeShowsOnEveryRendererUsingIt) {
   Material zone("ZoomZone0");
   auto* a = CreateWith<SpriteRenderer>("a");

@@ -17,6 +17,10 @@ class SpriteRenderer : public Renderer {
   static constexpr uint8_t kLinesReadWhenFreed = 0b11;
   using LinesReadWhenFreedBy = SpriteRenderer;
 
+  // Its own (every member of the class and its bases has an initialiser): its factory makes it
+  // without first zeroing the whole block, as value-initialisation would.
+  SpriteRenderer() {}
+
   Ref<Sprite> sprite;
   Color color = Color::white();
   bool flipX = false;

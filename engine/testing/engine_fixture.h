@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 
 namespace engine::testing {
 
@@ -32,6 +34,20 @@ inline void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f
 inline void ExpectNear(Vector2 actual, Vector2 expected, float tolerance = 1e-4f) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+// The registered fields of a T made (value-initialised) in memory first filled with `fill`. A
+// class whose own constructor spares it the zeroing of value-initialisation has the same fields
+// over any fill when every member has an initialiser.
+template <class T>
+Value FieldsMadeOver(unsigned char fill) {
+  alignas(T) unsigned char block[sizeof(T)];
+  std::memset(block, fill, sizeof block);
+  asm volatile("" : : "r"(block) : "memory");  // the fill stays, whatever the constructor sets
+  T* made = ::new (static_cast<void*>(block)) T();
+  Value fields = ObjectFieldsToValue(*made);
+  made->~T();
+  return fields;
 }
 
 class EngineFixture : public ::testing::Test {
