@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <functional>
@@ -1419,6 +1420,60 @@ TEST_F(LifecycleTest, CopiesOfLargeTreesLeadInnerReferencesToTheCopies) {
     EXPECT_EQ(to->object.get(), from->object.get() == outside ? outside : copyOf(from->object.get()));
     EXPECT_EQ(to->peer.get(), from->peer ? copyOf(&from->peer->gameObject())->GetComponent<Links>() : nullptr);
   }
+}
+
+// Names and tags too long to be held inline go with their objects, however they were set and
+// however the objects go (the heap in use is the same after a second round as after the first).
+TEST_F(LifecycleTest, LongNamesAndTagsAreFreedWithTheirObjects) {
+  const std::string longText(4096, 'n');
+  SceneObject* taggedTemplate = Create("Template");
+  taggedTemplate->SetTag(longText);
+  SceneObject* parentTemplate = Create("Parent");
+  Create(longText, parentTemplate)->SetTag(longText + "t");
+  auto renamed = [&](SceneObject* p, std::vector<std::string> names) {
+    SceneObject* o = Create("short", p);
+    for (std::string& n : names) o->SetName(std::move(n));
+    return o;
+  };
+  struct Case {
+    const char* what;
+    std::function<SceneObject*(SceneObject* parent)> make;
+    std::string name, tag;
+  };
+  const std::vector<Case> cases = {
+      {"named so at creation", [&](SceneObject* p) { return Create(longText, p); }, longText, "Untagged"},
+      {"renamed", [&](SceneObject* p) { return renamed(p, {longText}); }, longText, "Untagged"},
+      {"renamed short again", [&](SceneObject* p) { return renamed(p, {longText, "b"}); }, "b", "Untagged"},
+      {"tagged", [&](SceneObject* p) {
+         SceneObject* o = Create("short", p);
+         o->SetTag(longText);
+         return o;
+       }, "short", longText},
+      {"a copy of a tagged root", [&](SceneObject* p) { return scene().Instantiate(*taggedTemplate, p); },
+       "Template(Clone)", longText},
+      {"a copy of a tree, the child's names copied",
+       [&](SceneObject* p) { return scene().Instantiate(*parentTemplate, p); }, "Parent(Clone)", "Untagged"},
+  };
+  constexpr int kObjects = 64;
+  for (const Case& c : cases)
+    for (const bool underOneRoot : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (underOneRoot ? ", under one root" : ", as roots"));
+      size_t inUse[2] = {};
+      for (size_t& after : inUse) {
+        SceneObject* room = underOneRoot ? Create("Room") : nullptr;
+        std::vector<SceneObject*> made;
+        for (int i = 0; i < kObjects; ++i) made.push_back(c.make(room));
+        EXPECT_EQ(made.back()->name(), c.name);
+        EXPECT_EQ(made.back()->tag(), c.tag);
+        if (room)
+          scene().Destroy(room);
+        else
+          for (SceneObject* o : made) scene().Destroy(o);
+        scene().ProcessDestroyQueue();
+        after = mallinfo2().uordblks;
+      }
+      EXPECT_LT(inUse[1], inUse[0] + kObjects * longText.size() / 2);
+    }
 }
 
 TEST_F(LifecycleTest, PassiveComponentsAreNotDispatched) {

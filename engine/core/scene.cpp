@@ -122,6 +122,7 @@ void Scene::ReceiversChanged(SceneObject& o) {
   if (i + 4 * kAhead < n) SceneObject::PrefetchForFree(at(i + 4 * kAhead));
   if (i + 3 * kAhead < n) {
     const SceneObject* o = at(i + 3 * kAhead);
+    SceneObject::PrefetchNames(o);
     __builtin_prefetch(o->components_.data(), 1);
     __builtin_prefetch(o->life().get(), 1);
   }
@@ -287,7 +288,7 @@ SceneObject* Scene::CloneTree(const SceneObject& original, SceneObject* parent, 
     SceneObject* dst;
     if (isRoot) {
       dst = NewObject(dstParent, false, src.name() + "(Clone)");
-      dst->tag_ = src.tag_;
+      dst->SetTag(src.tag_);
     } else {
       dst = NewObject(dstParent, src.activeSelf(), src.name_, src.tag_);
     }
@@ -431,6 +432,7 @@ void Scene::ProcessDestroyQueue() {
         }
       if (i + 2 * kStep < n)
         if (const SceneObject* ahead = sceneObjectAt(i + 2 * kStep)) {
+          SceneObject::PrefetchNames(ahead);
           for (const auto& c : ahead->components_) Component::PrefetchForDestroy(c.get());
           PrefetchPlaces(ahead);
         }

@@ -310,9 +310,13 @@ Transform& Transform::root() {
 // ---- SceneObject ----
 
 SceneObject::SceneObject(Scene& scene, const std::string& name, const std::string& tag)
-    : name_(name), tag_(tag), scene_(scene) {}
+    : name_(name), tag_(tag), scene_(scene) {
+  NoteNames(name_);
+  NoteNames(tag_);
+}
 
 SceneObject::SceneObject(Scene& scene, std::string&& name) : name_(std::move(name)), scene_(scene) {
+  NoteNames(name_);
   // The lines of the fields' comments (offsetof on this class is a compiler extension here).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
@@ -323,7 +327,11 @@ SceneObject::SceneObject(Scene& scene, std::string&& name) : name_(std::move(nam
 #pragma GCC diagnostic pop
 }
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+  if (!namesOnHeap_) return;
+  name_.~basic_string();
+  tag_.~basic_string();
+}
 
 std::vector<Component*> SceneObject::components() const {
   std::vector<Component*> out;

@@ -284,9 +284,15 @@ class SceneObject final : public Object {
   static void operator delete(void* block, std::size_t size) noexcept { detail::FreeLineBlock(block, size); }
 
   const std::string& name() const override { return name_; }
-  void SetName(std::string n) { name_ = std::move(n); }
+  void SetName(std::string n) {
+    name_ = std::move(n);
+    NoteNames(name_);
+  }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string t) { tag_ = std::move(t); }
+  void SetTag(std::string t) {
+    tag_ = std::move(t);
+    NoteNames(tag_);
+  }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void SetLayer(int l) { layer_ = l; }
@@ -398,19 +404,26 @@ class SceneObject final : public Object {
   // The passes of a teardown over many objects each fetch only their lines: the walk reads the
   // first (flags, component list, whether there are children), and the children of an object that
   // has any; taking an object out of storage also its links (the transform's first line); freeing
-  // it also its names. Inlined by force: out of line, a function that only fetches is taken for one
+  // it also its names, when they hold memory. Inlined by force: out of line, a function that only fetches is taken for one
   // without effect and its calls are dropped.
   [[gnu::always_inline]] static void PrefetchForWalk(const SceneObject* o) { __builtin_prefetch(o, 1); }
   [[gnu::always_inline]] static void PrefetchForRemoval(const SceneObject* o) {
     __builtin_prefetch(o, 1);
     __builtin_prefetch(&o->transform_, 1);
   }
-  [[gnu::always_inline]] static void PrefetchForFree(const SceneObject* o) {
-    PrefetchForRemoval(o);
-    __builtin_prefetch(&o->name_, 1);
+  [[gnu::always_inline]] static void PrefetchForFree(const SceneObject* o) { PrefetchForRemoval(o); }
+  // The names' line, which freeing reads only when they hold memory of their own (told by the
+  // first line, which must have come).
+  [[gnu::always_inline]] static void PrefetchNames(const SceneObject* o) {
+    if (o->namesOnHeap_) __builtin_prefetch(&o->name_, 1);
   }
-  // What walking, unlinking and freeing an object read and write.
+  // What walking, unlinking and freeing an object read and write (but the names, see above).
   [[gnu::always_inline]] static void Prefetch(const SceneObject* o) { PrefetchForFree(o); }
+  // Notes whether `s`, one of the names just set, holds memory of its own (the flag stays set).
+  void NoteNames(const std::string& s) {
+    const auto at = reinterpret_cast<uintptr_t>(&s), data = reinterpret_cast<uintptr_t>(s.data());
+    namesOnHeap_ |= data < at || data >= at + sizeof(s);
+  }
   void RefreshHierarchyState(bool parentActive);
   // The objects are held by the caller's Scene::MemoryHold: a hook may destroy any of them, and
   // each is asked alive() before its turn.
@@ -428,11 +441,13 @@ class SceneObject final : public Object {
 
   // Five cache lines (an object begins a line, see operator new): the first holds, after the
   // header, what a teardown and a change of the active state read of every object, and its places
-  // in the scene; the second the names (whose release reads them); the transform takes the rest.
+  // in the scene; the second the names (whose release reads them only when they hold memory); the
+  // transform takes the rest.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyHooks_ = false;  // a component whose class overrides OnDestroy joined (stays set)
   bool hasChildren_ = false;   // transform_.children_ is not empty (told without its line)
+  bool namesOnHeap_ = false;   // name_ or tag_ may hold memory of its own (see the names below)
   // The components the pass before the OnDisable hooks of a deactivation must visit: bit k for
   // the k-th, the last bit for all from there on. Set for a class that overrides
   // OnHierarchyDeactivating or OnDisable, and for all once one of them ran routines (it counts
@@ -446,8 +461,14 @@ class SceneObject final : public Object {
   uint32_t storageIndex_ = 0;
   int layer_ = 0;
   size_t rootSlot_ = 0;  // place in the scene's roots while a root (see Scene::RootPlace)
-  std::string name_;
-  std::string tag_ = "Untagged";
+  // The names are destroyed by hand, and only when one may hold memory (namesOnHeap_): freeing
+  // an object with short names leaves their line unread.
+  union {
+    std::string name_;
+  };
+  union {
+    std::string tag_ = "Untagged";
+  };
   Transform transform_;
   Scene& scene_;
 };
