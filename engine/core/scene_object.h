@@ -404,8 +404,8 @@ class SceneObject final : public Object {
   // The passes of a teardown over many objects each fetch only their lines: the walk reads the
   // first (flags, component list, whether there are children), and the children of an object that
   // has any; taking an object out of storage also its links (the transform's first line); freeing
-  // it also its names, when they hold memory. Inlined by force: out of line, a function that only fetches is taken for one
-  // without effect and its calls are dropped.
+  // it also its names, when they hold memory. Inlined by force: out of line, a function that only
+  // fetches is taken for one without effect and its calls are dropped.
   [[gnu::always_inline]] static void PrefetchForWalk(const SceneObject* o) { __builtin_prefetch(o, 1); }
   [[gnu::always_inline]] static void PrefetchForRemoval(const SceneObject* o) {
     __builtin_prefetch(o, 1);

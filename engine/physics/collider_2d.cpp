@@ -55,7 +55,7 @@ Rigidbody2D* BodyOn(const SceneObject& o) {
 
 }  // namespace
 
-Rigidbody2D* Collider2D::attachedRigidbody(ParentBody* last) const {
+Rigidbody2D* Collider2D::FindBody(ParentBody* last) const {
   const uint64_t version = (scene_ ? *scene_ : gameObject().scene()).receiverVersion();
   if (bodySeen_ != version) {
     bodySeen_ = version;

@@ -7,6 +7,7 @@
 
 #include "engine/core/bounds.h"
 #include "engine/core/component.h"
+#include "engine/core/scene.h"
 #include "engine/physics/geometry_2d.h"
 
 namespace engine {
@@ -80,8 +81,13 @@ class Collider2D : public Component {
     Rigidbody2D* body = nullptr;
   };
   // `last`, when given, serves the chain above when the parent is the same, and is set when not:
-  // for a run of asks in which the scene does not change.
-  Rigidbody2D* attachedRigidbody(ParentBody* last) const;
+  // for a run of asks in which the scene does not change. The body found last is the answer, told
+  // inline, while its scene has not changed who hears what.
+  Rigidbody2D* attachedRigidbody(ParentBody* last) const {
+    if (scene_ && bodySeen_ == scene_->receiverVersion()) return body_;
+    return FindBody(last);
+  }
+  Rigidbody2D* FindBody(ParentBody* last) const;
 
   // Joins a world or leaves it (null); OnDisable, which only leaves the world, is idle without one.
   void SetWorld(PhysicsWorld* world) {

@@ -68,10 +68,10 @@ double CoreDistanceSq(const Shape2D& a, const Shape2D& b) {
 // Box against box, for a box's polygon (convex): separated when the projections onto an edge
 // normal of either leave a gap. Gives the generic test's answer: no when a gap passes the touch
 // distance (the shapes are at least that far apart), yes when no axis has a gap (they overlap);
-// nullopt in the thin band between, where only the distance can tell.
+// nullopt in the thin band between, where only the distance can tell. (Two boxes along the axes
+// never come here: Overlap tells them by their rectangles.)
 std::optional<bool> BoxesOverlap(const Shape2D& a, const Shape2D& b) {
   const double slop = kTouchSlop;
-  if (a.axisAligned && b.axisAligned) return detail::AlignedBoxesTouch(a.bounds(), b.bounds());
   double widest = -std::numeric_limits<double>::infinity();
   for (const Shape2D* s : {&a, &b}) {
     const Vector2* p = s->points.data();

@@ -137,11 +137,6 @@ class ReportHold {
 
 PhysicsWorld::PhysicsWorld() : tree_(std::make_unique<Tree>()) {}
 
-Rigidbody2D* PhysicsWorld::BodyOf(const Collider2D& c, Collider2D::ParentBody* last) {
-  if (c.scene_ && c.bodySeen_ == c.scene_->receiverVersion()) return c.body_;
-  return c.attachedRigidbody(last);
-}
-
 PhysicsWorld::~PhysicsWorld() {
   for (Collider2D* c : live_)
     if (c) c->SetWorld(nullptr);
@@ -826,7 +821,7 @@ void PhysicsWorld::Repair() {
   // meanwhile, so siblings share what their parent's chain gave).
   Collider2D::ParentBody lastBody;
   auto owner = [&](const Collider2D& c) -> const Object* {
-    if (const Rigidbody2D* body = BodyOf(c, &lastBody)) return body;
+    if (const Rigidbody2D* body = c.attachedRigidbody(&lastBody)) return body;
     return &c.gameObject();
   };
   // `c` changed, and `d` too only when it comes later; their tree boxes overlap.
@@ -1331,7 +1326,7 @@ void PhysicsWorld::ReportSide(Collider2D& self, Collider2D& other, bool trigger,
   set(report.collider, &other);
   set(report.gameObject, &other.gameObject());
   if (report.name != other.gameObject().name()) report.name = other.gameObject().name();
-  set(report.rigidbody, BodyOf(other));
+  set(report.rigidbody, other.attachedRigidbody());
   set(report.ownCollider, &self);
   const physics::Aabb2 a = self.shape_.empty() ? self.WorldShape().bounds() : self.shape_.bounds();
   const physics::Aabb2 b = other.shape_.empty() ? other.WorldShape().bounds() : other.shape_.bounds();

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/static_tree.h"
 
 namespace engine {
 
+class Collider2D;
 struct Collision2D;
 class Scene;
 class Transform;
@@ -218,9 +218,6 @@ class PhysicsWorld : public System {
   bool ReportCurrent(size_t index, Phase phase, bool current, int from = 0);
   // `kept` is the pair's own collision report for the side (used outside nested reports).
   void ReportSide(Collider2D& self, Collider2D& other, bool trigger, Phase phase, Collision2D* kept = nullptr);
-  // The collider's body (Collider2D::attachedRigidbody), the kept one told inline while its
-  // scene has not changed who hears what since it was found.
-  static Rigidbody2D* BodyOf(const Collider2D& c, Collider2D::ParentBody* last = nullptr);
   // Whether a component of the collider's object or of its body's object hears the kind.
   static bool Listens(const Collider2D& c, bool trigger);
   // The listener flags and sole receivers of both sides.
